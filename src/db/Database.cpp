@@ -1,0 +1,239 @@
+#include "db/Database.h"
+
+#include "db/DbError.h"
+#include "db/OdbcPlatform.h"
+#include "db/SqlQuery.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace norvane {
+
+const QString kMsgBaseNoConfigurada = QStringLiteral("La base de datos no se encuentra configurada correctamente.");
+const QString kMsgServidorSinRespuesta = QStringLiteral("No se ha obtenido respuesta del servidor de base de datos");
+const QString kMsgLoginRechazado =
+    QStringLiteral("El usuario  o la contraseña de conexión a la base de datos no son válidos");
+
+QString mensajeFalla(FallaConexion f)
+{
+    switch (f) {
+    case FallaConexion::SinRespuesta:
+        return kMsgServidorSinRespuesta;
+    case FallaConexion::LoginRechazado:
+        return kMsgLoginRechazado;
+    case FallaConexion::NoConfigurada:
+        return kMsgBaseNoConfigurada;
+    case FallaConexion::Ninguna:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
+QString nuevoNombreConexion()
+{
+    static QAtomicInt contador;
+    return QStringLiteral("norvane-%1").arg(contador.fetchAndAddRelaxed(1) + 1);
+}
+
+// Driver texts differ per engine and driver; these are the two failures the
+// operator is told apart from "not configured".
+FallaConexion clasificar(const QString &texto)
+{
+    const QString t = texto.toLower();
+    static const char *sinRespuesta[] = {"connection refused", "could not connect", "timeout expired",
+                                         "could not translate host name", "no route to host",
+                                         "network is unreachable", "server closed the connection",
+                                         "connection timed out", "communication link failure"};
+    for (const char *p : sinRespuesta) {
+        if (t.contains(QLatin1String(p)))
+            return FallaConexion::SinRespuesta;
+    }
+    static const char *login[] = {"password authentication failed", "authentication failed",
+                                  "login failed", "no password supplied", "invalid authorization",
+                                  "invalid username/password"};
+    for (const char *p : login) {
+        if (t.contains(QLatin1String(p)))
+            return FallaConexion::LoginRechazado;
+    }
+    return FallaConexion::NoConfigurada;
+}
+
+Producto productoDesdeNombre(const QString &dbms)
+{
+    const QString u = dbms.toUpper();
+    if (u.contains(QLatin1String("ORACLE")))
+        return Producto::Oracle;
+    if (u.contains(QLatin1String("POSTGRES")))
+        return Producto::PostgreSQL;
+    if (u.contains(QLatin1String("SQLITE")))
+        return Producto::SQLite;
+    return Producto::SqlServer;
+}
+
+} // namespace
+
+ParametrosConexion ParametrosConexion::desde(const Configuracion &cfg)
+{
+    ParametrosConexion p;
+    p.motor = cfg.motor;
+    p.baseDatos = cfg.motor == Motor::SQLite ? cfg.rutaArchivoBD() : cfg.NombreDSN.trimmed();
+    p.servidor = cfg.servidor;
+    p.puerto = cfg.puerto;
+    p.usuario = cfg.UsuarioBD;
+    p.clave = cfg.ClaveBD;
+    p.tiempoEspera = cfg.TiempoEsperaConsulta > 0 ? cfg.TiempoEsperaConsulta : 60;
+    return p;
+}
+
+Database::Database(QString nombre, Motor motor, std::unique_ptr<Dialect> d, int tiempoEspera)
+    : m_nombre(std::move(nombre)), m_motor(motor), m_dialecto(std::move(d)), m_tiempoEspera(tiempoEspera)
+{
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_nombre);
+}
+
+Database::Apertura Database::abrir(const ParametrosConexion &p)
+{
+    Apertura r;
+    if (p.baseDatos.trimmed().isEmpty()) {
+        r.falla = FallaConexion::NoConfigurada;
+        r.detalle = QStringLiteral("No se ha indicado el origen de datos");
+        return r;
+    }
+
+    const QString nombre = nuevoNombreConexion();
+    auto fallar = [&](FallaConexion f, const QString &detalle) {
+        r.falla = f;
+        r.detalle = detalle;
+        QSqlDatabase::removeDatabase(nombre);
+        return std::move(r);
+    };
+
+    Producto producto = Producto::SQLite;
+    {
+        QSqlDatabase db;
+        switch (p.motor) {
+        case Motor::SQLite: {
+            if (!p.crearArchivo && !QFileInfo(p.baseDatos).isFile()) {
+                return fallar(FallaConexion::NoConfigurada,
+                              QStringLiteral("No existe el archivo de base de datos ") + p.baseDatos);
+            }
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+            db.setDatabaseName(p.baseDatos);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(p.tiempoEspera * 1000));
+            producto = Producto::SQLite;
+            break;
+        }
+        case Motor::PostgreSQL:
+            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+            db.setDatabaseName(p.baseDatos.trimmed());
+            db.setHostName(p.servidor.trimmed());
+            if (p.puerto > 0)
+                db.setPort(p.puerto);
+            db.setUserName(p.usuario.trimmed());
+            db.setPassword(p.clave);
+            db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=Norvane"));
+            producto = Producto::PostgreSQL;
+            break;
+        case Motor::ODBC: {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nombre);
+            db.setDatabaseName(p.baseDatos.trimmed());
+            // Oracle data sources always take the settings' credentials.
+            db.setUserName(p.usuario.trimmed());
+            db.setPassword(p.clave);
+            break;
+        }
+        }
+        if (!db.isValid())
+            return fallar(FallaConexion::NoConfigurada, QStringLiteral("Falta el controlador de base de datos de Qt"));
+        if (!db.open()) {
+            const QString texto = db.lastError().text();
+            return fallar(p.motor == Motor::SQLite ? FallaConexion::NoConfigurada : clasificar(texto), texto);
+        }
+        if (p.motor == Motor::ODBC)
+            producto = productoDesdeNombre(nombreDbmsOdbc(db));
+    }
+
+    r.db.reset(new Database(nombre, p.motor, Dialect::crear(producto), p.tiempoEspera));
+    try {
+        switch (producto) {
+        case Producto::SQLite:
+            r.db->ejecutar(QStringLiteral("PRAGMA journal_mode=WAL"));
+            r.db->ejecutar(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            r.db->ejecutar(QStringLiteral("PRAGMA foreign_keys=ON"));
+            break;
+        case Producto::PostgreSQL:
+            r.db->escalar(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
+                          {QString::number(qint64(p.tiempoEspera) * 1000)});
+            break;
+        case Producto::SqlServer:
+        case Producto::Oracle:
+            break;
+        }
+    } catch (const DbError &e) {
+        r.db.reset();
+        return fallar(FallaConexion::NoConfigurada, e.detalle());
+    }
+    return r;
+}
+
+QSqlDatabase Database::qsql() const
+{
+    return QSqlDatabase::database(m_nombre, false);
+}
+
+void Database::ejecutar(const QString &sql, const QVariantList &valores, const char *contexto) const
+{
+    SqlQuery q(*this, sql, contexto);
+    q.bindTodos(valores).exec();
+}
+
+QVariant Database::escalar(const QString &sql, const QVariantList &valores, const char *contexto) const
+{
+    SqlQuery q(*this, sql, contexto);
+    q.bindTodos(valores).exec();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool Database::existeTabla(const QString &nombre) const
+{
+    const QStringList tablas = qsql().tables(QSql::Tables);
+    for (const QString &t : tablas) {
+        if (t.compare(nombre, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QDateTime> Database::FechaServidor() const
+{
+    try {
+        const QVariant v = escalar(m_dialecto->consultaFechaServidor(), {}, "fecha del servidor");
+        const QDateTime dt = m_dialecto->leerFechaHora(v);
+        if (dt.isValid())
+            return dt;
+    } catch (const DbError &) {
+    }
+    return std::nullopt;
+}
+
+void Database::etiquetarSesion(const QString &codigo) const
+{
+    if (producto() != Producto::PostgreSQL)
+        return;
+    escalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {codigo}, "etiqueta de sesión");
+}
+
+} // namespace norvane

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "common/Configuracion.h"
+#include "db/Dialect.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace norvane {
+
+// Why a connection could not be opened, as the operator is told.
+enum class FallaConexion {
+    Ninguna,
+    NoConfigurada,   // no data source, unknown data source, any other failure
+    SinRespuesta,    // the server does not answer
+    LoginRechazado,  // the server refused user or password
+};
+
+extern const QString kMsgBaseNoConfigurada;    // "La base de datos no se encuentra configurada correctamente."
+extern const QString kMsgServidorSinRespuesta; // "No se ha obtenido respuesta del servidor de base de datos"
+extern const QString kMsgLoginRechazado;       // "El usuario  o la contraseña de conexión a la base de datos no son válidos"
+QString mensajeFalla(FallaConexion f);
+
+struct ParametrosConexion
+{
+    Motor motor = Motor::SQLite;
+    QString baseDatos;      // SQLite file, PostgreSQL database or ODBC data source
+    QString servidor;       // PostgreSQL host
+    int puerto = 0;
+    QString usuario;
+    QString clave;
+    int tiempoEspera = 60;  // seconds per statement
+    bool crearArchivo = false; // SQLite: create the file when missing
+
+    static ParametrosConexion desde(const Configuracion &cfg);
+};
+
+// One open connection and its dialect. Owns a named QSqlDatabase connection
+// and removes it when destroyed.
+class Database
+{
+public:
+    struct Apertura
+    {
+        std::unique_ptr<Database> db;
+        FallaConexion falla = FallaConexion::Ninguna;
+        QString detalle;    // driver text, for the log
+    };
+
+    static Apertura abrir(const ParametrosConexion &p);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QSqlDatabase qsql() const;
+    const QString &nombreConexion() const { return m_nombre; }
+    const Dialect &dialecto() const { return *m_dialecto; }
+    Motor motor() const { return m_motor; }
+    Producto producto() const { return m_dialecto->producto(); }
+    bool baseOracle() const { return producto() == Producto::Oracle; }
+    bool baseAccess() const { return false; }
+    int tiempoEspera() const { return m_tiempoEspera; }
+
+    // Runs a statement without results; values are bound in order. Throws DbError.
+    void ejecutar(const QString &sql, const QVariantList &valores = {}, const char *contexto = nullptr) const;
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant escalar(const QString &sql, const QVariantList &valores = {}, const char *contexto = nullptr) const;
+    bool existeTabla(const QString &nombre) const;
+
+    // The server's current date and time; nullopt when it cannot be read.
+    std::optional<QDateTime> FechaServidor() const;
+
+    // Tags the session with the operator code where the engine can show it
+    // (PostgreSQL: application_name).
+    void etiquetarSesion(const QString &codigo) const;
+
+private:
+    Database(QString nombre, Motor motor, std::unique_ptr<Dialect> d, int tiempoEspera);
+
+    QString m_nombre;
+    Motor m_motor;
+    std::unique_ptr<Dialect> m_dialecto;
+    int m_tiempoEspera;
+};
+
+} // namespace norvane

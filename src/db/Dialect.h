@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace norvane {
+
+class Database;
+
+// The database product behind a connection; it decides the SQL dialect.
+enum class Producto { SQLite, PostgreSQL, SqlServer, Oracle };
+
+// Every difference between engines lives here: column types, date and time
+// values and functions, the server date, substrings, concatenation, top-N,
+// temporary tables. No other code branches on the engine.
+//
+// Text columns compare without regard to letter case on every engine, as
+// codes and keys did on the original server.
+class Dialect
+{
+public:
+    virtual ~Dialect() = default;
+
+    static std::unique_ptr<Dialect> crear(Producto p);
+
+    virtual Producto producto() const = 0;
+    virtual QString nombre() const = 0;
+
+    // --- column types for DDL
+    virtual QString tipoTexto(int longitud) const = 0;    // case-insensitive text
+    virtual QString tipoEntero() const { return QStringLiteral("INTEGER"); }
+    virtual QString tipoEnteroLargo() const { return QStringLiteral("BIGINT"); }
+    virtual QString tipoNumerico(int precision, int escala) const;
+    virtual QString tipoReal() const { return QStringLiteral("DOUBLE PRECISION"); }
+    virtual QString tipoFecha() const = 0;
+    virtual QString tipoFechaHora() const = 0;
+    virtual QString tipoHora() const;                      // "HH:MM", 5 characters
+    virtual QString tipoBooleano() const { return QStringLiteral("SMALLINT"); }
+    // A self-numbering integer key column (includes PRIMARY KEY).
+    virtual QString columnaIdentidad() const = 0;
+    // Statements run once before the first table is created.
+    virtual QStringList preparacionEsquema() const { return {}; }
+
+    // --- expressions
+    virtual QString fechaActual() const = 0;        // server's current date
+    virtual QString fechaHoraActual() const = 0;    // server's current date and time
+    virtual QString anio(const QString &expr) const = 0;   // integer year of a date
+    virtual QString mes(const QString &expr) const = 0;    // integer month of a date
+    virtual QString subcadena(const QString &expr, const QString &inicio, const QString &largo) const;
+    virtual QString concatenar(const QStringList &partes) const;
+    virtual QString longitud(const QString &expr) const { return QStringLiteral("LENGTH(") + expr + u')'; }
+    // Days from a to b (b - a) for two date expressions.
+    virtual QString diasEntre(const QString &a, const QString &b) const = 0;
+    // Text of a date expression as dd/mm/yyyy.
+    virtual QString fechaComoTexto(const QString &expr) const = 0;
+    // SELECT ... with at most n rows. select starts with "SELECT ".
+    virtual QString limitar(const QString &select, int n) const;
+    // Creates table nombre from a query (temporary: lives with the connection).
+    virtual QString crearTablaComo(const QString &nombre, const QString &select, bool temporal) const;
+    // Runs it, with bound values; on SQLite the new table's columns keep the
+    // case-insensitive comparison of the other tables.
+    virtual void ejecutarCrearTablaComo(const Database &db, const QString &nombre, const QString &select,
+                                        const QVariantList &valores, bool temporal) const;
+    virtual QString crearTablaTemporal(const QString &nombre, const QString &columnas) const;
+    virtual QString borrarTablaSiExiste(const QString &nombre) const;
+
+    // --- values
+    virtual QVariant valorFecha(const QDate &d) const;
+    virtual QVariant valorFechaHora(const QDateTime &dt) const;
+    QDate leerFecha(const QVariant &v) const;
+    QDateTime leerFechaHora(const QVariant &v) const;
+
+    // The statement that reads the server's date and time.
+    virtual QString consultaFechaServidor() const = 0;
+
+    // --- savepoints inside a transaction
+    virtual QString crearPuntoGuardado(const QString &n) const { return QStringLiteral("SAVEPOINT ") + n; }
+    virtual QString liberarPuntoGuardado(const QString &n) const { return QStringLiteral("RELEASE SAVEPOINT ") + n; }
+    virtual QString volverAPuntoGuardado(const QString &n) const { return QStringLiteral("ROLLBACK TO SAVEPOINT ") + n; }
+};
+
+// True when the text is a plain identifier: letters, digits and "_". Names
+// built at run time (a table from a file type, an operator suffix) must pass
+// this before they enter SQL.
+bool esIdentificadorSeguro(const QString &nombre);
+
+} // namespace norvane

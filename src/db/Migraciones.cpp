@@ -1,0 +1,132 @@
+#include "db/Migraciones.h"
+
+#include "db/DbError.h"
+#include "db/SqlQuery.h"
+#include "db/Semillas.h"
+#include "db/schema/Esquema.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+namespace norvane {
+
+namespace {
+const QString kTablaVersion = QStringLiteral("Version_Esquema");
+
+Tabla tablaVersion()
+{
+    return Tabla(kTablaVersion).texto(QStringLiteral("Id"), 60, true).texto(QStringLiteral("Descripcion"), 200)
+        .fechaHora(QStringLiteral("Fecha_Aplicacion")).clave({QStringLiteral("Id")});
+}
+} // namespace
+
+void ContextoMigracion::crearTabla(const Tabla &t) const
+{
+    for (const QString &sql : ddlCrearTabla(t, dialecto()))
+        m_db.ejecutar(sql, {}, "migración");
+}
+
+void ContextoMigracion::crearIndice(const QString &tabla, const Indice &i) const
+{
+    m_db.ejecutar(ddlCrearIndice(tabla, i), {}, "migración");
+}
+
+void ContextoMigracion::agregarColumna(const QString &tabla, const Columna &c) const
+{
+    m_db.ejecutar(QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" ADD ") + ddlColumna(c, dialecto()), {},
+                  "migración");
+}
+
+void ContextoMigracion::ejecutar(const QString &sql, const QVariantList &valores) const
+{
+    m_db.ejecutar(sql, valores, "migración");
+}
+
+const QList<Migracion> &migracionesDelSistema()
+{
+    static const QList<Migracion> lista = esquema::todasLasMigraciones();
+    return lista;
+}
+
+QStringList migracionesAplicadas(const Database &db)
+{
+    QStringList ids;
+    if (!db.existeTabla(kTablaVersion))
+        return ids;
+    SqlQuery q(db, QStringLiteral("SELECT Id FROM Version_Esquema"), "versión del esquema");
+    q.exec();
+    while (q.next())
+        ids << q.value(0).toString();
+    return ids;
+}
+
+ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> &lista,
+                                     const OpcionesMigracion &opciones)
+{
+    ResultadoMigracion r;
+    QString actual = QStringLiteral("preparación");
+    try {
+        if (!db.existeTabla(kTablaVersion)) {
+            Transaccion t(db, "versión del esquema");
+            for (const QString &sql : db.dialecto().preparacionEsquema())
+                db.ejecutar(sql, {}, "preparación del esquema");
+            for (const QString &sql : ddlCrearTabla(tablaVersion(), db.dialecto()))
+                db.ejecutar(sql, {}, "versión del esquema");
+            t.confirmar();
+        }
+        const QStringList hechas = migracionesAplicadas(db);
+        r.baseNueva = hechas.isEmpty();
+        for (const Migracion &m : lista) {
+            if (hechas.contains(m.id, Qt::CaseInsensitive))
+                continue;
+            if (m.esSemilla && opciones.omitirSemillas)
+                continue;
+            actual = m.id + QLatin1String(" (") + m.descripcion + u')';
+            Transaccion t(db, "migración");
+            ContextoMigracion ctx(db);
+            m.aplicar(ctx);
+            db.ejecutar(QStringLiteral("INSERT INTO Version_Esquema (Id, Descripcion, Fecha_Aplicacion) VALUES (?, ?, ?)"),
+                        {m.id, m.descripcion, db.dialecto().valorFechaHora(QDateTime::currentDateTime())},
+                        "versión del esquema");
+            t.confirmar();
+            r.aplicadas << m.id;
+        }
+    } catch (const DbError &e) {
+        r.ok = false;
+        r.error = QStringLiteral("No se pudo actualizar la estructura de la base de datos en el paso %1: %2")
+                      .arg(actual, e.textoDriver());
+    } catch (const std::exception &e) {
+        r.ok = false;
+        r.error = QStringLiteral("No se pudo actualizar la estructura de la base de datos en el paso %1: %2")
+                      .arg(actual, QString::fromUtf8(e.what()));
+    }
+    return r;
+}
+
+QString huellaEsquema(const QList<Migracion> &lista)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const Migracion &m : lista) {
+        h.addData(m.id.toUtf8());
+        h.addData(QByteArrayView("\n"));
+    }
+    // The schema itself, as the migrations build it on an empty database.
+    ParametrosConexion p;
+    p.motor = Motor::SQLite;
+    p.baseDatos = QStringLiteral(":memory:");
+    p.crearArchivo = true;
+    auto ap = Database::abrir(p);
+    if (ap.db) {
+        OpcionesMigracion o;
+        o.omitirSemillas = true;
+        ActualizarEsquema(*ap.db, lista, o);
+        SqlQuery q(*ap.db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name <> 'Version_Esquema' ORDER BY name"));
+        q.exec();
+        while (q.next())
+            h.addData(q.value(0).toString().toUtf8());
+    }
+    h.addData(huellaSemillas());
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
+
+} // namespace norvane

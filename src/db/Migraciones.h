@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/Database.h"
+#include "db/Schema.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace norvane {
+
+// What a migration step may do: create tables and indexes, add columns, run
+// statements written once for every engine, seed code tables.
+class ContextoMigracion
+{
+public:
+    explicit ContextoMigracion(const Database &db) : m_db(db) {}
+
+    const Database &db() const { return m_db; }
+    const Dialect &dialecto() const { return m_db.dialecto(); }
+
+    void crearTabla(const Tabla &t) const;
+    void crearIndice(const QString &tabla, const Indice &i) const;
+    void agregarColumna(const QString &tabla, const Columna &c) const;
+    void ejecutar(const QString &sql, const QVariantList &valores = {}) const;
+
+private:
+    const Database &m_db;
+};
+
+// One forward step of the schema, applied once per database in list order
+// and recorded by its id in Version_Esquema. Ids never change once shipped.
+struct Migracion
+{
+    QString id;          // "0001_base", ...
+    QString descripcion;
+    std::function<void(ContextoMigracion &)> aplicar;
+    bool esSemilla = false; // fills code tables; tests may leave these out
+};
+
+// The migrations the program ships, in order.
+const QList<Migracion> &migracionesDelSistema();
+
+struct ResultadoMigracion
+{
+    bool ok = true;
+    QString error;            // Spanish text naming the failed migration
+    QStringList aplicadas;
+    bool baseNueva = false;   // no migration had been applied before
+};
+
+struct OpcionesMigracion
+{
+    bool omitirSemillas = false;
+};
+
+// Applies the pending migrations, each in its own transaction: a failure
+// stops there and leaves the database as that migration found it.
+ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> &lista = migracionesDelSistema(),
+                                     const OpcionesMigracion &opciones = {});
+
+// Ids already applied to this database.
+QStringList migracionesAplicadas(const Database &db);
+
+// A fingerprint of what the migrations build (ids, the resulting schema and
+// the seed files), used to reuse prepared databases in tests.
+QString huellaEsquema(const QList<Migracion> &lista = migracionesDelSistema());
+
+} // namespace norvane

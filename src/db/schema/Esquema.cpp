@@ -1,0 +1,31 @@
+#include "db/schema/Esquema.h"
+
+namespace norvane::esquema {
+
+namespace {
+
+void crearTodas(ContextoMigracion &ctx, const QList<Tabla> &tablas)
+{
+    for (const Tabla &t : tablas)
+        ctx.crearTabla(t);
+}
+
+} // namespace
+
+QList<Migracion> todasLasMigraciones()
+{
+    QList<Migracion> m;
+    m << Migracion{QStringLiteral("0001_base"), QStringLiteral("Tablas base"), [](ContextoMigracion &ctx) {
+                       crearTodas(ctx, tablasSeguridad());
+                       crearTodas(ctx, tablasCodigo());
+                   }};
+    m << Migracion{QStringLiteral("0002_semillas"), QStringLiteral("Tablas de códigos"),
+                   [](ContextoMigracion &ctx) {
+                       for (const Semilla &s : semillasCodigo())
+                           cargarSemilla(ctx, s);
+                   },
+                   true};
+    return m;
+}
+
+} // namespace norvane::esquema

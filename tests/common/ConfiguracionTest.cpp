@@ -1,0 +1,144 @@
+#include "common/Configuracion.h"
+#include "common/IniFile.h"
+#include "common/SystemPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace norvane;
+
+namespace {
+
+QString escribir(const QTemporaryDir &dir, const QByteArray &contenido)
+{
+    const QString ruta = dir.filePath(QStringLiteral("Norvane.INI"));
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly);
+    f.write(contenido);
+    return ruta;
+}
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(Configuracion, ArchivoInexistenteDejaTextosVaciosYEscribeElTiempo)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Norvane.INI"));
+    Configuracion c;
+    LeerConfiguracion(c, ruta);
+    EXPECT_TRUE(c.NombreDSN.isEmpty());
+    EXPECT_TRUE(c.UsuarioBD.isEmpty());
+    EXPECT_TRUE(c.ClaveBD.isEmpty());
+    EXPECT_TRUE(c.MunicipioUso.isEmpty());
+    EXPECT_EQ(c.TiempoEsperaConsulta, 60);
+    EXPECT_EQ(IniFile(ruta).readString(QStringLiteral("odbc"), QStringLiteral("querytimeout"), {}), QStringLiteral("60;"));
+}
+
+struct CasoClave
+{
+    const char *nombre;
+    QByteArray contenido;
+    QString dsn;
+    QString clave;
+    int tiempo;
+    bool reescribeTiempo;
+};
+
+class ConfiguracionClaves : public ::testing::TestWithParam<CasoClave>
+{
+};
+
+TEST_P(ConfiguracionClaves, LeeSegunLasReglasDelArchivo)
+{
+    const CasoClave &c = GetParam();
+    QTemporaryDir dir;
+    const QString ruta = escribir(dir, c.contenido);
+    const QByteArray antes = leer(ruta);
+    Configuracion cfg;
+    LeerConfiguracion(cfg, ruta);
+    EXPECT_EQ(cfg.NombreDSN, c.dsn);
+    EXPECT_EQ(cfg.ClaveBD, c.clave);
+    EXPECT_EQ(cfg.TiempoEsperaConsulta, c.tiempo);
+    if (c.reescribeTiempo)
+        EXPECT_EQ(IniFile(ruta).readString(QStringLiteral("ODBC"), QStringLiteral("QueryTimeout"), {}), QStringLiteral("60;"));
+    else
+        EXPECT_EQ(leer(ruta), antes) << "el archivo no debe cambiar";
+}
+
+const QByteArray k78(78, 'x');
+const QByteArray k79(79, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConfiguracionClaves,
+    ::testing::Values(
+        CasoClave{"Normal", "[ODBC]\r\nDBName=Norvane;\r\nPasswordBD=abc;\r\nQueryTimeout=30;\r\n", "Norvane", "abc", 30, false},
+        CasoClave{"TiempoNoNumerico", "[ODBC]\r\nDBName=Norvane;\r\nQueryTimeout=mucho;\r\n", "Norvane", "", 60, true},
+        CasoClave{"DsnBAD", "[ODBC]\r\nDBName=BAD;\r\nQueryTimeout=30;\r\n", "", "", 30, false},
+        CasoClave{"DsnSinPuntoYComa", "[ODBC]\r\nDBName=Norvane\r\nQueryTimeout=30\r\n", "", "", 30, false},
+        CasoClave{"ClaveConPuntoYComa", "[ODBC]\r\nPasswordBD=ab;cd;\r\nQueryTimeout=30;\r\n", "", "ab", 30, false},
+        CasoClave{"BlancosAlrededor", "[odbc]\r\n  dbname =   Mi Base   ;  \r\nQueryTimeout= 45 ;\r\n", "Mi Base", "", 45, false},
+        CasoClave{"Valor78Entero", "[ODBC]\r\nDBName=" + k78 + ";\r\nQueryTimeout=30;\r\n", QString::fromLatin1(k78), "", 30, false},
+        CasoClave{"Valor79PierdeElPuntoYComa", "[ODBC]\r\nDBName=" + k79 + ";\r\nQueryTimeout=30;\r\n", "", "", 30, false},
+        CasoClave{"ClaveFaltante", "[ODBC]\r\nDBName=X;\r\n", "X", "", 60, true}),
+    [](const ::testing::TestParamInfo<CasoClave> &i) { return std::string(i.param.nombre); });
+
+TEST(Configuracion, GuardarYLeerConservaLaConexion)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("sub/Norvane.INI"));
+    Configuracion c = ConfiguracionInicial(dir.filePath(QStringLiteral("datos")));
+    c.MunicipioUso = QStringLiteral("11001");
+    ASSERT_TRUE(GuardarConexion(c, ruta));
+    EXPECT_EQ(QFile::permissions(ruta) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions{});
+    Configuracion l;
+    LeerConfiguracion(l, ruta);
+    EXPECT_EQ(l.motor, Motor::SQLite);
+    EXPECT_EQ(l.NombreDSN, QStringLiteral("norvane.db"));
+    EXPECT_EQ(QDir::cleanPath(l.rutaArchivoBD()), QDir::cleanPath(dir.filePath(QStringLiteral("datos/norvane.db"))));
+    EXPECT_EQ(l.TiempoEsperaConsulta, 60);
+}
+
+TEST(Configuracion, EscribirReemplazaSoloSuClave)
+{
+    QTemporaryDir dir;
+    const QString ruta = escribir(dir, "; comentario\r\n[Main]\r\nCodCiudad=05001;\r\n\r\n[ODBC]\r\nDBName=A;\r\n");
+    IniFile ini(ruta);
+    ASSERT_TRUE(ini.writeString(QStringLiteral("odbc"), QStringLiteral("DBNAME"), QStringLiteral("B;")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Main"), QStringLiteral("PathDB"), QStringLiteral("c:\\x;")));
+    EXPECT_EQ(ini.readString(QStringLiteral("ODBC"), QStringLiteral("DBName"), {}), QStringLiteral("B;"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("CodCiudad"), {}), QStringLiteral("05001;"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("PathDB"), {}), QStringLiteral("c:\\x;"));
+    EXPECT_TRUE(leer(ruta).startsWith("; comentario\r\n[Main]\r\nCodCiudad=05001;\r\nPathDB=c:\\x;\r\n"));
+}
+
+TEST(RutasSistema, BarraYNulo)
+{
+    const QString sep = QDir::separator();
+    struct
+    {
+        QString entrada, salida;
+    } casos[] = {
+        {QStringLiteral("C:\\WINDOWS"), QStringLiteral("C:\\WINDOWS") + sep},
+        {QStringLiteral("C:\\WINDOWS\\"), QStringLiteral("C:\\WINDOWS\\")},
+        {QStringLiteral("/etc/"), QStringLiteral("/etc/")},
+        {QStringLiteral("  /etc  "), QStringLiteral("  /etc") + sep},
+        {QStringLiteral(" /etc/ "), QStringLiteral(" /etc/ ")},
+    };
+    for (auto c : casos) {
+        QString p = c.entrada;
+        AgregarBarra(p);
+        EXPECT_EQ(p, c.salida) << c.entrada.toStdString();
+    }
+    EXPECT_EQ(CortarNulo(QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("zz")), QStringLiteral("abc"));
+    EXPECT_EQ(CortarNulo(QStringLiteral("abc")), QStringLiteral("abc"));
+}

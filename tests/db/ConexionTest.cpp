@@ -1,0 +1,132 @@
+#include "db/Database.h"
+#include "db/Migraciones.h"
+#include "db/SqlQuery.h"
+
+#include "BaseDePrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+TEST(Conexion, SinOrigenDeDatosNoEstaConfigurada)
+{
+    for (const QString nombre : {QString(), QStringLiteral("   ")}) {
+        ParametrosConexion p;
+        p.motor = Motor::ODBC;
+        p.baseDatos = nombre;
+        const auto ap = Database::abrir(p);
+        EXPECT_FALSE(ap.db);
+        EXPECT_EQ(ap.falla, FallaConexion::NoConfigurada);
+        EXPECT_EQ(mensajeFalla(ap.falla), QStringLiteral("La base de datos no se encuentra configurada correctamente."));
+    }
+}
+
+TEST(Conexion, ArchivoSqliteInexistenteNoSeCrea)
+{
+    QTemporaryDir dir;
+    ParametrosConexion p;
+    p.motor = Motor::SQLite;
+    p.baseDatos = dir.filePath(QStringLiteral("no.db"));
+    const auto ap = Database::abrir(p);
+    EXPECT_EQ(ap.falla, FallaConexion::NoConfigurada);
+    EXPECT_FALSE(QFile::exists(p.baseDatos));
+}
+
+TEST(Conexion, PuertoCerradoEsServidorSinRespuesta)
+{
+    ParametrosConexion p;
+    p.motor = Motor::PostgreSQL;
+    p.servidor = QStringLiteral("127.0.0.1");
+    p.puerto = 1;
+    p.baseDatos = QStringLiteral("norvane");
+    p.usuario = QStringLiteral("norvane");
+    const auto ap = Database::abrir(p);
+    EXPECT_FALSE(ap.db);
+    EXPECT_EQ(ap.falla, FallaConexion::SinRespuesta);
+    EXPECT_EQ(mensajeFalla(ap.falla), QStringLiteral("No se ha obtenido respuesta del servidor de base de datos"));
+}
+
+TEST(Conexion, OrigenOdbcDesconocidoNoEstaConfigurado)
+{
+    QTemporaryDir dir;
+    prepararOdbc(dir.path(), QStringLiteral("Existe"), QStringLiteral("x"));
+    ParametrosConexion p;
+    p.motor = Motor::ODBC;
+    p.baseDatos = QStringLiteral("NoExiste");
+    const auto ap = Database::abrir(p);
+    EXPECT_FALSE(ap.db);
+    EXPECT_EQ(ap.falla, FallaConexion::NoConfigurada);
+}
+
+TEST(Conexion, OdbcReconoceElProductoYLeeLaFecha)
+{
+    if (!postgresDisponible()) {
+        if (qEnvironmentVariableIsSet("NORVANE_REQUIRE_PG"))
+            FAIL() << "El servidor PostgreSQL de pruebas no responde";
+        GTEST_SKIP() << "Sin servidor PostgreSQL de pruebas";
+    }
+    auto base = BaseTemporal::crear(MotorPrueba::ODBC, false);
+    Database &db = base->db();
+    EXPECT_EQ(db.motor(), Motor::ODBC);
+    EXPECT_EQ(db.producto(), Producto::PostgreSQL);
+    EXPECT_FALSE(db.baseOracle());
+    const auto fecha = db.FechaServidor();
+    ASSERT_TRUE(fecha.has_value());
+    EXPECT_LE(qAbs(fecha->secsTo(QDateTime::currentDateTime())), 120);
+    // Bound values and case-insensitive codes through the ODBC driver too.
+    db.ejecutar(QStringLiteral("INSERT INTO Municipio (Cod_Municipio, Nombre_Municipio) VALUES (?, ?)"),
+                {QStringLiteral("ab001"), QStringLiteral("O'Higgins")});
+    EXPECT_EQ(db.escalar(QStringLiteral("SELECT Nombre_Municipio FROM Municipio WHERE Cod_Municipio = ?"),
+                         {QStringLiteral("AB001")})
+                  .toString(),
+              QStringLiteral("O'Higgins"));
+}
+
+class ConexionMotores : public PruebaBD
+{
+protected:
+    bool conSemillas() const override { return false; }
+};
+
+TEST_P(ConexionMotores, FechaDelServidorEsLaDeHoy)
+{
+    const auto fecha = db().FechaServidor();
+    ASSERT_TRUE(fecha.has_value());
+    EXPECT_LE(qAbs(fecha->secsTo(QDateTime::currentDateTime())), 120);
+}
+
+TEST_P(ConexionMotores, TransaccionDeshechaNoDejaNada)
+{
+    {
+        Transaccion t(db());
+        db().ejecutar(QStringLiteral("INSERT INTO Municipio (Cod_Municipio) VALUES (?)"), {QStringLiteral("99001")});
+    }
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Municipio")).toInt(), 0);
+    {
+        Transaccion t(db());
+        db().ejecutar(QStringLiteral("INSERT INTO Municipio (Cod_Municipio) VALUES (?)"), {QStringLiteral("99001")});
+        {
+            PuntoGuardado p(db(), QStringLiteral("registro"));
+            db().ejecutar(QStringLiteral("INSERT INTO Municipio (Cod_Municipio) VALUES (?)"), {QStringLiteral("99002")});
+        }
+        t.confirmar();
+    }
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Municipio")).toInt(), 1);
+}
+
+TEST_P(ConexionMotores, ErrorDeSentenciaLlevaContexto)
+{
+    try {
+        db().ejecutar(QStringLiteral("SELECT * FROM TablaQueNoExiste"), {}, "prueba");
+        FAIL() << "debió fallar";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.contexto(), QStringLiteral("prueba"));
+        EXPECT_EQ(e.sentencia(), QStringLiteral("SELECT * FROM TablaQueNoExiste"));
+        EXPECT_FALSE(e.textoDriver().isEmpty());
+    }
+}
+
+NORVANE_EN_AMBOS_MOTORES(ConexionMotores);

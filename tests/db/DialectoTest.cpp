@@ -1,0 +1,112 @@
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+
+#include "BaseDePrueba.h"
+
+#include <gtest/gtest.h>
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+class Dialecto : public PruebaBD
+{
+protected:
+    bool conSemillas() const override { return false; }
+
+    void SetUp() override
+    {
+        PruebaBD::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const Dialect &d = db().dialecto();
+        db().ejecutar(QStringLiteral("CREATE TABLE Prueba_Fechas (Id %1, Codigo %2, Fecha %3, Momento %4, Hora %5)")
+                          .arg(d.tipoEntero(), d.tipoTexto(10), d.tipoFecha(), d.tipoFechaHora(), d.tipoHora()));
+        SqlQuery ins(db(), QStringLiteral("INSERT INTO Prueba_Fechas VALUES (?, ?, ?, ?, ?)"));
+        ins.bindTodos({1, QStringLiteral("Abc"), d.valorFecha(QDate(2004, 3, 15)),
+                       d.valorFechaHora(QDateTime(QDate(2004, 3, 15), QTime(8, 30))), QStringLiteral("08:30")})
+            .exec();
+        ins.bindTodos({2, QStringLiteral("xyz"), d.valorFecha(QDate(2011, 12, 31)),
+                       d.valorFechaHora(QDateTime(QDate(2011, 12, 31), QTime(23, 59, 59))), QStringLiteral("23:59")})
+            .exec();
+    }
+};
+
+TEST_P(Dialecto, FechasSeGuardanYSeLeenIgual)
+{
+    const Dialect &d = db().dialecto();
+    SqlQuery q(db(), QStringLiteral("SELECT Fecha, Momento, Hora FROM Prueba_Fechas WHERE Id = ?"));
+    q.bind(1).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(d.leerFecha(q.value(0)), QDate(2004, 3, 15));
+    EXPECT_EQ(d.leerFechaHora(q.value(1)), QDateTime(QDate(2004, 3, 15), QTime(8, 30)));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("08:30"));
+}
+
+TEST_P(Dialecto, ComparacionYOrdenPorFechaLigada)
+{
+    const auto n = db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Fechas WHERE Fecha >= ? AND Momento < ?"),
+                                {db().dialecto().valorFecha(QDate(2004, 3, 15)),
+                                 db().dialecto().valorFechaHora(QDateTime(QDate(2011, 12, 31), QTime(23, 0)))});
+    EXPECT_EQ(n.toInt(), 1);
+}
+
+TEST_P(Dialecto, FuncionesDeFechaYTexto)
+{
+    const Dialect &d = db().dialecto();
+    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM Prueba_Fechas WHERE Id = 2")
+                            .arg(d.anio(QStringLiteral("Fecha")), d.mes(QStringLiteral("Fecha")),
+                                 d.subcadena(QStringLiteral("Codigo"), QStringLiteral("2"), QStringLiteral("2")),
+                                 d.concatenar({QStringLiteral("Codigo"), QStringLiteral("'-'"), QStringLiteral("Hora")}),
+                                 d.fechaComoTexto(QStringLiteral("Fecha")),
+                                 d.diasEntre(QStringLiteral("?"), QStringLiteral("Fecha")));
+    SqlQuery q(db(), sql);
+    q.bind(d.valorFecha(QDate(2011, 12, 1))).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2011);
+    EXPECT_EQ(q.value(1).toInt(), 12);
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("yz"));
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("xyz-23:59"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("31/12/2011"));
+    EXPECT_EQ(q.value(5).toInt(), 30);
+}
+
+TEST_P(Dialecto, FechaActualEsLaDelServidor)
+{
+    const QDate hoy = db().dialecto().leerFecha(db().escalar(QStringLiteral("SELECT ") + db().dialecto().fechaActual()));
+    EXPECT_LE(qAbs(hoy.daysTo(QDate::currentDate())), 1);
+}
+
+TEST_P(Dialecto, LimitarYTablaTemporal)
+{
+    const Dialect &d = db().dialecto();
+    SqlQuery q(db(), d.limitar(QStringLiteral("SELECT Id FROM Prueba_Fechas ORDER BY Id DESC"), 1));
+    q.exec();
+    int filas = 0;
+    while (q.next())
+        ++filas;
+    EXPECT_EQ(filas, 1);
+    d.ejecutarCrearTablaComo(db(), QStringLiteral("Tmp_Copia"), QStringLiteral("SELECT Id, Codigo FROM Prueba_Fechas WHERE Id < ?"),
+                             {5}, true);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Tmp_Copia WHERE Codigo = ?"), {QStringLiteral("ABC")}).toInt(), 1);
+    db().ejecutar(d.borrarTablaSiExiste(QStringLiteral("Tmp_Copia")));
+    db().ejecutar(d.borrarTablaSiExiste(QStringLiteral("Tmp_Copia")));
+}
+
+TEST_P(Dialecto, TextosSinDistinguirMayusculas)
+{
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Id FROM Prueba_Fechas WHERE Codigo = ?"), {QStringLiteral("ABC")}).toInt(), 1);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Fechas WHERE Codigo LIKE ?"), {QStringLiteral("X%")}).toInt(), 1);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(DISTINCT Codigo) FROM Prueba_Fechas WHERE Codigo IN (?, ?)"),
+                           {QStringLiteral("abc"), QStringLiteral("ABC")})
+                  .toInt(),
+              1);
+}
+
+NORVANE_EN_AMBOS_MOTORES(Dialecto);
+
+TEST(Identificadores, SoloLetrasDigitosYRaya)
+{
+    EXPECT_TRUE(esIdentificadorSeguro(QStringLiteral("Tmp_RipsDesAgrupada_Del_OPER1")));
+    for (const char *malo : {"", "a b", "x;DROP", "a-b", "a'b", "tabla.columna"})
+        EXPECT_FALSE(esIdentificadorSeguro(QString::fromLatin1(malo))) << malo;
+}

@@ -1,0 +1,263 @@
+#include "BaseDePrueba.h"
+
+#include "db/DbError.h"
+#include "db/Migraciones.h"
+#include "db/SqlQuery.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace norvane::prueba {
+
+namespace {
+
+void asegurarAplicacion()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char nombre[] = "norvane-test";
+        static char *argv[] = {nombre, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+}
+
+QString huella()
+{
+    static const QString h = huellaEsquema();
+    return h;
+}
+
+QString nombreAleatorio(const char *prefijo)
+{
+    return QStringLiteral("%1_%2_%3")
+        .arg(QLatin1String(prefijo))
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
+}
+
+ParametrosConexion parametrosPg(const QString &base)
+{
+    const ServidorPrueba s = servidorPostgres();
+    ParametrosConexion p;
+    p.motor = Motor::PostgreSQL;
+    p.servidor = s.host;
+    p.puerto = s.puerto;
+    p.usuario = s.usuario;
+    p.baseDatos = base;
+    return p;
+}
+
+// Admin statements run on the server's maintenance database.
+class Mantenimiento
+{
+public:
+    Mantenimiento()
+    {
+        auto ap = Database::abrir(parametrosPg(QStringLiteral("postgres")));
+        if (!ap.db)
+            throw DbError(QStringLiteral("servidor de pruebas"), ap.detalle);
+        m_db = std::move(ap.db);
+    }
+    Database &db() { return *m_db; }
+
+private:
+    std::unique_ptr<Database> m_db;
+};
+
+QString plantillaPg(bool conSemillas)
+{
+    const QString nombre = QStringLiteral("norvane_tpl_") + huella() + (conSemillas ? QString() : QStringLiteral("_s"));
+    Mantenimiento m;
+    // Several test processes may start at once: one builds, the others wait.
+    m.db().escalar(QStringLiteral("SELECT pg_advisory_lock(4242)"));
+    const bool existe = m.db().escalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {nombre}).toInt() > 0;
+    if (!existe) {
+        const QString temp = nombre + QStringLiteral("_tmp");
+        m.db().ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + temp);
+        m.db().ejecutar(QStringLiteral("CREATE DATABASE ") + temp);
+        {
+            auto ap = Database::abrir(parametrosPg(temp));
+            if (!ap.db)
+                throw DbError(QStringLiteral("plantilla de pruebas"), ap.detalle);
+            OpcionesMigracion o;
+            o.omitirSemillas = !conSemillas;
+            const ResultadoMigracion r = ActualizarEsquema(*ap.db, migracionesDelSistema(), o);
+            if (!r.ok)
+                throw DbError(QStringLiteral("plantilla de pruebas"), r.error);
+        }
+        m.db().ejecutar(QStringLiteral("ALTER DATABASE ") + temp + QStringLiteral(" RENAME TO ") + nombre);
+    }
+    m.db().escalar(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
+    return nombre;
+}
+
+QString plantillaSqlite(bool conSemillas)
+{
+    const QString ruta = QDir::temp().filePath(QStringLiteral("norvane-tpl-") + huella()
+                                               + (conSemillas ? QString() : QStringLiteral("-s")) + QStringLiteral(".db"));
+    QLockFile lock(ruta + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    lock.lock();
+    if (!QFile::exists(ruta)) {
+        const QString temp = ruta + QStringLiteral(".tmp");
+        QFile::remove(temp);
+        {
+            ParametrosConexion p;
+            p.motor = Motor::SQLite;
+            p.baseDatos = temp;
+            p.crearArchivo = true;
+            auto ap = Database::abrir(p);
+            if (!ap.db)
+                throw DbError(QStringLiteral("plantilla de pruebas"), ap.detalle);
+            OpcionesMigracion o;
+            o.omitirSemillas = !conSemillas;
+            const ResultadoMigracion r = ActualizarEsquema(*ap.db, migracionesDelSistema(), o);
+            if (!r.ok)
+                throw DbError(QStringLiteral("plantilla de pruebas"), r.error);
+            ap.db->ejecutar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        QFile::remove(temp + QStringLiteral("-wal"));
+        QFile::remove(temp + QStringLiteral("-shm"));
+        QFile::rename(temp, ruta);
+    }
+    lock.unlock();
+    return ruta;
+}
+
+} // namespace
+
+std::string nombreMotor(MotorPrueba m)
+{
+    switch (m) {
+    case MotorPrueba::SQLite:
+        return "SQLite";
+    case MotorPrueba::PostgreSQL:
+        return "PostgreSQL";
+    case MotorPrueba::ODBC:
+        return "ODBC";
+    }
+    return "?";
+}
+
+ServidorPrueba servidorPostgres()
+{
+    ServidorPrueba s;
+    s.host = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+    s.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
+    if (s.puerto <= 0)
+        s.puerto = 5432;
+    s.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
+    return s;
+}
+
+bool postgresDisponible()
+{
+    static int estado = -1;
+    if (estado < 0) {
+        asegurarAplicacion();
+        estado = Database::abrir(parametrosPg(QStringLiteral("postgres"))).db ? 1 : 0;
+    }
+    return estado == 1;
+}
+
+void prepararOdbc(const QString &carpeta, const QString &dsn, const QString &baseDatos)
+{
+    const ServidorPrueba s = servidorPostgres();
+    QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so");
+    const QString envDriver = qEnvironmentVariable("NORVANE_TEST_PSQLODBC");
+    if (!envDriver.isEmpty())
+        driver = envDriver;
+    QFile inst(QDir(carpeta).filePath(QStringLiteral("odbcinst.ini")));
+    inst.open(QIODevice::WriteOnly);
+    inst.write(QStringLiteral("[PostgreSQL Unicode]\nDescription=PostgreSQL ODBC driver (Unicode version)\nDriver=%1\n")
+                   .arg(driver)
+                   .toUtf8());
+    inst.close();
+    QFile ini(QDir(carpeta).filePath(QStringLiteral("odbc.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(QStringLiteral("[ODBC Data Sources]\n%1=PostgreSQL Unicode\n\n[%1]\nDriver=PostgreSQL Unicode\n"
+                             "Servername=%2\nPort=%3\nDatabase=%4\nUsername=%5\n")
+                  .arg(dsn, s.host)
+                  .arg(s.puerto)
+                  .arg(baseDatos, s.usuario)
+                  .toUtf8());
+    ini.close();
+    qputenv("ODBCSYSINI", carpeta.toLocal8Bit());
+    qputenv("ODBCINI", QDir(carpeta).filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
+}
+
+std::unique_ptr<BaseTemporal> BaseTemporal::crear(MotorPrueba m, bool conSemillas)
+{
+    asegurarAplicacion();
+    std::unique_ptr<BaseTemporal> b(new BaseTemporal);
+    b->m_motor = m;
+    if (m == MotorPrueba::SQLite) {
+        const QString plantilla = plantillaSqlite(conSemillas);
+        const QString ruta = QDir(b->carpeta()).filePath(QStringLiteral("prueba.db"));
+        QFile::copy(plantilla, ruta);
+        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        b->m_parametros.motor = Motor::SQLite;
+        b->m_parametros.baseDatos = ruta;
+    } else {
+        const QString plantilla = plantillaPg(conSemillas);
+        b->m_nombrePg = nombreAleatorio("norvane_t");
+        {
+            Mantenimiento mant;
+            mant.db().ejecutar(QStringLiteral("CREATE DATABASE ") + b->m_nombrePg + QStringLiteral(" TEMPLATE ") + plantilla);
+        }
+        if (m == MotorPrueba::PostgreSQL) {
+            b->m_parametros = parametrosPg(b->m_nombrePg);
+        } else {
+            prepararOdbc(b->carpeta(), QStringLiteral("NorvanePrueba"), b->m_nombrePg);
+            b->m_parametros.motor = Motor::ODBC;
+            b->m_parametros.baseDatos = QStringLiteral("NorvanePrueba");
+            b->m_parametros.usuario = servidorPostgres().usuario;
+        }
+    }
+    auto ap = Database::abrir(b->m_parametros);
+    if (!ap.db)
+        throw DbError(QStringLiteral("base de pruebas"), ap.detalle);
+    b->m_db = std::move(ap.db);
+    return b;
+}
+
+BaseTemporal::~BaseTemporal()
+{
+    m_db.reset();
+    if (!m_nombrePg.isEmpty()) {
+        try {
+            Mantenimiento mant;
+            mant.db().ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + m_nombrePg + QStringLiteral(" WITH (FORCE)"));
+        } catch (...) {
+        }
+    }
+}
+
+void PruebaBD::SetUp()
+{
+    const MotorPrueba m = GetParam();
+    if (m != MotorPrueba::SQLite && !postgresDisponible()) {
+        if (qEnvironmentVariableIsSet("NORVANE_REQUIRE_PG"))
+            FAIL() << "El servidor PostgreSQL de pruebas no responde";
+        GTEST_SKIP() << "Sin servidor PostgreSQL de pruebas en " << servidorPostgres().host.toStdString() << ":"
+                     << servidorPostgres().puerto;
+    }
+    try {
+        m_base = BaseTemporal::crear(m, conSemillas());
+    } catch (const DbError &e) {
+        FAIL() << e.detalle().toStdString();
+    }
+}
+
+void PruebaBD::TearDown()
+{
+    m_base.reset();
+}
+
+} // namespace norvane::prueba

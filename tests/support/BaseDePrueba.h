@@ -1,0 +1,91 @@
+#pragma once
+
+#include "db/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+namespace norvane::prueba {
+
+// The engines a database test runs on. ODBC goes to the PostgreSQL test
+// server through the PostgreSQL ODBC driver and a test-owned odbc.ini.
+enum class MotorPrueba { SQLite, PostgreSQL, ODBC };
+
+std::string nombreMotor(MotorPrueba m);
+
+// Where the PostgreSQL test server is: NORVANE_TEST_PG_HOST / _PORT / _USER
+// (defaults 127.0.0.1, 5432, postgres).
+struct ServidorPrueba
+{
+    QString host;
+    int puerto = 5432;
+    QString usuario;
+};
+ServidorPrueba servidorPostgres();
+
+// True when the test server answers. When NORVANE_REQUIRE_PG is set (CI and
+// ./test.sh) an unreachable server fails the test instead of skipping it.
+bool postgresDisponible();
+
+// A fresh database built from the shipped migrations; dropped (PostgreSQL) or
+// deleted (SQLite) when the object dies. Prepared templates keyed by the
+// schema's fingerprint make this cheap.
+class BaseTemporal
+{
+public:
+    static std::unique_ptr<BaseTemporal> crear(MotorPrueba m, bool conSemillas = true);
+    ~BaseTemporal();
+
+    Database &db() { return *m_db; }
+    MotorPrueba motor() const { return m_motor; }
+    // Parameters that open this same database again (a second connection).
+    ParametrosConexion parametros() const { return m_parametros; }
+    // Folder owned by the test (settings files, data directory).
+    QString carpeta() const { return m_carpeta.path(); }
+
+private:
+    BaseTemporal() = default;
+
+    MotorPrueba m_motor = MotorPrueba::SQLite;
+    QTemporaryDir m_carpeta;
+    QString m_nombrePg;
+    ParametrosConexion m_parametros;
+    std::unique_ptr<Database> m_db;
+};
+
+// Base fixture of database tests: one fresh database per test, on each engine
+// of the suite's parameter.
+class PruebaBD : public ::testing::TestWithParam<MotorPrueba>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    virtual bool conSemillas() const { return true; }
+
+    Database &db() { return m_base->db(); }
+    BaseTemporal &base() { return *m_base; }
+
+private:
+    std::unique_ptr<BaseTemporal> m_base;
+};
+
+struct NombreMotorParam
+{
+    std::string operator()(const ::testing::TestParamInfo<MotorPrueba> &i) const { return nombreMotor(i.param); }
+};
+
+// Test-owned odbc.ini and odbcinst.ini in folder, with one data source named
+// dsn for the given PostgreSQL database; sets ODBCSYSINI and ODBCINI.
+void prepararOdbc(const QString &carpeta, const QString &dsn, const QString &baseDatos);
+
+} // namespace norvane::prueba
+
+// Runs every TEST_P of Suite on SQLite and on PostgreSQL.
+#define NORVANE_EN_AMBOS_MOTORES(Suite)                                                                         \
+    INSTANTIATE_TEST_SUITE_P(Motores, Suite,                                                                   \
+                             ::testing::Values(::norvane::prueba::MotorPrueba::SQLite,                        \
+                                               ::norvane::prueba::MotorPrueba::PostgreSQL),                   \
+                             ::norvane::prueba::NombreMotorParam())
