@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace norvane {
+
+// Operator passwords are kept as salted Argon2id hashes (libsodium's
+// crypto_pwhash_str format), never as the password itself.
+
+// A new hash of the password, for Passw_Usuario. Empty only when the
+// hashing library cannot run (out of memory).
+QString CodificarClave(const QString &clave);
+
+// True when the password matches the stored hash. The whole hash is
+// verified; anything that is not a hash of ours never matches.
+bool VerificarClave(const QString &clave, const QString &almacenada);
+
+} // namespace norvane
