@@ -1,0 +1,64 @@
+#include "common/Utilidades.h"
+
+#include "common/Regional.h"
+
+#include <QDebug>
+
+namespace norvane {
+
+const QString kTituloMensajes = QStringLiteral("Norvane - Módulo de Administrador de RIPS");
+
+namespace {
+
+InterfazMensajes *g_mensajes = nullptr;
+
+InterfazMensajes &mensajesSilenciosos()
+{
+    static MensajesSinInterfaz m;
+    return m;
+}
+
+} // namespace
+
+void Inicializar(InterfazMensajes *mensajes)
+{
+    ConfiguracionRegional();
+    if (mensajes)
+        g_mensajes = mensajes;
+}
+
+InterfazMensajes &MensajesPrograma()
+{
+    return g_mensajes ? *g_mensajes : mensajesSilenciosos();
+}
+
+bool ManejarError(qint64 numero, const QString &texto)
+{
+    qWarning().noquote() << "Error" << numero << ":" << texto;
+    const QString mensaje = QStringLiteral("Se ha producido el error ") + QString::number(numero)
+                            + QStringLiteral(":\n") + texto + QStringLiteral("\n\n¿Desea continuar?");
+    return MensajesPrograma().preguntar(kTituloMensajes, mensaje, InterfazMensajes::Icono::Critico, true);
+}
+
+QString DepurarTexto(const QString &texto, QChar caracter)
+{
+    QString r = texto;
+    r.remove(caracter);
+    return r;
+}
+
+QString NumeroMes(const QString &nombreMes)
+{
+    const QString buscado = nombreMes.trimmed();
+    if (buscado.isEmpty())
+        return {};
+    const QLocale &loc = ConfiguracionRegional();
+    for (int m = 1; m <= 12; ++m) {
+        if (buscado.compare(loc.monthName(m, QLocale::LongFormat), Qt::CaseInsensitive) == 0
+            || buscado.compare(loc.standaloneMonthName(m, QLocale::LongFormat), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+    }
+    return {};
+}
+
+} // namespace norvane
