@@ -1,0 +1,74 @@
+#include "common/ui/Pasos.h"
+
+#include "common/Mensajes.h"
+#include "common/Twips.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+namespace norvane::ui {
+
+void AgregarLineaLog(QPlainTextEdit *caja, const QString &linea)
+{
+    QTextCursor c(caja->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(u'\n' + linea);
+    // The last character selected, so the newest line stays in view.
+    c.movePosition(QTextCursor::End);
+    c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    caja->setTextCursor(c);
+    caja->ensureCursorVisible();
+}
+
+Pasos::Pasos(InterfazMensajes &mensajes, QWidget *parent) : QWidget(parent), m_mensajes(mensajes)
+{
+    setObjectName(QStringLiteral("Pasos"));
+    setWindowTitle(QStringLiteral("Guía de Secuencia para Proceso"));
+    setFixedSize(Pixeles(6060), Pixeles(7065));
+
+    SSPanel1 = new QFrame(this);
+    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
+    SSPanel1->setFrameShape(QFrame::Panel);
+    SSPanel1->setFrameShadow(QFrame::Raised);
+    SSPanel1->setGeometry(0, 0, Pixeles(6015), Pixeles(345));
+
+    lblProceso = new QLabel(QStringLiteral("Aplicación"), SSPanel1);
+    lblProceso->setObjectName(QStringLiteral("lblProceso"));
+    lblProceso->move(Pixeles(120), Pixeles(60));
+    lblProceso->adjustSize();
+
+    rtbPaso = new QPlainTextEdit(this);
+    rtbPaso->setObjectName(QStringLiteral("rtbPaso"));
+    rtbPaso->setReadOnly(true);
+    rtbPaso->setGeometry(Pixeles(60), Pixeles(420), Pixeles(5925), Pixeles(5715));
+
+    BtnCancelarImportacion = new QPushButton(QStringLiteral("&Cancelar Importación"), this);
+    BtnCancelarImportacion->setObjectName(QStringLiteral("BtnCancelarImportacion"));
+    BtnCancelarImportacion->setGeometry(Pixeles(2100), Pixeles(6570), Pixeles(1785), Pixeles(405));
+    BtnCancelarImportacion->hide();
+    connect(BtnCancelarImportacion, &QPushButton::clicked, this, &Pasos::BtnCancelarImportacion_Click);
+}
+
+void Pasos::fijarAnimacion(std::function<void()> detener, std::function<void()> reanudar)
+{
+    m_detenerAnimacion = std::move(detener);
+    m_reanudarAnimacion = std::move(reanudar);
+}
+
+void Pasos::BtnCancelarImportacion_Click()
+{
+    if (m_detenerAnimacion)
+        m_detenerAnimacion();
+    if (m_mensajes.preguntar(QStringLiteral("Cancelar Importación"),
+                             QStringLiteral("¿Desea finalizar el proceso de importación?"),
+                             InterfazMensajes::Icono::Pregunta, false)) {
+        CancelarImportacion = true;
+    } else if (m_reanudarAnimacion) {
+        m_reanudarAnimacion();
+    }
+}
+
+} // namespace norvane::ui
