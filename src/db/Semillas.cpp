@@ -5,6 +5,7 @@
 #include "db/SqlQuery.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 
@@ -18,7 +19,7 @@ constexpr int kFilasPorLote = 100;
 void cargarSemilla(const ContextoMigracion &ctx, const Semilla &s)
 {
     const QString ctxTexto = QStringLiteral("semilla ") + s.archivo;
-    QFile f(kPrefijo + s.archivo);
+    QFile f(QDir::isAbsolutePath(s.archivo) ? s.archivo : kPrefijo + s.archivo);
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(ctxTexto, QStringLiteral("No se encuentra el archivo de datos %1").arg(s.archivo));
     CsvReader csv(&f);

@@ -19,7 +19,7 @@ struct CampoSemilla
 };
 
 // A code table filled from a CSV file shipped with the program (resource
-// ":/norvane/data/<archivo>").
+// ":/norvane/data/<archivo>"; an absolute path is read as it is).
 struct Semilla
 {
     QString archivo;

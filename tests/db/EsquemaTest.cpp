@@ -13,6 +13,14 @@ using namespace norvane::prueba;
 
 namespace {
 
+QStringList nombresDe(const QSqlRecord &r)
+{
+    QStringList cols;
+    for (int i = 0; i < r.count(); ++i)
+        cols << r.fieldName(i).toLower();
+    return cols;
+}
+
 // Table -> ordered column names, as the engine reports them.
 QMap<QString, QStringList> estructura(Database &db)
 {
@@ -20,11 +28,7 @@ QMap<QString, QStringList> estructura(Database &db)
     for (const QString &t : db.qsql().tables(QSql::Tables)) {
         if (t.startsWith(QLatin1String("sqlite_")))
             continue;
-        const QSqlRecord r = db.qsql().record(t);
-        QStringList cols;
-        for (int i = 0; i < r.count(); ++i)
-            cols << r.fieldName(i).toLower();
-        out.insert(t.toLower(), cols);
+        out.insert(t.toLower(), nombresDe(db.qsql().record(t)));
     }
     return out;
 }
@@ -97,4 +101,93 @@ TEST_P(EsquemaMotores, SemillasCompletas)
               QStringLiteral("BOGOTÁ, D.C."));
 }
 
+TEST_P(EsquemaMotores, TablasDeCodigosSembradas)
+{
+    struct Caso
+    {
+        const char *tabla;
+        int minimo;
+        int maximo;
+    };
+    const Caso casos[] = {
+        {"Municipio", 1122, 1122},        {"Diagnostico", 12653, 12653}, {"DiagnosticoCIE9", 7460, 7460},
+        {"Cups", 10012, 10012},           {"Tipo_Documento", 9, 9},      {"Tipo_Causa_Externa", 15, 15},
+        {"Tipo_Consulta", 10, 10},        {"Administradoras_Salud", 167, 167},
+    };
+    for (const Caso &c : casos) {
+        const int n = db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(c.tabla)).toInt();
+        EXPECT_GE(n, c.minimo) << c.tabla;
+        EXPECT_LE(n, c.maximo) << c.tabla;
+    }
+    // The shipped diagnosis lists carry no age or sex limits: NULL, no limit.
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Diagnostico WHERE Tipo_Edad_Inicial IS NOT NULL OR "
+                                          "Edad_Inicial IS NOT NULL OR Tipo_Edad_Final IS NOT NULL OR "
+                                          "Edad_Final IS NOT NULL OR Sexo IS NOT NULL"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM DiagnosticoCIE9 WHERE Edad_Inicial IS NOT NULL OR "
+                                          "Edad_Final IS NOT NULL OR Sexo IS NOT NULL"))
+                  .toInt(),
+              0);
+}
+
+TEST_P(EsquemaMotores, CodigosSembradosSinDistinguirMayusculas)
+{
+    struct Caso
+    {
+        const char *consulta;
+        const char *codigo;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"SELECT Nombre_Tipo_Documento FROM Tipo_Documento WHERE Cod_Tipo_Documento = ?", "cc", "Cédula de ciudadanía"},
+        {"SELECT Nombre_Dx FROM Diagnostico WHERE Cod_Dx = ?", "r51x", "CEFALEA"},
+        {"SELECT Cod_Dx FROM DiagnosticoCIE9 WHERE Cod_Dx = ?", "e812", "E812"},
+        {"SELECT Cod_Cups FROM Cups WHERE Cod_Cups = ?", "5dsa01", "5DSA01"},
+        {"SELECT DISTINCT Cod_EAS FROM Administradoras_Salud WHERE Cod_EAS = ?", "eps001", "EPS001"},
+        {"SELECT Cod_Municipio FROM Municipio WHERE Nombre_Municipio = ?", "abejorral", "05002"},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(db().escalar(QString::fromUtf8(c.consulta), {QString::fromUtf8(c.codigo)}).toString(),
+                  QString::fromUtf8(c.esperado))
+            << c.consulta;
+    }
+}
+
 NORVANE_EN_AMBOS_MOTORES(EsquemaMotores);
+
+// The positional writers of the loads fill these tables: their column counts
+// are fixed, and each failed-record twin mirrors its table.
+class EsquemaRegistros : public PruebaBD
+{
+protected:
+    bool conSemillas() const override { return false; }
+};
+
+TEST_P(EsquemaRegistros, ColumnasDeLasTablasDeRegistros)
+{
+    const std::pair<const char *, int> casos[] = {
+        {"Rips_Servicios_Facturados", 24}, {"Rips_Totales", 22},  {"Rips_Descripcion_Agrupada", 14},
+        {"Rips_Usuario", 23},              {"Rips_Consulta", 25}, {"Rips_Procedimiento", 25},
+        {"Rips_Urgencia", 25},             {"Rips_Hospitalizacion", 27}, {"Rips_Recien_Nacido", 22},
+        {"Rips_Medicamentos", 24},         {"Rips_Otros_Servicios", 18}, {"Rpt_Rechazos", 17},
+        {"Rips_Calidad", 7},               {"Rips_Remision", 19}, {"Rips_Remision_Archivos", 12},
+        {"Rips_Remision_Control", 4},      {"Tmp_RipsDesAgrupada", 13}, {"Rips_MatArchivos", 4},
+    };
+    for (const auto &[tabla, n] : casos)
+        EXPECT_EQ(db().qsql().record(QString::fromLatin1(tabla).toLower()).count(), n) << tabla;
+
+    for (const char *tabla : {"Rips_Servicios_Facturados", "Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento",
+                              "Rips_Urgencia", "Rips_Hospitalizacion", "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
+        const QString nombre = QString::fromLatin1(tabla).toLower();
+        QStringList esperadas = nombresDe(db().qsql().record(nombre));
+        if (nombre == QLatin1String("rips_medicamentos")) {
+            esperadas.removeAll(QStringLiteral("edad"));
+            esperadas.removeAll(QStringLiteral("tipo_edad"));
+        }
+        esperadas << QStringLiteral("errores_registro");
+        EXPECT_EQ(nombresDe(db().qsql().record(nombre + QStringLiteral("_cm"))), esperadas) << tabla;
+    }
+}
+
+NORVANE_EN_AMBOS_MOTORES(EsquemaRegistros);

@@ -18,6 +18,7 @@ QList<Migracion> todasLasMigraciones()
     m << Migracion{QStringLiteral("0001_base"), QStringLiteral("Tablas base"), [](ContextoMigracion &ctx) {
                        crearTodas(ctx, tablasSeguridad());
                        crearTodas(ctx, tablasCodigo());
+                       crearTodas(ctx, tablasInstitucion());
                    }};
     m << Migracion{QStringLiteral("0002_semillas"), QStringLiteral("Tablas de códigos"),
                    [](ContextoMigracion &ctx) {
@@ -25,6 +26,13 @@ QList<Migracion> todasLasMigraciones()
                            cargarSemilla(ctx, s);
                    },
                    true};
+    m << Migracion{QStringLiteral("0003_registros"),
+                   QStringLiteral("Registros RIPS cargados y tablas de cargue"), [](ContextoMigracion &ctx) {
+                       crearTodas(ctx, tablasRips());
+                       crearTodas(ctx, tablasTrabajo());
+                   }};
+    m << Migracion{QStringLiteral("0004_recepcion"), QStringLiteral("Recepción de remisiones"),
+                   [](ContextoMigracion &ctx) { crearTodas(ctx, tablasRemision()); }};
     return m;
 }
 

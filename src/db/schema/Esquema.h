@@ -8,12 +8,21 @@
 
 namespace norvane::esquema {
 
-// Every migration the program ships, in the order they apply.
+// Every migration the program ships, in the order they apply:
+//   0001_base          operators and rights, code tables, institutions
+//   0002_semillas      contents of the code tables
+//   0003_registros     loaded records, failed records, quality, rejections,
+//                      load work tables and number counters
+//   0004_recepcion     remissions and the reception's control tables
 QList<Migracion> todasLasMigraciones();
 
-// Table groups of the base schema, one file each.
+// Table groups of the schema, one file each.
 QList<Tabla> tablasSeguridad();   // operators and rights
 QList<Tabla> tablasCodigo();      // code tables the validators read
 QList<Semilla> semillasCodigo();  // and their shipped contents
+QList<Tabla> tablasInstitucion(); // provider institutions, as the loads read them
+QList<Tabla> tablasRips();        // loaded records, their failed twins, quality rows
+QList<Tabla> tablasTrabajo();     // rejections, load work tables, counters
+QList<Tabla> tablasRemision();    // reception of submissions
 
 } // namespace norvane::esquema

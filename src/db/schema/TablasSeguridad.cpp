@@ -10,12 +10,14 @@ QList<Tabla> tablasSeguridad()
              .texto(QStringLiteral("Nombre_Usuario"), 60)
              .texto(QStringLiteral("Passw_Usuario"), 255)
              .texto(QStringLiteral("Categoria_Usuario"), 10)
-             .entero(QStringLiteral("Estado_Usuario")).porDefecto(QStringLiteral("0"))
+             .entero(QStringLiteral("Estado_Usuario"))
+             .porDefecto(QStringLiteral("0"))
              .texto(QStringLiteral("Cod_Mun_Contratacion_Usuario"), 5)
              .texto(QStringLiteral("Institucion_Usuario"), 15)
              .clave({QStringLiteral("Cod_Usuario")});
+    // The category is compared with the operator's category as a number.
     t << Tabla(QStringLiteral("Perfil_acceso"))
-             .texto(QStringLiteral("Cod_Categoria"), 10, true)
+             .entero(QStringLiteral("Cod_Categoria"), true)
              .texto(QStringLiteral("Cod_Proceso"), 7, true)
              .entero(QStringLiteral("Nivel_Acceso"))
              .clave({QStringLiteral("Cod_Categoria"), QStringLiteral("Cod_Proceso")});

@@ -1,0 +1,92 @@
+#include "db/Instalacion.h"
+
+#include "common/SystemPaths.h"
+#include "db/Migraciones.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace norvane {
+
+namespace {
+
+void borrarBase(const QString &ruta)
+{
+    for (const char *sufijo : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(ruta + QLatin1String(sufijo));
+}
+
+} // namespace
+
+ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &dirDatos)
+{
+    ResultadoInstalacion r;
+    if (QFileInfo::exists(rutaIni))
+        return r;
+
+    const QString carpeta = dirDatos.isEmpty() ? DirectorioDatosPorDefecto() : dirDatos;
+    if (!QDir().mkpath(carpeta)) {
+        r.ok = false;
+        r.error =
+            QStringLiteral("No se pudo crear la carpeta de datos %1").arg(QDir::toNativeSeparators(carpeta));
+        return r;
+    }
+    const Configuracion cfg = ConfiguracionInicial(carpeta);
+    const QString ruta = cfg.rutaArchivoBD();
+    const bool existia = QFileInfo::exists(ruta);
+    {
+        ParametrosConexion p = ParametrosConexion::desde(cfg);
+        p.crearArchivo = true;
+        auto ap = Database::abrir(p);
+        if (!ap.db) {
+            r.error = QStringLiteral("No se pudo crear la base de datos %1: %2")
+                          .arg(QDir::toNativeSeparators(ruta), ap.detalle);
+        } else {
+            const ResultadoMigracion m = ActualizarEsquema(*ap.db);
+            if (!m.ok)
+                r.error = m.error;
+        }
+    }
+    if (!r.error.isEmpty()) {
+        r.ok = false;
+        if (!existia)
+            borrarBase(ruta);
+        return r;
+    }
+
+    QDir().mkpath(QFileInfo(rutaIni).absolutePath());
+    if (!GuardarConexion(cfg, rutaIni)) {
+        r.ok = false;
+        r.error = QStringLiteral("No se pudo escribir el archivo de configuración %1")
+                      .arg(QDir::toNativeSeparators(rutaIni));
+        return r;
+    }
+    r.nueva = true;
+    r.rutaBase = ruta;
+    return r;
+}
+
+BaseAbierta AbrirYActualizar(const Configuracion &cfg)
+{
+    BaseAbierta b;
+    auto ap = Database::abrir(ParametrosConexion::desde(cfg));
+    if (!ap.db) {
+        b.falla = ap.falla;
+        b.mensaje = mensajeFalla(ap.falla);
+        b.detalle = ap.detalle;
+        return b;
+    }
+    const ResultadoMigracion m = ActualizarEsquema(*ap.db);
+    if (!m.ok) {
+        b.fallaEsquema = true;
+        b.mensaje = m.error;
+        b.detalle = m.error;
+        return b;
+    }
+    b.aplicadas = m.aplicadas;
+    b.db = std::move(ap.db);
+    return b;
+}
+
+} // namespace norvane

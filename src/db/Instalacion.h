@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/Configuracion.h"
+#include "db/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace norvane {
+
+struct ResultadoInstalacion
+{
+    bool ok = true;
+    bool nueva = false; // this call wrote the settings file and set up the database
+    QString rutaBase;   // the embedded database file, when nueva
+    QString error;      // Spanish text for the operator when ok is false
+};
+
+// First start of a fresh installation. Call it before reading the settings.
+// When the settings file `rutaIni` does not exist: creates `dirDatos` (empty:
+// the platform's default data directory), creates there the embedded SQLite
+// database "norvane.db" with the whole schema and the code tables, and only
+// then writes the settings file naming it (ConfiguracionInicial). A failure
+// leaves no settings file and no half-built database, so the next start tries
+// again. When the settings file exists it does nothing: reading it and
+// connecting (AbrirYActualizar) then give the connection's own messages.
+ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &dirDatos = {});
+
+struct BaseAbierta
+{
+    std::unique_ptr<Database> db;
+    // Connection failure (then `mensaje` is mensajeFalla(falla)): the caller
+    // shows it and, for NoConfigurada, the database set-up form.
+    FallaConexion falla = FallaConexion::Ninguna;
+    // A schema upgrade failed: the start must stop; the database stays as
+    // the failed step found it.
+    bool fallaEsquema = false;
+    QString mensaje;       // Spanish text for the operator when db is null
+    QString detalle;       // driver text, for the log
+    QStringList aplicadas; // migrations applied by this start
+};
+
+// Every start: opens the database the settings name and applies the pending
+// migrations (on a new, empty server database that builds the schema and the
+// code tables).
+BaseAbierta AbrirYActualizar(const Configuracion &cfg);
+
+} // namespace norvane

@@ -1,0 +1,109 @@
+#include "db/Instalacion.h"
+#include "common/Configuracion.h"
+#include "db/Migraciones.h"
+
+#include "BaseDePrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+namespace {
+
+QByteArray leer(const QString &ruta)
+{
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(Instalacion, PrimerArranqueCreaConfiguracionYBaseCompleta)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("config/Norvane.INI"));
+    const QString datos = dir.filePath(QStringLiteral("datos"));
+
+    const ResultadoInstalacion r = PrepararInstalacion(ini, datos);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.nueva);
+    EXPECT_EQ(QFileInfo(r.rutaBase), QFileInfo(QDir(datos).filePath(QStringLiteral("norvane.db"))));
+    ASSERT_TRUE(QFile::exists(ini));
+
+    Configuracion cfg;
+    LeerConfiguracion(cfg, ini);
+    EXPECT_EQ(cfg.motor, Motor::SQLite);
+    EXPECT_EQ(cfg.NombreDSN, QStringLiteral("norvane.db"));
+    {
+        BaseAbierta b = AbrirYActualizar(cfg);
+        ASSERT_TRUE(b.db) << b.mensaje.toStdString();
+        EXPECT_TRUE(b.aplicadas.isEmpty());
+        EXPECT_EQ(migracionesAplicadas(*b.db).size(), migracionesDelSistema().size());
+        EXPECT_EQ(b.db->escalar(QStringLiteral("SELECT COUNT(*) FROM Municipio")).toInt(), 1122);
+        EXPECT_GE(b.db->escalar(QStringLiteral("SELECT COUNT(*) FROM Diagnostico")).toInt(), 12653);
+        EXPECT_TRUE(b.db->existeTabla(QStringLiteral("Rips_Usuario")));
+    }
+
+    // Later starts leave the installation alone.
+    const QByteArray antes = leer(ini);
+    const QDateTime modificada = QFileInfo(r.rutaBase).lastModified();
+    const ResultadoInstalacion otra = PrepararInstalacion(ini, dir.filePath(QStringLiteral("otros")));
+    EXPECT_TRUE(otra.ok);
+    EXPECT_FALSE(otra.nueva);
+    EXPECT_EQ(leer(ini), antes);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("otros"))));
+    EXPECT_EQ(QFileInfo(r.rutaBase).lastModified(), modificada);
+}
+
+TEST(Instalacion, FallaNoDejaConfiguracion)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Norvane.INI"));
+    // The data folder cannot be created below a plain file.
+    const QString archivo = dir.filePath(QStringLiteral("archivo"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    const ResultadoInstalacion r = PrepararInstalacion(ini, archivo + QStringLiteral("/datos"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(QFile::exists(ini));
+}
+
+TEST(Instalacion, AbrirDaElMensajeDeCadaFalla)
+{
+    QTemporaryDir dir;
+    Configuracion cfg = ConfiguracionInicial(dir.path());
+
+    // A settings file naming a database that is not there.
+    BaseAbierta sinBase = AbrirYActualizar(cfg);
+    EXPECT_FALSE(sinBase.db);
+    EXPECT_EQ(sinBase.falla, FallaConexion::NoConfigurada);
+    EXPECT_EQ(sinBase.mensaje, QStringLiteral("La base de datos no se encuentra configurada correctamente."));
+    EXPECT_FALSE(QFile::exists(cfg.rutaArchivoBD()));
+
+    // A database whose tables clash with the schema: the upgrade stops with
+    // a message naming its step.
+    {
+        ParametrosConexion p = ParametrosConexion::desde(cfg);
+        p.crearArchivo = true;
+        auto ap = Database::abrir(p);
+        ASSERT_TRUE(ap.db);
+        ap.db->ejecutar(QStringLiteral("CREATE TABLE Municipio (X INTEGER)"));
+    }
+    BaseAbierta mala = AbrirYActualizar(cfg);
+    EXPECT_FALSE(mala.db);
+    EXPECT_TRUE(mala.fallaEsquema);
+    EXPECT_TRUE(
+        mala.mensaje.startsWith(QStringLiteral("No se pudo actualizar la estructura de la base de datos")))
+        << mala.mensaje.toStdString();
+    EXPECT_TRUE(mala.mensaje.contains(QStringLiteral("0001_base"))) << mala.mensaje.toStdString();
+}
