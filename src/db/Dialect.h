@@ -44,6 +44,11 @@ public:
     virtual QString columnaIdentidad() const = 0;
     // Statements run once before the first table is created.
     virtual QStringList preparacionEsquema() const { return {}; }
+    // Statements that keep two sessions from upgrading the schema at once
+    // (taken before the applied migrations are read, released at the end);
+    // empty where the engine's own locking suffices.
+    virtual QString bloquearEsquema() const { return {}; }
+    virtual QString liberarEsquema() const { return {}; }
 
     // --- expressions
     virtual QString fechaActual() const = 0;        // server's current date

@@ -60,12 +60,46 @@ QStringList migracionesAplicadas(const Database &db)
     return ids;
 }
 
+namespace {
+
+// Holds the engine's schema lock for the length of an upgrade, so that two
+// workstations starting at once do not apply the same step twice.
+class BloqueoEsquema
+{
+public:
+    explicit BloqueoEsquema(const Database &db) : m_db(db)
+    {
+        const QString sql = db.dialecto().bloquearEsquema();
+        if (!sql.isEmpty()) {
+            db.escalar(sql, {}, "bloqueo del esquema");
+            m_tomado = true;
+        }
+    }
+    ~BloqueoEsquema()
+    {
+        if (!m_tomado)
+            return;
+        try {
+            m_db.escalar(m_db.dialecto().liberarEsquema(), {}, "bloqueo del esquema");
+        } catch (const DbError &) {
+            // The session's end releases it all the same.
+        }
+    }
+
+private:
+    const Database &m_db;
+    bool m_tomado = false;
+};
+
+} // namespace
+
 ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> &lista,
                                      const OpcionesMigracion &opciones)
 {
     ResultadoMigracion r;
     QString actual = QStringLiteral("preparación");
     try {
+        BloqueoEsquema bloqueo(db);
         if (!db.existeTabla(kTablaVersion)) {
             Transaccion t(db, "versión del esquema");
             for (const QString &sql : db.dialecto().preparacionEsquema())
@@ -83,6 +117,15 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
                 continue;
             actual = m.id + QLatin1String(" (") + m.descripcion + u')';
             Transaccion t(db, "migración");
+            // Another session may have applied it since the list was read:
+            // look again holding the write lock (a no-op write takes it).
+            db.ejecutar(QStringLiteral("UPDATE Version_Esquema SET Descripcion = Descripcion WHERE Id IS NULL"), {},
+                        "versión del esquema");
+            if (db.escalar(QStringLiteral("SELECT COUNT(*) FROM Version_Esquema WHERE Id = ?"), {m.id},
+                           "versión del esquema")
+                    .toInt()
+                > 0)
+                continue;
             ContextoMigracion ctx(db);
             m.aplicar(ctx);
             db.ejecutar(QStringLiteral("INSERT INTO Version_Esquema (Id, Descripcion, Fecha_Aplicacion) VALUES (?, ?, ?)"),

@@ -2,6 +2,8 @@
 #include "common/IniFile.h"
 #include "common/SystemPaths.h"
 
+#include "BaseDePrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 
 using namespace norvane;
+using norvane::prueba::leerArchivo;
 
 namespace {
 
@@ -19,13 +22,6 @@ QString escribir(const QTemporaryDir &dir, const QByteArray &contenido)
     f.open(QIODevice::WriteOnly);
     f.write(contenido);
     return ruta;
-}
-
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 } // namespace
@@ -63,7 +59,7 @@ TEST_P(ConfiguracionClaves, LeeSegunLasReglasDelArchivo)
     const CasoClave &c = GetParam();
     QTemporaryDir dir;
     const QString ruta = escribir(dir, c.contenido);
-    const QByteArray antes = leer(ruta);
+    const QByteArray antes = leerArchivo(ruta);
     Configuracion cfg;
     LeerConfiguracion(cfg, ruta);
     EXPECT_EQ(cfg.NombreDSN, c.dsn);
@@ -72,7 +68,7 @@ TEST_P(ConfiguracionClaves, LeeSegunLasReglasDelArchivo)
     if (c.reescribeTiempo)
         EXPECT_EQ(IniFile(ruta).readString(QStringLiteral("ODBC"), QStringLiteral("QueryTimeout"), {}), QStringLiteral("60;"));
     else
-        EXPECT_EQ(leer(ruta), antes) << "el archivo no debe cambiar";
+        EXPECT_EQ(leerArchivo(ruta), antes) << "el archivo no debe cambiar";
 }
 
 const QByteArray k78(78, 'x');
@@ -118,7 +114,7 @@ TEST(Configuracion, EscribirReemplazaSoloSuClave)
     EXPECT_EQ(ini.readString(QStringLiteral("ODBC"), QStringLiteral("DBName"), {}), QStringLiteral("B;"));
     EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("CodCiudad"), {}), QStringLiteral("05001;"));
     EXPECT_EQ(ini.readString(QStringLiteral("Main"), QStringLiteral("PathDB"), {}), QStringLiteral("c:\\x;"));
-    EXPECT_TRUE(leer(ruta).startsWith("; comentario\r\n[Main]\r\nCodCiudad=05001;\r\nPathDB=c:\\x;\r\n"));
+    EXPECT_TRUE(leerArchivo(ruta).startsWith("; comentario\r\n[Main]\r\nCodCiudad=05001;\r\nPathDB=c:\\x;\r\n"));
 }
 
 TEST(RutasSistema, BarraYNulo)

@@ -13,7 +13,7 @@ using namespace norvane::prueba;
 
 TEST(Conexion, SinOrigenDeDatosNoEstaConfigurada)
 {
-    for (const QString nombre : {QString(), QStringLiteral("   ")}) {
+    for (const QString &nombre : {QString(), QStringLiteral("   ")}) {
         ParametrosConexion p;
         p.motor = Motor::ODBC;
         p.baseDatos = nombre;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QSqlRecord>
+#include <mutex>
+#include <thread>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -69,9 +71,11 @@ TEST_P(EsquemaMotores, MigracionFallidaDejaLaBaseComoEstaba)
 {
     QList<Migracion> lista = migracionesDelSistema();
     lista << Migracion{QStringLiteral("9998_buena"), QStringLiteral("crea"), [](ContextoMigracion &ctx) {
-                           ctx.crearTabla(Tabla(QStringLiteral("Prueba_Buena")).texto(QStringLiteral("A"), 5));
+                           ctx.crearTabla(
+                               Tabla(QStringLiteral("Prueba_Buena")).texto(QStringLiteral("A"), 5));
                        }};
-    lista << Migracion{QStringLiteral("9999_mala"), QStringLiteral("falla a medias"), [](ContextoMigracion &ctx) {
+    lista << Migracion{QStringLiteral("9999_mala"), QStringLiteral("falla a medias"),
+                       [](ContextoMigracion &ctx) {
                            ctx.crearTabla(Tabla(QStringLiteral("Prueba_Mala")).texto(QStringLiteral("A"), 5));
                            ctx.ejecutar(QStringLiteral("INSERT INTO NoExiste VALUES (1)"));
                        }};
@@ -88,17 +92,55 @@ TEST_P(EsquemaMotores, CodigosSinDistinguirMayusculas)
 {
     db().ejecutar(QStringLiteral("INSERT INTO Usuario (Cod_Usuario, Nombre_Usuario) VALUES (?, ?)"),
                   {QStringLiteral("Oper1"), QStringLiteral("Operador Uno")});
-    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Nombre_Usuario FROM Usuario WHERE Cod_Usuario = ?"), {QStringLiteral("OPER1")}).toString(),
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Nombre_Usuario FROM Usuario WHERE Cod_Usuario = ?"),
+                           {QStringLiteral("OPER1")})
+                  .toString(),
               QStringLiteral("Operador Uno"));
-    EXPECT_THROW(db().ejecutar(QStringLiteral("INSERT INTO Usuario (Cod_Usuario) VALUES (?)"), {QStringLiteral("OPER1")}),
+    EXPECT_THROW(db().ejecutar(QStringLiteral("INSERT INTO Usuario (Cod_Usuario) VALUES (?)"),
+                               {QStringLiteral("OPER1")}),
                  DbError);
 }
 
 TEST_P(EsquemaMotores, SemillasCompletas)
 {
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Municipio")).toInt(), 1122);
-    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Nombre_Municipio FROM Municipio WHERE Cod_Municipio = ?"), {QStringLiteral("11001")}).toString(),
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Nombre_Municipio FROM Municipio WHERE Cod_Municipio = ?"),
+                           {QStringLiteral("11001")})
+                  .toString(),
               QStringLiteral("BOGOTÁ, D.C."));
+}
+
+// Workstations starting at once after an upgrade apply each step once.
+TEST_P(EsquemaMotores, ActualizacionesSimultaneasAplicanCadaPasoUnaVez)
+{
+    QList<Migracion> lista = migracionesDelSistema();
+    for (const char *tabla : {"Prueba_A", "Prueba_B"}) {
+        const QString nombre = QLatin1String(tabla);
+        lista << Migracion{QStringLiteral("999_") + nombre, nombre, [nombre](ContextoMigracion &ctx) {
+                               ctx.crearTabla(Tabla(nombre).texto(QStringLiteral("A"), 5));
+                           }};
+    }
+    std::mutex m;
+    QStringList errores;
+    int aplicadas = 0;
+    std::vector<std::thread> hilos;
+    const ParametrosConexion p = base().parametros();
+    for (int h = 0; h < 3; ++h) {
+        hilos.emplace_back([&]() {
+            auto ap = Database::abrir(p);
+            const ResultadoMigracion r =
+                ap.db ? ActualizarEsquema(*ap.db, lista) : ResultadoMigracion{false, ap.detalle};
+            std::lock_guard<std::mutex> l(m);
+            if (!r.ok)
+                errores << r.error;
+            aplicadas += int(r.aplicadas.size());
+        });
+    }
+    for (auto &h : hilos)
+        h.join();
+    EXPECT_TRUE(errores.isEmpty()) << errores.join(u'\n').toStdString();
+    EXPECT_EQ(aplicadas, 2);
+    EXPECT_TRUE(db().existeTabla(QStringLiteral("Prueba_B")));
 }
 
 TEST_P(EsquemaMotores, TablasDeCodigosSembradas)
@@ -110,9 +152,10 @@ TEST_P(EsquemaMotores, TablasDeCodigosSembradas)
         int maximo;
     };
     const Caso casos[] = {
-        {"Municipio", 1122, 1122},        {"Diagnostico", 12653, 12653}, {"DiagnosticoCIE9", 7460, 7460},
-        {"Cups", 10012, 10012},           {"Tipo_Documento", 9, 9},      {"Tipo_Causa_Externa", 15, 15},
-        {"Tipo_Consulta", 10, 10},        {"Administradoras_Salud", 167, 167},
+        {"Municipio", 1122, 1122},       {"Diagnostico", 12653, 12653},
+        {"DiagnosticoCIE9", 7460, 7460}, {"Cups", 10012, 10012},
+        {"Tipo_Documento", 9, 9},        {"Tipo_Causa_Externa", 15, 15},
+        {"Tipo_Consulta", 10, 10},       {"Administradoras_Salud", 167, 167},
     };
     for (const Caso &c : casos) {
         const int n = db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(c.tabla)).toInt();
@@ -120,15 +163,17 @@ TEST_P(EsquemaMotores, TablasDeCodigosSembradas)
         EXPECT_LE(n, c.maximo) << c.tabla;
     }
     // The shipped diagnosis lists carry no age or sex limits: NULL, no limit.
-    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Diagnostico WHERE Tipo_Edad_Inicial IS NOT NULL OR "
-                                          "Edad_Inicial IS NOT NULL OR Tipo_Edad_Final IS NOT NULL OR "
-                                          "Edad_Final IS NOT NULL OR Sexo IS NOT NULL"))
-                  .toInt(),
-              0);
-    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM DiagnosticoCIE9 WHERE Edad_Inicial IS NOT NULL OR "
-                                          "Edad_Final IS NOT NULL OR Sexo IS NOT NULL"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        db().escalar(QStringLiteral("SELECT COUNT(*) FROM Diagnostico WHERE Tipo_Edad_Inicial IS NOT NULL OR "
+                                    "Edad_Inicial IS NOT NULL OR Tipo_Edad_Final IS NOT NULL OR "
+                                    "Edad_Final IS NOT NULL OR Sexo IS NOT NULL"))
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        db().escalar(QStringLiteral("SELECT COUNT(*) FROM DiagnosticoCIE9 WHERE Edad_Inicial IS NOT NULL OR "
+                                    "Edad_Final IS NOT NULL OR Sexo IS NOT NULL"))
+            .toInt(),
+        0);
 }
 
 TEST_P(EsquemaMotores, CodigosSembradosSinDistinguirMayusculas)
@@ -140,7 +185,8 @@ TEST_P(EsquemaMotores, CodigosSembradosSinDistinguirMayusculas)
         const char *esperado;
     };
     const Caso casos[] = {
-        {"SELECT Nombre_Tipo_Documento FROM Tipo_Documento WHERE Cod_Tipo_Documento = ?", "cc", "Cédula de ciudadanía"},
+        {"SELECT Nombre_Tipo_Documento FROM Tipo_Documento WHERE Cod_Tipo_Documento = ?", "cc",
+         "Cédula de ciudadanía"},
         {"SELECT Nombre_Dx FROM Diagnostico WHERE Cod_Dx = ?", "r51x", "CEFALEA"},
         {"SELECT Cod_Dx FROM DiagnosticoCIE9 WHERE Cod_Dx = ?", "e812", "E812"},
         {"SELECT Cod_Cups FROM Cups WHERE Cod_Cups = ?", "5dsa01", "5DSA01"},
@@ -167,18 +213,31 @@ protected:
 TEST_P(EsquemaRegistros, ColumnasDeLasTablasDeRegistros)
 {
     const std::pair<const char *, int> casos[] = {
-        {"Rips_Servicios_Facturados", 24}, {"Rips_Totales", 22},  {"Rips_Descripcion_Agrupada", 14},
-        {"Rips_Usuario", 23},              {"Rips_Consulta", 25}, {"Rips_Procedimiento", 25},
-        {"Rips_Urgencia", 25},             {"Rips_Hospitalizacion", 27}, {"Rips_Recien_Nacido", 22},
-        {"Rips_Medicamentos", 24},         {"Rips_Otros_Servicios", 18}, {"Rpt_Rechazos", 17},
-        {"Rips_Calidad", 7},               {"Rips_Remision", 19}, {"Rips_Remision_Archivos", 12},
-        {"Rips_Remision_Control", 4},      {"Tmp_RipsDesAgrupada", 13}, {"Rips_MatArchivos", 4},
+        {"Rips_Servicios_Facturados", 24},
+        {"Rips_Totales", 22},
+        {"Rips_Descripcion_Agrupada", 14},
+        {"Rips_Usuario", 23},
+        {"Rips_Consulta", 25},
+        {"Rips_Procedimiento", 25},
+        {"Rips_Urgencia", 25},
+        {"Rips_Hospitalizacion", 27},
+        {"Rips_Recien_Nacido", 22},
+        {"Rips_Medicamentos", 24},
+        {"Rips_Otros_Servicios", 18},
+        {"Rpt_Rechazos", 17},
+        {"Rips_Calidad", 7},
+        {"Rips_Remision", 19},
+        {"Rips_Remision_Archivos", 12},
+        {"Rips_Remision_Control", 4},
+        {"Tmp_RipsDesAgrupada", 13},
+        {"Rips_MatArchivos", 4},
     };
     for (const auto &[tabla, n] : casos)
         EXPECT_EQ(db().qsql().record(QString::fromLatin1(tabla).toLower()).count(), n) << tabla;
 
-    for (const char *tabla : {"Rips_Servicios_Facturados", "Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento",
-                              "Rips_Urgencia", "Rips_Hospitalizacion", "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
+    for (const char *tabla :
+         {"Rips_Servicios_Facturados", "Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento", "Rips_Urgencia",
+          "Rips_Hospitalizacion", "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
         const QString nombre = QString::fromLatin1(tabla).toLower();
         QStringList esperadas = nombresDe(db().qsql().record(nombre));
         if (nombre == QLatin1String("rips_medicamentos")) {

@@ -14,17 +14,6 @@
 using namespace norvane;
 using namespace norvane::prueba;
 
-namespace {
-
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-} // namespace
-
 TEST(Instalacion, PrimerArranqueCreaConfiguracionYBaseCompleta)
 {
     QTemporaryDir dir;
@@ -52,12 +41,12 @@ TEST(Instalacion, PrimerArranqueCreaConfiguracionYBaseCompleta)
     }
 
     // Later starts leave the installation alone.
-    const QByteArray antes = leer(ini);
+    const QByteArray antes = leerArchivo(ini);
     const QDateTime modificada = QFileInfo(r.rutaBase).lastModified();
     const ResultadoInstalacion otra = PrepararInstalacion(ini, dir.filePath(QStringLiteral("otros")));
     EXPECT_TRUE(otra.ok);
     EXPECT_FALSE(otra.nueva);
-    EXPECT_EQ(leer(ini), antes);
+    EXPECT_EQ(leerArchivo(ini), antes);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("otros"))));
     EXPECT_EQ(QFileInfo(r.rutaBase).lastModified(), modificada);
 }

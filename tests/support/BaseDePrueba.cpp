@@ -166,6 +166,12 @@ bool postgresDisponible()
     return estado == 1;
 }
 
+QByteArray leerArchivo(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void prepararOdbc(const QString &carpeta, const QString &dsn, const QString &baseDatos)
 {
     const ServidorPrueba s = servidorPostgres();

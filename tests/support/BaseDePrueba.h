@@ -77,6 +77,9 @@ struct NombreMotorParam
     std::string operator()(const ::testing::TestParamInfo<MotorPrueba> &i) const { return nombreMotor(i.param); }
 };
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray leerArchivo(const QString &ruta);
+
 // Test-owned odbc.ini and odbcinst.ini in folder, with one data source named
 // dsn for the given PostgreSQL database; sets ODBCSYSINI and ODBCINI.
 void prepararOdbc(const QString &carpeta, const QString &dsn, const QString &baseDatos);
