@@ -104,6 +104,7 @@ public:
     }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("to_char(") + e + QStringLiteral(", 'DD/MM/YYYY')"); }
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT LOCALTIMESTAMP(0)"); }
+    int filasPorInsercion(int columnas) const override { return qBound(1, 16000 / qMax(1, columnas), 500); }
 };
 
 class SqlServerDialect final : public Dialect
@@ -157,6 +158,8 @@ public:
         return QStringLiteral("IF OBJECT_ID('") + n + QStringLiteral("') IS NOT NULL DROP TABLE ") + n;
     }
     QString consultaFechaServidor() const override { return QStringLiteral("Select getdate()"); }
+    // At most 1000 rows and 2100 values per statement.
+    int filasPorInsercion(int columnas) const override { return qBound(1, 2000 / qMax(1, columnas), 1000); }
     QString crearPuntoGuardado(const QString &n) const override { return QStringLiteral("SAVE TRANSACTION ") + n; }
     QString liberarPuntoGuardado(const QString &) const override { return {}; }
     QString volverAPuntoGuardado(const QString &n) const override { return QStringLiteral("ROLLBACK TRANSACTION ") + n; }

@@ -82,6 +82,16 @@ public:
     // The statement that reads the server's date and time.
     virtual QString consultaFechaServidor() const = 0;
 
+    // --- bulk inserts
+    // Rows that one INSERT ... VALUES (...), (...) carries for a table of so
+    // many columns, within the engine's limit on bound values; 1 where one
+    // prepared single-row insert, reused, is the fastest or the only form.
+    virtual int filasPorInsercion(int columnas) const
+    {
+        Q_UNUSED(columnas);
+        return 1;
+    }
+
     // --- savepoints inside a transaction
     virtual QString crearPuntoGuardado(const QString &n) const { return QStringLiteral("SAVEPOINT ") + n; }
     virtual QString liberarPuntoGuardado(const QString &n) const { return QStringLiteral("RELEASE SAVEPOINT ") + n; }

@@ -1,0 +1,120 @@
+#include "common/LectorLineas.h"
+
+namespace norvane {
+
+namespace {
+
+// 0x80..0x9F of Windows-1252; the rest of the bytes are Latin-1. Unassigned
+// bytes keep their C1 code.
+const char16_t kAltos[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                             0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr qsizetype kBloque = 1 << 16;
+
+} // namespace
+
+QString DesdeWindows1252(QByteArrayView bytes)
+{
+    QString r(bytes.size(), Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(r.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        d[i] = (b >= 0x80 && b < 0xA0) ? kAltos[b - 0x80] : char16_t(b);
+    }
+    return r;
+}
+
+QByteArray AWindows1252(QStringView texto)
+{
+    QByteArray r(texto.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        char b = '?';
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            b = char(c);
+        } else {
+            for (int k = 0; k < 32; ++k) {
+                if (kAltos[k] == c) {
+                    b = char(0x80 + k);
+                    break;
+                }
+            }
+        }
+        r[i] = b;
+    }
+    return r;
+}
+
+bool LectorLineas::abrir(const QString &ruta)
+{
+    m_archivo.setFileName(ruta);
+    m_buffer.clear();
+    m_pos = 0;
+    m_fin = false;
+    m_numero = 0;
+    m_error.clear();
+    if (!m_archivo.open(QIODevice::ReadOnly)) {
+        m_error = m_archivo.errorString();
+        return false;
+    }
+    return true;
+}
+
+void LectorLineas::llenar()
+{
+    m_buffer.remove(0, m_pos);
+    m_pos = 0;
+    const QByteArray bloque = m_archivo.read(kBloque);
+    if (bloque.isEmpty()) {
+        if (m_archivo.error() != QFileDevice::NoError)
+            m_error = m_archivo.errorString();
+        m_fin = true;
+        return;
+    }
+    m_buffer += bloque;
+}
+
+bool LectorLineas::siguiente(QString &linea)
+{
+    if (!m_archivo.isOpen() || !m_error.isEmpty())
+        return false;
+    qsizetype revisado = 0; // bytes after m_pos known to hold no line end
+    for (;;) {
+        const qsizetype n = m_buffer.size();
+        const char *b = m_buffer.constData();
+        qsizetype i = m_pos + revisado;
+        while (i < n && b[i] != '\n' && b[i] != '\r')
+            ++i;
+        if (i < n) {
+            // A CR at the end of what was read may be the first half of CR LF.
+            if (b[i] == '\r' && i + 1 == n && !m_fin) {
+                revisado = i - m_pos;
+                llenar();
+                continue;
+            }
+            linea = DesdeWindows1252(QByteArrayView(m_buffer).sliced(m_pos, i - m_pos));
+            m_pos = (b[i] == '\r' && i + 1 < n && b[i + 1] == '\n') ? i + 2 : i + 1;
+            ++m_numero;
+            return true;
+        }
+        if (m_fin) {
+            if (!m_error.isEmpty())
+                return false;
+            QByteArrayView resto = QByteArrayView(m_buffer).sliced(m_pos);
+            if (resto.endsWith('\x1A'))
+                resto.chop(1);
+            m_pos = n;
+            if (resto.isEmpty())
+                return false;
+            linea = DesdeWindows1252(resto);
+            ++m_numero;
+            return true;
+        }
+        revisado = n - m_pos;
+        llenar();
+    }
+}
+
+} // namespace norvane
