@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace norvane::ui {
 
@@ -101,10 +102,16 @@ Proceso *VentanasProceso::proceso()
 void VentanasProceso::alCerrarUna(bool esPasos)
 {
     QPointer<QMdiSubWindow> otra = esPasos ? m_subProceso : m_subPasos;
-    if (otra)
+    if (otra) {
         otra->close(); // its own destruction comes back here with nothing left to close
-    else if (m_alCerrar)
-        m_alCerrar();
+    } else if (m_alCerrar) {
+        // Later, from the event loop: the windows may be going down with the
+        // main window itself, which must not be called back then.
+        QTimer::singleShot(0, this, [this] {
+            if (m_alCerrar)
+                m_alCerrar();
+        });
+    }
 }
 
 void VentanasProceso::reiniciar()

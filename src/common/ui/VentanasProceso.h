@@ -31,11 +31,12 @@ class VentanasProceso final : public QObject, public MonitorProceso
     Q_OBJECT
 public:
     // area may be null: the windows are then top-level (tools, tests).
+    // Make the main window the parent, so that this object goes down with it.
     VentanasProceso(QMdiArea *area, InterfazMensajes &mensajes, QObject *parent = nullptr);
     ~VentanasProceso() override;
 
     // The main window's busy indicator and its background picture, shown
-    // again when the windows close.
+    // again (from the event loop) once both windows have closed.
     void fijarAnimacion(std::function<void()> iniciar, std::function<void()> detener);
     void fijarAlCerrar(std::function<void()> mostrarFondo) { m_alCerrar = std::move(mostrarFondo); }
     // The server date of start-up and the authority's name, for the job.

@@ -35,7 +35,11 @@ protected:
         area.show();
     }
 
-    static void procesarCierres() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void procesarCierres()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 
     QMdiArea area;
     prueba::MensajesDePrueba mensajes;
