@@ -23,22 +23,27 @@ void AgregarLineaLog(QPlainTextEdit *caja, const QString &linea)
     caja->ensureCursorVisible();
 }
 
+void CrearBarraTitulo(QWidget *ventana, QFrame *&panel, QLabel *&titulo)
+{
+    panel = new QFrame(ventana);
+    panel->setObjectName(QStringLiteral("SSPanel1"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setGeometry(0, 0, Pixeles(6015), Pixeles(345));
+
+    titulo = new QLabel(QStringLiteral("Aplicación"), panel);
+    titulo->setObjectName(QStringLiteral("lblProceso"));
+    titulo->move(Pixeles(120), Pixeles(60));
+    titulo->adjustSize();
+}
+
 Pasos::Pasos(InterfazMensajes &mensajes, QWidget *parent) : QWidget(parent), m_mensajes(mensajes)
 {
     setObjectName(QStringLiteral("Pasos"));
     setWindowTitle(QStringLiteral("Guía de Secuencia para Proceso"));
     setFixedSize(Pixeles(6060), Pixeles(7065));
 
-    SSPanel1 = new QFrame(this);
-    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
-    SSPanel1->setFrameShape(QFrame::Panel);
-    SSPanel1->setFrameShadow(QFrame::Raised);
-    SSPanel1->setGeometry(0, 0, Pixeles(6015), Pixeles(345));
-
-    lblProceso = new QLabel(QStringLiteral("Aplicación"), SSPanel1);
-    lblProceso->setObjectName(QStringLiteral("lblProceso"));
-    lblProceso->move(Pixeles(120), Pixeles(60));
-    lblProceso->adjustSize();
+    CrearBarraTitulo(this, SSPanel1, lblProceso);
 
     rtbPaso = new QPlainTextEdit(this);
     rtbPaso->setObjectName(QStringLiteral("rtbPaso"));

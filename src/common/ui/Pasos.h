@@ -18,6 +18,11 @@ namespace norvane::ui {
 // and the line. Keeps the newest line in view.
 void AgregarLineaLog(QPlainTextEdit *caja, const QString &linea);
 
+// The title bar shared by both progress windows: the raised panel SSPanel1
+// with the run's title lblProceso (caption "Aplicación" until a run writes
+// its own).
+void CrearBarraTitulo(QWidget *ventana, QFrame *&panel, QLabel *&titulo);
+
 // The step window "Guía de Secuencia para Proceso": the log of the steps a
 // run takes and the cancel button. It holds no logic of the runs; they write
 // through VentanasProceso.

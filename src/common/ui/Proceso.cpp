@@ -2,6 +2,7 @@
 
 #include "common/Mensajes.h"
 #include "common/TextoJob.h"
+#include "common/ui/Pasos.h"
 #include "common/Twips.h"
 
 #include <QFrame>
@@ -82,16 +83,7 @@ Proceso::Proceso(InterfazMensajes &mensajes, QWidget *parent)
     rtbProceso->setReadOnly(true);
     rtbProceso->setGeometry(Pixeles(30), Pixeles(390), Pixeles(5985), Pixeles(5715));
 
-    SSPanel1 = new QFrame(this);
-    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
-    SSPanel1->setFrameShape(QFrame::Panel);
-    SSPanel1->setFrameShadow(QFrame::Raised);
-    SSPanel1->setGeometry(0, 0, Pixeles(6015), Pixeles(345));
-
-    lblProceso = new QLabel(QStringLiteral("Aplicación"), SSPanel1);
-    lblProceso->setObjectName(QStringLiteral("lblProceso"));
-    lblProceso->move(Pixeles(120), Pixeles(60));
-    lblProceso->adjustSize();
+    CrearBarraTitulo(this, SSPanel1, lblProceso);
 
     BtnImprimirJob = new QPushButton(QStringLiteral("&Imprimir Job"), this);
     BtnImprimirJob->setObjectName(QStringLiteral("BtnImprimirJob"));
