@@ -1,0 +1,17 @@
+#include "load/checks/Chequeos.h"
+
+namespace norvane {
+
+const TablaCampos *tablaCampos(TipoArchivo tipo, Estructura estructura)
+{
+    static const TablaCampos *const kTablas[] = {
+        &kCheckRipsAC,
+        &kCheckRipsACEAS,
+    };
+    for (const TablaCampos *t : kTablas)
+        if (t->tipo == tipo && t->estructura == estructura)
+            return t;
+    return nullptr;
+}
+
+} // namespace norvane

@@ -1,0 +1,150 @@
+#include "load/checks/ConsultasAlmacen.h"
+
+#include "db/SqlQuery.h"
+
+namespace norvane {
+
+namespace {
+
+enum Consulta { Persona = 1, Factura, Inicio, Asociada = 100 };
+
+struct TablaNumeral
+{
+    const char *tabla;
+    const char *tipo;   // document columns of the person
+    const char *numero;
+    bool mismaPersona;  // numerals 3 and 4
+};
+
+const TablaNumeral *tablaNumeral(int numeral)
+{
+    static const TablaNumeral t[] = {
+        {"Rips_Consulta", "Tipo_Documento", "Num_Documento", false},
+        {"Rips_Procedimiento", "Tipo_Documento", "Num_Documento", false},
+        {"Rips_Medicamentos", "Tipo_Documento", "Num_Documento", true},
+        {"Rips_Otros_Servicios", "Tipo_Documento", "Num_Documento", true},
+        {"Rips_Urgencia", "Tipo_Documento", "Num_Documento", false},
+        {"Rips_Hospitalizacion", "Tipo_Documento", "Num_Documento", false},
+        {"Rips_Recien_Nacido", "Tipo_Documento_Madre", "Num_Documento_Madre", false},
+    };
+    return numeral >= 1 && numeral <= 7 ? &t[numeral - 1] : nullptr;
+}
+
+} // namespace
+
+ConsultasAlmacenBD::ConsultasAlmacenBD(const Database &db) : m_db(db) {}
+
+ConsultasAlmacenBD::~ConsultasAlmacenBD() = default;
+
+SqlQuery &ConsultasAlmacenBD::preparada(int clave, const QString &sql, const char *contexto)
+{
+    auto it = m_consultas.find(clave);
+    if (it == m_consultas.end())
+        it = m_consultas.insert(clave, std::make_shared<SqlQuery>(m_db, sql, contexto));
+    return **it;
+}
+
+void ConsultasAlmacenBD::nuevoRegistro()
+{
+    m_hayPersona = false;
+}
+
+std::optional<PersonaAlmacenada> ConsultasAlmacenBD::persona(QStringView tipoDoc, QStringView numDoc,
+                                                             QStringView remision)
+{
+    const QString clave = tipoDoc + u'\x1f' + numDoc + u'\x1f' + remision;
+    if (m_hayPersona && clave == m_personaClave)
+        return m_persona;
+    SqlQuery &q = preparada(Persona,
+                            m_db.dialecto().limitar(QStringLiteral("SELECT Edad, Tipo_Edad, Sexo FROM Rips_Usuario "
+                                                                   "WHERE Tipo_Documento = ? AND Num_Documento = ? "
+                                                                   "AND Remision = ?"),
+                                                    1),
+                            "usuario del registro");
+    q.bind(tipoDoc.toString()).bind(numDoc.toString()).bind(remision.toString()).exec();
+    std::optional<PersonaAlmacenada> p;
+    if (q.next())
+        p = PersonaAlmacenada{q.value(0), q.value(1), q.value(2)};
+    q.terminar();
+    m_hayPersona = true;
+    m_personaClave = clave;
+    m_persona = p;
+    return p;
+}
+
+bool ConsultasAlmacenBD::facturaAlmacenada(QStringView numFactura, QStringView codIps)
+{
+    SqlQuery &q = preparada(Factura,
+                            m_db.dialecto().limitar(QStringLiteral("SELECT Num_Factura FROM Rips_Servicios_Facturados "
+                                                                   "WHERE Num_Factura = ? AND Cod_IPS = ?"),
+                                                    1),
+                            "factura del registro");
+    q.bind(numFactura.toString()).bind(codIps.toString()).exec();
+    const bool hay = q.next();
+    q.terminar();
+    return hay;
+}
+
+InicioFactura ConsultasAlmacenBD::inicioFactura(QStringView codIps, QStringView numFactura)
+{
+    SqlQuery &q = preparada(Inicio,
+                            m_db.dialecto().limitar(QStringLiteral("SELECT Fecha_Inicio FROM Rips_Servicios_Facturados "
+                                                                   "WHERE Cod_IPS = ? AND Num_Factura = ?"),
+                                                    1),
+                            "fecha de inicio de la factura");
+    q.bind(codIps.toString()).bind(numFactura.toString()).exec();
+    InicioFactura r;
+    if (q.next()) {
+        r.encontrada = true;
+        r.fechaInicio = m_db.dialecto().leerFecha(q.value(0));
+    }
+    q.terminar();
+    return r;
+}
+
+std::optional<DocumentoAsociado> ConsultasAlmacenBD::facturaAsociada(int numeral, QStringView codIps,
+                                                                     QStringView factura, QStringView tipoDoc,
+                                                                     QStringView numDoc, const QDate &fecha)
+{
+    const TablaNumeral *t = tablaNumeral(numeral);
+    if (!t)
+        return std::nullopt;
+    const QString tabla = QLatin1String(t->tabla);
+    const QString tipo = QLatin1String("D.") + QLatin1String(t->tipo);
+    const QString numero = QLatin1String("D.") + QLatin1String(t->numero);
+    const bool conFecha = !t->mismaPersona && fecha.isValid();
+    QString sql = QLatin1String("SELECT ") + tipo + QLatin1String(", ") + numero + QLatin1String(" FROM ") + tabla +
+                  QLatin1String(" D");
+    QVariantList valores;
+    if (t->mismaPersona) {
+        // The stored row is tied to the invoice through its Fecha_Factura; a
+        // NULL one stands for the current date and time.
+        sql += QLatin1String(" INNER JOIN Rips_Servicios_Facturados RF ON RF.Cod_IPS = ? AND RF.Num_Factura = ? "
+                             "AND RF.Fecha_Inicio = COALESCE(D.Fecha_Factura, ") +
+               m_db.dialecto().fechaHoraActual() + u')';
+        valores << codIps.toString() << factura.toString();
+    }
+    sql += QLatin1String(" WHERE D.Cod_IPS = ? AND D.Num_Factura = ?");
+    valores << codIps.toString() << factura.toString();
+    if (t->mismaPersona) {
+        sql += QLatin1String(" AND ") + numero + QLatin1String(" = ? AND ") + tipo + QLatin1String(" = ?");
+    } else {
+        sql += QLatin1String(" AND (") + numero + QLatin1String(" <> ? OR ") + tipo + QLatin1String(" <> ?)");
+    }
+    valores << numDoc.toString() << tipoDoc.toString();
+    if (conFecha) {
+        sql += QLatin1String(" AND EXISTS (SELECT 1 FROM Rips_Servicios_Facturados RF WHERE RF.Cod_IPS = ? "
+                             "AND RF.Num_Factura = ? AND RF.Fecha_Inicio = ?)");
+        valores << codIps.toString() << factura.toString() << m_db.dialecto().valorFecha(fecha);
+    }
+    SqlQuery &q = preparada(Asociada + numeral * 2 + (conFecha ? 1 : 0), m_db.dialecto().limitar(sql, 1),
+                            "factura asociada a otro afiliado");
+    q.bindTodos(valores).exec();
+    std::optional<DocumentoAsociado> r;
+    if (q.next())
+        r = DocumentoAsociado{q.value(0).toString(), q.value(1).toString()};
+    q.terminar();
+    return r;
+}
+
+} // namespace norvane

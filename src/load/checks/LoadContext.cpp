@@ -1,0 +1,89 @@
+#include "load/checks/LoadContext.h"
+
+#include "db/DbError.h"
+
+namespace norvane {
+
+namespace {
+
+// The cross-checks of a run without a database: every one is a failure.
+class SinAlmacen : public ConsultasAlmacen
+{
+public:
+    [[noreturn]] static void fallar()
+    {
+        throw DbError(QStringLiteral("validación"), QStringLiteral("no hay conexión con la base de datos"));
+    }
+    std::optional<PersonaAlmacenada> persona(QStringView, QStringView, QStringView) override { fallar(); }
+    bool facturaAlmacenada(QStringView, QStringView) override { fallar(); }
+    InicioFactura inicioFactura(QStringView, QStringView) override { fallar(); }
+    std::optional<DocumentoAsociado> facturaAsociada(int, QStringView, QStringView, QStringView, QStringView,
+                                                     const QDate &) override
+    {
+        fallar();
+    }
+};
+
+} // namespace
+
+void MatrizCodIps::cargar(const QString &codigoArchivo, const QString &codigoBD)
+{
+    if (!m_pares.contains(codigoArchivo))
+        m_pares.insert(codigoArchivo, codigoBD);
+}
+
+QString MatrizCodIps::buscar(QStringView codigoArchivo) const
+{
+    if (codigoArchivo.isEmpty())
+        return {};
+    return m_pares.value(codigoArchivo.toString());
+}
+
+LoadContext::LoadContext(LoadVariant v, ParametrosCarga p, const Database *base, MonitorCarga &m)
+    : variante(std::move(v)), parametros(std::move(p)), db(base), monitor(m)
+{
+    if (db)
+        m_almacen = std::make_unique<ConsultasAlmacenBD>(*db);
+    else
+        m_almacen = std::make_unique<SinAlmacen>();
+}
+
+LoadContext::~LoadContext() = default;
+
+QString LoadContext::codigoControl() const
+{
+    return MatrizControl.isEmpty() ? QString() : MatrizControl.first().codigo;
+}
+
+QString LoadContext::fechaRemisionDe(QStringView tipo) const
+{
+    for (const EntradaControl &e : MatrizControl)
+        if (e.tipo == tipo)
+            return e.fechaRemision;
+    return {};
+}
+
+void LoadContext::reiniciarControl()
+{
+    MatrizControl.clear();
+    RipsIPS = false;
+    RipsEAS = false;
+    matrizCodIps.vaciar();
+    FechaInicioAF.clear();
+    PeriodoInforme.clear();
+    CodInstitucion.clear();
+    ClaveRemision.clear();
+    CodRemision.clear();
+    FechaReporte = QDate();
+    RemisionCorreccion.clear();
+    ResultadoCargue = QStringLiteral("OK");
+    ArchivoRechazos.clear();
+    CodReporte = QStringLiteral("2103160");
+    NombreIPS.clear();
+    CodMedicamento.clear();
+    calidad.reiniciar();
+    RegistroActual.clear();
+    NumRegistro = 0;
+}
+
+} // namespace norvane

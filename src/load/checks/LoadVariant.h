@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace norvane {
+
+// The kind of load a run is. One engine serves them all; what differs is
+// the policy below.
+enum class ClaseCarga {
+    General,              // general, contracted and emergency loads (TipoCargue 1 to 4)
+    SoloValidar,          // validate-only (TipoCargue 0, letter "V", never mass)
+    SinControlDuplicados, // remissions whose number repeats across institutions (always mass, "G")
+    Consolidada,          // consolidated bulk load (always mass, "G")
+};
+
+// Where the rejection rows of a run go.
+enum class DestinoRechazos {
+    SegunModo,    // run of one control file: result grids and Rpt_Rechazos; mass run: the .Err report
+    GrillaYTabla, // always the grids and Rpt_Rechazos, never a .Err report
+    ReporteErr,   // always the .Err report
+};
+
+// How the storage writers look for an earlier copy of a record.
+enum class ControlDuplicados {
+    Completo,    // controlled tables, type-letter upgrade, consultation-code exclusion
+    Ninguno,     // every accepted record is inserted
+    Consolidado, // as Completo without Rips_Consulta and without the letter upgrade
+};
+
+// Which remission state run control records after a provider set.
+enum class EstadoRemision {
+    SegunTipo,       // contracted loads: RegistraRipsEstado; others: RegistraRipsPrevalidado
+    SoloPrevalidado, // RegistraRipsPrevalidado only
+    Ninguno,
+};
+
+// The policy of a load: flags and small choices, one value per point where
+// the loads differ. Where a copy of the engine differed from the base by an
+// evident slip, every variant has the base behaviour and there is no flag.
+// The points of the later variants are here from the start; each subsystem's
+// developer fills in and uses its own.
+struct LoadVariant
+{
+    ClaseCarga clase = ClaseCarga::General;
+
+    // --- record checks, rejection rows, quality statistics
+    DestinoRechazos rechazos = DestinoRechazos::SegunModo;
+    // The provider checks count empty and invalid values per quality variable.
+    bool contarCalidad = true;
+    // Rips_Calidad rows and per-file results in Rips_Remision_Archivos.
+    bool estadisticasCalidad = true;
+    // In a consolidated set a missing trailing remission field gives
+    // "Número de campos menor al esperado" (base). When true, the trailing
+    // field is the last field of the line and a missing one gives "Campo
+    // Remison Requerido para Consolidados." instead (validate-only copy).
+    bool remisionFinalEsUltimoCampo = false;
+
+    // --- storage
+    ControlDuplicados duplicados = ControlDuplicados::Completo;
+    // False: only invoices, users and administrator totals are stored
+    // (marked "V"); the detail records are only counted.
+    bool almacenarDetalle = true;
+    // Contracted loads keep the records that failed in the _CM twin tables.
+    bool guardarFallidos = true;
+    // Verificacion of stored grouped descriptions ('U': never consolidated).
+    QChar verificacionAD = u'N';
+
+    // --- readers
+    // After each invoice file, the remission's earlier detail rows go.
+    bool borradosPostFactura = true;
+    // After a provider set, repeated grouped descriptions are collapsed.
+    bool consolidarAgrupados = true;
+    // The consolidated bulk path (in-process loader, same checks).
+    bool rutaMasiva = false;
+
+    // --- run control
+    bool verificarRemision = true;
+    EstadoRemision estadoRemision = EstadoRemision::SegunTipo;
+    // Validate-only: the run's own "V" rows are purged at the end.
+    bool purgarValidacion = false;
+    bool copiaArchivo = true;
+    // A missing data file on the control file's last line closes the gate
+    // of the load (the copies); the base lets the look-up reopen it.
+    bool archivoFaltanteCierraPuerta = false;
+
+    static LoadVariant General();
+    static LoadVariant SoloValidar();
+    static LoadVariant SinControlDuplicados();
+    static LoadVariant Consolidada();
+};
+
+} // namespace norvane

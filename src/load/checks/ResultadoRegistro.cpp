@@ -1,0 +1,100 @@
+#include "load/checks/ResultadoRegistro.h"
+
+#include "db/Dialect.h"
+#include "load/checks/ReglasTexto.h"
+
+namespace norvane {
+
+QVariant TerminoClave::valorEnlazable(const Dialect &d) const
+{
+    switch (tipo) {
+    case TipoTermino::Texto:
+        return valor;
+    case TipoTermino::Numero:
+        return valNumero(valor);
+    case TipoTermino::Fecha: {
+        const QDate f = fechaDiaPrimero(valor);
+        return f.isValid() ? d.valorFecha(f) : QVariant();
+    }
+    case TipoTermino::Hora:
+        if (esHora(valor)) {
+            const int m = minutosDelDia(valor);
+            return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+        }
+        return valor;
+    }
+    return valor;
+}
+
+void ResultadoRegistro::iniciar(TipoArchivo t, Estructura e, int n, const QString &l, qint64 num)
+{
+    aceptado = true;
+    tipo = t;
+    estructura = e;
+    consolidado = false;
+    numLinea = num;
+    linea = l;
+    remision.clear();
+    numCampos = n;
+    camposEnLinea = int(l.count(u',')) + 1;
+    mensajes.clear();
+    clave.clear();
+    m_tramos.clear();
+    m_reescritos.clear();
+}
+
+void ResultadoRegistro::fijarTramo(int posicion, qsizetype inicio, qsizetype largo)
+{
+    if (m_tramos.size() <= posicion)
+        m_tramos.resize(posicion + 1);
+    m_tramos[posicion] = Tramo{qint32(inicio), qint32(largo)};
+}
+
+void ResultadoRegistro::reescribir(int posicion, QString valor)
+{
+    for (auto &r : m_reescritos) {
+        if (r.first == posicion) {
+            r.second = std::move(valor);
+            return;
+        }
+    }
+    m_reescritos.append({posicion, std::move(valor)});
+}
+
+QStringView ResultadoRegistro::original(int posicion) const
+{
+    if (posicion < 1 || posicion >= m_tramos.size() || m_tramos[posicion].largo < 0)
+        return {};
+    const Tramo &t = m_tramos[posicion];
+    return QStringView(linea).sliced(t.inicio, t.largo);
+}
+
+QStringView ResultadoRegistro::vista(int posicion) const
+{
+    for (const auto &r : m_reescritos)
+        if (r.first == posicion)
+            return r.second;
+    return original(posicion);
+}
+
+QStringList ResultadoRegistro::valores() const
+{
+    QStringList l;
+    l.reserve(numCampos);
+    for (int k = 1; k <= numCampos; ++k)
+        l << valor(k);
+    return l;
+}
+
+QString ResultadoRegistro::ErroresRegistro() const
+{
+    QString s;
+    for (const MensajeCampo &m : mensajes) {
+        if (!s.isEmpty())
+            s += QLatin1String("@@");
+        s += m.texto;
+    }
+    return s;
+}
+
+} // namespace norvane

@@ -1,0 +1,148 @@
+#include "load/checks/TablasCodigo.h"
+
+#include "db/SqlQuery.h"
+#include "load/checks/MonitorCarga.h"
+
+#include <functional>
+
+namespace norvane {
+
+void ConjuntoTexto::agregar(const QString &codigo)
+{
+    if (m_indice.contains(ClaveTexto{codigo}))
+        return;
+    m_textos.append(codigo);
+    m_indice.insert(ClaveTexto{m_textos.last()}, m_textos.size() - 1);
+}
+
+namespace {
+
+const QString kListo = QStringLiteral("Listo");
+
+// Runs the query and hands every row to fila; the text of a failure, or empty.
+QString leer(const Database &db, const QString &sql, const char *contexto, const std::function<void(SqlQuery &)> &fila)
+{
+    try {
+        SqlQuery q(db, sql, contexto);
+        q.exec();
+        while (q.next())
+            fila(q);
+        return {};
+    } catch (const DbError &e) {
+        return e.mensaje();
+    }
+}
+
+template<typename Conjunto>
+QString llenar(const Database &db, Conjunto &conjunto, const QString &sql, const char *contexto, MonitorCarga &monitor)
+{
+    return leer(db, sql, contexto, [&](SqlQuery &q) {
+        const QString codigo = q.value(0).toString();
+        try {
+            conjunto.Add(codigo);
+        } catch (const ErrorColeccion &e) {
+            monitor.paso(QStringLiteral("      Error Proceso: ") + e.mensaje());
+        }
+    });
+}
+
+double limite(const QVariant &v)
+{
+    return v.isNull() ? LimitesDiagnostico::kSinLimite : v.toDouble();
+}
+
+int entero(const QVariant &v, int siNulo)
+{
+    return v.isNull() ? siNulo : v.toInt();
+}
+
+} // namespace
+
+QString CargarClases(const Database &db, TablasCodigo &t, MonitorCarga &monitor)
+{
+    monitor.estado(QStringLiteral("Cargando tipos de documento..."));
+    QString error;
+    if (t.tipoDocs.Count() == 0)
+        error = llenar(db, t.tipoDocs, QStringLiteral("SELECT Cod_Tipo_Documento FROM Tipo_Documento ORDER BY Cod_Tipo_Documento"),
+                       "tipos de documento", monitor);
+    if (!error.isEmpty())
+        return error;
+    monitor.estado(QStringLiteral("Cargando municipios..."));
+    if (t.municipios.Count() == 0)
+        error = llenar(db, t.municipios, QStringLiteral("SELECT Cod_Municipio FROM Municipio ORDER BY Cod_Municipio"),
+                       "municipios", monitor);
+    if (!error.isEmpty())
+        return error;
+    monitor.estado(kListo);
+    monitor.estado(QStringLiteral("Cargando administradoras de salud..."));
+    if (t.admsSalud.Count() == 0)
+        error = llenar(db, t.admsSalud, QStringLiteral("SELECT DISTINCT Cod_EAS FROM Administradoras_Salud ORDER BY Cod_EAS"),
+                       "administradoras de salud", monitor);
+    if (!error.isEmpty())
+        return error;
+    monitor.estado(kListo);
+    monitor.estado(QStringLiteral("Cargando Causas Externa..."));
+    if (t.causaExterna.Count() == 0)
+        error = llenar(db, t.causaExterna,
+                       QStringLiteral("SELECT Cod_Causa_Externa FROM Tipo_Causa_Externa ORDER BY Cod_Causa_Externa"),
+                       "causas externas", monitor);
+    if (!error.isEmpty())
+        return error;
+    monitor.estado(kListo);
+    monitor.estado(QStringLiteral("Cargando Tipos De Consulta..."));
+    if (t.tipoConsulta.Count() == 0)
+        error = llenar(db, t.tipoConsulta, QStringLiteral("SELECT Cod_Consulta FROM Tipo_Consulta ORDER BY Cod_Consulta"),
+                       "tipos de consulta", monitor);
+    monitor.estado(kListo);
+    return error;
+}
+
+QString cargarTablasValidacion(const Database &db, TablasCodigo &t, MonitorCarga &monitor)
+{
+    monitor.estado(QStringLiteral("Cargando tablas de códigos..."));
+    QString e = leer(db, QStringLiteral("SELECT Cod_Cups, Cod_Seccion FROM Cups"), "códigos CUPS", [&](SqlQuery &q) {
+        t.cups.agregar(q.value(0).toString(), q.value(1).isNull() ? QString() : q.value(1).toString());
+    });
+    if (e.isEmpty())
+        e = leer(db, QStringLiteral("SELECT Cod_Soat FROM Soat"), "códigos SOAT",
+                 [&](SqlQuery &q) { t.soat.agregar(q.value(0).toString()); });
+    if (e.isEmpty())
+        e = leer(db, QStringLiteral("SELECT Cod_Mapipos FROM Mapipos"), "códigos MAPIPOS",
+                 [&](SqlQuery &q) { t.mapipos.agregar(q.value(0).toString()); });
+    if (e.isEmpty())
+        e = leer(db, QStringLiteral("SELECT Cod_Iss FROM TarifaISS"), "códigos ISS",
+                 [&](SqlQuery &q) { t.iss.agregar(q.value(0).toString()); });
+    if (e.isEmpty())
+        e = leer(db,
+                 QStringLiteral("SELECT Cod_Dx, Tipo_Edad_Inicial, Edad_Inicial, Tipo_Edad_Final, Edad_Final, Sexo "
+                                "FROM Diagnostico WHERE Cod_Dx <> '0000'"),
+                 "diagnósticos CIE-10", [&](SqlQuery &q) {
+                     LimitesDiagnostico l;
+                     l.tipoEdadInicial = entero(q.value(1), 0);
+                     l.edadInicial = limite(q.value(2));
+                     l.tipoEdadFinal = entero(q.value(3), 0);
+                     l.edadFinal = limite(q.value(4));
+                     l.sexo = entero(q.value(5), -1);
+                     t.cie10.agregar(q.value(0).toString(), l);
+                 });
+    if (e.isEmpty())
+        e = leer(db, QStringLiteral("SELECT Cod_Dx, Edad_Inicial, Edad_Final, Sexo FROM DiagnosticoCIE9"),
+                 "diagnósticos CIE-9", [&](SqlQuery &q) {
+                     LimitesDiagnostico l;
+                     l.edadInicial = limite(q.value(1));
+                     l.edadFinal = limite(q.value(2));
+                     l.sexo = entero(q.value(3), -1);
+                     t.cie9.agregar(q.value(0).toString(), l);
+                 });
+    if (e.isEmpty())
+        e = leer(db, QStringLiteral("SELECT Cod_Medicamento FROM Medicamento"), "medicamentos",
+                 [&](SqlQuery &q) { t.medicamentos.agregar(q.value(0).toString()); });
+    if (e.isEmpty())
+        e = leer(db, QStringLiteral("SELECT Cod_Medicamento, Cod_Medicamento228 FROM Medicamento1830"),
+                 "medicamentos 1830",
+                 [&](SqlQuery &q) { t.medicamentos1830.agregar(q.value(0).toString(), q.value(1).toString()); });
+    monitor.estado(kListo);
+    return e;
+}
+
+} // namespace norvane
