@@ -2,7 +2,7 @@
 
 #include "db/DbError.h"
 #include "load/checks/LoadContext.h"
-#include "load/checks/MonitorCarga.h"
+#include "common/MonitorProceso.h"
 #include "load/checks/Rechazos.h"
 #include "load/checks/ReglasTexto.h"
 #include "load/checks/Validadores.h"
@@ -81,10 +81,10 @@ Veredicto juzgar(const ReglaCampo &regla, RegistroEnCurso &r)
                                       r.valor(a.campoTipoDoc), r.valor(a.campoNumDoc), fecha, numeral);
         }
     } catch (const DbError &e) {
-        r.ctx.monitor.paso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
+        r.ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
         v = Veredicto{mensajeErrorValidacion(regla.columna), false};
     } catch (const std::exception &e) {
-        r.ctx.monitor.paso(QStringLiteral("      Error En Proceso: ") + QString::fromUtf8(e.what()));
+        r.ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + QString::fromUtf8(e.what()));
         v = Veredicto{mensajeErrorValidacion(regla.columna), false};
     }
     return v;
@@ -216,7 +216,7 @@ void CheckRips(LoadContext &ctx, const TablaCampos &tabla, const QString &linea,
     else
         frameEas(ctx, tabla, remision, res);
     if (!res.aceptado)
-        ctx.monitor.sumar(MonitorCarga::Rechazados);
+        ctx.monitor.sumarContador(MonitorProceso::Rechazados);
 }
 
 ResultadoRegistro CheckRips(LoadContext &ctx, const TablaCampos &tabla, const QString &linea, qint64 numLinea,

@@ -39,8 +39,20 @@ QString MatrizCodIps::buscar(QStringView codigoArchivo) const
     return m_pares.value(codigoArchivo.toString());
 }
 
-LoadContext::LoadContext(LoadVariant v, ParametrosCarga p, const Database *base, MonitorCarga &m)
-    : variante(std::move(v)), parametros(std::move(p)), db(base), monitor(m)
+namespace {
+
+// A run always has a "today": the server's date, or else the workstation's.
+ParametrosCarga conFechaSistema(ParametrosCarga p)
+{
+    if (!p.FechaSistema.isValid())
+        p.FechaSistema = QDate::currentDate();
+    return p;
+}
+
+} // namespace
+
+LoadContext::LoadContext(LoadVariant v, ParametrosCarga p, const Database *base, MonitorProceso &m)
+    : variante(std::move(v)), parametros(conFechaSistema(std::move(p))), db(base), monitor(m)
 {
     if (db)
         m_almacen = std::make_unique<ConsultasAlmacenBD>(*db);

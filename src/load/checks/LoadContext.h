@@ -10,12 +10,13 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace norvane {
 
 class Database;
-class MonitorCarga;
+class MonitorProceso;
 class SumideroRechazos;
 
 // One entry (line) of the control file as run control read it; the rows of
@@ -58,7 +59,8 @@ struct ParametrosCarga
     QString TipoRipsCargue = QStringLiteral("G");
     bool CargueRipsMasivo = false;
     bool CargueRipsConsolidado = false;
-    // The server's date, read once at start-up: "today" for every date rule.
+    // The server's date, read once at start-up: "today" for every date rule
+    // (the workstation's date when it is not given).
     QDate FechaSistema;
     QString CodUsuarioActual;
     // The installation's municipality (five digits; the first two the
@@ -80,7 +82,7 @@ struct ParametrosCarga
 class LoadContext
 {
 public:
-    LoadContext(LoadVariant variante, ParametrosCarga parametros, const Database *db, MonitorCarga &monitor);
+    LoadContext(LoadVariant variante, ParametrosCarga parametros, const Database *db, MonitorProceso &monitor);
     ~LoadContext();
     LoadContext(const LoadContext &) = delete;
     LoadContext &operator=(const LoadContext &) = delete;
@@ -90,9 +92,17 @@ public:
     const ParametrosCarga parametros;
     // nullptr when the run has no database (benchmarks of the checks).
     const Database *const db;
-    MonitorCarga &monitor;
+    MonitorProceso &monitor;
     // Where rejections go; run control sets it for each control file.
     SumideroRechazos *rechazos = nullptr;
+    // The first panel of the main window's status bar (the load window
+    // connects it; unset: nothing is shown).
+    std::function<void(const QString &)> estado;
+    void mostrarEstado(const QString &texto) const
+    {
+        if (estado)
+            estado(texto);
+    }
     // The code tables of this run (CargarClases, cargarTablasValidacion).
     TablasCodigo codigos;
 

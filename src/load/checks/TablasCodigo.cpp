@@ -1,7 +1,8 @@
 #include "load/checks/TablasCodigo.h"
 
 #include "db/SqlQuery.h"
-#include "load/checks/MonitorCarga.h"
+#include "common/MonitorProceso.h"
+#include "load/checks/LoadContext.h"
 
 #include <functional>
 
@@ -34,14 +35,14 @@ QString leer(const Database &db, const QString &sql, const char *contexto, const
 }
 
 template<typename Conjunto>
-QString llenar(const Database &db, Conjunto &conjunto, const QString &sql, const char *contexto, MonitorCarga &monitor)
+QString llenar(const Database &db, Conjunto &conjunto, const QString &sql, const char *contexto, MonitorProceso &monitor)
 {
     return leer(db, sql, contexto, [&](SqlQuery &q) {
         const QString codigo = q.value(0).toString();
         try {
             conjunto.Add(codigo);
         } catch (const ErrorColeccion &e) {
-            monitor.paso(QStringLiteral("      Error Proceso: ") + e.mensaje());
+            monitor.lineaPaso(QStringLiteral("      Error Proceso: ") + e.mensaje());
         }
     });
 }
@@ -58,48 +59,57 @@ int entero(const QVariant &v, int siNulo)
 
 } // namespace
 
-QString CargarClases(const Database &db, TablasCodigo &t, MonitorCarga &monitor)
+QString CargarClases(LoadContext &ctx)
 {
-    monitor.estado(QStringLiteral("Cargando tipos de documento..."));
+    if (!ctx.db)
+        return QStringLiteral("No hay conexión con la base de datos");
+    const Database &db = *ctx.db;
+    TablasCodigo &t = ctx.codigos;
+    MonitorProceso &monitor = ctx.monitor;
+    ctx.mostrarEstado(QStringLiteral("Cargando tipos de documento..."));
     QString error;
     if (t.tipoDocs.Count() == 0)
         error = llenar(db, t.tipoDocs, QStringLiteral("SELECT Cod_Tipo_Documento FROM Tipo_Documento ORDER BY Cod_Tipo_Documento"),
                        "tipos de documento", monitor);
     if (!error.isEmpty())
         return error;
-    monitor.estado(QStringLiteral("Cargando municipios..."));
+    ctx.mostrarEstado(QStringLiteral("Cargando municipios..."));
     if (t.municipios.Count() == 0)
         error = llenar(db, t.municipios, QStringLiteral("SELECT Cod_Municipio FROM Municipio ORDER BY Cod_Municipio"),
                        "municipios", monitor);
     if (!error.isEmpty())
         return error;
-    monitor.estado(kListo);
-    monitor.estado(QStringLiteral("Cargando administradoras de salud..."));
+    ctx.mostrarEstado(kListo);
+    ctx.mostrarEstado(QStringLiteral("Cargando administradoras de salud..."));
     if (t.admsSalud.Count() == 0)
         error = llenar(db, t.admsSalud, QStringLiteral("SELECT DISTINCT Cod_EAS FROM Administradoras_Salud ORDER BY Cod_EAS"),
                        "administradoras de salud", monitor);
     if (!error.isEmpty())
         return error;
-    monitor.estado(kListo);
-    monitor.estado(QStringLiteral("Cargando Causas Externa..."));
+    ctx.mostrarEstado(kListo);
+    ctx.mostrarEstado(QStringLiteral("Cargando Causas Externa..."));
     if (t.causaExterna.Count() == 0)
         error = llenar(db, t.causaExterna,
                        QStringLiteral("SELECT Cod_Causa_Externa FROM Tipo_Causa_Externa ORDER BY Cod_Causa_Externa"),
                        "causas externas", monitor);
     if (!error.isEmpty())
         return error;
-    monitor.estado(kListo);
-    monitor.estado(QStringLiteral("Cargando Tipos De Consulta..."));
+    ctx.mostrarEstado(kListo);
+    ctx.mostrarEstado(QStringLiteral("Cargando Tipos De Consulta..."));
     if (t.tipoConsulta.Count() == 0)
         error = llenar(db, t.tipoConsulta, QStringLiteral("SELECT Cod_Consulta FROM Tipo_Consulta ORDER BY Cod_Consulta"),
                        "tipos de consulta", monitor);
-    monitor.estado(kListo);
+    ctx.mostrarEstado(kListo);
     return error;
 }
 
-QString cargarTablasValidacion(const Database &db, TablasCodigo &t, MonitorCarga &monitor)
+QString cargarTablasValidacion(LoadContext &ctx)
 {
-    monitor.estado(QStringLiteral("Cargando tablas de códigos..."));
+    if (!ctx.db)
+        return QStringLiteral("No hay conexión con la base de datos");
+    const Database &db = *ctx.db;
+    TablasCodigo &t = ctx.codigos;
+    ctx.mostrarEstado(QStringLiteral("Cargando tablas de códigos..."));
     QString e = leer(db, QStringLiteral("SELECT Cod_Cups, Cod_Seccion FROM Cups"), "códigos CUPS", [&](SqlQuery &q) {
         t.cups.agregar(q.value(0).toString(), q.value(1).isNull() ? QString() : q.value(1).toString());
     });
@@ -141,8 +151,18 @@ QString cargarTablasValidacion(const Database &db, TablasCodigo &t, MonitorCarga
         e = leer(db, QStringLiteral("SELECT Cod_Medicamento, Cod_Medicamento228 FROM Medicamento1830"),
                  "medicamentos 1830",
                  [&](SqlQuery &q) { t.medicamentos1830.agregar(q.value(0).toString(), q.value(1).toString()); });
-    monitor.estado(kListo);
+    ctx.mostrarEstado(kListo);
     return e;
+}
+
+} // namespace norvane
+
+namespace norvane {
+
+QString cargarCodigosCarga(LoadContext &ctx)
+{
+    const QString e = CargarClases(ctx);
+    return e.isEmpty() ? cargarTablasValidacion(ctx) : e;
 }
 
 } // namespace norvane

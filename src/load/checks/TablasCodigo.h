@@ -11,8 +11,7 @@
 
 namespace norvane {
 
-class Database;
-class MonitorCarga;
+class LoadContext;
 
 // A set of codes that compares without regard to letter case, as the code
 // tables do. Look-ups by QStringView cost no allocation.
@@ -99,16 +98,21 @@ struct TablasCodigo
     MapaTexto<QString> medicamentos1830;
 };
 
-// Fills the five code sets from the code tables, each set only while it is
-// empty, showing "Cargando tipos de documento..." and the other texts in the
-// status bar. A repeated code is left out and logged. Returns the empty text,
-// or the message of a code table that could not be read (the run must not
-// go on without its code sets).
-QString CargarClases(const Database &db, TablasCodigo &tablas, MonitorCarga &monitor);
+// Fills the five code sets of ctx.codigos from the code tables of ctx.db,
+// each set only while it is empty, showing "Cargando tipos de documento..."
+// and the other texts in the status bar. A repeated code is left out and
+// logged in the step log. Returns the empty text, or the message of a code
+// table that could not be read: the run must not go on without its code
+// sets.
+QString CargarClases(LoadContext &ctx);
 
-// Reads the other code tables of the validators (Cups, Soat, Mapipos,
-// TarifaISS, Diagnostico, DiagnosticoCIE9, Medicamento, Medicamento1830).
-// Returns the empty text or the message of the table that failed.
-QString cargarTablasValidacion(const Database &db, TablasCodigo &tablas, MonitorCarga &monitor);
+// Reads the other code tables of the validators into ctx.codigos (Cups,
+// Soat, Mapipos, TarifaISS, Diagnostico, DiagnosticoCIE9, Medicamento,
+// Medicamento1830). Returns the empty text or the message of the table that
+// failed.
+QString cargarTablasValidacion(LoadContext &ctx);
+
+// Both, as run control calls them at the start of a run.
+QString cargarCodigosCarga(LoadContext &ctx);
 
 } // namespace norvane

@@ -88,7 +88,7 @@ TEST_F(ConsultasIps, LineasDelArchivoDePrueba)
         EXPECT_EQ(r.ErroresRegistro(), c.mensajes.join(QStringLiteral("@@"))) << "línea " << c.linea;
     }
     // One rejected-records count per failed line, not per message.
-    EXPECT_EQ(p.monitor.contador(MonitorCarga::Rechazados), 8);
+    EXPECT_EQ(p.monitor.contador(MonitorProceso::Rechazados), 8);
 }
 
 TEST_F(ConsultasIps, ClaveYValoresDelRegistroAceptado)
@@ -194,8 +194,8 @@ TEST_F(ConsultasIps, FallaDeLaBaseRechazaElRegistroYSeRegistra)
     EXPECT_FALSE(r.aceptado);
     ASSERT_FALSE(r.mensajes.isEmpty());
     EXPECT_EQ(r.mensajes.first().texto, QStringLiteral("Error de base de datos al validar el campo 'Cod_IPS'"));
-    ASSERT_FALSE(p.monitor.pasos.isEmpty());
-    EXPECT_TRUE(p.monitor.pasos.first().startsWith(QLatin1String("      Error En Proceso: Error de base de datos")));
+    EXPECT_TRUE(p.monitor.textoPasos().startsWith(QLatin1String("\n      Error En Proceso: Error de base de datos")))
+        << p.monitor.textoPasos().toStdString();
 }
 
 class ConsultasEas : public ::testing::Test

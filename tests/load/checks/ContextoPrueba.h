@@ -2,7 +2,7 @@
 
 #include "db/DbError.h"
 #include "load/checks/LoadContext.h"
-#include "load/checks/MonitorCarga.h"
+#include "common/MonitorProceso.h"
 #include "load/checks/Rechazos.h"
 
 #include <QHash>
@@ -157,7 +157,7 @@ struct ContextoPrueba
         t.medicamentos1830.agregar(QStringLiteral("12345"), QStringLiteral("19812345"));
     }
 
-    MonitorEnMemoria monitor;
+    MonitorSinVentanas monitor;
     RechazosCapturados rechazos;
     std::unique_ptr<LoadContext> ctx;
     AlmacenEnMemoria *almacen = nullptr;
