@@ -1,8 +1,7 @@
 #pragma once
 
-#include "common/Windows1252.h"
+#include "common/LectorLineas.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace norvane::prueba {
@@ -13,18 +12,17 @@ inline QString rutaFixture(const QString &relativa)
     return qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/fixtures/") + relativa;
 }
 
-// The lines of a fixture (Windows-1252; CRLF, LF or CR end a line).
+// The lines of a fixture, read as the loads read RIPS files.
 inline QStringList lineasFixture(const QString &relativa)
 {
-    QFile f(rutaFixture(relativa));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString texto = desdeWindows1252(f.readAll());
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    texto.replace(u'\r', u'\n');
-    if (texto.endsWith(u'\n'))
-        texto.chop(1);
-    return texto.split(u'\n');
+    LectorLineas lector;
+    QStringList l;
+    if (!lector.abrir(rutaFixture(relativa)))
+        return l;
+    QString linea;
+    while (lector.siguiente(linea))
+        l << linea;
+    return l;
 }
 
 } // namespace norvane::prueba
