@@ -1,24 +1,21 @@
-#include "common/Configuracion.h"
-#include "common/SystemPaths.h"
-#include "db/Instalacion.h"
+#include "app/ui/MDIMain.h"
+#include "common/Utilidades.h"
+#include "common/ui/MensajesQt.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString ini = norvane::RutaConfiguracion();
-    const norvane::ResultadoInstalacion instalacion = norvane::PrepararInstalacion(ini);
-    if (!instalacion.ok) {
-        qCritical().noquote() << instalacion.error;
-        return 1;
-    }
-    norvane::Configuracion cfg;
-    norvane::LeerConfiguracion(cfg, ini);
-    const norvane::BaseAbierta base = norvane::AbrirYActualizar(cfg);
-    if (!base.db) {
-        qCritical().noquote() << base.mensaje << base.detalle;
-        return 1;
-    }
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("NorvaneRIPS"));
+    // The program ends through its own questions, never because a login or
+    // set-up window was the last one to close.
+    QApplication::setQuitOnLastWindowClosed(false);
+    norvane::Inicializar(&norvane::ui::MensajesDelPrograma());
+
+    norvane::MDIMain ventana;
+    if (!ventana.Iniciar())
+        return ventana.codigoSalida();
+    ventana.showMaximized();
+    return app.exec();
 }

@@ -105,6 +105,13 @@ public:
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("to_char(") + e + QStringLiteral(", 'DD/MM/YYYY')"); }
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT LOCALTIMESTAMP(0)"); }
     int filasPorInsercion(int columnas) const override { return qBound(1, 16000 / qMax(1, columnas), 500); }
+    QString consultaSesionesOperador() const override
+    {
+        return QStringLiteral("SELECT application_name, COALESCE(client_hostname, ''), "
+                              "COALESCE(CAST(client_addr AS TEXT), ''), backend_start FROM pg_stat_activity "
+                              "WHERE application_name = ? AND pid <> pg_backend_pid() "
+                              "AND datname = current_database()");
+    }
 };
 
 class SqlServerDialect final : public Dialect

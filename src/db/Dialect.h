@@ -92,6 +92,11 @@ public:
         return 1;
     }
 
+    // Other open sessions of this database tagged with an operator code (the
+    // code is bound as the one value): application, host, address, start.
+    // Empty where the engine cannot tell; the check is then skipped.
+    virtual QString consultaSesionesOperador() const { return {}; }
+
     // --- savepoints inside a transaction
     virtual QString crearPuntoGuardado(const QString &n) const { return QStringLiteral("SAVEPOINT ") + n; }
     virtual QString liberarPuntoGuardado(const QString &n) const { return QStringLiteral("RELEASE SAVEPOINT ") + n; }

@@ -79,6 +79,42 @@ QStringList fuentesDatosOdbc()
     return out;
 }
 
+namespace {
+
+// Writes the data source straight into odbc.ini through the installer, for
+// drivers without a setup library (most unixODBC drivers have none).
+bool escribirFuenteDatos(const QString &driver, const QStringList &atributos, bool deSistema)
+{
+    QByteArray dsn;
+    QList<QPair<QByteArray, QByteArray>> pares;
+    for (const QString &a : atributos) {
+        const qsizetype igual = a.indexOf(u'=');
+        if (igual <= 0)
+            continue;
+        const QByteArray clave = a.left(igual).trimmed().toLocal8Bit();
+        const QByteArray valor = a.mid(igual + 1).toLocal8Bit();
+        if (clave.compare("DSN", Qt::CaseInsensitive) == 0)
+            dsn = valor;
+        else
+            pares.append({clave, valor});
+    }
+    if (dsn.isEmpty())
+        return false;
+    const QByteArray drv = driver.toLocal8Bit();
+    SQLSetConfigMode(deSistema ? ODBC_SYSTEM_DSN : ODBC_USER_DSN);
+    bool ok = SQLWriteDSNToIni(dsn.constData(), drv.constData());
+    for (const auto &p : pares) {
+        if (ok)
+            ok = SQLWritePrivateProfileString(dsn.constData(), p.first.constData(), p.second.constData(), "ODBC.INI");
+    }
+    if (ok)
+        SQLWritePrivateProfileString("ODBC Data Sources", dsn.constData(), drv.constData(), "ODBC.INI");
+    SQLSetConfigMode(ODBC_BOTH_DSN);
+    return ok;
+}
+
+} // namespace
+
 bool crearFuenteDatosOdbc(const QString &driver, const QStringList &atributos, bool deSistema, QString *error)
 {
     QByteArray attrs;
@@ -91,11 +127,13 @@ bool crearFuenteDatosOdbc(const QString &driver, const QStringList &atributos, b
     const WORD request = deSistema ? ODBC_ADD_SYS_DSN : ODBC_ADD_DSN;
     if (SQLConfigDataSource(nullptr, request, drv.constData(), attrs.constData()))
         return true;
+    DWORD code = 0;
+    char msg[SQL_MAX_MESSAGE_LENGTH] = {0};
+    WORD len = 0;
+    SQLInstallerError(1, &code, msg, sizeof(msg), &len);
+    if (escribirFuenteDatos(driver, atributos, deSistema))
+        return true;
     if (error) {
-        DWORD code = 0;
-        char msg[SQL_MAX_MESSAGE_LENGTH] = {0};
-        WORD len = 0;
-        SQLInstallerError(1, &code, msg, sizeof(msg), &len);
         *error = QString::fromLocal8Bit(msg);
         if (error->isEmpty())
             *error = QStringLiteral("No se pudo crear el origen de datos");

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/Mensaje.h"
+#include "common/Configuracion.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace norvane {
+
+// The engine chosen in the database set-up form.
+enum class OpcionBD { Ninguna, Local, Servidor, Odbc };
+
+// What the set-up form holds, option by option.
+struct EntradaBD
+{
+    OpcionBD opcion = OpcionBD::Ninguna;
+    // Local: the embedded database file
+    QString archivo;
+    // Servidor: a PostgreSQL server
+    QString servidor;
+    int puerto = 0;
+    QString baseDatos;
+    QString usuarioServidor;
+    QString claveServidor;
+    // Odbc: a data source, created with the driver when one is chosen
+    QString fuenteDatos;
+    QString controlador;
+    QString servidorOdbc;
+    int puertoOdbc = 0;
+    QString baseDatosOdbc;
+    QString usuarioOdbc;
+    QString claveOdbc;
+};
+
+// "No se encuentra el archivo Norvane.ini. ..." (the program ends after it).
+Mensaje MensajeSinConfiguracion();
+// The close question of the form when the data source does not open.
+Mensaje PreguntaConfigurar();
+
+// The entries the form opens with, read back from the settings.
+EntradaBD Consultar(const Configuracion &cfg);
+
+// The first rule the entries break, with the control to focus.
+ErrorEntrada CheckErrors(const EntradaBD &e);
+
+// A file chosen for the embedded database: an empty message when it will do.
+Mensaje ValidarArchivoLocal(const QString &ruta);
+
+// The attributes of the data source the ODBC option creates.
+QStringList atributosFuenteDatos(const EntradaBD &e);
+
+// Saves the entries: creates the ODBC data source when a driver was chosen,
+// and writes the settings file. cfg receives the new settings; the problems
+// met (the operator is told them, and the rest goes on) go to avisos.
+void Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, QStringList *avisos);
+
+// True when the configured database opens.
+bool ValidarConexion(const Configuracion &cfg);
+
+} // namespace norvane

@@ -1,0 +1,10 @@
+#include "app/Version.h"
+
+namespace norvane {
+
+QString versionPrograma()
+{
+    return QStringLiteral(NORVANE_VERSION);
+}
+
+} // namespace norvane

@@ -1,0 +1,82 @@
+#pragma once
+
+// Drives the modal windows of the shell in widget tests: each expected
+// window gets its step when it opens.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace norvane::prueba {
+
+class Robot : public QObject
+{
+public:
+    using Paso = std::function<void(QWidget *)>;
+
+    Robot()
+    {
+        connect(&m_reloj, &QTimer::timeout, this, &Robot::mirar);
+        m_reloj.start(15);
+    }
+    // When the modal window named ventana is active, run paso on it.
+    Robot &cuando(const QString &ventana, Paso paso)
+    {
+        m_pasos.append({ventana, std::move(paso)});
+        return *this;
+    }
+    bool terminado() const { return m_pasos.isEmpty(); }
+    QString pendiente() const { return m_pasos.isEmpty() ? QString() : m_pasos.first().first; }
+
+private:
+    void mirar()
+    {
+        if (m_pasos.isEmpty() || m_ocupado)
+            return;
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != m_pasos.first().first)
+            return;
+        m_ocupado = true;
+        const auto paso = m_pasos.takeFirst();
+        paso.second(w);
+        m_ocupado = false;
+    }
+
+    QTimer m_reloj;
+    QList<QPair<QString, Paso>> m_pasos;
+    bool m_ocupado = false;
+};
+
+inline void escribirEn(QWidget *ventana, const char *caja, const QString &texto)
+{
+    auto *c = ventana->findChild<QLineEdit *>(QString::fromLatin1(caja));
+    c->setFocus();
+    c->setText(texto);
+}
+
+inline void pulsar(QWidget *ventana, const char *boton)
+{
+    ventana->findChild<QPushButton *>(QString::fromLatin1(boton))->click();
+}
+
+// The login as an operator types it: code, password, Enter.
+inline Robot::Paso ingresarComo(const QString &usuario, const QString &clave)
+{
+    return [usuario, clave](QWidget *w) {
+        auto *u = w->findChild<QLineEdit *>(QStringLiteral("txtUsuario"));
+        auto *c = w->findChild<QLineEdit *>(QStringLiteral("txtClave"));
+        u->setFocus();
+        u->selectAll();
+        QTest::keyClicks(u, usuario);
+        c->setFocus();
+        c->selectAll();
+        QTest::keyClicks(c, clave);
+        QTest::keyClick(c, Qt::Key_Return);
+    };
+}
+
+} // namespace norvane::prueba

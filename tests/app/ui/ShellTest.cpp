@@ -1,0 +1,523 @@
+#include "app/ui/AboutBox.h"
+#include "app/ui/CambioClave.h"
+#include "app/ui/Inicio.h"
+#include "app/ui/MDIMain.h"
+#include "app/ui/frmBD.h"
+#include "common/Claves.h"
+#include "common/Utilidades.h"
+#include "common/ui/Pasos.h"
+#include "common/ui/Proceso.h"
+#include "common/ui/VentanasProceso.h"
+#include "db/Database.h"
+
+#include "../Operadores.h"
+#include "BaseDePrueba.h"
+#include "MensajesDePrueba.h"
+#include "Robot.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+namespace {
+
+bool conPostgres()
+{
+    return postgresDisponible();
+}
+
+#define REQUIERE_POSTGRES()                                                                                  \
+    do {                                                                                                     \
+        if (!conPostgres()) {                                                                                \
+            if (qEnvironmentVariableIsSet("NORVANE_REQUIRE_PG"))                                             \
+                FAIL() << "El servidor PostgreSQL de pruebas no responde";                                   \
+            GTEST_SKIP() << "Sin servidor PostgreSQL de pruebas";                                            \
+        }                                                                                                    \
+    } while (0)
+
+QStringList menusVisiblesDeLaBarra(MDIMain &w)
+{
+    QStringList l;
+    for (QAction *a : w.menuBar()->actions()) {
+        if (a->isVisible())
+            l << a->objectName();
+    }
+    return l;
+}
+
+} // namespace
+
+class Shell : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ini = dir.filePath(QStringLiteral("Norvane.INI"));
+        qputenv("NORVANE_INI", ini.toLocal8Bit());
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("datos")).toLocal8Bit());
+        Inicializar(&mensajes);
+    }
+
+    // The messages shown (not the questions), in order.
+    QList<MensajesDePrueba::Llamada> avisos() const
+    {
+        QList<MensajesDePrueba::Llamada> l;
+        for (const auto &m : mensajes.llamadas()) {
+            if (!m.pregunta)
+                l << m;
+        }
+        return l;
+    }
+    QList<MensajesDePrueba::Llamada> preguntas() const
+    {
+        QList<MensajesDePrueba::Llamada> l;
+        for (const auto &m : mensajes.llamadas()) {
+            if (m.pregunta)
+                l << m;
+        }
+        return l;
+    }
+    bool dijo(const QString &texto) const
+    {
+        for (const auto &m : avisos()) {
+            if (m.texto == texto)
+                return true;
+        }
+        return false;
+    }
+    std::string textos() const
+    {
+        QStringList l;
+        for (const auto &m : mensajes.llamadas())
+            l << m.texto;
+        return l.join(u'|').toStdString();
+    }
+
+    // Settings naming the database of the given parameters.
+    void configurar(const ParametrosConexion &p)
+    {
+        Configuracion cfg;
+        cfg.motor = p.motor;
+        cfg.dirDatos = dir.filePath(QStringLiteral("datos/norvane"));
+        if (p.motor == Motor::SQLite) {
+            cfg.NombreDSN = QFileInfo(p.baseDatos).fileName();
+            cfg.rutaBD = QFileInfo(p.baseDatos).absolutePath();
+        } else {
+            cfg.NombreDSN = p.baseDatos;
+            cfg.servidor = p.servidor;
+            cfg.puerto = p.puerto;
+            cfg.UsuarioBD = p.usuario;
+        }
+        ASSERT_TRUE(GuardarConexion(cfg, ini));
+    }
+
+    std::unique_ptr<MDIMain> ventana()
+    {
+        auto w =
+            std::make_unique<MDIMain>(MDIMain::Opciones{ini, dir.filePath(QStringLiteral("norvane.lock"))});
+        w->fijarSalida([this](int codigo) { salidas << codigo; });
+        return w;
+    }
+
+    // A started main window on an SQLite database whose operators the test made.
+    std::unique_ptr<MDIMain> iniciarComo(const QString &usuario, const QString &clave)
+    {
+        configurar(base->parametros());
+        Robot r;
+        r.cuando(QStringLiteral("Inicio"), ingresarComo(usuario, clave));
+        auto w = ventana();
+        const bool ok = w->Iniciar();
+        EXPECT_TRUE(ok) << textos();
+        EXPECT_TRUE(r.terminado());
+        return w;
+    }
+
+    QTemporaryDir dir;
+    QString ini;
+    MensajesDePrueba mensajes;
+    QList<int> salidas;
+    std::unique_ptr<BaseTemporal> base = BaseTemporal::crear(MotorPrueba::SQLite, false);
+};
+
+TEST_F(Shell, InstalacionNuevaCreaLaBasePideElAdministradorEIngresa)
+{
+    Robot r;
+    r.cuando(QStringLiteral("FrmAdministradorInicial"), [](QWidget *w) {
+         escribirEn(w, "txtUsuario", QStringLiteral("admin"));
+         escribirEn(w, "txtNombre", QStringLiteral("Ana Pérez"));
+         escribirEn(w, "txtClave", QStringLiteral("Clave1"));
+         escribirEn(w, "txtClaveConf", QStringLiteral("Clave1"));
+         escribirEn(w, "txtMunicipio", QStringLiteral("05001"));
+         pulsar(w, "BtnAceptar");
+     }).cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("admin"), QStringLiteral("Clave1")));
+    auto w = ventana();
+    ASSERT_TRUE(w->Iniciar()) << textos();
+    EXPECT_TRUE(r.terminado()) << r.pendiente().toStdString();
+    EXPECT_TRUE(avisos().isEmpty()) << textos();
+
+    EXPECT_TRUE(QFile::exists(ini));
+    EXPECT_EQ(w->db()->motor(), Motor::SQLite);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("datos/norvane/norvane.db"))));
+    EXPECT_EQ(w->sesion().operador.CodUsuarioActual, QStringLiteral("ADMIN"));
+    EXPECT_TRUE(w->sesion().FechaSistema.isValid());
+    // Every right: every grantable menu, with the highest level.
+    for (const QString &m : menusOcultables())
+        EXPECT_TRUE(w->accion(m)->isVisible()) << m.toStdString();
+    EXPECT_EQ(w->nivelAcceso(QStringLiteral("MnuArcRipsGeneral")), 5);
+    EXPECT_EQ(w->textoPanel(1), QStringLiteral("Listo"));
+    EXPECT_EQ(w->textoPanel(3), QString());
+    EXPECT_EQ(w->textoPanel(4), QStringLiteral("Ana Pérez"));
+    EXPECT_FALSE(w->accion(QStringLiteral("mnuPublica"))->isVisible());
+    EXPECT_FALSE(w->AviFile()->isVisible());
+}
+
+TEST_F(Shell, TresIngresosFallidosTerminanElPrograma)
+{
+    crearUsuario(base->db(), QStringLiteral("OPER1"), QStringLiteral("Buena1"), 1);
+    Inicio inicio(base->db(), Configuracion{});
+    inicio.show();
+    auto *clave = inicio.findChild<QLineEdit *>(QStringLiteral("txtClave"));
+
+    // Enter on the password placeholder asks for the password, and the
+    // placeholder comes back when the key is released.
+    clave->setFocus();
+    QTest::keyClick(clave, Qt::Key_Return);
+    EXPECT_TRUE(dijo(QStringLiteral("Digite la Contraseña del Usuario")));
+    EXPECT_EQ(clave->text(), QStringLiteral("Contraseña"));
+    EXPECT_EQ(clave->echoMode(), QLineEdit::Normal);
+
+    for (int i = 1; i <= 3; ++i) {
+        ingresarComo(QStringLiteral("oper1"), QStringLiteral("Mala") + QString::number(i))(&inicio);
+        EXPECT_EQ(inicio.IntentosIngreso(), i);
+        EXPECT_EQ(inicio.terminar(), i == 3);
+    }
+    EXPECT_EQ(avisos().last().texto,
+              QStringLiteral("Demasiados Intentos Fallidos de Acceso.  Aplicación Finalizada"));
+    EXPECT_EQ(avisos().last().titulo, QStringLiteral("Seguridad Norvane"));
+    EXPECT_FALSE(inicio.isVisible());
+    EXPECT_EQ(inicio.findChild<QLineEdit *>(QStringLiteral("txtUsuario"))->text(), QStringLiteral("OPER1"));
+
+    // Through the start-up sequence the program does not start.
+    configurar(base->parametros());
+    Robot r;
+    for (int i = 0; i < 3; ++i)
+        r.cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("OPER1"), QStringLiteral("Otra")));
+    auto w = ventana();
+    EXPECT_FALSE(w->Iniciar());
+    EXPECT_TRUE(r.terminado());
+    EXPECT_TRUE(w->finalizado());
+}
+
+TEST_F(Shell, CategoriaSinPerfilSoloVeArchivoYAcercaDe)
+{
+    crearUsuario(base->db(), QStringLiteral("OPER7"), QStringLiteral("Buena1"), 7,
+                 QStringLiteral("Sin perfil"));
+    conceder(base->db(), 1, QStringLiteral("2103160"), 5);
+    auto w = iniciarComo(QStringLiteral("OPER7"), QStringLiteral("Buena1"));
+    ASSERT_TRUE(w);
+    ASSERT_FALSE(avisos().isEmpty());
+    EXPECT_EQ(avisos().last().texto, QStringLiteral("Categorías No Definidas en Norvane"));
+    EXPECT_EQ(avisos().last().titulo, QStringLiteral("Ingreso de Operador"));
+    EXPECT_EQ(menusVisiblesDeLaBarra(*w),
+              (QStringList{QStringLiteral("MnuArchivo"), QStringLiteral("About")}));
+    for (const char *m : {"MnuArcImportar", "MnuAMmExp", "Linea00"})
+        EXPECT_FALSE(w->accion(QString::fromLatin1(m))->isVisible()) << m;
+    for (const char *m : {"MnuArcOperador", "MnuArcClave", "MnuArcSalir", "mnuAbNRV"})
+        EXPECT_TRUE(w->accion(QString::fromLatin1(m))->isVisible()) << m;
+}
+
+TEST_F(Shell, CambioDeOperadorOcultaLosMenusDelAnterior)
+{
+    crearUsuario(base->db(), QStringLiteral("ANA"), QStringLiteral("Clave1"), 1, QStringLiteral("Ana"));
+    crearUsuario(base->db(), QStringLiteral("LUIS"), QStringLiteral("Clave2"), 2, QStringLiteral("Luis"));
+    conceder(base->db(), 1, QStringLiteral("2103160"), 5);
+    conceder(base->db(), 1, QStringLiteral("3201000"), 4);
+    conceder(base->db(), 2, QStringLiteral("3103010"), 5);
+
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    ASSERT_TRUE(w);
+    w->show();
+    EXPECT_TRUE(w->accion(QStringLiteral("MnuArcRipsGeneral"))->isVisible());
+    EXPECT_TRUE(w->accion(QStringLiteral("mnuAdmin"))->isVisible());
+    EXPECT_EQ(w->nivelAcceso(QStringLiteral("MnuArcRipsGeneral")), 5);
+
+    w->ventanasProceso()->mostrar();
+    QPointer<QWidget> proceso = w->ventanasProceso()->proceso();
+    QPointer<QWidget> pasos = w->ventanasProceso()->pasos();
+    ASSERT_TRUE(proceso->isVisible());
+
+    Robot r;
+    r.cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("LUIS"), QStringLiteral("Clave2")));
+    w->MnuArcOperador_Click();
+    EXPECT_TRUE(r.terminado());
+    EXPECT_FALSE(w->finalizado());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(!proceso || !proceso->isVisible()) << "the process window closes first";
+    EXPECT_TRUE(!pasos || !pasos->isVisible());
+
+    EXPECT_EQ(w->sesion().operador.codigo(), QStringLiteral("LUIS"));
+    EXPECT_EQ(w->textoPanel(4), QStringLiteral("Luis"));
+    EXPECT_FALSE(w->accion(QStringLiteral("MnuArcRipsGeneral"))->isVisible());
+    EXPECT_FALSE(w->accion(QStringLiteral("mnuAdmin"))->isVisible());
+    EXPECT_FALSE(w->accion(QStringLiteral("Linea02"))->isVisible());
+    EXPECT_EQ(w->nivelAcceso(QStringLiteral("MnuArcRipsGeneral")), 0)
+        << "no level of the previous operator survives";
+    EXPECT_EQ(w->nivelAcceso(QStringLiteral("mnuAdmRec")), 0);
+    EXPECT_TRUE(w->accion(QStringLiteral("MnuArcImportar"))->isVisible());
+    EXPECT_TRUE(w->accion(QStringLiteral("MnuAMmExp"))->isVisible());
+    EXPECT_TRUE(w->accion(QStringLiteral("MnuArcMasivoContSinFact"))->isVisible());
+    EXPECT_EQ(w->nivelAcceso(QStringLiteral("MnuAMmExp")), 5);
+}
+
+TEST_F(Shell, CambioDeClaveConClaveActualErradaSeRechaza)
+{
+    crearUsuario(base->db(), QStringLiteral("ANA"), QStringLiteral("Clave1"), 1);
+    const QString antes = base->db().escalar(QStringLiteral("SELECT Passw_Usuario FROM Usuario")).toString();
+    Operador ana;
+    ana.CodUsuarioActual = QStringLiteral("ANA");
+
+    CambioClave ventanaClave(base->db(), ana);
+    ventanaClave.show();
+    escribirEn(&ventanaClave, "txtUsuario", QStringLiteral("ana"));
+    escribirEn(&ventanaClave, "txtClaveAct", QStringLiteral("Clave9"));
+    escribirEn(&ventanaClave, "txtClaveNva", QStringLiteral("Nueva1"));
+    escribirEn(&ventanaClave, "txtClaveConf", QStringLiteral("Nueva1"));
+    pulsar(&ventanaClave, "CmdAceptar");
+    ASSERT_FALSE(avisos().isEmpty());
+    EXPECT_EQ(avisos().last().texto, QStringLiteral("Clave de Usuario No Valida."));
+    EXPECT_TRUE(ventanaClave.isVisible());
+    EXPECT_EQ(ventanaClave.findChild<QLabel *>(QStringLiteral("pd3Mensaje"))->text(),
+              QStringLiteral("  Listo"));
+    EXPECT_EQ(base->db().escalar(QStringLiteral("SELECT Passw_Usuario FROM Usuario")).toString(), antes);
+
+    escribirEn(&ventanaClave, "txtClaveAct", QStringLiteral("Clave1"));
+    pulsar(&ventanaClave, "CmdAceptar");
+    EXPECT_EQ(avisos().last().texto, QStringLiteral("Clave Modificada Correctamente. !"));
+    EXPECT_FALSE(ventanaClave.isVisible());
+    EXPECT_TRUE(
+        VerificarClave(QStringLiteral("Nueva1"),
+                       base->db().escalar(QStringLiteral("SELECT Passw_Usuario FROM Usuario")).toString()));
+}
+
+TEST_F(Shell, SalirYElCierrePreguntanAntesDeTerminar)
+{
+    auto w = ventana();
+    w->show();
+
+    mensajes.responder(false);
+    w->MnuArcSalir_Click();
+    ASSERT_EQ(preguntas().size(), 1);
+    EXPECT_EQ(preguntas()[0].texto, QStringLiteral("¿Está seguro de que desea salir de Norvane?"));
+    EXPECT_EQ(w->textoPanel(1), QStringLiteral(" Listo"));
+    EXPECT_FALSE(w->finalizado());
+
+    mensajes.responder(false);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(preguntas().size(), 2);
+    EXPECT_EQ(preguntas()[1].texto, QStringLiteral("¿Realmente desea salir de la aplicación?"));
+    EXPECT_EQ(preguntas()[1].titulo, QStringLiteral("Norvane - Módulo Administrador de Rips"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(salidas.isEmpty());
+
+    mensajes.responder(true);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(w->finalizado());
+    EXPECT_EQ(salidas, QList<int>{0});
+
+    // Salir confirmed ends at once, with no further question.
+    auto otra = ventana();
+    mensajes.responder(true);
+    otra->MnuArcSalir_Click();
+    EXPECT_TRUE(otra->finalizado());
+    EXPECT_EQ(otra->textoPanel(1), QStringLiteral("¿Finalizar Aplicación?"));
+    EXPECT_EQ(preguntas().size(), 4);
+    EXPECT_TRUE(otra->close());
+    EXPECT_EQ(preguntas().size(), 4);
+}
+
+TEST_F(Shell, UnaSegundaCopiaNoLeeNadaYTermina)
+{
+    InstanciaUnica primera(dir.filePath(QStringLiteral("norvane.lock")));
+    ASSERT_TRUE(primera.adquirir());
+    auto w = ventana();
+    EXPECT_FALSE(w->Iniciar());
+    ASSERT_EQ(avisos().size(), 1);
+    EXPECT_EQ(avisos()[0].texto, QStringLiteral("¡Una copia de la aplicación está en ejecución!"));
+    EXPECT_EQ(avisos()[0].titulo, QStringLiteral("test_app_ui"));
+    EXPECT_FALSE(QFile::exists(ini)) << "no settings are read or written";
+    EXPECT_FALSE(w->db());
+}
+
+TEST_F(Shell, ElFormularioCreaUnOrigenDeDatosOdbc)
+{
+    REQUIERE_POSTGRES();
+    auto pg = BaseTemporal::crear(MotorPrueba::PostgreSQL, false);
+    prepararOdbc(dir.path(), QStringLiteral("Existente"), pg->parametros().baseDatos);
+    Configuracion vacia;
+    ASSERT_TRUE(GuardarConexion(vacia, ini));
+
+    frmBD f(vacia, ini);
+    f.show();
+    f.findChild<QRadioButton *>(QStringLiteral("optBdOdbc"))->click();
+    auto *fuentes = f.findChild<QComboBox *>(QStringLiteral("cmbFuenteDatos"));
+    EXPECT_GE(fuentes->findText(QStringLiteral("Existente")), 0) << "the data sources defined are listed";
+    fuentes->setCurrentText(QStringLiteral("NorvaneNueva"));
+    auto *drivers = f.findChild<QComboBox *>(QStringLiteral("cmbControladorOdbc"));
+    ASSERT_GE(drivers->findText(QStringLiteral("PostgreSQL Unicode")), 0);
+    drivers->setCurrentIndex(drivers->findText(QStringLiteral("PostgreSQL Unicode")));
+    const ServidorPrueba s = servidorPostgres();
+    escribirEn(&f, "txtServidorOdbc", s.host);
+    f.findChild<QSpinBox *>(QStringLiteral("txtPuertoOdbc"))->setValue(s.puerto);
+    escribirEn(&f, "txtBaseDatosOdbc", pg->parametros().baseDatos);
+    escribirEn(&f, "txtUsuarioOdbc", s.usuario);
+    pulsar(&f, "BtnAceptar");
+
+    EXPECT_EQ(f.result(), QDialog::Accepted) << textos();
+    QFile odbcIni(dir.filePath(QStringLiteral("odbc.ini")));
+    ASSERT_TRUE(odbcIni.open(QIODevice::ReadOnly));
+    const QByteArray contenido = odbcIni.readAll();
+    EXPECT_TRUE(contenido.contains("[NorvaneNueva]")) << contenido.toStdString();
+    EXPECT_TRUE(contenido.contains("[Existente]"));
+
+    Configuracion leida;
+    LeerConfiguracion(leida, ini);
+    EXPECT_EQ(leida.motor, Motor::ODBC);
+    EXPECT_EQ(leida.NombreDSN, QStringLiteral("NorvaneNueva"));
+    auto ap = Database::abrir(ParametrosConexion::desde(leida));
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    EXPECT_EQ(ap.db->producto(), Producto::PostgreSQL);
+}
+
+TEST_F(Shell, ServidorGuardadoEnElFormularioSeUsaEnElSiguienteInicio)
+{
+    REQUIERE_POSTGRES();
+    auto pg = BaseTemporal::crear(MotorPrueba::PostgreSQL, false);
+    ASSERT_TRUE(GuardarConexion(Configuracion{}, ini));
+
+    const ServidorPrueba s = servidorPostgres();
+    Robot r;
+    r.cuando(QStringLiteral("frmBD"), [&](QWidget *f) {
+        f->findChild<QRadioButton *>(QStringLiteral("optBdServidor"))->click();
+        f->findChild<QComboBox *>(QStringLiteral("cmbServidor"))->setCurrentText(s.host);
+        f->findChild<QSpinBox *>(QStringLiteral("txtPuerto"))->setValue(s.puerto);
+        escribirEn(f, "txtBaseDatos", pg->parametros().baseDatos);
+        escribirEn(f, "txtUsuarioSqlServer", s.usuario);
+        pulsar(f, "BtnAceptar");
+    });
+    {
+        auto w = ventana();
+        EXPECT_FALSE(w->Iniciar()) << "the program ends after the set-up form";
+        EXPECT_TRUE(r.terminado());
+    }
+    ASSERT_FALSE(avisos().isEmpty());
+    EXPECT_EQ(avisos().first().texto,
+              QStringLiteral("La base de datos no se encuentra configurada correctamente."));
+    EXPECT_EQ(avisos().first().titulo, QStringLiteral("Norvane - Módulo de Administrador de RIPS"));
+
+    Robot r2;
+    r2.cuando(QStringLiteral("FrmAdministradorInicial"), [](QWidget *w) {
+          escribirEn(w, "txtUsuario", QStringLiteral("jefe"));
+          escribirEn(w, "txtNombre", QStringLiteral("Jefe de Sistemas"));
+          escribirEn(w, "txtClave", QStringLiteral("Clave1"));
+          escribirEn(w, "txtClaveConf", QStringLiteral("Clave1"));
+          escribirEn(w, "txtMunicipio", QStringLiteral("11001"));
+          pulsar(w, "BtnAceptar");
+      }).cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("jefe"), QStringLiteral("Clave1")));
+    auto w = ventana();
+    ASSERT_TRUE(w->Iniciar()) << textos();
+    EXPECT_TRUE(r2.terminado());
+    EXPECT_EQ(w->db()->motor(), Motor::PostgreSQL);
+    EXPECT_EQ(w->db()->escalar(QStringLiteral("SELECT current_database()")).toString(),
+              pg->parametros().baseDatos);
+    EXPECT_EQ(w->sesion().operador.codigo(), QStringLiteral("JEFE"));
+}
+
+TEST_F(Shell, AcercaDeMuestraLaVersionYLosCreditos)
+{
+    auto w = ventana();
+    AboutBox a(w.get());
+    a.show();
+    EXPECT_EQ(a.height(), 2520 / 15);
+    pulsar(&a, "BtnDetalles");
+    EXPECT_EQ(a.height(), 4965 / 15);
+    EXPECT_TRUE(a.temporizador()->isActive());
+    pulsar(&a, "BtnDetalles");
+    EXPECT_EQ(a.height(), 2900 / 15) << "the second click collapses to 2900 twips, not to the first height";
+    EXPECT_FALSE(a.temporizador()->isActive());
+
+    // The list scrolls up and enters again from below after its last line.
+    PanelCreditos *c = a.creditos();
+    c->reiniciar();
+    EXPECT_EQ(c->PosicionCreditos(), c->height());
+    int vueltas = 0;
+    while (c->LineaInicial() != 35 && vueltas++ < 100000)
+        c->avanzar();
+    ASSERT_EQ(c->LineaInicial(), 35);
+    while (c->LineaInicial() == 35 && vueltas++ < 100000)
+        c->avanzar();
+    EXPECT_EQ(c->LineaInicial(), 1);
+    EXPECT_EQ(c->PosicionCreditos(), c->height());
+    EXPECT_EQ(PanelCreditos::Creditos().size(), 35);
+    EXPECT_EQ(PanelCreditos::Creditos().count(QString()), 11);
+
+    const QString v = AboutBox::lineaVersion(QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(v.startsWith(QStringLiteral("Versión 5.4.2 "))) << v.toStdString();
+    EXPECT_TRUE(v.contains(QStringLiteral(" de 20"))) << v.toStdString();
+    EXPECT_EQ(AboutBox::lineaVersion(dir.filePath(QStringLiteral("NorvaneRIPS.exe"))),
+              QStringLiteral("Versión 1.0  Noviembre 1999"));
+}
+
+TEST_F(Shell, PantallaPrincipalTrasElIngreso)
+{
+    crearUsuario(base->db(), QStringLiteral("MARTA"), QStringLiteral("Clave1"), 3,
+                 QStringLiteral("Marta Rojas"));
+    for (const char *p : {"2103160", "2103200", "3201000", "3203000", "3501000", "3502000"})
+        conceder(base->db(), 3, QString::fromLatin1(p), 5);
+    auto w = iniciarComo(QStringLiteral("MARTA"), QStringLiteral("Clave1"));
+    ASSERT_TRUE(w);
+    w->resize(1100, 720);
+    w->show();
+    EXPECT_EQ(menusVisiblesDeLaBarra(*w),
+              (QStringList{QStringLiteral("MnuArchivo"), QStringLiteral("mnuAdmin"),
+                           QStringLiteral("mnuReportes"), QStringLiteral("About")}));
+
+    // The window with Archivo > Importar > RIPS - General opened over it.
+    QImage imagen = w->grab().toImage();
+    QMenu *archivo = w->menu(QStringLiteral("MnuArchivo"));
+    QMenu *importar = w->menu(QStringLiteral("MnuArcImportar"));
+    QMenu *general = w->menu(QStringLiteral("MnuArcRipsGeneral"));
+    const QRect barra = w->menuBar()->actionGeometry(archivo->menuAction());
+    const QPoint origen = w->menuBar()->mapTo(w.get(), barra.bottomLeft());
+    archivo->popup(w->mapToGlobal(origen));
+    QPainter p(&imagen);
+    p.drawPixmap(origen, archivo->grab());
+    const QRect filaImportar = archivo->actionGeometry(importar->menuAction());
+    const QPoint pImportar = origen + QPoint(archivo->width() - 4, filaImportar.top());
+    importar->popup(w->mapToGlobal(pImportar));
+    p.drawPixmap(pImportar, importar->grab());
+    const QRect filaGeneral = importar->actionGeometry(general->menuAction());
+    const QPoint pGeneral = pImportar + QPoint(importar->width() - 4, filaGeneral.top());
+    p.drawPixmap(pGeneral, general->grab());
+    p.end();
+    archivo->hide();
+    importar->hide();
+
+    const QString carpeta = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../pantallas");
+    QDir().mkpath(carpeta);
+    EXPECT_TRUE(imagen.save(carpeta + QStringLiteral("/MDIMain.png")));
+    EXPECT_EQ(w->textoPanel(4), QStringLiteral("Marta Rojas"));
+}
