@@ -1,6 +1,7 @@
 #include "app/ui/AboutBox.h"
 
 #include "app/Version.h"
+#include "app/ui/Formularios.h"
 #include "app/ui/Logo.h"
 #include "common/Regional.h"
 #include "common/Twips.h"
@@ -179,9 +180,7 @@ QString AboutBox::lineaVersion(const QString &rutaPrograma)
            ConfiguracionRegional().toString(f.lastModified().date(), QStringLiteral("MMMM 'de' yyyy"));
 }
 
-AboutBox::AboutBox(QWidget *parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+AboutBox::AboutBox(QWidget *parent) : QDialog(parent, dialogoFijo())
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Acerca de Norvane"));

@@ -1,7 +1,7 @@
 #include "app/ui/CambioClave.h"
 
-#include "app/Mensaje.h"
 #include "app/ServicioCambioClave.h"
+#include "app/ui/Formularios.h"
 #include "common/Twips.h"
 
 #include <QApplication>
@@ -13,9 +13,7 @@
 namespace norvane {
 
 CambioClave::CambioClave(const Database &db, const Operador &operador, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_db(db), m_operador(operador)
+    : QDialog(parent, dialogoFijo()), m_db(db), m_operador(operador)
 {
     setObjectName(QStringLiteral("CambioClave"));
     setWindowTitle(QStringLiteral("Cambio de Clave"));
@@ -99,13 +97,9 @@ void CambioClave::CmdAceptar_Click()
                      {txtUsuario->text(), txtClaveAct->text(), txtClaveNva->text(), txtClaveConf->text()});
     QApplication::restoreOverrideCursor();
     pd3Mensaje->setText(QStringLiteral("  Listo"));
-    Mostrar(r.mensaje);
-    if (r.ok) {
+    MostrarYEnfocar(this, r.mensaje, r.foco);
+    if (r.ok)
         accept();
-        return;
-    }
-    if (auto *w = findChild<QWidget *>(r.foco))
-        w->setFocus();
 }
 
 } // namespace norvane

@@ -1,7 +1,7 @@
 #include "app/ui/FrmAdministradorInicial.h"
 
-#include "app/Mensaje.h"
 #include "app/ServicioIngreso.h"
+#include "app/ui/Formularios.h"
 #include "db/DbError.h"
 
 #include <QDialogButtonBox>
@@ -76,9 +76,7 @@ void FrmAdministradorInicial::BtnAceptar_Click()
                          txtClaveConf->text(), txtMunicipio->text()};
     const ErrorEntrada e = ValidarAdministrador(a);
     if (!e.vacio()) {
-        Mostrar(e.mensaje);
-        if (auto *w = findChild<QWidget *>(e.foco))
-            w->setFocus();
+        MostrarYEnfocar(this, e.mensaje, e.foco);
         return;
     }
     try {

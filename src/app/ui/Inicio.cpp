@@ -3,6 +3,7 @@
 #include "app/Ayuda.h"
 #include "app/Mensaje.h"
 #include "app/Version.h"
+#include "app/ui/Formularios.h"
 #include "app/ui/Logo.h"
 #include "common/Twips.h"
 
@@ -179,11 +180,7 @@ void Inicio::CmdAceptar_Click()
     case R::Rechazado:
     case R::Inactivo:
     case R::MunicipioInvalido:
-        Mostrar(r.mensaje);
-        if (r.foco == txtUsuario->objectName())
-            txtUsuario->setFocus();
-        else if (r.foco == txtClave->objectName())
-            txtClave->setFocus();
+        MostrarYEnfocar(this, r.mensaje, r.foco);
         return;
     }
 }

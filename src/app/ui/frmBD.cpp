@@ -1,6 +1,6 @@
 #include "app/ui/frmBD.h"
 
-#include "app/Mensaje.h"
+#include "app/ui/Formularios.h"
 #include "app/ui/Logo.h"
 #include "db/OdbcPlatform.h"
 
@@ -55,9 +55,7 @@ QLabel *etiqueta(const QString &t, QWidget *padre)
 } // namespace
 
 frmBD::frmBD(const Configuracion &cfg, const QString &rutaIni, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      m_cfg(cfg), m_rutaIni(rutaIni)
+    : QDialog(parent, dialogoFijo()), m_cfg(cfg), m_rutaIni(rutaIni)
 {
     setObjectName(QStringLiteral("frmBD"));
     setWindowTitle(QStringLiteral("Seleccionar base de datos"));
@@ -376,9 +374,7 @@ void frmBD::BtnAceptar_Click()
     const EntradaBD e = entradas();
     const ErrorEntrada err = CheckErrors(e);
     if (!err.vacio()) {
-        Mostrar(err.mensaje);
-        if (auto *w = findChild<QWidget *>(err.foco))
-            w->setFocus();
+        MostrarYEnfocar(this, err.mensaje, err.foco);
         return;
     }
     estado(QStringLiteral("Registrando parámetros..."));

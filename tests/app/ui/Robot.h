@@ -79,4 +79,18 @@ inline Robot::Paso ingresarComo(const QString &usuario, const QString &clave)
     };
 }
 
+// The first administrator's form, filled and accepted.
+inline Robot::Paso registrarAdministrador(const QString &codigo, const QString &nombre,
+                                          const QString &municipio)
+{
+    return [=](QWidget *w) {
+        escribirEn(w, "txtUsuario", codigo);
+        escribirEn(w, "txtNombre", nombre);
+        escribirEn(w, "txtClave", QStringLiteral("Clave1"));
+        escribirEn(w, "txtClaveConf", QStringLiteral("Clave1"));
+        escribirEn(w, "txtMunicipio", municipio);
+        pulsar(w, "BtnAceptar");
+    };
+}
+
 } // namespace norvane::prueba

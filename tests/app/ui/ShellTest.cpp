@@ -1,7 +1,9 @@
+#include "app/Ayuda.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/CambioClave.h"
 #include "app/ui/Inicio.h"
 #include "app/ui/MDIMain.h"
+#include "app/ui/VentanaAyuda.h"
 #include "app/ui/frmBD.h"
 #include "common/Claves.h"
 #include "common/Utilidades.h"
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -156,14 +159,10 @@ protected:
 TEST_F(Shell, InstalacionNuevaCreaLaBasePideElAdministradorEIngresa)
 {
     Robot r;
-    r.cuando(QStringLiteral("FrmAdministradorInicial"), [](QWidget *w) {
-         escribirEn(w, "txtUsuario", QStringLiteral("admin"));
-         escribirEn(w, "txtNombre", QStringLiteral("Ana Pérez"));
-         escribirEn(w, "txtClave", QStringLiteral("Clave1"));
-         escribirEn(w, "txtClaveConf", QStringLiteral("Clave1"));
-         escribirEn(w, "txtMunicipio", QStringLiteral("05001"));
-         pulsar(w, "BtnAceptar");
-     }).cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("admin"), QStringLiteral("Clave1")));
+    r.cuando(QStringLiteral("FrmAdministradorInicial"),
+             registrarAdministrador(QStringLiteral("admin"), QStringLiteral("Ana Pérez"),
+                                    QStringLiteral("05001")))
+        .cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("admin"), QStringLiteral("Clave1")));
     auto w = ventana();
     ASSERT_TRUE(w->Iniciar()) << textos();
     EXPECT_TRUE(r.terminado()) << r.pendiente().toStdString();
@@ -429,14 +428,10 @@ TEST_F(Shell, ServidorGuardadoEnElFormularioSeUsaEnElSiguienteInicio)
     EXPECT_EQ(avisos().first().titulo, QStringLiteral("Norvane - Módulo de Administrador de RIPS"));
 
     Robot r2;
-    r2.cuando(QStringLiteral("FrmAdministradorInicial"), [](QWidget *w) {
-          escribirEn(w, "txtUsuario", QStringLiteral("jefe"));
-          escribirEn(w, "txtNombre", QStringLiteral("Jefe de Sistemas"));
-          escribirEn(w, "txtClave", QStringLiteral("Clave1"));
-          escribirEn(w, "txtClaveConf", QStringLiteral("Clave1"));
-          escribirEn(w, "txtMunicipio", QStringLiteral("11001"));
-          pulsar(w, "BtnAceptar");
-      }).cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("jefe"), QStringLiteral("Clave1")));
+    r2.cuando(QStringLiteral("FrmAdministradorInicial"),
+              registrarAdministrador(QStringLiteral("jefe"), QStringLiteral("Jefe de Sistemas"),
+                                     QStringLiteral("11001")))
+        .cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("jefe"), QStringLiteral("Clave1")));
     auto w = ventana();
     ASSERT_TRUE(w->Iniciar()) << textos();
     EXPECT_TRUE(r2.terminado());
@@ -520,4 +515,20 @@ TEST_F(Shell, PantallaPrincipalTrasElIngreso)
     QDir().mkpath(carpeta);
     EXPECT_TRUE(imagen.save(carpeta + QStringLiteral("/MDIMain.png")));
     EXPECT_EQ(w->textoPanel(4), QStringLiteral("Marta Rojas"));
+}
+
+TEST_F(Shell, LaAyudaAbreLaPaginaDelArea)
+{
+    FijarAyuda(QStringLiteral("Ayuda2.hlp"));
+    EXPECT_EQ(AyudaActual(), QStringLiteral("Ayuda2.hlp"));
+    // An area without its own page gets the general one.
+    EXPECT_EQ(paginaAyuda(), QStringLiteral(":/norvane/ayuda/Ayuda.html"));
+    ASSERT_TRUE(QFile::exists(paginaAyuda()));
+
+    auto w = ventana();
+    VentanaAyuda *ayuda = VentanaAyuda::mostrar(w.get());
+    ASSERT_TRUE(ayuda);
+    EXPECT_TRUE(ayuda->findChild<QTextBrowser *>()->toPlainText().contains(QStringLiteral("Cambio de clave")));
+    ayuda->close();
+    FijarAyuda(QStringLiteral("Ayuda.hlp"));
 }
