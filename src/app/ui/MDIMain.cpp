@@ -289,8 +289,11 @@ bool MDIMain::conectar()
         return false;
     }
     if (!b.db) {
-        avisar(Mensaje{Icono::Critico, kTituloMensajes, b.mensaje});
-        if (b.falla == FallaConexion::NoConfigurada) {
+        // The settings' own login refused is a configuration to correct.
+        const FallaConexion falla =
+            b.falla == FallaConexion::LoginRechazado ? FallaConexion::NoConfigurada : b.falla;
+        avisar(Mensaje{Icono::Critico, kTituloMensajes, mensajeFalla(falla)});
+        if (falla == FallaConexion::NoConfigurada) {
             frmBD f(m_sesion.config, m_opciones.rutaIni, this);
             f.exec();
         }
