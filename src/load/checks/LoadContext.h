@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -159,8 +160,13 @@ public:
 
     void reiniciarControl();
 
+    // True the first time in this run that a file's quality rows are written
+    // under that key (the earlier rows of an earlier load then go).
+    bool marcarCalidadRenovada(const QString &clave) { return !m_calidadRenovada.contains(clave) && (m_calidadRenovada.insert(clave), true); }
+
 private:
     std::unique_ptr<ConsultasAlmacen> m_almacen;
+    QSet<QString> m_calidadRenovada;
 };
 
 } // namespace norvane

@@ -1,0 +1,136 @@
+#include "load/checks/RechazosIndividual.h"
+
+#include "common/MonitorProceso.h"
+#include "common/Utilidades.h"
+#include "db/SqlQuery.h"
+#include "load/checks/LectorCampos.h"
+#include "load/checks/LoadContext.h"
+
+namespace norvane {
+
+namespace {
+
+// The field of the line that starts at inicio (0-based) and the position of
+// the comma that ends it (the line's length when none does).
+QString campoDesde(QStringView linea, qsizetype inicio, qsizetype &fin)
+{
+    if (inicio > linea.size()) {
+        fin = linea.size();
+        return {};
+    }
+    const qsizetype coma = linea.indexOf(u',', inicio);
+    fin = coma >= 0 ? coma : linea.size();
+    return linea.sliced(inicio, fin - inicio).trimmed().toString();
+}
+
+QString restoDesde(QStringView linea, qsizetype inicio)
+{
+    return inicio < linea.size() ? linea.sliced(inicio).trimmed().toString() : QString();
+}
+
+} // namespace
+
+TablaRechazos::TablaRechazos(const Database &db) : m_db(db) {}
+
+TablaRechazos::~TablaRechazos() = default;
+
+void TablaRechazos::insertar(const FilaRechazo &f)
+{
+    if (!m_insertar)
+        m_insertar = std::make_unique<SqlQuery>(
+            m_db,
+            QStringLiteral("INSERT INTO Rpt_Rechazos (Cod_Usuario_Rpt, Cod_Reporte, Cod_Municipio, Tipo_Registro, "
+                           "Causa_Rechazo, Num_Linea, Tipo_Rechazo, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, "
+                           "Col8, Col9) VALUES (?, ?, '00000', 0, ?, ?, 'RE', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "fila de rechazo");
+    m_insertar->bind(f.operador).bind(f.codigoReporte).bind(f.causa).bind(f.numLinea);
+    for (int i = 0; i < 10; ++i)
+        m_insertar->bind(f.columnas.value(i));
+    m_insertar->exec();
+}
+
+RechazosIndividual::RechazosIndividual(GrillasRechazos &grillas, TablaRechazos *tabla)
+    : m_grillas(grillas), m_tabla(tabla)
+{
+}
+
+FilaRechazo RechazosIndividual::filaTabla(const QString &operador, const Rechazo &r)
+{
+    FilaRechazo f{operador, codigoReporte(r.tipo), DepurarTexto(r.mensaje, u'\''), r.numLinea, {}};
+    const DisposicionGrilla d = disposicionGrilla(r.tipo, r.estructura);
+    const int valores = r.tipo == TipoArchivo::AD ? 5 : qMin(d.campos, 10);
+    qsizetype inicio = 0, fin = 0;
+    for (int i = 0; i < valores; ++i) {
+        const QString campo = campoDesde(r.registro, inicio, fin);
+        inicio = fin + 1;
+        // The invoice file cuts before cleaning, the others clean first.
+        f.columnas << (r.tipo == TipoArchivo::AF ? DepurarTexto(campo.left(20), u'\'')
+                                                  : DepurarTexto(campo, u'\'').left(20));
+    }
+    while (f.columnas.size() < 10)
+        f.columnas << QString();
+    return f;
+}
+
+void RechazosIndividual::rechazar(LoadContext &ctx, const Rechazo &r)
+{
+    const DisposicionGrilla d = disposicionGrilla(r.tipo, r.estructura);
+    ctx.CodReporte = QString::number(codigoReporte(r.tipo));
+    if (d.mensaje > 0) {
+        GrillaRechazos &g = m_grillas.grilla(r.tipo);
+        if (g.filas() <= g.tope() - 1)
+            g.agregarFila();
+        // Past the cap every rejection overwrites the last data row.
+        const int fila = g.filas() - 2;
+        for (int c = 1; c < g.columnas(); ++c)
+            g.fijarCelda(fila, c, QString());
+        g.fijarCelda(fila, 0, QString::number(r.numLinea));
+        const QStringView linea = r.registro;
+        qsizetype inicio = 0, fin = 0, inicioUltimo = 0;
+        for (int i = 1; i <= d.campos; ++i) {
+            inicioUltimo = inicio;
+            g.fijarCelda(fila, i, campoDesde(linea, inicio, fin));
+            inicio = fin + 1;
+        }
+        // Grouped descriptions: the text after field 5; the others: from
+        // the start of the last field walked.
+        g.fijarCelda(fila, d.resto, restoDesde(linea, r.tipo == TipoArchivo::AD ? inicio : inicioUltimo));
+        g.fijarCelda(fila, d.mensaje, r.mensaje);
+    }
+    if (!m_tabla)
+        return;
+    try {
+        m_tabla->insertar(filaTabla(ctx.parametros.CodUsuarioActual, r));
+    } catch (const DbError &e) {
+        // The procedures writer has always written ", " here.
+        ctx.monitor.lineaProceso(QStringLiteral("     Línea ") + QString::number(r.numLinea) +
+                                 (r.tipo == TipoArchivo::AP ? QStringLiteral(", ") : QStringLiteral(". ")) +
+                                 e.mensaje());
+    }
+}
+
+QString RechazosIndividual::rechazarControl(LoadContext &ctx, qint64 numLinea, const QString &mensaje,
+                                            const QString &registro)
+{
+    ctx.monitor.sumarContador(MonitorProceso::Rechazados);
+    GrillaRechazos &g = m_grillas.control();
+    if (g.filas() >= g.tope())
+        return mensaje;
+    QString texto = mensaje;
+    const qsizetype servidor = texto.indexOf(QLatin1String("Server]"));
+    if (servidor >= 0)
+        texto = texto.mid(servidor + 7);
+    const int fila = g.filas() - 1;
+    g.fijarCelda(fila, 0, QString::number(numLinea));
+    g.fijarCelda(fila, 1, texto);
+    // A control-file line counts once, however many rows it gets.
+    if (fila > 1 && g.celda(fila - 1, 0) == g.celda(fila, 0))
+        ctx.monitor.sumarContador(MonitorProceso::Rechazados, -1);
+    LectorCampos campos(registro);
+    for (int c = 2; c < g.columnas() && !campos.alFinal(); ++c)
+        g.fijarCelda(fila, c, campos.LeerCampo());
+    g.agregarFila();
+    return texto;
+}
+
+} // namespace norvane
