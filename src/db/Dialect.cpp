@@ -112,6 +112,7 @@ public:
                               "WHERE application_name = ? AND pid <> pg_backend_pid() "
                               "AND datname = current_database()");
     }
+    bool fallaAnulaTransaccion() const override { return true; }
 };
 
 class SqlServerDialect final : public Dialect
@@ -170,6 +171,8 @@ public:
     QString crearPuntoGuardado(const QString &n) const override { return QStringLiteral("SAVE TRANSACTION ") + n; }
     QString liberarPuntoGuardado(const QString &) const override { return {}; }
     QString volverAPuntoGuardado(const QString &n) const override { return QStringLiteral("ROLLBACK TRANSACTION ") + n; }
+    // Conversion and constraint errors may doom the transaction.
+    bool fallaAnulaTransaccion() const override { return true; }
 };
 
 class OracleDialect final : public Dialect

@@ -98,6 +98,10 @@ public:
     virtual QString consultaSesionesOperador() const { return {}; }
 
     // --- savepoints inside a transaction
+    // True where a statement that fails spoils the whole open transaction
+    // (PostgreSQL), so that work which must survive a failed statement runs
+    // under a savepoint; false where the failed statement alone is undone.
+    virtual bool fallaAnulaTransaccion() const { return false; }
     virtual QString crearPuntoGuardado(const QString &n) const { return QStringLiteral("SAVEPOINT ") + n; }
     virtual QString liberarPuntoGuardado(const QString &n) const { return QStringLiteral("RELEASE SAVEPOINT ") + n; }
     virtual QString volverAPuntoGuardado(const QString &n) const { return QStringLiteral("ROLLBACK TO SAVEPOINT ") + n; }

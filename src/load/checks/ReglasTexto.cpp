@@ -80,14 +80,28 @@ double valNumero(QStringView s)
     return ok ? v : 0.0;
 }
 
-QString formatoSeisDigitos(QStringView s)
+namespace {
+
+QString formatoDigitos(QStringView s, int digitos)
 {
     if (!esNumero(s))
         return s.toString();
     const double v = valNumero(s);
     const qint64 r = std::llround(v);
-    QString t = QString::number(r < 0 ? -r : r).rightJustified(6, u'0');
+    QString t = QString::number(r < 0 ? -r : r).rightJustified(digitos, u'0');
     return r < 0 ? u'-' + t : t;
+}
+
+} // namespace
+
+QString formatoSeisDigitos(QStringView s)
+{
+    return formatoDigitos(s, 6);
+}
+
+QString formatoCuatroDigitos(QStringView s)
+{
+    return formatoDigitos(s, 4);
 }
 
 QString formaEntera(QStringView s)
@@ -141,6 +155,14 @@ int minutosDelDia(QStringView s)
     const qsizetype p = s.indexOf(u':');
     bool ok;
     return parteFecha(s.first(p), 1, 2, ok) * 60 + parteFecha(s.sliced(p + 1), 1, 2, ok);
+}
+
+QString horaAlmacenada(QStringView s)
+{
+    if (!esHora(s))
+        return s.toString();
+    const int m = minutosDelDia(s);
+    return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
 bool codificacionCie10(QStringView fecha)

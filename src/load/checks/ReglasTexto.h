@@ -21,6 +21,8 @@ double valNumero(QStringView s);
 // "001234"), rounded half away from zero; the text unchanged when it is not
 // a number.
 QString formatoSeisDigitos(QStringView s);
+// The same with at least four digits ("10" -> "0010"; diagnosis codes).
+QString formatoCuatroDigitos(QStringView s);
 // The number as a whole number in decimal digits ("0345" -> "345"), ties
 // rounded to even; the text unchanged when it is not a number.
 QString formaEntera(QStringView s);
@@ -38,6 +40,8 @@ QDate fechaDiaPrimero(QStringView s);
 bool esHora(QStringView s);
 // Minutes since midnight of a time that passes esHora.
 int minutosDelDia(QStringView s);
+// A time that passes esHora as stored, "HH:MM"; any other text unchanged.
+QString horaAlmacenada(QStringView s);
 
 // The diagnosis coding of a service date: "CIE10" when its characters 7 to
 // 10, compared as text, are "2003" or later; "CIE9A" otherwise (an empty

@@ -17,11 +17,7 @@ QVariant TerminoClave::valorEnlazable(const Dialect &d) const
         return f.isValid() ? d.valorFecha(f) : QVariant();
     }
     case TipoTermino::Hora:
-        if (esHora(valor)) {
-            const int m = minutosDelDia(valor);
-            return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
-        }
-        return valor;
+        return horaAlmacenada(valor);
     }
     return valor;
 }

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "load/checks/ResultadoRegistro.h"
+#include "load/storage/TransaccionArchivo.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace norvane {
+
+class Dialect;
+class LoadContext;
+class ControlUnicidad;
+class AlmacenFallidos;
+struct MapaTabla;
+
+extern const QString kMsgErrorAlmacen; // "Error de base de datos al almacenar el registro"
+
+// What became of a record handed to the store.
+enum class Almacenamiento : quint8 {
+    Insertado,   // one row stored (counter 1)
+    Actualizado, // a stored copy took the run's letter (counter 1, rejected "Registro Ya Reportado")
+    Repetido,    // a stored copy exists (counter 2, rejected "Registro Ya Reportado")
+    Contado,     // a validate-only run: counted in counter 1, nothing stored
+    Rechazado,   // the insert could not be made: rejected, counter 3 where the writer counts
+};
+
+// The storage frame of a run: the writers of the eleven loaded-record tables
+// (AdicionaAceptados<XX>) as column maps over one insert each, the duplicate
+// control and the failed records of contracted loads, inside the data
+// file's transaction.
+//
+// The reader drives it, for each data file:
+//
+//   AlmacenRegistros almacen(ctx);              // once per run (after ctx.db is open)
+//   almacen.iniciarArchivo();                   // opens the file's transaction
+//   for each line:
+//       almacen.iniciarRegistro();              // the record's savepoint
+//       CheckRips(ctx, tabla, linea, n, clave, r);
+//       if (r.aceptado) almacen.AdicionaAceptados(r);
+//       else if (contracted provider load) almacen.AdicionaNoAceptados(r);
+//       almacen.terminarRegistro();             // commits every N records
+//   almacen.terminarArchivo();                  // commits the rest
+//
+// Cancel: terminarArchivo() (or letting the object go) commits what was
+// read. Every value is bound; each statement is prepared once per run and
+// reused. Nothing here shows a window: counters, step-log lines and
+// rejections go to ctx.monitor and ctx.rechazos.
+class AlmacenRegistros
+{
+public:
+    explicit AlmacenRegistros(LoadContext &ctx, int registrosPorLote = TransaccionArchivo::kRegistrosPorLote);
+    ~AlmacenRegistros();
+    AlmacenRegistros(const AlmacenRegistros &) = delete;
+    AlmacenRegistros &operator=(const AlmacenRegistros &) = delete;
+
+    void iniciarArchivo();
+    void iniciarRegistro();
+    void terminarRegistro();
+    void terminarArchivo();
+    // The open file transaction (nullptr between files or without a database).
+    TransaccionArchivo *transaccion() { return m_tx.get(); }
+
+    // AdicionaAceptados<XX>: stores a record its check accepted, from the
+    // values the check left (never from the line again):
+    // 1. a validate-only run, or a load that stores no detail, only counts
+    //    the detail files (AD, AC, AP, AU, AH, AN, AM, AT) in counter 1;
+    // 2. the duplicate control (the user key takes the remission);
+    // 3. a line with a field more than its layout admits, or one that falls
+    //    short, or a value the column cannot take, stores nothing and is
+    //    rejected with "Número de campos excede el esperado " ("Número de
+    //    Campos Excede el Esperado " for other services);
+    // 4. one insert; counter 1 + 1. A database error undoes the record's
+    //    statements, goes to the step log and rejects the record with
+    //    kMsgErrorAlmacen.
+    // Rejections go to the file's rejection writer (the administrator totals
+    // to the invoices'); counter 3 grows for AF, the totals, AC, AP, AM and
+    // AT only.
+    Almacenamiento AdicionaAceptados(const ResultadoRegistro &r);
+
+    // AdicionaNoAceptados<XX>: in a contracted load (TipoCargue 3 or 4, when
+    // the load keeps them), keeps a provider-layout record that failed its
+    // check in its table's _CM twin; no AD or AN record, nor any of the
+    // administrator layout. True when a row was stored.
+    bool AdicionaNoAceptados(const ResultadoRegistro &r);
+
+private:
+    struct Insercion;
+    Insercion &insercion(const MapaTabla &mapa);
+    Almacenamiento rechazar(const MapaTabla &mapa, const ResultadoRegistro &r, const QString &mensaje);
+    // Fecha_Factura: FechaInicioAF read day first; NULL (the server's date)
+    // when there is none or it is no date.
+    QVariant fechaFactura(const Dialect &d);
+
+    LoadContext &m_ctx;
+    const int m_porLote;
+    std::unique_ptr<TransaccionArchivo> m_tx;
+    std::unique_ptr<ControlUnicidad> m_unicidad;
+    std::unique_ptr<AlmacenFallidos> m_fallidos;
+    std::array<std::unique_ptr<Insercion>, 18> m_inserciones;
+    QString m_fechaTexto;
+    QVariant m_fechaValor;
+    bool m_fechaLista = false;
+};
+
+} // namespace norvane

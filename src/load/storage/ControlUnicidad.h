@@ -1,0 +1,67 @@
+#pragma once
+
+#include "load/checks/ResultadoRegistro.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace norvane {
+
+class LoadContext;
+class SqlQuery;
+class TransaccionArchivo;
+struct MapaTabla;
+
+extern const QString kMsgRegistroYaReportado; // "Registro Ya Reportado"
+
+// What the duplicate control found for a record.
+enum class Unicidad : quint8 {
+    NoAlmacenado, // no copy stored, an exempt table, or no control in this load: insert it
+    Repetido,     // a copy is stored; counted as repeated and rejected
+    Actualizado,  // a copy is stored and took the run's letter; counted as inserted and rejected
+    Fallo,        // the look-up itself failed (logged); the caller refuses the record
+};
+
+// The duplicate-record control of the writers (ControlaUnicidad): before an
+// accepted record is inserted, is a row with the same key already stored?
+// The key is the record's terms, bound; the statements are prepared once
+// per table and key shape and reused for the run.
+//
+// The load's policy decides how it looks (LoadVariant::duplicados):
+// - Completo: grouped descriptions, medicines, other services and
+//   procedures are never looked up; a stored consultation whose code starts
+//   with 23, 24, 87 to 97 or 99 is no earlier copy; a stored G, C or U row
+//   takes the run's letter by the upgrade table (U over G and C, C over G
+//   and U, G over nothing).
+// - Consolidado: consultations are not looked up either, and a found copy
+//   is only counted as repeated.
+// - Ninguno: nothing is looked up.
+// A validate-only run (TipoCargue 0) looks nothing up. Rows of a
+// validate-only run ('V') in progress are no earlier copy.
+//
+// A found copy: the record is counted (repeated or inserted), reported as
+// "Registro Ya Reportado" through the file's rejection writer (none for the
+// administrator totals) and not inserted.
+class ControlUnicidad
+{
+public:
+    explicit ControlUnicidad(LoadContext &ctx);
+    ~ControlUnicidad();
+
+    // tx: the file's transaction, to undo a failed statement (may be null).
+    Unicidad ControlaUnicidad(const MapaTabla &mapa, const QList<TerminoClave> &clave, const ResultadoRegistro &r,
+                              TransaccionArchivo *tx);
+
+    // True when the table is looked up in this load.
+    bool controlada(const QString &tabla) const;
+
+private:
+    struct Sentencias;
+    Sentencias &sentencias(const QString &tabla, const QList<TerminoClave> &clave);
+
+    LoadContext &m_ctx;
+    QHash<QString, std::shared_ptr<Sentencias>> m_cache;
+};
+
+} // namespace norvane

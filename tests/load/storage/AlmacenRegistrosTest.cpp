@@ -1,0 +1,330 @@
+#include "PruebaAlmacen.h"
+
+#include "load/storage/AlmacenRegistros.h"
+#include "load/storage/ColumnasAlmacen.h"
+#include "load/storage/ControlUnicidad.h"
+
+#include <gtest/gtest.h>
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+namespace {
+
+constexpr Estructura IPS = Estructura::IPS;
+constexpr Estructura EAS = Estructura::EAS;
+
+QStringList enMinusculas(const QString &fila)
+{
+    QStringList l;
+    for (const QString &c : fila.split(u'|')) {
+        const qsizetype igual = c.indexOf(u'=');
+        l << c.first(igual).toLower() + c.mid(igual);
+    }
+    return l;
+}
+
+// The system columns every detail row ends with.
+const QString kCola = QStringLiteral("|Fecha_Sistema=*|Cod_Usuario=ADMIN|Aceptado=0|Tipo_RIPS=G|Fecha_Factura=01/03/2008");
+
+struct CasoFila
+{
+    TipoArchivo tipo;
+    Estructura estructura;
+    int campos;
+    QString linea;
+    QString tabla;
+    QString fila; // "Columna=valor|..." in the table's order
+    QList<QPair<int, QString>> reescritos = {};
+};
+
+class Almacen : public PruebaAlmacen
+{
+};
+
+// One accepted line of every file type and layout, read back column by column.
+TEST_P(Almacen, CadaTablaSeLeeColumnaPorColumna)
+{
+    const QString rem = u"Remision="_qs + kRemIps;
+    const QList<CasoFila> casos = {
+        {TipoArchivo::AF, IPS, 17,
+         u"050010000101,CLINICA X,NI,0890123-4,F0001,16/03/2008,01/03/2008,31/03/2008,EPS001,SALUD TOTAL,C-12,POS,,25000,,0,1500.50"_qs,
+         u"Rips_Servicios_Facturados"_qs,
+         rem + u"|Origen_Rips=I|Cod_IPS=050010000101|Nombre_IPS=CLINICA X|Tipo_Identificacion=NI"
+               "|Num_Identificacion=0890123-4|Num_Factura=F0001|Fecha_Factura=16/03/2008|Fecha_Inicio=01/03/2008"
+               "|Fecha_Final=31/03/2008|Cod_EAS=EPS001|Nombre_EAS=SALUD TOTAL|Num_Contrato=C-12|Plan_Beneficios=POS"
+               "|Num_Poliza=|Copago=25000|Comision=0|Descuentos=0|Neto_Pagar_Contratante=1500.5|Fecha_Sistema=*"
+               "|Cod_Usuario=ADMIN|Aceptado=0|Reservado_AF=0|Tipo_RIPS=G"_qs},
+        {TipoArchivo::AF, EAS, 17, u"EPS001,2008,3,10,20,30,40,50,60,70,80,90,100,110,120,130,140.5"_qs,
+         u"Rips_Totales"_qs,
+         rem + u"|Cod_EAS=EPS001|Ano=2008|Mes=3|Total_Consultas=10|Total_Proc_Diagnosticos=20"
+               "|Total_Proc_Quirurgicos=30|Total_Proc_No_Quirurgicos=40|Total_PyP=50|Total_Estancia=60"
+               "|Total_Honorarios=70|Total_Derechos_Salas=80|Total_Materiales=90|Total_Banco_Sangre=100"
+               "|Total_Protesis_Ortesis=110|Total_Medicamentos_POS=120|Total_Medicamentos_No_POS=130"
+               "|Total_Traslado=140.5|Fecha_Sistema=*|Cod_Usuario=ADMIN|Aceptado=0|Tipo_RIPS=G"_qs},
+        {TipoArchivo::AD, IPS, 6, u"F0001,050010000101,01,2,12500,25000"_qs, u"Rips_Descripcion_Agrupada"_qs,
+         rem + u"|Origen_Rips=I|Num_Factura=F0001|Cod_IPS=050010000101|Cod_Concepto=01|Cantidad=2"
+               "|Valor_Unitario=12500|Valor_Total_Concepto=25000"_qs + kCola + u"|Verificacion=N"_qs},
+        {TipoArchivo::US, IPS, 14, u"CC,1020-304050,EPS001,1,PEREZ,,JUAN,,30,1,M,05,001,U"_qs, u"Rips_Usuario"_qs,
+         rem + u"|Origen_Rips=I|Tipo_Documento=CC|Num_Documento=1020304050|Cod_EAS=EPS001|Tipo_Usuario=1"
+               "|Primer_Apellido=PEREZ|Segundo_Apellido=|Primer_Nombre=JUAN|Segundo_Nombre=|Edad=30|Tipo_Edad=1"
+               "|Sexo=M|Cod_Departamento=05|Cod_Municipio=001|Zona=U|Tipo_Afiliado=0|Cod_Ocupacion=NULL"_qs
+             + kCola},
+        {TipoArchivo::US, EAS, 12, u"E01,CC,123,1,1,,30,1,M,05,001,U"_qs, u"Rips_Usuario"_qs,
+         rem + u"|Origen_Rips=A|Tipo_Documento=CC|Num_Documento=123|Cod_EAS=E01|Tipo_Usuario=1"
+               "|Primer_Apellido=NULL|Segundo_Apellido=NULL|Primer_Nombre=NULL|Segundo_Nombre=NULL|Edad=30"
+               "|Tipo_Edad=1|Sexo=M|Cod_Departamento=05|Cod_Municipio=001|Zona=U|Tipo_Afiliado=1|Cod_Ocupacion=0"_qs
+             + kCola},
+        {TipoArchivo::AC, IPS, 17, u"F0001,050010000101,CC,1020304050,16/03/2008,,89201,10,13,10,J069,,,1,25000,0,25000"_qs,
+         u"Rips_Consulta"_qs,
+         rem + u"|Origen_Rips=I|Cod_EAS=NULL|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Fecha_Consulta=16/03/2008|Num_Autorizacion=|Cod_Consulta=089201"
+               "|Finalidad_Consulta=10|Causa_Externa=13|Cod_Dx_Principal=0010|Cod_Dx_Relacionado1=J069"
+               "|Cod_Dx_Relacionado2=|Cod_Dx_Relacionado3=|Tipo_Dx_Principal=1|Valor_Consulta=25000|Valor_Copago=0"
+               "|Neto_Pagar=25000"_qs + kCola},
+        {TipoArchivo::AC, EAS, 17, u"EPS001,050010000101,F0001,CC,1020-304050,,890201,10,13,J069,,,,1,25000,0,25000"_qs,
+         u"Rips_Consulta"_qs,
+         rem + u"|Origen_Rips=A|Cod_EAS=EPS001|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Fecha_Consulta=NULL|Num_Autorizacion=NULL|Cod_Consulta=890201"
+               "|Finalidad_Consulta=10|Causa_Externa=13|Cod_Dx_Principal=J069|Cod_Dx_Relacionado1="
+               "|Cod_Dx_Relacionado2=|Cod_Dx_Relacionado3=|Tipo_Dx_Principal=1|Valor_Consulta=25000|Valor_Copago=0"
+               "|Neto_Pagar=25000"_qs + kCola},
+        {TipoArchivo::AP, IPS, 15, u"F0001,050010000101,CC,1020304050,16/03/2008,AUT1,902210,1,1,1,A09,,,1,80000"_qs,
+         u"Rips_Procedimiento"_qs,
+         rem + u"|Origen_Rips=I|Cod_EAS=NULL|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Fecha_Procedimiento=16/03/2008|Num_Autorizacion=AUT1"
+               "|Cod_Procedimiento=902210|Ambito_Realizacion=1|Finalidad_Procedimiento=1|Personal_Atiende=1"
+               "|Cod_Dx_Principal=A09|Cod_Dx_Relacionado=|Complicacion=|Forma_Realiza_AQ=1"
+               "|Valor_Procedimiento=80000|Fecha_Sistema=*|Cod_Usuario=ADMIN|Aceptado=0|Tipo_RIPS=G"
+               "|Marca_Origen_AP=IM|Reservado_AP=NULL|Fecha_Factura=01/03/2008"_qs},
+        {TipoArchivo::AP, EAS, 14, u"EPS001,050010000101,F0001,CC,1020304050,,5432,2,1,1,A09,,,80000"_qs,
+         u"Rips_Procedimiento"_qs,
+         rem + u"|Origen_Rips=A|Cod_EAS=EPS001|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Fecha_Procedimiento=NULL|Num_Autorizacion=NULL"
+               "|Cod_Procedimiento=005432|Ambito_Realizacion=2|Finalidad_Procedimiento=1|Personal_Atiende=1"
+               "|Cod_Dx_Principal=A09|Cod_Dx_Relacionado=|Complicacion=|Forma_Realiza_AQ=NULL"
+               "|Valor_Procedimiento=80000|Fecha_Sistema=*|Cod_Usuario=ADMIN|Aceptado=0|Tipo_RIPS=G"
+               "|Marca_Origen_AP=IM|Reservado_AP=NULL|Fecha_Factura=01/03/2008"_qs},
+        {TipoArchivo::AU, IPS, 17, u"F0001,050010000101,CC,1020304050,16/03/2008,14:35,,1,J069,,,,1,1,,,"_qs,
+         u"Rips_Urgencia"_qs,
+         rem + u"|Origen_Rips=I|Cod_EAS=NULL|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Fecha_Ingreso=16/03/2008|Hora_Ingreso=14:35|Num_Autorizacion="
+               "|Causa_Externa=1|Cod_Dx_Salida=J069|Cod_Dx_Relacionado_S1=|Cod_Dx_Relacionado_S2="
+               "|Cod_Dx_Relacionado_S3=|Destino_Salida=1|Estado_Salida=1|Causa_Muerte_U=|Fecha_Salida_Obs=NULL"
+               "|Hora_Salida_Obs=NULL"_qs + kCola},
+        {TipoArchivo::AU, EAS, 15, u"EPS001,050010000101,F0001,CC,1020304050,16/03/2008,-1,J069,,,,1,1,,17/03/2008"_qs,
+         u"Rips_Urgencia"_qs,
+         rem + u"|Origen_Rips=A|Cod_EAS=EPS001|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Fecha_Ingreso=16/03/2008|Hora_Ingreso=NULL|Num_Autorizacion=NULL"
+               "|Causa_Externa=-1|Cod_Dx_Salida=J069|Cod_Dx_Relacionado_S1=|Cod_Dx_Relacionado_S2="
+               "|Cod_Dx_Relacionado_S3=|Destino_Salida=1|Estado_Salida=1|Causa_Muerte_U="
+               "|Fecha_Salida_Obs=17/03/2008|Hora_Salida_Obs=NULL"_qs + kCola},
+        {TipoArchivo::AH, IPS, 19, u"F0001,050010000101,CC,1020304050,1,16/03/2008,8:05,AUT,13,J069,J069,,,,,1,,20/03/2008,"_qs,
+         u"Rips_Hospitalizacion"_qs,
+         rem + u"|Origen_Rips=I|Cod_EAS=NULL|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Via_Ingreso=1|Fecha_Ingreso=16/03/2008|Hora_Ingreso=08:05"
+               "|Num_Autorizacion=AUT|Causa_Externa=13|Cod_Dx_Ppal_In=J069|Cod_Dx_Ppal_Egreso=J069"
+               "|Cod_Dx_Relacionado_E1=|Cod_Dx_Relacionado_E2=|Cod_Dx_Relacionado_E3=|Cod_Dx_Complicacion="
+               "|Estado_Salida=1|Cod_Dx_Causa_Muerte_U=|Fecha_Egreso=20/03/2008|Hora_Egreso=NULL"_qs + kCola},
+        {TipoArchivo::AH, EAS, 19, u"EPS001,050010000101,F0001,CC,1020304050,2,,,13,J069,J069,,,,,1,,,"_qs,
+         u"Rips_Hospitalizacion"_qs,
+         rem + u"|Origen_Rips=A|Cod_EAS=EPS001|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Via_Ingreso=2|Fecha_Ingreso=NULL|Hora_Ingreso=NULL"
+               "|Num_Autorizacion=NULL|Causa_Externa=13|Cod_Dx_Ppal_In=J069|Cod_Dx_Ppal_Egreso=J069"
+               "|Cod_Dx_Relacionado_E1=|Cod_Dx_Relacionado_E2=|Cod_Dx_Relacionado_E3=|Cod_Dx_Complicacion="
+               "|Estado_Salida=1|Cod_Dx_Causa_Muerte_U=|Fecha_Egreso=NULL|Hora_Egreso=NULL"_qs + kCola},
+        {TipoArchivo::AN, IPS, 14, u"F0001,050010000101,CC,52000111,16/03/2008,06:10,38,1,M,3200,P219,,,"_qs,
+         u"Rips_Recien_Nacido"_qs,
+         rem + u"|Origen_Rips=I|Cod_EAS=NULL|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento_Madre=CC"
+               "|Num_Documento_Madre=52000111|Fecha_Nacimiento=16/03/2008|Hora_Nacimiento=06:10"
+               "|Edad_Gestacional=38|Control_Prenatal=1|Sexo=M|Peso=3200|Cod_Dx_RN=P219|Cod_Dx_Causa_Muerte="
+               "|Fecha_Muerte_RN=NULL|Hora_Muerte_RN=NULL"_qs + kCola},
+        {TipoArchivo::AN, EAS, 15, u"EPS001,050010000101,F0001,CC,52-000111,16/03/2008,6:10,38,1,F,3200,P219,,,"_qs,
+         u"Rips_Recien_Nacido"_qs,
+         rem + u"|Origen_Rips=A|Cod_EAS=EPS001|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento_Madre=CC"
+               "|Num_Documento_Madre=52000111|Fecha_Nacimiento=16/03/2008|Hora_Nacimiento=06:10"
+               "|Edad_Gestacional=38|Control_Prenatal=1|Sexo=F|Peso=3200|Cod_Dx_RN=P219|Cod_Dx_Causa_Muerte="
+               "|Fecha_Muerte_RN=NULL|Hora_Muerte_RN=NULL"_qs + kCola},
+        {TipoArchivo::AM, IPS, 14,
+         u"F0001,050010000101,CC,1020304050,AUT9,12345,1,ACETAMINOFEN,TABLETA,500MG,MG,20,150,3000"_qs,
+         u"Rips_Medicamentos"_qs,
+         rem + u"|Origen_Rips=I|Cod_EAS=NULL|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Edad=NULL|Tipo_Edad=NULL|Num_Autorizacion=AUT9|Cod_Medicamento=19812345"
+               "|Tipo_Medicamento=1|Nombre_Generico=ACETAMINOFEN|Forma_Farmaceutica=TABLETA"
+               "|Concentracion_Med=500MG|Unidad_Medida=MG|Num_Unidades=20|Valor_Unitario=150|Valor_Total=3000"_qs
+             + kCola,
+         {{6, u"19812345"_qs}}},
+        {TipoArchivo::AM, EAS, 16,
+         u"EPS001,050010000101,F0001,CC,1020304050,30,1,ACETAMINOFEN,1,TABLETA,500MG,MG,20,150,3000,19812345"_qs,
+         u"Rips_Medicamentos"_qs,
+         rem + u"|Origen_Rips=A|Cod_EAS=EPS001|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Edad=30|Tipo_Edad=1|Num_Autorizacion=NULL|Cod_Medicamento=19812345"
+               "|Tipo_Medicamento=1|Nombre_Generico=ACETAMINOFEN|Forma_Farmaceutica=TABLETA"
+               "|Concentracion_Med=500MG|Unidad_Medida=MG|Num_Unidades=20|Valor_Unitario=150|Valor_Total=3000"_qs
+             + kCola},
+        {TipoArchivo::AT, IPS, 11, u"F0001,050010000101,CC,1020304050,AUT-77,1,S01,TRASLADO,2,5000,10000"_qs,
+         u"Rips_Otros_Servicios"_qs,
+         rem + u"|Origen_Rips=I|Num_Factura=F0001|Cod_IPS=050010000101|Tipo_Documento=CC"
+               "|Num_Documento=1020304050|Num_Autorizacion=AUT-77|Tipo_Servicio=1|Cod_Servicio=S01"
+               "|Nombre_Servicio=TRASLADO|Cantidad=2|Valor_Unitario=5000|Valor_Total=10000"_qs + kCola},
+    };
+    for (const CasoFila &c : casos) {
+        SCOPED_TRACE(c.linea.toStdString());
+        db().ejecutar(QStringLiteral("DELETE FROM ") + c.tabla);
+        LoadContext &ctx = contexto();
+        AlmacenRegistros almacen(ctx);
+        almacen.iniciarArchivo();
+        almacen.iniciarRegistro();
+        ResultadoRegistro r = resultadoDe(c.tipo, c.estructura, c.campos, c.linea);
+        for (const auto &[k, v] : c.reescritos)
+            r.reescribir(k, v);
+        EXPECT_EQ(almacen.AdicionaAceptados(r), Almacenamiento::Insertado) << monitor.textoPasos().toStdString();
+        almacen.terminarRegistro();
+        almacen.terminarArchivo();
+        const QList<QStringList> f = filas(c.tabla);
+        ASSERT_EQ(f.size(), 1);
+        EXPECT_EQ(f.at(0), enMinusculas(c.fila));
+        EXPECT_TRUE(rechazos.filas.isEmpty());
+    }
+}
+
+// A set whose invoices have not been read stores the server's date.
+TEST_P(Almacen, SinFacturaLeidaLaFechaDeFacturaEsLaDelServidor)
+{
+    LoadContext &ctx = contexto();
+    ctx.FechaInicioAF.clear();
+    AlmacenRegistros almacen(ctx);
+    almacen.iniciarArchivo();
+    almacen.AdicionaAceptados(resultadoDe(TipoArchivo::AD, IPS, 6, u"F0001,050010000101,01,2,12500,25000"_qs));
+    almacen.terminarArchivo();
+    const QDate hoy = db().FechaServidor()->date();
+    EXPECT_EQ(db().dialecto().leerFecha(db().escalar(u"SELECT Fecha_Factura FROM Rips_Descripcion_Agrupada"_qs)),
+              hoy);
+}
+
+// What a line of the wrong shape, or a value the column cannot take, gives:
+// the writer's message and, for some writers only, one more rejected record.
+TEST_P(Almacen, LineaQueNoCabeEnLaTabla)
+{
+    struct Caso
+    {
+        TipoArchivo tipo;
+        Estructura estructura;
+        int campos;
+        QString linea;
+        Almacenamiento esperado;
+        QString mensaje;
+        qint64 rechazados;
+    };
+    const QString excede = kMsgCamposExcede;
+    const QList<Caso> casos = {
+        // The provider layout skips the field after its last (the remission of a consolidated set).
+        {TipoArchivo::AP, IPS, 15, u"F1,IPS1,CC,1,16/03/2008,,902210,1,1,1,A09,,,1,80000,"_qs,
+         Almacenamiento::Insertado, {}, 0},
+        {TipoArchivo::AP, IPS, 15, u"F1,IPS1,CC,1,16/03/2008,,902210,1,1,1,A09,,,1,80000,,X"_qs,
+         Almacenamiento::Rechazado, excede, 1},
+        {TipoArchivo::AP, EAS, 14, u"E1,IPS1,F1,CC,1,,902210,1,1,1,A09,,,80000,X"_qs, Almacenamiento::Rechazado,
+         excede, 1},
+        {TipoArchivo::AU, IPS, 17, u"F1,IPS1,CC,1,16/03/2008,14:35,,1,J069,,,,1,1,,,,,"_qs,
+         Almacenamiento::Rechazado, excede, 0},
+        {TipoArchivo::AT, IPS, 11, u"F1,IPS1,CC,1,A,1,S01,X,2,5000,10000,,X"_qs, Almacenamiento::Rechazado,
+         kMsgCamposExcedeAT, 1},
+        // Fewer values than the table takes.
+        {TipoArchivo::AC, IPS, 17, u"F1,IPS1,CC,1,16/03/2008"_qs, Almacenamiento::Rechazado, excede, 1},
+        // An administrator affiliate type that is no number.
+        {TipoArchivo::US, EAS, 12, u"E01,CC,123,2,X,,30,1,M,05,001,U"_qs, Almacenamiento::Rechazado, excede, 0},
+        // An hour that is none.
+        {TipoArchivo::AN, IPS, 14, u"F1,IPS1,CC,1,16/03/2008,25:10,38,1,M,3200,P219,,,"_qs,
+         Almacenamiento::Rechazado, excede, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.linea.toStdString());
+        rechazos.filas.clear();
+        monitor.reiniciarContadores();
+        LoadContext &ctx = contexto();
+        AlmacenRegistros almacen(ctx);
+        almacen.iniciarArchivo();
+        EXPECT_EQ(almacen.AdicionaAceptados(resultadoDe(c.tipo, c.estructura, c.campos, c.linea)), c.esperado);
+        almacen.terminarArchivo();
+        EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), c.rechazados);
+        if (c.mensaje.isEmpty()) {
+            EXPECT_TRUE(rechazos.filas.isEmpty());
+        } else {
+            ASSERT_EQ(rechazos.filas.size(), 1);
+            EXPECT_EQ(rechazos.filas.at(0).mensaje, c.mensaje);
+            EXPECT_EQ(rechazos.filas.at(0).tipo, c.tipo);
+        }
+    }
+}
+
+// A refused insert loses nothing else of the file and is reported.
+TEST_P(Almacen, UnaInsercionRechazadaNoPierdeLasDemas)
+{
+    // The database refuses a second procedure of the same invoice.
+    db().ejecutar(u"CREATE UNIQUE INDEX UX_Prueba_Factura ON Rips_Procedimiento (Num_Factura)"_qs);
+    LoadContext &ctx = contexto();
+    AlmacenRegistros almacen(ctx, 2);
+    almacen.iniciarArchivo();
+    const QStringList lineas = {u"F1,IPS1,CC,1,16/03/2008,,902210,1,1,1,A09,,,1,100"_qs,
+                                u"F1,IPS1,CC,2,16/03/2008,,902210,1,1,1,A09,,,1,200"_qs,
+                                u"F2,IPS1,CC,3,16/03/2008,,902210,1,1,1,A09,,,1,300"_qs,
+                                u"F3,IPS1,CC,4,16/03/2008,,902210,1,1,1,A09,,,1,400"_qs};
+    QList<Almacenamiento> destinos;
+    for (int i = 0; i < lineas.size(); ++i) {
+        almacen.iniciarRegistro();
+        destinos << almacen.AdicionaAceptados(resultadoDe(TipoArchivo::AP, IPS, 15, lineas[i], kRemIps, i + 1));
+        almacen.terminarRegistro();
+    }
+    almacen.terminarArchivo();
+    EXPECT_EQ(destinos, (QList<Almacenamiento>{Almacenamiento::Insertado, Almacenamiento::Rechazado,
+                                               Almacenamiento::Insertado, Almacenamiento::Insertado}));
+    EXPECT_EQ(db().escalar(u"SELECT SUM(Valor_Procedimiento) FROM Rips_Procedimiento"_qs).toDouble(), 800.0);
+    ASSERT_EQ(rechazos.filas.size(), 1);
+    EXPECT_EQ(rechazos.filas.at(0).mensaje, kMsgErrorAlmacen);
+    EXPECT_EQ(rechazos.filas.at(0).numLinea, 2);
+    EXPECT_EQ(monitor.contador(MonitorProceso::Insertados), 3);
+    EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 1);
+    EXPECT_TRUE(monitor.textoPasos().contains(u"      Error En Proceso: "_qs));
+}
+
+// A run of the validate-only kind stores invoices and users marked V and
+// only counts the detail records.
+TEST_P(Almacen, ValidacionSoloCuentaElDetalle)
+{
+    LoadContext &ctx = contexto(parametros(0, u"V"_qs), LoadVariant::SoloValidar());
+    AlmacenRegistros almacen(ctx);
+    almacen.iniciarArchivo();
+    const QString us = u"CC,1,EPS001,1,A,,B,,30,1,M,05,001,U"_qs;
+    EXPECT_EQ(almacen.AdicionaAceptados(resultadoDe(TipoArchivo::US, IPS, 14, us)), Almacenamiento::Insertado);
+    EXPECT_EQ(almacen.AdicionaAceptados(resultadoDe(TipoArchivo::US, IPS, 14, us)), Almacenamiento::Insertado);
+    EXPECT_EQ(almacen.AdicionaAceptados(resultadoDe(
+                  TipoArchivo::AC, IPS, 17, u"F1,IPS1,CC,1,16/03/2008,,890201,10,13,J069,,,,1,1,0,1"_qs)),
+              Almacenamiento::Contado);
+    almacen.terminarArchivo();
+    EXPECT_EQ(contar(u"Rips_Consulta"_qs), 0);
+    EXPECT_EQ(db().escalar(u"SELECT COUNT(*) FROM Rips_Usuario WHERE Tipo_RIPS = 'V'"_qs).toInt(), 2);
+    EXPECT_EQ(monitor.contador(MonitorProceso::Insertados), 3);
+    EXPECT_TRUE(rechazos.filas.isEmpty());
+}
+
+NORVANE_EN_AMBOS_MOTORES(Almacen);
+
+// Every map writes every column of its table, in the table's order.
+TEST(MapasDeColumnas, SiguenElOrdenDeLasTablas)
+{
+    QHash<QString, QStringList> tablas;
+    for (const Tabla &t : esquema::tablasRips())
+        tablas.insert(t.nombre(), t.nombresColumnas());
+    for (const MapaTabla &m : todosLosMapas()) {
+        QStringList columnas;
+        for (const ColumnaMapa &c : m.columnas)
+            columnas << QString::fromLatin1(c.columna);
+        EXPECT_EQ(columnas, tablas.value(QString::fromLatin1(m.tabla))) << m.tabla;
+        for (const ColumnaMapa &c : m.columnas)
+            if (c.fuente == Fuente::Campo) {
+                EXPECT_LE(c.campo, m.campos) << m.tabla << " " << c.columna;
+            }
+    }
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "PruebaAlmacen.h"
+
+#include "load/storage/AlmacenRegistros.h"
+#include "load/storage/ControlUnicidad.h"
+
+#include <gtest/gtest.h>
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+namespace {
+
+constexpr Estructura IPS = Estructura::IPS;
+
+const QString kUrgencia = u"F0001,050010000101,CC,1020304050,16/03/2008,14:35,,1,J069,,,,1,1,,,"_qs;
+const QString kConsulta = u"F0001,050010000101,CC,1020304050,16/03/2008,,%1,10,13,J069,,,,1,25000,0,25000"_qs;
+
+// The key the emergency check builds.
+ResultadoRegistro urgencia(qint64 linea = 1)
+{
+    ResultadoRegistro r = resultadoDe(TipoArchivo::AU, IPS, 17, kUrgencia, kRemIps, linea);
+    r.clave = {{QLatin1String("Cod_IPS"), u"050010000101"_qs},
+               {QLatin1String("Num_Factura"), u"F0001"_qs},
+               {QLatin1String("Tipo_Documento"), u"cc"_qs},
+               {QLatin1String("Num_Documento"), u"1020304050"_qs},
+               {QLatin1String("Fecha_Ingreso"), u"16/03/2008"_qs, TipoTermino::Fecha},
+               {QLatin1String("Hora_Ingreso"), u"14:35"_qs, TipoTermino::Hora}};
+    return r;
+}
+
+ResultadoRegistro consulta(const QString &codigo)
+{
+    ResultadoRegistro r = resultadoDe(TipoArchivo::AC, IPS, 17, kConsulta.arg(codigo));
+    r.clave = {{QLatin1String("Cod_IPS"), u"050010000101"_qs},
+               {QLatin1String("Num_Factura"), u"F0001"_qs},
+               {QLatin1String("Cod_Consulta"), codigo}};
+    return r;
+}
+
+class Duplicados : public PruebaAlmacen
+{
+protected:
+    // Stores the record once in a run of its own with that letter.
+    Almacenamiento cargar(const ResultadoRegistro &r, const QString &letra = u"G"_qs,
+                          LoadVariant v = LoadVariant::General())
+    {
+        LoadContext &ctx = contexto(parametros(letra == u"C"_qs ? 3 : 1, letra), v);
+        AlmacenRegistros almacen(ctx);
+        almacen.iniciarArchivo();
+        almacen.iniciarRegistro();
+        const Almacenamiento a = almacen.AdicionaAceptados(r);
+        almacen.terminarRegistro();
+        almacen.terminarArchivo();
+        return a;
+    }
+};
+
+// The stored letter meets the run's letter.
+TEST_P(Duplicados, TablaDeLetras)
+{
+    struct Caso
+    {
+        QString almacenada; // "" stands for NULL
+        QString entrante;
+        QString resultado;
+        Almacenamiento destino;
+    };
+    const QList<Caso> casos = {
+        {u"G"_qs, u"G"_qs, u"G"_qs, Almacenamiento::Repetido},
+        {u"G"_qs, u"C"_qs, u"C"_qs, Almacenamiento::Actualizado},
+        {u"G"_qs, u"U"_qs, u"U"_qs, Almacenamiento::Actualizado},
+        {u"C"_qs, u"C"_qs, u"C"_qs, Almacenamiento::Repetido},
+        {u"C"_qs, u"G"_qs, u"C"_qs, Almacenamiento::Repetido},
+        {u"C"_qs, u"U"_qs, u"U"_qs, Almacenamiento::Actualizado},
+        {u"U"_qs, u"C"_qs, u"C"_qs, Almacenamiento::Actualizado},
+        {u"U"_qs, u"G"_qs, u"U"_qs, Almacenamiento::Repetido},
+        {u"U"_qs, u"U"_qs, u"U"_qs, Almacenamiento::Repetido},
+        {QString(), u"C"_qs, QString(), Almacenamiento::Repetido},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QString(c.almacenada + u'>' + c.entrante).toStdString());
+        db().ejecutar(u"DELETE FROM Rips_Urgencia"_qs);
+        ASSERT_EQ(cargar(urgencia()), Almacenamiento::Insertado);
+        // A second row of the same key.
+        db().ejecutar(u"INSERT INTO Rips_Urgencia SELECT * FROM Rips_Urgencia"_qs);
+        db().ejecutar(u"UPDATE Rips_Urgencia SET Tipo_RIPS = ?"_qs,
+                      {c.almacenada.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.almacenada)});
+        rechazos.filas.clear();
+        monitor.reiniciarContadores();
+        EXPECT_EQ(cargar(urgencia(7), c.entrante), c.destino);
+        EXPECT_EQ(contar(u"Rips_Urgencia"_qs), 2);
+        // Every stored row of the key takes the letter.
+        SqlQuery q(db(), u"SELECT Tipo_RIPS FROM Rips_Urgencia"_qs);
+        q.exec();
+        while (q.next())
+            EXPECT_EQ(q.value(0).toString(), c.resultado);
+        const bool insertado = c.destino == Almacenamiento::Actualizado;
+        EXPECT_EQ(monitor.contador(MonitorProceso::Insertados), insertado ? 1 : 0);
+        EXPECT_EQ(monitor.contador(MonitorProceso::Repetidos), insertado ? 0 : 1);
+        EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 0);
+        ASSERT_EQ(rechazos.filas.size(), 1);
+        EXPECT_EQ(rechazos.filas.at(0).mensaje, u"Registro Ya Reportado"_qs);
+        EXPECT_EQ(rechazos.filas.at(0).tipo, TipoArchivo::AU);
+        EXPECT_EQ(rechazos.filas.at(0).numLinea, 7);
+    }
+}
+
+// Which tables are looked up, by the load's policy.
+TEST_P(Duplicados, TablasControladasYExentas)
+{
+    struct Caso
+    {
+        QString nombre;
+        ResultadoRegistro r;
+        QString tabla;
+        LoadVariant variante;
+        qint64 filas; // rows after loading the record twice
+    };
+    ResultadoRegistro procedimiento =
+        resultadoDe(TipoArchivo::AP, IPS, 15, u"F1,IPS1,CC,1,16/03/2008,,902210,1,1,1,A09,,,1,100"_qs);
+    procedimiento.clave = {{QLatin1String("Num_Factura"), u"F1"_qs}};
+    ResultadoRegistro totales =
+        resultadoDe(TipoArchivo::AF, Estructura::EAS, 17, u"EPS001,2008,3,1,2,3,4,5,6,7,8,9,10,11,12,13,14"_qs);
+    totales.clave = {{QLatin1String("Cod_EAS"), u"EPS001"_qs},
+                     {QLatin1String("Ano"), u"2008"_qs, TipoTermino::Numero},
+                     {QLatin1String("Mes"), u"3"_qs, TipoTermino::Numero}};
+    ResultadoRegistro usuario = resultadoDe(TipoArchivo::US, IPS, 14, u"CC,1,EPS001,1,A,,B,,30,1,M,05,001,U"_qs);
+    usuario.clave = {{QLatin1String("Tipo_Documento"), u"CC"_qs}, {QLatin1String("Num_Documento"), u"1"_qs}};
+    const QList<Caso> casos = {
+        {u"consulta"_qs, consulta(u"010101"_qs), u"Rips_Consulta"_qs, LoadVariant::General(), 1},
+        // A stored consultation whose code starts with 89 is no earlier copy.
+        {u"consulta 89"_qs, consulta(u"890201"_qs), u"Rips_Consulta"_qs, LoadVariant::General(), 2},
+        {u"consulta consolidada"_qs, consulta(u"010101"_qs), u"Rips_Consulta"_qs, LoadVariant::Consolidada(), 2},
+        {u"urgencia sin control"_qs, urgencia(), u"Rips_Urgencia"_qs, LoadVariant::SinControlDuplicados(), 2},
+        {u"urgencia consolidada"_qs, urgencia(), u"Rips_Urgencia"_qs, LoadVariant::Consolidada(), 1},
+        {u"procedimiento"_qs, procedimiento, u"Rips_Procedimiento"_qs, LoadVariant::General(), 2},
+        {u"totales"_qs, totales, u"Rips_Totales"_qs, LoadVariant::General(), 1},
+        {u"usuario"_qs, usuario, u"Rips_Usuario"_qs, LoadVariant::General(), 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre.toStdString());
+        db().ejecutar(u"DELETE FROM "_qs + c.tabla);
+        rechazos.filas.clear();
+        cargar(c.r, u"G"_qs, c.variante);
+        cargar(c.r, u"G"_qs, c.variante);
+        EXPECT_EQ(contar(c.tabla), c.filas);
+        // A found copy of the administrator totals gets no rejection row.
+        const bool rechazo = c.filas == 1 && c.tabla != u"Rips_Totales"_qs;
+        EXPECT_EQ(rechazos.filas.size(), rechazo ? 1 : 0);
+    }
+
+    // A user is a copy only of a user of the same remission.
+    ResultadoRegistro otraRemision = usuario;
+    otraRemision.remision = u"050010000101000999"_qs;
+    EXPECT_EQ(cargar(otraRemision), Almacenamiento::Insertado);
+    EXPECT_EQ(contar(u"Rips_Usuario"_qs), 2);
+}
+
+// A consolidated load never changes the stored letter.
+TEST_P(Duplicados, ConsolidadaNoCambiaLaLetra)
+{
+    cargar(urgencia());
+    EXPECT_EQ(cargar(urgencia(), u"C"_qs, LoadVariant::Consolidada()), Almacenamiento::Repetido);
+    EXPECT_EQ(db().escalar(u"SELECT Tipo_RIPS FROM Rips_Urgencia"_qs).toString(), u"G"_qs);
+}
+
+// Rows of a validate-only run in progress are no earlier copy.
+TEST_P(Duplicados, FilasDeValidacionNoSonCopias)
+{
+    cargar(urgencia());
+    db().ejecutar(u"UPDATE Rips_Urgencia SET Tipo_RIPS = 'V'"_qs);
+    EXPECT_EQ(cargar(urgencia()), Almacenamiento::Insertado);
+}
+
+// A look-up that fails refuses the record with a message that says so and
+// counts it as neither stored nor repeated.
+TEST_P(Duplicados, BusquedaFallida)
+{
+    ResultadoRegistro r = urgencia();
+    r.clave.append({QLatin1String("Columna_Inexistente"), u"x"_qs});
+    EXPECT_EQ(cargar(r), Almacenamiento::Rechazado);
+    EXPECT_EQ(contar(u"Rips_Urgencia"_qs), 0);
+    ASSERT_EQ(rechazos.filas.size(), 1);
+    EXPECT_EQ(rechazos.filas.at(0).mensaje, kMsgErrorAlmacen);
+    EXPECT_EQ(monitor.contador(MonitorProceso::Repetidos), 0);
+    EXPECT_TRUE(monitor.textoPasos().contains(u"Error En Proceso"_qs));
+    // The file goes on.
+    EXPECT_EQ(cargar(urgencia()), Almacenamiento::Insertado);
+}
+
+NORVANE_EN_AMBOS_MOTORES(Duplicados);
+
+} // namespace
