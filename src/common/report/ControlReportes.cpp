@@ -1,6 +1,7 @@
 #include "common/report/ControlReportes.h"
 
 #include "common/report/ErrorReporte.h"
+#include "common/Utilidades.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +34,13 @@ QString buscarEn(const QString &carpeta, const QString &nombre)
 ControlReportes::ControlReportes(const Database &db, QString dirDatos, AvisosReporte avisos)
     : m_db(db), m_dirDatos(std::move(dirDatos)), m_avisos(std::move(avisos))
 {
+    // By default the program's own error reporter and message channel.
+    if (!m_avisos.manejarError)
+        m_avisos.manejarError = [](int numero, const QString &texto) { return ManejarError(numero, texto); };
+    if (!m_avisos.advertir)
+        m_avisos.advertir = [](const QString &texto) {
+            MensajesPrograma().mostrar(kTituloMensajes, texto, InterfazMensajes::Icono::Advertencia);
+        };
 }
 
 ReporteCargado &ControlReportes::reporte(int ranura)
@@ -156,11 +164,10 @@ void CargarReporteEnVisor(ControlReportes &control, int ranura, const QString &f
             f();
         } catch (const ErrorReporte &e) {
             if (e.numero() == ErrorReporte::PlantillaNoDisponible) {
-                if (avisos.advertir)
-                    avisos.advertir(kNoHabilitado);
+                avisos.advertir(kNoHabilitado);
                 return true;
             }
-            return avisos.manejarError ? avisos.manejarError(e.numero(), e.mensaje()) : false;
+            return avisos.manejarError(e.numero(), e.mensaje());
         }
         return true;
     };

@@ -20,7 +20,8 @@ inline constexpr const char *kExtensionPlantilla = ".nrp";
 
 // How the launcher tells the operator about a failure. manejarError gets the
 // error number and text and answers whether to go on (true) or to leave
-// (false); advertir shows a warning with the exclamation icon.
+// (false); advertir shows a warning with the exclamation icon. Left empty,
+// they are the program's ManejarError and message channel (Utilidades.h).
 struct AvisosReporte
 {
     std::function<bool(int numero, const QString &texto)> manejarError;
@@ -40,7 +41,6 @@ public:
     const Database &db() const { return m_db; }
     const QString &dirDatos() const { return m_dirDatos; }
     const AvisosReporte &avisos() const { return m_avisos; }
-    void setAvisos(AvisosReporte avisos) { m_avisos = std::move(avisos); }
 
     // The report object of a slot (1 to 5); an empty slot gets a fresh, empty one.
     ReporteCargado &reporte(int ranura);

@@ -90,7 +90,7 @@ struct DocumentoReporte::Interno
     QString celdaGrupo(const Col &c, int nivel, int segmento) const;       // a group's columns line
     QString celdaTotal(const Col &c, const Ambito &a) const;               // a "totales" line
     const QList<Acumulado> &acumulados(const Ambito &a) const;
-    double sumaBase(int agregado, bool baseGrupo, int nivel, int fila) const;
+    double sumaBase(int agregado, bool baseGrupo, int fila) const;
     FormatoValor formatoPorDefecto(int campo) const;
 
     // Geometry.

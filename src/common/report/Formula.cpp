@@ -421,8 +421,15 @@ private:
                 return QVariant(static_cast<qlonglong>(d.year()) * 10000 + d.month() * 100 + d.day());
             }
             throw noAdmite();
-        case Clase::Texto:
         case Clase::Otro:
+            // A column the database gives no type for (an expression of a
+            // fixed SELECT on SQLite): the literal keeps its own.
+            if (lit.clase == Clase::Fecha)
+                return m_dialecto->valorFecha(v.toDate());
+            if (lit.clase == Clase::FechaHora)
+                return m_dialecto->valorFechaHora(v.toDateTime());
+            return v;
+        case Clase::Texto:
             // Text columns (and dates kept as ISO text) take the literal as text.
             switch (lit.clase) {
             case Clase::Numero:

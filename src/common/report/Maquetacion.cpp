@@ -21,6 +21,8 @@ QFont fuente(const QString &familia, double puntos, bool negrita, bool cursiva =
     f.setBold(negrita);
     f.setItalic(cursiva);
     f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: a PDF's "fi" must stay two letters for search and copy.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -348,12 +350,12 @@ const QList<Acumulado> &DocumentoReporte::Interno::acumulados(const Ambito &a) c
     return d->grupos(a.nivel).at(a.segmento).acumulados;
 }
 
-double DocumentoReporte::Interno::sumaBase(int agregado, bool baseGrupo, int nivel, int fila) const
+double DocumentoReporte::Interno::sumaBase(int agregado, bool baseGrupo, int fila) const
 {
-    // nivel: the level whose parent is the base (detail rows pass the number of levels).
-    if (baseGrupo && nivel > 0) {
-        const int padre = nivel - 1;
-        return d->grupos(padre).at(d->segmentoDeFila(padre, fila)).acumulados.at(agregado).suma;
+    // A row's share of its innermost group, or of the report.
+    if (baseGrupo && d->niveles() > 0) {
+        const int nivel = d->niveles() - 1;
+        return d->grupos(nivel).at(d->segmentoDeFila(nivel, fila)).acumulados.at(agregado).suma;
     }
     return d->totales().at(agregado).suma;
 }
@@ -387,7 +389,7 @@ QString DocumentoReporte::Interno::celda(const Col &c, int fila) const
         const double v = comoDoble(d->valor(fila, d->indiceCampo(c.c->numerador)), &ok);
         if (!ok)
             return {};
-        return formatear(cociente(v, sumaBase(c.numerador, c.c->baseGrupo, d->niveles(), fila), 100.0), c.formato);
+        return formatear(cociente(v, sumaBase(c.numerador, c.c->baseGrupo, fila), 100.0), c.formato);
     }
     case ColumnaPlantilla::Calculo::Razon: {
         bool ok1 = false, ok2 = false;
@@ -411,7 +413,6 @@ QString DocumentoReporte::Interno::celdaGrupo(const Col &c, int nivel, int segme
 QString DocumentoReporte::Interno::celdaTotal(const Col &c, const Ambito &a) const
 {
     const QList<Acumulado> &acc = acumulados(a);
-    const int fila = a.nivel < 0 ? 0 : d->grupos(a.nivel).at(a.segmento).inicio;
     switch (c.c->calculo) {
     case ColumnaPlantilla::Calculo::Ninguno: {
         if (c.c->total == Agregado::Ninguno || c.campo < 0)
@@ -423,9 +424,10 @@ QString DocumentoReporte::Interno::celdaTotal(const Col &c, const Ambito &a) con
         return formatear(v, c.c->total == Agregado::Cuenta ? FormatoValor{FormatoValor::Entero, -1} : c.formato);
     }
     case ColumnaPlantilla::Calculo::Porcentaje: {
+        // A group's total over itself when the column is "of the group"
+        // (its rows add up to 100 %), else over the report.
         const double parte = acc.at(c.numerador).suma;
-        const double base = a.nivel < 0 ? d->totales().at(c.numerador).suma
-                                        : sumaBase(c.numerador, c.c->baseGrupo, a.nivel, fila);
+        const double base = c.c->baseGrupo ? parte : d->totales().at(c.numerador).suma;
         return formatear(cociente(parte, base, 100.0), c.formato);
     }
     case ColumnaPlantilla::Calculo::Razon:

@@ -91,7 +91,9 @@ namespace norvane::reporte {
 //                                              no "campo" and no "calculo": an empty spacer
 //            "calculo": {"porcentaje": "Casos", "base": "reporte" | "grupo"}
 //                     | {"razon": ["Casos", "Poblacion"], "factor": 1000},
-//                                              per row, and in footers from the sums
+//                                              per row, and on "totales" lines from the sums;
+//                                              base "grupo": a row over its innermost group
+//                                              (so a group's own total shows 100 %)
 //            "titulo": "Causal de rechazo",    heading ("\n" breaks it)
 //            "ancho": 30,                      default 20; widths shrink together to fit the page
 //            "expandir": true,                 takes the width the other columns leave
@@ -152,7 +154,7 @@ struct ColumnaPlantilla
     QString numerador;     // Porcentaje: the field; Razon: the numerator
     QString denominador;   // Razon
     double factor = 1.0;   // Razon
-    bool baseGrupo = false; // Porcentaje over the innermost group instead of the report
+    bool baseGrupo = false; // Porcentaje of a row over its innermost group, not the report
     QString titulo;
     double ancho = 20.0;
     bool expandir = false;

@@ -133,18 +133,24 @@ void DocumentoReporte::Interno::dibujarLinea(Lienzo &l, const LineaPlantilla &ln
                                              const Conjunto *totales) const
 {
     const QFont &f = fuentes[int(ln.estilo)];
+    // The label runs up to where the first total's figure begins.
     double finIzquierda = ancho;
     if (totales) {
+        const QFontMetricsF fm(fuenteCeldaNegrita);
         for (const Col &c : totales->cols) {
-            const bool tiene = c.c->total != Agregado::Ninguno;
-            if (!tiene)
+            if (c.c->total == Agregado::Ninguno)
                 continue;
-            finIzquierda = std::min(finIzquierda, c.x);
+            const QString t = celdaTotal(c, a);
             const QRectF r(c.x + relleno, y, std::max(0.0, c.w - 2 * relleno), h);
-            l.texto(r, celdaTotal(c, a), fuenteCeldaNegrita, c.alinear, false);
+            const double libre = std::max(0.0, r.width() - fm.horizontalAdvance(t));
+            const double inicio = c.alinear == Alineacion::Derecha ? r.x() + libre
+                                  : c.alinear == Alineacion::Centro ? r.x() + libre / 2
+                                                                    : r.x();
+            finIzquierda = std::min(finIzquierda, inicio - 2 * relleno);
+            l.texto(r, t, fuenteCeldaNegrita, c.alinear, false);
         }
     }
-    l.texto(QRectF(relleno, y, std::max(0.0, finIzquierda - 2 * relleno), h), evaluar(ln.izquierda, a), f,
+    l.texto(QRectF(relleno, y, std::max(0.0, finIzquierda - relleno), h), evaluar(ln.izquierda, a), f,
             Alineacion::Izquierda, false);
     l.texto(QRectF(0, y, ancho, h), evaluar(ln.centro, a), f, Alineacion::Centro, false);
     l.texto(QRectF(relleno, y, ancho - 2 * relleno, h), evaluar(ln.derecha, a), f, Alineacion::Derecha, false);
