@@ -91,7 +91,7 @@ void DocumentoReporte::Interno::preparar(const QPageLayout &diseno)
     fuenteCelda = fuentes[int(EstiloLinea::Normal)];
     fuenteCeldaNegrita = fuentes[int(EstiloLinea::Negrita)];
     fuenteTitulos = fuenteCeldaNegrita;
-    altoCelda = altoDe(fuenteCelda);
+    altoCelda = std::max(altoDe(fuenteCelda), altoDe(fuenteCeldaNegrita));
     relleno = 1.2 * kPorPunto;
 
     const auto ubicar = [&](const QList<ColumnaPlantilla> &cols) {
@@ -106,7 +106,6 @@ void DocumentoReporte::Interno::preparar(const QPageLayout &diseno)
         const double escala = suma > ancho ? ancho / suma : 1.0;
         const double extra = suma < ancho && expandibles ? (ancho - suma) / expandibles : 0.0;
         double x = 0;
-        int maxLineas = 0;
         for (const ColumnaPlantilla &c : cols) {
             Col col;
             col.c = &c;
@@ -125,13 +124,16 @@ void DocumentoReporte::Interno::preparar(const QPageLayout &diseno)
             else
                 col.formato = formatoPorDefecto(col.campo);
             col.alinear = c.alinear.value_or(esNumerico(col.formato) ? Alineacion::Derecha : Alineacion::Izquierda);
-            if (!c.titulo.isEmpty()) {
-                cj.hayTitulos = true;
-                maxLineas = std::max(maxLineas, int(c.titulo.count(u'\n')) + 1);
-            }
+            cj.hayTitulos = cj.hayTitulos || !c.titulo.isEmpty();
             cj.cols << col;
         }
-        cj.altoTitulos = cj.hayTitulos ? maxLineas * altoDe(fuenteTitulos) + 2 * relleno : 0.0;
+        // Titles wrap like cells; the tallest sets the heading's height.
+        int maxLineas = 0;
+        for (const Col &col : cj.cols) {
+            if (!col.c->titulo.isEmpty())
+                maxLineas = std::max(maxLineas, lineasAjustadas(col.c->titulo, fuenteTitulos, std::max(1.0, col.w - 2 * relleno)));
+        }
+        cj.altoTitulos = cj.hayTitulos ? maxLineas * altoCelda + 2 * relleno : 0.0;
         return cj;
     };
     for (const GrupoPlantilla &g : p->grupos) {
@@ -182,7 +184,13 @@ int DocumentoReporte::Interno::lineasAjustadas(const QString &t, const QFont &f,
 {
     if (t.isEmpty())
         return 1;
-    if (!t.contains(u'\n') && QFontMetricsF(f).horizontalAdvance(t) <= anchoUtil)
+    if (t.contains(u'\n')) {
+        int n = 0;
+        for (const QString &parte : t.split(u'\n'))
+            n += lineasAjustadas(parte, f, anchoUtil);
+        return n;
+    }
+    if (QFontMetricsF(f).horizontalAdvance(t) <= anchoUtil)
         return 1;
     QTextLayout tl(t, f);
     QTextOption op;

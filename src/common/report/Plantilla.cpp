@@ -393,7 +393,7 @@ PlantillaReporte PlantillaReporte::cargar(const QString &ruta)
 {
     QFile f(ruta);
     const QString nombre = QFileInfo(ruta).completeBaseName();
-    if (!f.open(QIODevice::ReadOnly))
+    if (ruta.isEmpty() || !f.open(QIODevice::ReadOnly))
         throw ErrorReporte(ErrorReporte::PlantillaNoDisponible,
                            QStringLiteral("No se pudo abrir la plantilla de reporte «%1»: %2").arg(ruta, f.errorString()));
     return desdeJson(f.readAll(), nombre);

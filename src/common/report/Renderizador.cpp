@@ -30,6 +30,13 @@ Qt::Alignment alineacionQt(Alineacion a)
 QStringList partirLineas(const QString &t, const QFont &f, double ancho, int maxLineas)
 {
     QStringList out;
+    if (t.contains(u'\n')) {
+        for (const QString &parte : t.split(u'\n')) {
+            if (out.size() < maxLineas)
+                out += partirLineas(parte, f, ancho, maxLineas - int(out.size()));
+        }
+        return out;
+    }
     QTextLayout tl(t, f);
     QTextOption op;
     op.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -124,7 +131,9 @@ void DocumentoReporte::Interno::dibujarColumnas(Lienzo &l, const Conjunto &cj, d
     for (const Col &c : cj.cols) {
         if (c.c->esEspacio())
             continue;
-        const QRectF r(c.x + relleno, y + relleno, std::max(0.0, c.w - 2 * relleno), h - 2 * relleno);
+        // A one-line cell sits on the first line of a taller row.
+        const double altoTexto = c.c->ajustar ? h - 2 * relleno : std::min(h - 2 * relleno, altoCelda);
+        const QRectF r(c.x + relleno, y + relleno, std::max(0.0, c.w - 2 * relleno), altoTexto);
         l.texto(r, valor(c), c.c->negrita ? fuenteCeldaNegrita : f, c.alinear, c.c->ajustar);
     }
 }
@@ -176,11 +185,8 @@ void DocumentoReporte::Interno::dibujar(Lienzo &l, int pagina) const
             for (const Col &c : cj.cols) {
                 if (c.c->titulo.isEmpty())
                     continue;
-                const QStringList partes = c.c->titulo.split(u'\n');
-                const double hl = QFontMetricsF(fuenteTitulos).lineSpacing();
-                for (int k = 0; k < partes.size(); ++k)
-                    l.texto(QRectF(c.x + relleno, y + relleno + k * hl, std::max(0.0, c.w - 2 * relleno), hl),
-                            partes.at(k), fuenteTitulos, c.alinear, false);
+                const QRectF r(c.x + relleno, y + relleno, std::max(0.0, c.w - 2 * relleno), cj.altoTitulos - 2 * relleno);
+                l.texto(r, c.c->titulo, fuenteTitulos, c.alinear, true);
             }
             y += cj.altoTitulos;
         }

@@ -1,0 +1,159 @@
+#include "common/report/ControlReportes.h"
+
+#include "BaseDePrueba.h"
+#include "ComunReporte.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace norvane;
+using namespace norvane::reporte;
+
+namespace {
+
+const QString kFormulaAF = QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = 2103165 And {Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'");
+
+class Rechazos : public prueba::PruebaBD
+{
+protected:
+    bool conSemillas() const override { return false; }
+
+    void SetUp() override
+    {
+        PruebaBD::SetUp();
+        prueba::insertarRechazosDePrueba(db());
+        control = std::make_unique<ControlReportes>(
+            db(), base().carpeta(),
+            AvisosReporte{[this](int, const QString &t) {
+                              fallas << t;
+                              return false;
+                          },
+                          [this](const QString &t) { fallas << t; }});
+    }
+
+    // What the load window's print button passes for a listing.
+    const DocumentoReporte &listado(const QString &codigo, const QString &plantilla, const QString &titulo)
+    {
+        CargarReporteEnVisor(*control, 1,
+                             QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = ") + codigo
+                                 + QStringLiteral(" And {Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'"),
+                             QStringLiteral("Reportes\\") + plantilla, titulo, QString(),
+                             QStringLiteral("760010000101 CLINICA DE OCCIDENTE S.A."), QString(), QString(), QString(),
+                             QString());
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+        control->reporte(1).setFechaImpresion(QDateTime(QDate(2004, 4, 2), QTime(9, 15)));
+        return control->reporte(1).documento();
+    }
+
+    std::unique_ptr<ControlReportes> control;
+    QStringList fallas;
+};
+
+} // namespace
+
+// The invoice file's listing: the operator's rows of that code only, one
+// block per rejected record with its fields, each cause under it, and the
+// counts at the end; the same in the PDF.
+TEST_P(Rechazos, ListadoDeUnArchivoDelOperador)
+{
+    const DocumentoReporte &doc = listado(QStringLiteral("2103165"), QStringLiteral("RechazosAF.rpt"),
+                                          QStringLiteral("Listado de Rechazos Servicios Facturados"));
+    ASSERT_EQ(doc.paginas(), 1);
+    const QStringList t = doc.textosPagina(0);
+    const QStringList esperados = {
+        QStringLiteral("Listado de Rechazos Servicios Facturados"),
+        QStringLiteral("IPS / EAS: 760010000101 CLINICA DE OCCIDENTE S.A."),
+        QStringLiteral("Registro"), QStringLiteral("Código"), QStringLiteral("Prestador"), QStringLiteral("Causal de rechazo"),
+        QStringLiteral("3"), QStringLiteral("760010000101"), QStringLiteral("FV-000123"), QStringLiteral("EPS002"),
+        QStringLiteral("Fecha De Facturación mayor a la Fecha Actual"),
+        QStringLiteral("Fecha De Inicio mayor a la Fecha Final"),
+        QStringLiteral("12"), QStringLiteral("FV-000131"),
+        QStringLiteral("Número de Identificación inválido"),
+        QStringLiteral("Registros rechazados: 2        Causales de rechazo: 3"),
+        QStringLiteral("Norvane RIPS · Impreso el 02/04/2004 a las 09:15"),
+        QStringLiteral("Página 1 de 1"),
+    };
+    qsizetype desde = 0;
+    for (const QString &e : esperados) {
+        const qsizetype k = t.indexOf(e, desde);
+        ASSERT_GE(k, 0) << "falta, en orden: " << e.toStdString() << "\n" << t.join(u'|').toStdString();
+        desde = k + 1;
+    }
+    const QString todo = t.join(u'|');
+    EXPECT_FALSE(todo.contains(QStringLiteral("OTRO"))) << "filas de otro operador";
+    EXPECT_FALSE(todo.contains(QStringLiteral("Código de consulta no existe"))) << "filas de otro archivo";
+
+    const QString pdf = base().carpeta() + QStringLiteral("/RechazosAF.pdf");
+    QString error;
+    ASSERT_TRUE(doc.exportarPdf(pdf, &error)) << error.toStdString();
+    prueba::guardarSalida(pdf, QStringLiteral("RechazosAF_%1.pdf").arg(nombreMotor(GetParam()).c_str()));
+    const QStringList lineas = prueba::lineasPdf(pdf);
+    if (lineas.isEmpty())
+        GTEST_SKIP() << "pdftotext no está instalado";
+    const QString texto = lineas.join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("Listado de Rechazos Servicios Facturados")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Fecha De Inicio mayor a la Fecha Final")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Registros rechazados: 2")));
+}
+
+// The control file's listing: one line per cause, the repeated rejections of
+// a line numbered n, n.01, n.02, in order.
+TEST_P(Rechazos, ListadoDelArchivoDeControl)
+{
+    const DocumentoReporte &doc = listado(QStringLiteral("2103160"), QStringLiteral("RechazosCtrl.rpt"),
+                                          QStringLiteral("Listado de Rechazos Archivo de Control"));
+    const QStringList t = doc.textosPagina(0);
+    const QStringList esperados = {
+        QStringLiteral("Registros"), QStringLiteral("en Control"),
+        QStringLiteral("5"), QStringLiteral("Archivo AC000123.txt No se Encuentra"),
+        QStringLiteral("5,01"), QStringLiteral("Fecha De Inicio mayor a la Fecha Actual"),
+        QStringLiteral("7"), QStringLiteral("Nombre de archivo inválido"), QStringLiteral("XX000123"),
+        QStringLiteral("Causales de rechazo: 3"),
+    };
+    qsizetype desde = 0;
+    for (const QString &e : esperados) {
+        const qsizetype k = t.indexOf(e, desde);
+        ASSERT_GE(k, 0) << "falta, en orden: " << e.toStdString() << "\n" << t.join(u'|').toStdString();
+        desde = k + 1;
+    }
+    EXPECT_FALSE(t.join(u'|').contains(QStringLiteral("No han sido rechazados"))) << "fila de otro operador";
+}
+
+// Every listing the loads print opens from the program's resources, reads
+// the rejection table and carries its title.
+TEST_P(Rechazos, CadaListadoDeLaCargaAbreYMuestraSusFilas)
+{
+    const struct
+    {
+        const char *codigo;
+        const char *plantilla;
+        const char *titulo;
+    } listados[] = {
+        {"2103160", "RechazosCtrl.rpt", "Listado de Rechazos Archivo de Control"},
+        {"2103165", "RechazosAF.rpt", "Listado de Rechazos Servicios Facturados"},
+        {"2103166", "RechazosAD.rpt", "Listado de Rechazos Archivo Descripción"},
+        {"2103167", "RechazosUS.rpt", "Listado de Rechazos Usuario"},
+        {"2103168", "RechazosAC.rpt", "Listado de Rechazos Consulta"},
+        {"2103169", "RechazosAP.rpt", "Listado de Rechazos Procedimientos"},
+        {"2103205", "RechazosAU.rpt", "Listado de Rechazos Urgencias"},
+        {"2103206", "RechazosAH.rpt", "Listado de Rechazos Hospitalización"},
+        {"2103207", "RechazosAN.rpt", "Listado de Rechazos Recien Nacidos"},
+        {"2103208", "RechazosAM.rpt", "Listado de Rechazos Medicamentos"},
+        {"2103209", "RechazosAT.rpt", "Listado de Rechazos Otros Servicios"},
+        {"2103165", "RechazosImportacion.rpt", "Listado de Rechazos en Importación"},
+        {"2103165", "noactualizados.rpt", "Listado de Registros No Actualizados en Importación"},
+    };
+    for (const auto &l : listados) {
+        SCOPED_TRACE(l.plantilla);
+        const DocumentoReporte &doc =
+            listado(QString::fromLatin1(l.codigo), QString::fromLatin1(l.plantilla), QString::fromUtf8(l.titulo));
+        ASSERT_TRUE(fallas.isEmpty());
+        const QStringList t = doc.textosPagina(0);
+        EXPECT_TRUE(t.contains(QString::fromUtf8(l.titulo)));
+        EXPECT_EQ(control->reporte(1).plantilla()->titulo, QString::fromUtf8(l.titulo));
+        EXPECT_FALSE(t.join(u'|').contains(QStringLiteral("No hay rechazos")));
+    }
+}
+
+NORVANE_EN_AMBOS_MOTORES(Rechazos);
