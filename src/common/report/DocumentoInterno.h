@@ -7,9 +7,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLineF>
 #include <QRectF>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace norvane::reporte {
 
@@ -19,6 +23,25 @@ struct Ambito
     int nivel = -1;     // -1: the report
     int segmento = -1;
     int pagina = 0;     // 0-based
+};
+
+// Widths of texts per font, kept for the document: listings repeat their
+// codes, dates and causes on every page, and measuring is what costs.
+class MedidorTexto
+{
+public:
+    const QFontMetricsF &metricas(const QFont &f);
+    double ancho(const QFont &f, const QString &t);
+
+private:
+    struct Entrada
+    {
+        QFont fuente;
+        QFontMetricsF fm;
+        QHash<QString, double> anchos;
+    };
+    Entrada &entrada(const QFont &f);
+    std::vector<std::unique_ptr<Entrada>> m_entradas;
 };
 
 // Receives what a page draws: a painter, or a list of texts for tests.
@@ -96,7 +119,8 @@ struct DocumentoReporte::Interno
     // Geometry.
     double altoBanda(const Banda &b) const;
     double altoFilaColumnas(const Conjunto &cj, const std::function<QString(const Col &)> &valor) const;
-    static int lineasAjustadas(const QString &t, const QFont &f, double ancho);
+    int lineasAjustadas(const QString &t, const QFont &f, double ancho) const;
+    mutable MedidorTexto medidor;
     const QList<LineaPlantilla> &lineasDe(const Banda &b) const;
 
     void dibujar(Lienzo &l, int pagina) const;

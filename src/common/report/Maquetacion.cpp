@@ -180,7 +180,36 @@ void DocumentoReporte::Interno::preparar(const QPageLayout &diseno)
         altoPie += 3 * kPorPunto;
 }
 
-int DocumentoReporte::Interno::lineasAjustadas(const QString &t, const QFont &f, double anchoUtil)
+MedidorTexto::Entrada &MedidorTexto::entrada(const QFont &f)
+{
+    for (auto &e : m_entradas) {
+        if (e->fuente == f)
+            return *e;
+    }
+    m_entradas.push_back(std::make_unique<Entrada>(Entrada{f, QFontMetricsF(f), {}}));
+    return *m_entradas.back();
+}
+
+const QFontMetricsF &MedidorTexto::metricas(const QFont &f)
+{
+    return entrada(f).fm;
+}
+
+double MedidorTexto::ancho(const QFont &f, const QString &t)
+{
+    Entrada &e = entrada(f);
+    const auto it = e.anchos.constFind(t);
+    if (it != e.anchos.cend())
+        return *it;
+    // Bounded: a huge report of unique texts must not grow it without end.
+    if (e.anchos.size() > 200000)
+        e.anchos.clear();
+    const double w = e.fm.horizontalAdvance(t);
+    e.anchos.insert(t, w);
+    return w;
+}
+
+int DocumentoReporte::Interno::lineasAjustadas(const QString &t, const QFont &f, double anchoUtil) const
 {
     if (t.isEmpty())
         return 1;
@@ -190,7 +219,7 @@ int DocumentoReporte::Interno::lineasAjustadas(const QString &t, const QFont &f,
             n += lineasAjustadas(parte, f, anchoUtil);
         return n;
     }
-    if (QFontMetricsF(f).horizontalAdvance(t) <= anchoUtil)
+    if (medidor.ancho(f, t) <= anchoUtil)
         return 1;
     QTextLayout tl(t, f);
     QTextOption op;

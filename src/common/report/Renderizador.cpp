@@ -13,19 +13,6 @@ namespace {
 
 constexpr double kPorPunto = DocumentoReporte::kUnidadesPorPulgada / 72.0;
 
-Qt::Alignment alineacionQt(Alineacion a)
-{
-    switch (a) {
-    case Alineacion::Centro:
-        return Qt::AlignHCenter;
-    case Alineacion::Derecha:
-        return Qt::AlignRight;
-    case Alineacion::Izquierda:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
 // The lines a wrapped text takes in a width, at most maxLineas.
 QStringList partirLineas(const QString &t, const QFont &f, double ancho, int maxLineas)
 {
@@ -55,65 +42,88 @@ QStringList partirLineas(const QString &t, const QFont &f, double ancho, int max
 class LienzoBase : public Lienzo
 {
 public:
-    explicit LienzoBase(double altoRenglon) : m_altoRenglon(altoRenglon) {}
+    LienzoBase(double altoRenglon, MedidorTexto &medidor) : m_altoRenglon(altoRenglon), m_medidor(medidor) {}
 
     void texto(const QRectF &r, const QString &t, const QFont &f, Alineacion a, bool ajustar) override
     {
         if (t.isEmpty() || r.width() <= 0)
             return;
+        const bool unaLinea = !t.contains(u'\n');
+        const double w = unaLinea ? m_medidor.ancho(f, t) : 0.0;
+        if (unaLinea && w <= r.width()) {
+            renglon(ajustar ? QRectF(r.x(), r.y(), r.width(), std::min(r.height(), m_altoRenglon)) : r, t, f, a, w);
+            return;
+        }
         if (!ajustar) {
-            const QString corto = QFontMetricsF(f).elidedText(t, Qt::ElideRight, r.width());
-            renglon(r, corto, f, a);
+            const QString corto = m_medidor.metricas(f).elidedText(t, Qt::ElideRight, r.width());
+            renglon(r, corto, f, a, m_medidor.ancho(f, corto));
             return;
         }
         const int max = std::max(1, int((r.height() + 0.5) / m_altoRenglon));
         const QStringList lineas = partirLineas(t, f, r.width(), max);
         for (int i = 0; i < lineas.size(); ++i)
-            renglon(QRectF(r.x(), r.y() + i * m_altoRenglon, r.width(), m_altoRenglon), lineas.at(i), f, a);
+            renglon(QRectF(r.x(), r.y() + i * m_altoRenglon, r.width(), m_altoRenglon), lineas.at(i), f, a,
+                    m_medidor.ancho(f, lineas.at(i)));
     }
 
 protected:
-    virtual void renglon(const QRectF &r, const QString &t, const QFont &f, Alineacion a) = 0;
+    virtual void renglon(const QRectF &r, const QString &t, const QFont &f, Alineacion a, double ancho) = 0;
 
-private:
     double m_altoRenglon;
+    MedidorTexto &m_medidor;
 };
 
 class LienzoPintor final : public LienzoBase
 {
 public:
-    LienzoPintor(QPainter &p, double altoRenglon) : LienzoBase(altoRenglon), m_p(p) {}
+    LienzoPintor(QPainter &p, double altoRenglon, MedidorTexto &medidor) : LienzoBase(altoRenglon, medidor), m_p(p)
+    {
+        m_p.setPen(Qt::black);
+    }
 
     void linea(const QLineF &l, double grosor) override
     {
         m_p.setPen(QPen(Qt::black, grosor));
         m_p.drawLine(l);
+        m_p.setPen(Qt::black);
     }
     void fondo(const QRectF &r, const QColor &c) override { m_p.fillRect(r, c); }
 
 protected:
-    void renglon(const QRectF &r, const QString &t, const QFont &f, Alineacion a) override
+    void renglon(const QRectF &r, const QString &t, const QFont &f, Alineacion a, double ancho) override
     {
-        m_p.setPen(Qt::black);
-        m_p.setFont(f);
-        m_p.drawText(r, int(alineacionQt(a) | Qt::AlignVCenter) | Qt::TextSingleLine, t);
+        if (t.isEmpty())
+            return;
+        if (m_fuente != &f || !(m_p.font() == f)) {
+            m_p.setFont(f);
+            m_fuente = &f;
+        }
+        // Placed by hand on the baseline: the rectangle form of drawText lays
+        // every text out again, and pages hold thousands of them.
+        const QFontMetricsF &fm = m_medidor.metricas(f);
+        const double x = a == Alineacion::Derecha ? r.right() - ancho
+                         : a == Alineacion::Centro ? r.x() + (r.width() - ancho) / 2
+                                                   : r.x();
+        const double base = r.y() + (r.height() + fm.ascent() - fm.descent()) / 2;
+        m_p.drawText(QPointF(x, base), t);
     }
 
 private:
     QPainter &m_p;
+    const QFont *m_fuente = nullptr;
 };
 
 class LienzoTextos final : public LienzoBase
 {
 public:
-    explicit LienzoTextos(double altoRenglon) : LienzoBase(altoRenglon) {}
+    LienzoTextos(double altoRenglon, MedidorTexto &medidor) : LienzoBase(altoRenglon, medidor) {}
     QStringList textos;
 
     void linea(const QLineF &, double) override {}
     void fondo(const QRectF &, const QColor &) override {}
 
 protected:
-    void renglon(const QRectF &, const QString &t, const QFont &, Alineacion) override
+    void renglon(const QRectF &, const QString &t, const QFont &, Alineacion, double) override
     {
         if (!t.isEmpty())
             textos << t;
@@ -145,13 +155,12 @@ void DocumentoReporte::Interno::dibujarLinea(Lienzo &l, const LineaPlantilla &ln
     // The label runs up to where the first total's figure begins.
     double finIzquierda = ancho;
     if (totales) {
-        const QFontMetricsF fm(fuenteCeldaNegrita);
         for (const Col &c : totales->cols) {
             if (c.c->total == Agregado::Ninguno)
                 continue;
             const QString t = celdaTotal(c, a);
             const QRectF r(c.x + relleno, y, std::max(0.0, c.w - 2 * relleno), h);
-            const double libre = std::max(0.0, r.width() - fm.horizontalAdvance(t));
+            const double libre = std::max(0.0, r.width() - medidor.ancho(fuenteCeldaNegrita, t));
             const double inicio = c.alinear == Alineacion::Derecha ? r.x() + libre
                                   : c.alinear == Alineacion::Centro ? r.x() + libre / 2
                                                                     : r.x();
@@ -259,7 +268,7 @@ void DocumentoReporte::dibujarPagina(QPainter &p, int indice) const
     const double escala = p.device()->logicalDpiX() / kUnidadesPorPulgada;
     p.save();
     p.scale(escala, p.device()->logicalDpiY() / kUnidadesPorPulgada);
-    LienzoPintor l(p, d->altoCelda);
+    LienzoPintor l(p, d->altoCelda, d->medidor);
     d->dibujar(l, indice);
     p.restore();
 }
@@ -325,14 +334,14 @@ QImage DocumentoReporte::imagenPagina(int indice, double dpi) const
     p.setRenderHint(QPainter::TextAntialiasing);
     p.translate(util.x() * k, util.y() * k);
     p.scale(dpi / kUnidadesPorPulgada, dpi / kUnidadesPorPulgada);
-    LienzoPintor l(p, d->altoCelda);
+    LienzoPintor l(p, d->altoCelda, d->medidor);
     d->dibujar(l, indice);
     return img;
 }
 
 QStringList DocumentoReporte::textosPagina(int indice) const
 {
-    LienzoTextos l(d->altoCelda);
+    LienzoTextos l(d->altoCelda, d->medidor);
     d->dibujar(l, indice);
     return l.textos;
 }

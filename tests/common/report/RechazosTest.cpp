@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "db/SqlQuery.h"
+
+#include <QElapsedTimer>
 #include <QFile>
 
 using namespace norvane;
@@ -157,3 +160,38 @@ TEST_P(Rechazos, CadaListadoDeLaCargaAbreYMuestraSusFilas)
 }
 
 NORVANE_EN_AMBOS_MOTORES(Rechazos);
+
+// 50,000 rejection rows: the data and the pages are ready in well under the
+// bound, a page in the middle draws at once, and the whole PDF streams out
+// page by page. The bounds catch a slide into quadratic work, not noise.
+TEST(RechazosVolumen, CincuentaMilFilas)
+{
+    auto base = prueba::BaseTemporal::crear(prueba::MotorPrueba::SQLite, false);
+    const Database &db = base->db();
+    {
+        Transaccion t(db);
+        SqlQuery q(db, QStringLiteral("INSERT INTO Rpt_Rechazos (Cod_Usuario_Rpt, Cod_Reporte, Causa_Rechazo, Num_Linea, "
+                                      "Col0, Col1, Col2, Col3, Col4) VALUES ('ADMIN', 2103165, ?, ?, '760010000101', "
+                                      "'CLINICA DE OCCIDENTE', 'NI', ?, ?)"));
+        for (int i = 0; i < 50000; ++i) {
+            q.bind(i % 2 ? QStringLiteral("Fecha De Inicio mayor a la Fecha Final")
+                         : QStringLiteral("Número de Identificación inválido"));
+            q.bind(i / 2 + 1).bind(QString::number(890300000 + i / 2)).bind(QStringLiteral("FV-%1").arg(i / 2)).exec();
+        }
+        t.confirmar();
+    }
+    ControlReportes control(db, base->carpeta());
+    QElapsedTimer reloj;
+    reloj.start();
+    CargarReporteEnVisor(control, 1, kFormulaAF, QStringLiteral("Reportes\\RechazosAF.rpt"), QStringLiteral("Listado"), {}, {},
+                         {}, {}, {}, {});
+    const DocumentoReporte &doc = control.reporte(1).documento();
+    EXPECT_LT(reloj.restart(), 10000);
+    EXPECT_GT(doc.paginas(), 500);
+    const QStringList ultima = doc.textosPagina(doc.paginas() - 1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Registros rechazados: 25.000        Causales de rechazo: 50.000")));
+    doc.imagenPagina(doc.paginas() / 2, 96);
+    EXPECT_LT(reloj.restart(), 2000);
+    ASSERT_TRUE(doc.exportarPdf(base->carpeta() + QStringLiteral("/grande.pdf")));
+    EXPECT_LT(reloj.elapsed(), 60000);
+}

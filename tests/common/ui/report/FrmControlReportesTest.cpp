@@ -106,6 +106,8 @@ TEST_P(VentanaReportes, DosReportesConSusBotones)
     EXPECT_FALSE(ventana->btnReporte1[1]->isEnabled());
     EXPECT_TRUE(ventana->btnReporte1[0]->isEnabled());
     EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Listado de Rechazos Archivo de Control"));
+    ASSERT_TRUE(ventana->grab().save(captura));
+    prueba::guardarSalida(captura, QStringLiteral("visor_control_%1.png").arg(nombreMotor(GetParam()).c_str()));
 
     ventana->resize(1200, 780);
     QCoreApplication::processEvents();
