@@ -258,6 +258,32 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
 
     const int nCampos = int(d.m_nombres.size());
     const Dialect &dialecto = m_db.dialecto();
+    // Fields shown with a date format are read as dates, whatever the column
+    // (dates are ISO text on SQLite); a text that is no date stays as it is.
+    QList<bool> comoFecha(nCampos, false);
+    const auto marcar = [&](const QString &campo, const std::optional<FormatoValor> &f) {
+        const int c = d.indiceCampo(campo);
+        if (c >= 0 && f && f->esFecha())
+            comoFecha[c] = true;
+    };
+    const auto marcarColumnas = [&](const QList<ColumnaPlantilla> &cols) {
+        for (const ColumnaPlantilla &c : cols)
+            marcar(c.campo, c.formato);
+    };
+    const auto marcarLineas = [&](const QList<LineaPlantilla> &ls) {
+        for (const LineaPlantilla &l : ls) {
+            for (const TextoPlantilla *t : {&l.izquierda, &l.centro, &l.derecha}) {
+                for (const TextoPlantilla::Parte &parte : t->partes)
+                    marcar(parte.nombre, parte.formato);
+            }
+        }
+    };
+    marcarColumnas(p.columnas);
+    for (const GrupoPlantilla &g : p.grupos) {
+        marcarColumnas(g.columnas);
+        marcarLineas(g.encabezado);
+        marcarLineas(g.pie);
+    }
     try {
         SqlQuery q(m_db, sql, "datos del reporte");
         q.bindTodos(valoresSelect);
@@ -269,10 +295,13 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
             for (int c = 0; c < nCampos; ++c) {
                 QVariant v = q.value(c);
                 // Dates read the same on every engine (ISO text on SQLite).
-                if (d.m_tipos.at(c) == TipoDato::Fecha)
-                    v = v.isNull() ? QVariant() : QVariant(dialecto.leerFecha(v));
-                else if (d.m_tipos.at(c) == TipoDato::FechaHora)
-                    v = v.isNull() ? QVariant() : QVariant(dialecto.leerFechaHora(v));
+                if (!v.isNull() && d.m_tipos.at(c) == TipoDato::Fecha) {
+                    v = dialecto.leerFecha(v);
+                } else if (!v.isNull() && (d.m_tipos.at(c) == TipoDato::FechaHora || comoFecha.at(c))) {
+                    const QDateTime dt = dialecto.leerFechaHora(v);
+                    if (dt.isValid())
+                        v = dt;
+                }
                 fila[c] = v;
             }
             // The first level whose value changes opens new groups there and below.

@@ -108,6 +108,7 @@ struct DocumentoReporte::Interno
 
     // Texts and values.
     QString evaluar(const TextoPlantilla &t, const Ambito &a, bool *vacio = nullptr) const;
+    bool omitida(const LineaPlantilla &ln, const Ambito &a) const; // "omitirVacia" and all its fields empty
     QString valorParte(const TextoPlantilla::Parte &parte, const Ambito &a) const;
     QString celda(const Col &c, int fila) const;                          // a detail cell
     QString celdaGrupo(const Col &c, int nivel, int segmento) const;       // a group's columns line

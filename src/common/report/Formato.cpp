@@ -1,6 +1,7 @@
 #include "common/report/Formato.h"
 
 #include "common/Regional.h"
+#include "common/report/Catalogo.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,6 +46,8 @@ std::optional<FormatoValor> leerFormato(const QString &texto)
 
 namespace {
 
+// Dates come as dates: the data object reads stored dates (ISO text on
+// SQLite) through the connection's dialect before they are written here.
 QDateTime comoFechaHora(const QVariant &v)
 {
     switch (v.metaType().id()) {
@@ -53,20 +56,8 @@ QDateTime comoFechaHora(const QVariant &v)
     case QMetaType::QDateTime:
         return v.toDateTime();
     default:
-        break;
+        return {};
     }
-    // Dates kept as ISO text.
-    QString s = v.toString().trimmed();
-    s.replace(u'T', u' ');
-    QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(s.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            dt = d.startOfDay();
-    }
-    return dt;
 }
 
 std::optional<double> comoNumero(const QVariant &v)
@@ -76,21 +67,6 @@ std::optional<double> comoNumero(const QVariant &v)
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
-}
-
-bool tipoNumerico(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString sinCerosFinales(QString s, QChar decimal)
@@ -113,7 +89,7 @@ QString formatear(const QVariant &valor, const FormatoValor &formato)
     const QLocale &l = ConfiguracionRegional();
     if (formato.clase == FormatoValor::Texto) {
         // Numbers still get the decimal comma.
-        if (tipoNumerico(valor))
+        if (tipoDesdeMeta(valor.metaType()) == TipoDato::Numero)
             return formatear(valor, FormatoValor{FormatoValor::Numero, 6});
         return valor.toString();
     }

@@ -31,8 +31,9 @@ struct FormatoValor
 // "decimal:1", "fecha", ... ; nullopt for an unknown name.
 std::optional<FormatoValor> leerFormato(const QString &texto);
 
-// Empty for a null value or one the format cannot read (a text under a
-// number format is written as it is).
+// Empty for a null value. A value the format cannot read (a text under a
+// number or date format) is written as it is; dates must come as QDate or
+// QDateTime.
 QString formatear(const QVariant &valor, const FormatoValor &formato);
 
 } // namespace norvane::reporte

@@ -147,37 +147,33 @@ void DocumentoReporte::Interno::preparar(const QPageLayout &diseno)
     conjuntoDetalle = int(conjuntos.size());
     conjuntos << ubicar(p->columnas);
 
-    altoEncabezado = 0;
-    for (int i = 0; i < p->encabezado.size(); ++i) {
-        const LineaPlantilla &ln = p->encabezado.at(i);
-        bool v1 = true, v2 = true, v3 = true;
-        evaluar(ln.izquierda, {}, &v1);
-        evaluar(ln.centro, {}, &v2);
-        evaluar(ln.derecha, {}, &v3);
-        if (ln.omitirVacia && v1 && v2 && v3)
-            continue;
-        encabezadoVisible << i;
-        altoEncabezado += altoLinea[int(ln.estilo)];
-    }
+    // Page header and footer: the lines shown on every page and their height.
+    const auto visibles = [&](const QList<LineaPlantilla> &ls, QList<int> &indices) {
+        double suma = 0;
+        for (int i = 0; i < ls.size(); ++i) {
+            if (omitida(ls.at(i), {}))
+                continue;
+            indices << i;
+            suma += altoLinea[int(ls.at(i).estilo)];
+        }
+        return suma > 0 ? suma + 3 * kPorPunto : 0.0;
+    };
+    altoEncabezado = visibles(p->encabezado, encabezadoVisible);
+    altoPie = visibles(p->pie, pieVisible);
     altoTitulos = 0;
     for (const Conjunto &cj : conjuntos)
         altoTitulos += cj.altoTitulos;
-    if (altoEncabezado > 0)
-        altoEncabezado += 3 * kPorPunto;
-    altoPie = 0;
-    for (int i = 0; i < p->pie.size(); ++i) {
-        const LineaPlantilla &ln = p->pie.at(i);
-        bool v1 = true, v2 = true, v3 = true;
-        evaluar(ln.izquierda, {}, &v1);
-        evaluar(ln.centro, {}, &v2);
-        evaluar(ln.derecha, {}, &v3);
-        if (ln.omitirVacia && v1 && v2 && v3)
-            continue;
-        pieVisible << i;
-        altoPie += altoLinea[int(ln.estilo)];
-    }
-    if (altoPie > 0)
-        altoPie += 3 * kPorPunto;
+}
+
+bool DocumentoReporte::Interno::omitida(const LineaPlantilla &ln, const Ambito &a) const
+{
+    if (!ln.omitirVacia)
+        return false;
+    bool v1 = true, v2 = true, v3 = true;
+    evaluar(ln.izquierda, a, &v1);
+    evaluar(ln.centro, a, &v2);
+    evaluar(ln.derecha, a, &v3);
+    return v1 && v2 && v3;
 }
 
 MedidorTexto::Entrada &MedidorTexto::entrada(const QFont &f)
@@ -269,14 +265,8 @@ void DocumentoReporte::Interno::maquetar()
     const auto lineasVisibles = [&](const QList<LineaPlantilla> &ls, const Ambito &a, TipoBanda tipo, int nivel) {
         for (int i = 0; i < ls.size(); ++i) {
             const LineaPlantilla &ln = ls.at(i);
-            if (ln.omitirVacia) {
-                bool v1 = true, v2 = true, v3 = true;
-                evaluar(ln.izquierda, a, &v1);
-                evaluar(ln.centro, a, &v2);
-                evaluar(ln.derecha, a, &v3);
-                if (v1 && v2 && v3)
-                    continue;
-            }
+            if (omitida(ln, a))
+                continue;
             Banda b;
             b.tipo = tipo;
             b.nivel = qint8(nivel);

@@ -159,14 +159,25 @@ struct Lector
         return out;
     }
 
-    QList<LineaPlantilla> lineas(const QJsonObject &o, const char *clave, const QString &donde) const
+    // A list of objects, each with only the keys given, read by leer.
+    template<typename T, typename F>
+    QList<T> lista(const QJsonObject &o, const char *clave, const QString &donde,
+                   std::initializer_list<const char *> claves, F leer) const
     {
-        QList<LineaPlantilla> out;
+        QList<T> out;
         const QJsonArray a = arreglo(o, clave, donde);
         for (qsizetype i = 0; i < a.size(); ++i) {
             const QString d = ruta(donde, clave, i);
-            const QJsonObject l = objeto(a.at(i), d);
-            soloClaves(l, d, {"izquierda", "centro", "derecha", "estilo", "omitirVacia", "totales"});
+            const QJsonObject e = objeto(a.at(i), d);
+            soloClaves(e, d, claves);
+            out << leer(e, d);
+        }
+        return out;
+    }
+
+    QList<LineaPlantilla> lineas(const QJsonObject &o, const char *clave, const QString &donde) const
+    {
+        const auto leer = [this](const QJsonObject &l, const QString &d) {
             LineaPlantilla lp;
             lp.izquierda = textoConCampos(texto(l, "izquierda", d), d);
             lp.centro = textoConCampos(texto(l, "centro", d), d);
@@ -179,20 +190,15 @@ struct Lector
                                              {"pequena", EstiloLinea::Pequena}});
             lp.omitirVacia = logico(l, "omitirVacia", d);
             lp.totales = logico(l, "totales", d);
-            out << lp;
-        }
-        return out;
+            return lp;
+        };
+        return lista<LineaPlantilla>(o, clave, donde, {"izquierda", "centro", "derecha", "estilo", "omitirVacia", "totales"},
+                                     leer);
     }
 
     QList<ColumnaPlantilla> columnas(const QJsonObject &o, const char *clave, const QString &donde) const
     {
-        QList<ColumnaPlantilla> out;
-        const QJsonArray a = arreglo(o, clave, donde);
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            const QString d = ruta(donde, clave, i);
-            const QJsonObject c = objeto(a.at(i), d);
-            soloClaves(c, d, {"campo", "calculo", "titulo", "ancho", "expandir", "alinear", "formato", "ajustar",
-                              "negrita", "total"});
+        const auto leer = [this](const QJsonObject &c, const QString &d) {
             ColumnaPlantilla cp;
             cp.campo = texto(c, "campo", d);
             if (c.contains(QLatin1String("calculo"))) {
@@ -234,9 +240,12 @@ struct Lector
             cp.negrita = logico(c, "negrita", d);
             if (c.contains(QLatin1String("total")))
                 cp.total = agregado(texto(c, "total", d), ruta(d, "total"));
-            out << cp;
-        }
-        return out;
+            return cp;
+        };
+        return lista<ColumnaPlantilla>(o, clave, donde,
+                                       {"campo", "calculo", "titulo", "ancho", "expandir", "alinear", "formato", "ajustar",
+                                        "negrita", "total"},
+                                       leer);
     }
 };
 

@@ -98,7 +98,9 @@ namespace norvane::reporte {
 //            "ancho": 30,                      default 20; widths shrink together to fit the page
 //            "expandir": true,                 takes the width the other columns leave
 //            "alinear": "izquierda" | "centro" | "derecha",  default: numbers right, rest left
-//            "formato": "decimal:1",           see Formato.h; default by the column's data type
+//            "formato": "decimal:1",           see Formato.h; default by the column's data type.
+//                                              Give dates a date format: SQLite keeps them as
+//                                              text, and only a date format reads them as dates
 //            "ajustar": true,                  wrap long text over several lines (else cut with "…")
 //            "negrita": true,
 //            "total": "suma" | "cuenta" | "promedio" | "minimo" | "maximo" }

@@ -2,7 +2,9 @@
 
 #include "db/Database.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -80,6 +82,46 @@ void insertarRechazosDePrueba(const Database &db)
             v << (i < f.columnas.size() ? f.columnas.at(i) : QString());
         db.ejecutar(QStringLiteral("INSERT INTO Rpt_Rechazos VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), v);
     }
+}
+
+::testing::AssertionResult enOrden(const QStringList &textos, const QStringList &esperados, bool patrones)
+{
+    qsizetype desde = 0;
+    for (const QString &e : esperados) {
+        const QRegularExpression re(patrones ? e : QRegularExpression::escape(e));
+        qsizetype k = desde;
+        while (k < textos.size() && !(patrones ? re.match(textos.at(k)).hasMatch() : textos.at(k) == e))
+            ++k;
+        if (k >= textos.size())
+            return ::testing::AssertionFailure() << "falta, en orden: " << e.toStdString() << "\n"
+                                                 << textos.join(u'\n').toStdString();
+        desde = k + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void PruebaListados::SetUp()
+{
+    PruebaBD::SetUp();
+    insertarRechazosDePrueba(db());
+    control = std::make_unique<reporte::ControlReportes>(
+        db(), base().carpeta(),
+        reporte::AvisosReporte{[this](int, const QString &t) {
+                                   fallas << t;
+                                   return respuesta;
+                               },
+                               [this](const QString &t) { fallas << t; }});
+}
+
+void PruebaListados::cargarListado(int ranura, const QString &codigo, const QString &plantilla, const QString &titulo)
+{
+    reporte::CargarReporteEnVisor(*control, ranura,
+                                  QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = ") + codigo
+                                      + QStringLiteral(" And {Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'"),
+                                  QStringLiteral("Reportes\\") + plantilla, titulo, QString(),
+                                  QStringLiteral("760010000101 CLINICA DE OCCIDENTE S.A."), QString(), QString(), QString(),
+                                  QString());
+    control->reporte(ranura).setFechaImpresion(QDateTime(QDate(2004, 4, 2), QTime(9, 15)));
 }
 
 void guardarSalida(const QString &ruta, const QString &nombre)

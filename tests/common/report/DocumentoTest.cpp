@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QRegularExpression>
 
 using namespace norvane;
 using namespace norvane::reporte;
@@ -31,8 +30,9 @@ TEST(FormatoReporte, NumerosYFechasEnEspanolDeColombia)
         {2500000, "moneda", "$ 2.500.000"},
         {35.333, "porcentaje", "35,3 %"},
         {QDate(2004, 3, 15), "fecha", "15/03/2004"},
-        {QStringLiteral("2004-03-15"), "fechalarga", "15 de marzo de 2004"},
-        {QStringLiteral("2004-03-15 10:30:00"), "fechahora", "15/03/2004 10:30"},
+        {QDate(2004, 3, 15), "fechalarga", "15 de marzo de 2004"},
+        {QDateTime(QDate(2004, 3, 15), QTime(10, 30)), "fechahora", "15/03/2004 10:30"},
+        {QStringLiteral("10:30"), "hora", "10:30"},
         {QStringLiteral("abc"), "decimal", "abc"},
         {QVariant(), "decimal", ""},
         {12.5, "texto", "12,5"},
@@ -185,16 +185,7 @@ TEST_P(DocumentoEnBase, GruposTotalesYPorcentajesEnElPdf)
         "2 municipios, 4 filas, 100 casos",
         "Página 1 de 1",
     };
-    qsizetype desde = 0;
-    for (const QString &e : esperadas) {
-        const QRegularExpression re(e);
-        qsizetype k = desde;
-        while (k < lineas.size() && !re.match(lineas.at(k)).hasMatch())
-            ++k;
-        ASSERT_LT(k, lineas.size()) << "falta, en orden: " << e.toStdString() << "\n"
-                                    << lineas.join(u'\n').toStdString();
-        desde = k + 1;
-    }
+    EXPECT_TRUE(prueba::enOrden(lineas, esperadas, true));
     EXPECT_FALSE(lineas.join(u'\n').contains(QStringLiteral("Pasto")));
 }
 
@@ -263,6 +254,26 @@ TEST_P(DocumentoEnBase, SinFilasYCamposDesconocidos)
         EXPECT_EQ(e.numero(), ErrorReporte::PlantillaInvalida);
         EXPECT_TRUE(e.mensaje().contains(QStringLiteral("el campo «Edad» no está en el origen de datos")));
     }
+}
+
+// Dates print alike whether the engine keeps them as dates or as ISO text.
+TEST_P(DocumentoEnBase, FechasIgualesEnCadaMotor)
+{
+    const Tabla t = Tabla(QStringLiteral("Prueba_Fechas"))
+                        .fecha(QStringLiteral("Fecha"))
+                        .fechaHora(QStringLiteral("Momento"))
+                        .hora(QStringLiteral("Hora"));
+    for (const QString &s : ddlCrearTabla(t, db().dialecto()))
+        db().ejecutar(s);
+    db().ejecutar(QStringLiteral("INSERT INTO Prueba_Fechas VALUES (?, ?, ?)"),
+                  {db().dialecto().valorFecha(QDate(2004, 3, 15)),
+                   db().dialecto().valorFechaHora(QDateTime(QDate(2004, 3, 15), QTime(10, 30))), QStringLiteral("07:45")});
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Fechas"},
+        "columnas": [{"campo": "Fecha", "formato": "fechalarga", "ancho": 50}, {"campo": "Momento", "formato": "fechahora", "ancho": 40},
+                     {"campo": "Hora", "formato": "hora"}, {"campo": "Fecha", "formato": "fecha", "ancho": 30}]})");
+    r->setFormulaSeleccion(QStringLiteral("{Prueba_Fechas.Fecha} = Date(2004, 3, 15)"));
+    EXPECT_EQ(r->documento().textosPagina(0), (QStringList{QStringLiteral("15 de marzo de 2004"), QStringLiteral("15/03/2004 10:30"),
+                                                           QStringLiteral("07:45"), QStringLiteral("15/03/2004")}));
 }
 
 NORVANE_EN_AMBOS_MOTORES(DocumentoEnBase);

@@ -1,11 +1,10 @@
 #include "common/report/ControlReportes.h"
 
-#include "BaseDePrueba.h"
+#include "db/SqlQuery.h"
+
 #include "ComunReporte.h"
 
 #include <gtest/gtest.h>
-
-#include "db/SqlQuery.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,40 +16,15 @@ namespace {
 
 const QString kFormulaAF = QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = 2103165 And {Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'");
 
-class Rechazos : public prueba::PruebaBD
+class Rechazos : public prueba::PruebaListados
 {
 protected:
-    bool conSemillas() const override { return false; }
-
-    void SetUp() override
-    {
-        PruebaBD::SetUp();
-        prueba::insertarRechazosDePrueba(db());
-        control = std::make_unique<ControlReportes>(
-            db(), base().carpeta(),
-            AvisosReporte{[this](int, const QString &t) {
-                              fallas << t;
-                              return false;
-                          },
-                          [this](const QString &t) { fallas << t; }});
-    }
-
-    // What the load window's print button passes for a listing.
     const DocumentoReporte &listado(const QString &codigo, const QString &plantilla, const QString &titulo)
     {
-        CargarReporteEnVisor(*control, 1,
-                             QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = ") + codigo
-                                 + QStringLiteral(" And {Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'"),
-                             QStringLiteral("Reportes\\") + plantilla, titulo, QString(),
-                             QStringLiteral("760010000101 CLINICA DE OCCIDENTE S.A."), QString(), QString(), QString(),
-                             QString());
+        cargarListado(1, codigo, plantilla, titulo);
         EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
-        control->reporte(1).setFechaImpresion(QDateTime(QDate(2004, 4, 2), QTime(9, 15)));
         return control->reporte(1).documento();
     }
-
-    std::unique_ptr<ControlReportes> control;
-    QStringList fallas;
 };
 
 } // namespace
@@ -77,12 +51,7 @@ TEST_P(Rechazos, ListadoDeUnArchivoDelOperador)
         QStringLiteral("Norvane RIPS · Impreso el 02/04/2004 a las 09:15"),
         QStringLiteral("Página 1 de 1"),
     };
-    qsizetype desde = 0;
-    for (const QString &e : esperados) {
-        const qsizetype k = t.indexOf(e, desde);
-        ASSERT_GE(k, 0) << "falta, en orden: " << e.toStdString() << "\n" << t.join(u'|').toStdString();
-        desde = k + 1;
-    }
+    EXPECT_TRUE(prueba::enOrden(t, esperados));
     const QString todo = t.join(u'|');
     EXPECT_FALSE(todo.contains(QStringLiteral("OTRO"))) << "filas de otro operador";
     EXPECT_FALSE(todo.contains(QStringLiteral("Código de consulta no existe"))) << "filas de otro archivo";
@@ -114,12 +83,7 @@ TEST_P(Rechazos, ListadoDelArchivoDeControl)
         QStringLiteral("7"), QStringLiteral("Nombre de archivo inválido"), QStringLiteral("XX000123"),
         QStringLiteral("Causales de rechazo: 3"),
     };
-    qsizetype desde = 0;
-    for (const QString &e : esperados) {
-        const qsizetype k = t.indexOf(e, desde);
-        ASSERT_GE(k, 0) << "falta, en orden: " << e.toStdString() << "\n" << t.join(u'|').toStdString();
-        desde = k + 1;
-    }
+    EXPECT_TRUE(prueba::enOrden(t, esperados));
     EXPECT_FALSE(t.join(u'|').contains(QStringLiteral("No han sido rechazados"))) << "fila de otro operador";
 }
 

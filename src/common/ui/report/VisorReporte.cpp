@@ -249,13 +249,18 @@ bool VisorReporte::imprimirEn(QPrinter &printer)
     return false;
 }
 
+void VisorReporte::prepararImpresora(QPrinter &printer) const
+{
+    printer.setPageLayout(m_documento->disenoPagina());
+    printer.setDocName(m_reporte->titulo());
+}
+
 void VisorReporte::imprimir()
 {
     if (!m_documento)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(m_documento->disenoPagina());
-    printer.setDocName(m_reporte->titulo());
+    prepararImpresora(printer);
     printer.setFromTo(1, paginas());
     const bool elegida = m_elegirImpresora ? m_elegirImpresora(printer) : [&] {
         QPrintDialog dialogo(&printer, this);
@@ -272,8 +277,7 @@ void VisorReporte::vistaPreliminar()
     if (!m_documento)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(m_documento->disenoPagina());
-    printer.setDocName(m_reporte->titulo());
+    prepararImpresora(printer);
     QPrintPreviewDialog dialogo(&printer, this);
     dialogo.setWindowTitle(QStringLiteral("Vista preliminar - ") + m_reporte->titulo());
     connect(&dialogo, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { imprimirEn(*p); });

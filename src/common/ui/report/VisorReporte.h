@@ -66,7 +66,8 @@ protected:
 private:
     void dibujarPagina();
     void actualizarControles();
-    // The document laid out for a printer's paper.
+    void prepararImpresora(QPrinter &printer) const;
+    // Prints on the printer's paper, laying the report out again when it differs.
     bool imprimirEn(QPrinter &printer);
     void avisar(const QString &texto) const;
 

@@ -23,33 +23,13 @@ using norvane::ui::VisorReporte;
 
 namespace {
 
-class VentanaReportes : public prueba::PruebaBD
+class VentanaReportes : public prueba::PruebaListados
 {
 protected:
-    bool conSemillas() const override { return false; }
-
     void SetUp() override
     {
-        PruebaBD::SetUp();
-        prueba::insertarRechazosDePrueba(db());
-        control = std::make_unique<ControlReportes>(
-            db(), base().carpeta(),
-            AvisosReporte{[this](int, const QString &t) {
-                              fallas << t;
-                              return true;
-                          },
-                          [this](const QString &t) { fallas << t; }});
-    }
-
-    void listado(int ranura, const QString &codigo, const QString &plantilla, const QString &titulo)
-    {
-        CargarReporteEnVisor(*control, ranura,
-                             QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = ") + codigo
-                                 + QStringLiteral(" And {Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'"),
-                             QStringLiteral("Reportes\\") + plantilla, titulo, QString(),
-                             QStringLiteral("760010000101 CLINICA DE OCCIDENTE S.A."), QString(), QString(), QString(),
-                             QString());
-        control->reporte(ranura).setFechaImpresion(QDateTime(QDate(2004, 4, 2), QTime(9, 15)));
+        PruebaListados::SetUp();
+        respuesta = true;
     }
 
     static QList<bool> visibles(const FrmControlReportes &v)
@@ -60,8 +40,6 @@ protected:
         return b;
     }
 
-    std::unique_ptr<ControlReportes> control;
-    QStringList fallas;
 };
 
 } // namespace
@@ -71,8 +49,8 @@ protected:
 // goes back to the first report. The screenshot is the listing on screen.
 TEST_P(VentanaReportes, DosReportesConSusBotones)
 {
-    listado(1, QStringLiteral("2103165"), QStringLiteral("RechazosAF.rpt"), QStringLiteral("Listado de Rechazos Servicios Facturados"));
-    listado(2, QStringLiteral("2103160"), QStringLiteral("RechazosCtrl.rpt"), QStringLiteral("Listado de Rechazos Archivo de Control"));
+    cargarListado(1, QStringLiteral("2103165"), QStringLiteral("RechazosAF.rpt"), QStringLiteral("Listado de Rechazos Servicios Facturados"));
+    cargarListado(2, QStringLiteral("2103160"), QStringLiteral("RechazosCtrl.rpt"), QStringLiteral("Listado de Rechazos Archivo de Control"));
     ASSERT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
 
     auto ventana = std::make_unique<FrmControlReportes>(*control);
@@ -124,7 +102,7 @@ TEST_P(VentanaReportes, DosReportesConSusBotones)
 // the chosen printer and file, and a report that cannot show says why.
 TEST_P(VentanaReportes, UnReporteImprimeYExporta)
 {
-    listado(1, QStringLiteral("2103165"), QStringLiteral("RechazosAF.rpt"), QStringLiteral("Listado de Rechazos Servicios Facturados"));
+    cargarListado(1, QStringLiteral("2103165"), QStringLiteral("RechazosAF.rpt"), QStringLiteral("Listado de Rechazos Servicios Facturados"));
     FrmControlReportes ventana(*control);
     ventana.setWindowState(Qt::WindowNoState);
     ventana.resize(1024, 700);
