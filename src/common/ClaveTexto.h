@@ -3,6 +3,8 @@
 #include <QHashFunctions>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace norvane {
 
 // A text key that compares and hashes without regard to letter case, as
@@ -15,7 +17,12 @@ struct ClaveTexto
 
     friend bool operator==(ClaveTexto a, ClaveTexto b) noexcept
     {
-        return a.texto.size() == b.texto.size() && a.texto.compare(b.texto, Qt::CaseInsensitive) == 0;
+        if (a.texto.size() != b.texto.size())
+            return false;
+        // Codes mostly arrive written as stored: try the plain comparison first.
+        if (std::equal(a.texto.begin(), a.texto.end(), b.texto.begin()))
+            return true;
+        return a.texto.compare(b.texto, Qt::CaseInsensitive) == 0;
     }
 };
 

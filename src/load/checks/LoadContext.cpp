@@ -28,15 +28,24 @@ public:
 
 void MatrizCodIps::cargar(const QString &codigoArchivo, const QString &codigoBD)
 {
-    if (!m_pares.contains(codigoArchivo))
-        m_pares.insert(codigoArchivo, codigoBD);
+    if (codigoArchivo.isEmpty() || m_indice.contains(Clave{codigoArchivo}))
+        return;
+    m_codigos.append(codigoArchivo);
+    m_almacenados.append(codigoBD);
+    m_indice.insert(Clave{m_codigos.last()}, m_codigos.size() - 1);
 }
 
 QString MatrizCodIps::buscar(QStringView codigoArchivo) const
 {
-    if (codigoArchivo.isEmpty())
-        return {};
-    return m_pares.value(codigoArchivo.toString());
+    const auto it = m_indice.constFind(Clave{codigoArchivo});
+    return it == m_indice.cend() ? QString() : m_almacenados.at(*it);
+}
+
+void MatrizCodIps::vaciar()
+{
+    m_indice.clear();
+    m_codigos.clear();
+    m_almacenados.clear();
 }
 
 namespace {

@@ -42,11 +42,20 @@ public:
     // BuscarCodIps: the stored code of the code, or the empty text.
     QString buscar(QStringView codigoArchivo) const;
     // Back to one empty entry.
-    void vaciar() { m_pares.clear(); }
-    qsizetype tamano() const { return m_pares.size(); }
+    void vaciar();
+    qsizetype tamano() const { return m_codigos.size(); }
 
 private:
-    QHash<QString, QString> m_pares;
+    // Exact text keys viewing the characters of m_codigos.
+    struct Clave
+    {
+        QStringView texto;
+        friend bool operator==(Clave a, Clave b) noexcept { return a.texto == b.texto; }
+        friend size_t qHash(Clave c, size_t semilla = 0) noexcept { return ::qHash(c.texto, semilla); }
+    };
+    QList<QString> m_codigos;
+    QList<QString> m_almacenados;
+    QHash<Clave, qsizetype> m_indice;
 };
 
 // The parameters a run starts with (the load menu, the login, the settings).

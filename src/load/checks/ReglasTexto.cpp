@@ -1,5 +1,6 @@
 #include "load/checks/ReglasTexto.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace norvane {
@@ -63,21 +64,49 @@ bool esNumero(QStringView s)
 
 double valNumero(QStringView s)
 {
+    // Whole numbers of a few digits, the usual case, without conversion.
+    if (!s.isEmpty() && s.size() <= 15) {
+        qint64 v = 0;
+        bool soloDigitos = true;
+        for (QChar c : s) {
+            if (!esDigito(c)) {
+                soloDigitos = false;
+                break;
+            }
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (soloDigitos)
+            return double(v);
+    }
     qsizetype i = 0;
     while (i < s.size() && s[i].isSpace())
         ++i;
-    const qsizetype inicio = i;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        ++i;
-    bool punto = false;
-    while (i < s.size() && (esDigito(s[i]) || (s[i] == u'.' && !punto))) {
-        if (s[i] == u'.')
-            punto = true;
+    // The leading number, copied as ASCII for the conversion.
+    char buf[64];
+    int n = 0;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        if (s[i] == u'-')
+            buf[n++] = '-';
         ++i;
     }
-    bool ok = false;
-    const double v = s.sliced(inicio, i - inicio).toString().toDouble(&ok);
-    return ok ? v : 0.0;
+    bool punto = false;
+    bool digito = false;
+    for (; i < s.size() && n < int(sizeof(buf)); ++i) {
+        const QChar c = s[i];
+        if (esDigito(c)) {
+            digito = true;
+        } else if (c == u'.' && !punto) {
+            punto = true;
+        } else {
+            break;
+        }
+        buf[n++] = char(c.unicode());
+    }
+    if (!digito)
+        return 0.0;
+    double v = 0.0;
+    std::from_chars(buf, buf + n, v);
+    return v;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "db/Dialect.h"
 #include "load/checks/ReglasTexto.h"
 
+#include <algorithm>
+
 namespace norvane {
 
 QVariant TerminoClave::valorEnlazable(const Dialect &d) const
@@ -32,10 +34,11 @@ void ResultadoRegistro::iniciar(TipoArchivo t, Estructura e, int n, const QStrin
     linea = l;
     remision.clear();
     numCampos = n;
-    camposEnLinea = int(l.count(u',')) + 1;
     mensajes.clear();
     clave.clear();
-    m_tramos.clear();
+    // Positions 0..n+1 (the consolidated remission field included).
+    m_tramos.resize(n + 2);
+    std::fill(m_tramos.begin(), m_tramos.end(), Tramo{});
     m_reescritos.clear();
 }
 

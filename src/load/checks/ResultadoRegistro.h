@@ -63,8 +63,6 @@ public:
     QString remision;
     // Number of fields of the layout (n; without the consolidated field).
     int numCampos = 0;
-    // Comma-separated fields the line holds (the writer's surplus test).
-    int camposEnLinea = 0;
     QList<MensajeCampo> mensajes;
     // CriterioUnicidad, one term per key fragment of the record.
     QList<TerminoClave> clave;
@@ -80,6 +78,8 @@ public:
     QStringList valores() const;
     // ErroresRegistro: every message, in field order, joined with "@@".
     QString ErroresRegistro() const;
+    // Comma-separated fields the line holds (the writer's surplus test).
+    int camposEnLinea() const { return int(linea.count(u',')) + 1; }
 
     // --- used by the record-check frame
     void iniciar(TipoArchivo t, Estructura e, int n, const QString &linea, qint64 num);

@@ -3,12 +3,26 @@
 #include "load/checks/ReglasTexto.h"
 #include "load/checks/Validadores.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace norvane {
 
 bool ValidaCups(const TablasCodigo &t, QStringView campo)
 {
+    // Plain digits: zero-filled on the stack; anything else goes through the
+    // number.
+    if (!campo.isEmpty() && campo.size() <= 16 &&
+        std::all_of(campo.begin(), campo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        if (campo.size() >= 6)
+            return t.cups.buscar(campo) != nullptr;
+        char16_t buf[6];
+        const qsizetype ceros = 6 - campo.size();
+        std::fill(buf, buf + ceros, u'0');
+        for (qsizetype i = 0; i < campo.size(); ++i)
+            buf[ceros + i] = campo[i].unicode();
+        return t.cups.buscar(QStringView(buf, 6)) != nullptr;
+    }
     return t.cups.buscar(formatoSeisDigitos(campo)) != nullptr;
 }
 
@@ -127,8 +141,8 @@ Veredicto ValidaDiagnostico(LoadContext &ctx, QStringView codigo, QStringView nu
                     QStringLiteral("] Usuario No Registrado ");
         return v;
     }
-    const QString menor = QStringLiteral("La edad es menor a la permitida para el diagnóstico ") + codigo;
-    const QString mayor = QStringLiteral("La edad es mayor a la permitida para el diagnóstico ") + codigo;
+    const auto menor = [&]() -> QString { return QStringLiteral("La edad es menor a la permitida para el diagnóstico ") + codigo; };
+    const auto mayor = [&]() -> QString { return QStringLiteral("La edad es mayor a la permitida para el diagnóstico ") + codigo; };
     // A person stored without an age passes the age rules.
     if (!persona->edad.isNull()) {
         const double edad = persona->edad.toDouble();
@@ -143,10 +157,10 @@ Veredicto ValidaDiagnostico(LoadContext &ctx, QStringView codigo, QStringView nu
             }
             if (dx->tipoEdadInicial > 0 && !std::isnan(dx->edadInicial) &&
                 limiteEnHoras(dx->tipoEdadInicial, dx->edadInicial) > horas)
-                v.mensaje = menor;
+                v.mensaje = menor();
             if (dx->tipoEdadFinal >= 1 && dx->tipoEdadFinal <= 4 && !std::isnan(dx->edadFinal) &&
                 limiteEnHoras(dx->tipoEdadFinal, dx->edadFinal) < horas)
-                v.mensaje = mayor;
+                v.mensaje = mayor();
         } else {
             double anios = 0;
             if (unidad == 1)
@@ -158,13 +172,13 @@ Veredicto ValidaDiagnostico(LoadContext &ctx, QStringView codigo, QStringView nu
             const double inicial = std::isnan(dx->edadInicial) ? 0 : dx->edadInicial;
             const double final_ = std::isnan(dx->edadFinal) ? 0 : dx->edadFinal;
             if (inicial > anios)
-                v.mensaje = menor;
+                v.mensaje = menor();
             if (inicial != 0 && final_ != 0 && final_ < anios)
-                v.mensaje = mayor;
+                v.mensaje = mayor();
         }
     }
-    const QString sexo = persona->sexo.toString();
-    if (!persona->sexo.isNull() && ((dx->sexo == 0 && sexo != QLatin1String("M")) || (dx->sexo == 1 && sexo != QLatin1String("F"))))
+    const auto sexoEs = [&](QLatin1String s) { return persona->sexo.toString() == s; };
+    if (!persona->sexo.isNull() && ((dx->sexo == 0 && !sexoEs(QLatin1String("M"))) || (dx->sexo == 1 && !sexoEs(QLatin1String("F")))))
         v.mensaje = QStringLiteral("El tipo de sexo no corresponde al diagnóstico ") + codigo;
     return v;
 }

@@ -13,7 +13,7 @@ struct Veredicto
     QString mensaje;
     bool vacio = false;
 
-    bool ok() const { return mensaje.trimmed().isEmpty(); }
+    bool ok() const { return mensaje.isEmpty() || mensaje.trimmed().isEmpty(); }
 };
 
 } // namespace norvane

@@ -102,7 +102,7 @@ TEST_F(ConsultasIps, ClaveYValoresDelRegistroAceptado)
     EXPECT_EQ(r.remision, kRemIps);
     EXPECT_EQ(r.valores().size(), 17);
     EXPECT_EQ(r.valor(17), QStringLiteral("25000"));
-    EXPECT_EQ(r.camposEnLinea, 17);
+    EXPECT_EQ(r.camposEnLinea(), 17);
 }
 
 TEST_F(ConsultasIps, DocumentoConGuionesYCodigoDeCincoCifras)

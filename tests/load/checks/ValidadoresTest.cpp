@@ -26,7 +26,7 @@ void revisar(const QList<Caso> &casos)
 {
     for (const Caso &c : casos) {
         const Veredicto v = c.validar();
-        EXPECT_EQ(v.mensaje, c.mensaje) << c.nombre;
+        EXPECT_EQ(v.mensaje.toStdString(), c.mensaje.toStdString()) << c.nombre;
         EXPECT_EQ(v.vacio, c.vacio) << c.nombre;
     }
 }
