@@ -62,7 +62,7 @@ bool AlmacenFallidos::aplica(const ResultadoRegistro &r) const
 QString AlmacenFallidos::errores(const ResultadoRegistro &r, int campos)
 {
     QString e = r.ErroresRegistro();
-    const int sobran = r.camposEnLinea - campos;
+    const int sobran = r.camposEnLinea() - campos;
     if (sobran <= 0)
         return e;
     if (r.tipo == TipoArchivo::AM) {

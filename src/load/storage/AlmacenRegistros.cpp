@@ -156,7 +156,7 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
     }
 
     // More values than the table's columns, or fewer: the insert cannot be made.
-    if (r.camposEnLinea > mapa->camposAdmitidos() || r.camposEnLinea < mapa->campos)
+    if (r.camposEnLinea() > mapa->camposAdmitidos() || r.camposEnLinea() < mapa->campos)
         return rechazar(*mapa, r, mapa->mensajeFallo());
 
     const Dialect &d = m_ctx.db->dialecto();
