@@ -5,8 +5,8 @@ namespace norvane {
 const TablaCampos *tablaCampos(TipoArchivo tipo, Estructura estructura)
 {
     static const TablaCampos *const kTablas[] = {
-        &kCheckRipsAC,
-        &kCheckRipsACEAS,
+        &kCheckRipsAF, &kCheckRipsAFEAS, &kCheckRipsAD, &kCheckRipsAC, &kCheckRipsACEAS,
+        &kCheckRipsAH, &kCheckRipsAHEAS, &kCheckRipsAM, &kCheckRipsAMEAS,
     };
     for (const TablaCampos *t : kTablas)
         if (t->tipo == tipo && t->estructura == estructura)

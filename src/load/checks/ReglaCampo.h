@@ -65,6 +65,10 @@ struct ArgumentosRegla
     int campoHora = 0;
     int campoCodigo = 0;      // a procedure code (ValidaGrupoQuirurgico)
     int campoDepartamento = 0; // the department of a municipality (ValidaMpio)
+    // The field whose value decides whether, or how, the rule applies: the
+    // state at discharge for a cause of death, the medicine type for the
+    // medicine descriptions.
+    int campoCondicion = 0;
     // Contracted loads (TipoRipsCargue "C"): when this field passed,
     // ValidaFactura runs with this numeral (1 to 7) and its message becomes
     // the field's. It reads campoPrestador, campoFactura, campoTipoDoc,

@@ -131,6 +131,32 @@ Veredicto diagnostico(RegistroEnCurso &r, const ArgumentosRegla &a)
                              a.requerido, a.etiqueta, cie9);
 }
 
+namespace {
+
+// The state at discharge, exactly as written: only "2" is a death.
+bool fallecio(const RegistroEnCurso &r, const ArgumentosRegla &a)
+{
+    return campo(r, a.campoCondicion) == u"2";
+}
+
+} // namespace
+
+Veredicto causaMuerte(RegistroEnCurso &r, const ArgumentosRegla &a)
+{
+    ArgumentosRegla b = a;
+    b.requerido = fallecio(r, a);
+    return diagnostico(r, b);
+}
+
+Veredicto causaMuerteSiFallecio(RegistroEnCurso &r, const ArgumentosRegla &a)
+{
+    if (!fallecio(r, a))
+        return {};
+    ArgumentosRegla b = a;
+    b.requerido = true;
+    return diagnostico(r, b);
+}
+
 Veredicto fechaFactura(RegistroEnCurso &r, const ArgumentosRegla &)
 {
     return ValidaFechaFactura(r.ctx.FechaSistema(), r.valor());

@@ -58,6 +58,12 @@ Veredicto finConsulta(RegistroEnCurso &r, const ArgumentosRegla &a);
 // ValidaDiagnostico: requerido, etiqueta, campoTipoDoc, campoNumDoc, and
 // campoFecha, the service date whose year picks the coding.
 Veredicto diagnostico(RegistroEnCurso &r, const ArgumentosRegla &a);
+// The cause of death: ValidaDiagnostico as above, required exactly when the
+// state at discharge (campoCondicion) is "2", optional otherwise.
+Veredicto causaMuerte(RegistroEnCurso &r, const ArgumentosRegla &a);
+// The same, judged only when that state is "2" (and then required); with
+// any other state the field has no rule at all.
+Veredicto causaMuerteSiFallecio(RegistroEnCurso &r, const ArgumentosRegla &a);
 
 // ValidaFechaFactura, ValidaFechaInicioFactura; ValidaFechaFinFactura with
 // the start date at campoFecha.
