@@ -65,6 +65,17 @@ void agregarClave(const ReglaCampo &regla, RegistroEnCurso &r, bool valido)
     }
 }
 
+// A validator that could not run refuses its field; the error goes to the
+// step log and the reader may recover its transaction.
+Veredicto falla(const ReglaCampo &regla, RegistroEnCurso &r, const QString &texto)
+{
+    r.ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + texto);
+    r.resultado.errorBaseDatos = true;
+    if (r.ctx.recuperarTrasErrorBD)
+        r.ctx.recuperarTrasErrorBD();
+    return Veredicto{mensajeErrorValidacion(regla.columna), false};
+}
+
 // Runs the rule of the field (and the contracted invoice check after it).
 // A failure of the database refuses the field.
 Veredicto juzgar(const ReglaCampo &regla, RegistroEnCurso &r)
@@ -81,21 +92,17 @@ Veredicto juzgar(const ReglaCampo &regla, RegistroEnCurso &r)
                                       r.valor(a.campoTipoDoc), r.valor(a.campoNumDoc), fecha, numeral);
         }
     } catch (const DbError &e) {
-        r.ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
-        v = Veredicto{mensajeErrorValidacion(regla.columna), false};
+        v = falla(regla, r, e.mensaje());
     } catch (const std::exception &e) {
-        r.ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + QString::fromUtf8(e.what()));
-        v = Veredicto{mensajeErrorValidacion(regla.columna), false};
+        v = falla(regla, r, QString::fromUtf8(e.what()));
     }
     return v;
 }
 
-void rechazar(LoadContext &ctx, ResultadoRegistro &res, int posicion, const QString &mensaje)
+void rechazar(LoadContext &, ResultadoRegistro &res, int posicion, const QString &mensaje)
 {
     res.aceptado = false;
     res.mensajes.append(MensajeCampo{posicion, mensaje});
-    if (ctx.rechazos)
-        ctx.rechazos->rechazar(ctx, Rechazo{res.tipo, res.estructura, res.numLinea, mensaje, res.linea});
 }
 
 void frameIps(LoadContext &ctx, const TablaCampos &tabla, const QString &remision, ResultadoRegistro &res)
@@ -215,8 +222,14 @@ void CheckRips(LoadContext &ctx, const TablaCampos &tabla, const QString &linea,
         frameIps(ctx, tabla, remision, res);
     else
         frameEas(ctx, tabla, remision, res);
-    if (!res.aceptado)
-        ctx.monitor.sumarContador(MonitorProceso::Rechazados);
+    if (res.aceptado)
+        return;
+    // The rows are written once the record has been judged, in field order,
+    // so that a transaction recovered after a failed validator keeps them.
+    if (ctx.rechazos)
+        for (const MensajeCampo &m : std::as_const(res.mensajes))
+            ctx.rechazos->rechazar(ctx, Rechazo{res.tipo, res.estructura, res.numLinea, m.texto, res.linea});
+    ctx.monitor.sumarContador(MonitorProceso::Rechazados);
 }
 
 ResultadoRegistro CheckRips(LoadContext &ctx, const TablaCampos &tabla, const QString &linea, qint64 numLinea,

@@ -23,13 +23,15 @@ extern const QString kMsgRemisionConsolidado;  // "Campo Remison Requerido para 
 // record with one message, nothing is counted.
 //
 // Effects besides the result, as the original had them:
-// - one rejection per message through ctx.rechazos (when set);
+// - one rejection per message through ctx.rechazos (when set), written in
+//   field order once the whole record has been judged;
 // - ctx.calidad counts (provider tables);
 // - the rejected-records counter (txtEstado(3)) + 1 when the record fails;
 // - ctx.RegistroActual and ctx.NumRegistro hold the line;
 // - the rules' side effects (PeriodoInforme, CodMedicamento).
 // A database failure inside a validator refuses the field with a message
-// that says so and logs the error in the step log; the run goes on.
+// that says so, logs the error in the step log, sets errorBaseDatos and
+// calls ctx.recuperarTrasErrorBD; the run goes on.
 ResultadoRegistro CheckRips(LoadContext &ctx, const TablaCampos &tabla, const QString &linea, qint64 numLinea,
                             const QString &remision);
 // The same, reusing the storage of `resultado` (loops over big files).

@@ -113,6 +113,13 @@ public:
         if (estado)
             estado(texto);
     }
+    // Called by the record check right after a validator's database
+    // failure, before its rejection is written. A reader that runs records
+    // under a savepoint connects it to roll the record back, so that the
+    // file's transaction goes on (PostgreSQL refuses every statement of a
+    // transaction after a failed one). The check writes the record's
+    // rejections only after it, so none of them is lost.
+    std::function<void()> recuperarTrasErrorBD;
     // The code tables of this run (CargarClases, cargarTablasValidacion).
     TablasCodigo codigos;
 

@@ -30,6 +30,7 @@ void ResultadoRegistro::iniciar(TipoArchivo t, Estructura e, int n, const QStrin
     tipo = t;
     estructura = e;
     consolidado = false;
+    errorBaseDatos = false;
     numLinea = num;
     linea = l;
     remision.clear();

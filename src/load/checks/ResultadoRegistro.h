@@ -66,6 +66,8 @@ public:
     QList<MensajeCampo> mensajes;
     // CriterioUnicidad, one term per key fragment of the record.
     QList<TerminoClave> clave;
+    // A validator could not reach the database (the record is refused).
+    bool errorBaseDatos = false;
 
     // Field k (1-based) as it stands after its validator: trimmed, cleaned
     // of "-" (identification numbers), translated (provider code, medicine

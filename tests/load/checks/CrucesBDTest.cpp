@@ -9,6 +9,7 @@
 #include "db/SqlQuery.h"
 #include "load/checks/ChequeoRegistro.h"
 #include "load/checks/Chequeos.h"
+#include "load/checks/RechazosIndividual.h"
 #include "load/checks/Validadores.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,49 @@ TEST_P(CrucesBD, ConsultaQueFallaRechazaElRegistroYQuedaEnElLog)
     EXPECT_TRUE(monitor.textoPasos().contains(QLatin1String("      Error En Proceso: Error de base de datos (usuario del registro)")))
         << monitor.textoPasos().toStdString();
     EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 1);
+    EXPECT_TRUE(r.errorBaseDatos);
+}
+
+// A person look-up that fails inside the file's transaction.
+class AlmacenQueFalla : public ConsultasAlmacenBD
+{
+public:
+    using ConsultasAlmacenBD::ConsultasAlmacenBD;
+    explicit AlmacenQueFalla(const Database &db) : ConsultasAlmacenBD(db), m_db(db) {}
+    std::optional<PersonaAlmacenada> persona(QStringView, QStringView, QStringView) override
+    {
+        m_db.escalar(QStringLiteral("SELECT Edad FROM Tabla_Que_No_Existe"));
+        return std::nullopt;
+    }
+
+private:
+    const Database &m_db;
+};
+
+TEST_P(CrucesBD, ElLectorRecuperaSuTransaccionTrasLaFalla)
+{
+    GrillasRechazos grillas;
+    TablaRechazos tabla(db());
+    RechazosIndividual sumidero(grillas, &tabla);
+    ctx->rechazos = &sumidero;
+    ctx->usarAlmacen(std::make_unique<AlmacenQueFalla>(db()));
+    const QStringList lineas = lineasFixture(QStringLiteral("consultas/AC000123_ips.txt"));
+    {
+        Transaccion t(db());
+        auto punto = std::make_unique<PuntoGuardado>(db(), QStringLiteral("registro"));
+        ctx->recuperarTrasErrorBD = [&] {
+            punto->deshacer();
+            punto = std::make_unique<PuntoGuardado>(db(), QStringLiteral("registro"));
+        };
+        const ResultadoRegistro r = CheckRips(*ctx, kCheckRipsAC, lineas.at(0), 1, kRem);
+        EXPECT_FALSE(r.aceptado);
+        punto->liberar();
+        t.confirmar();
+    }
+    // Every rejection of the record reached the table.
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rechazos")).toInt(), grillas.grilla(TipoArchivo::AC).rechazos());
+    EXPECT_GT(grillas.grilla(TipoArchivo::AC).rechazos(), 0);
+    EXPECT_TRUE(monitor.textoProceso().isEmpty()) << monitor.textoProceso().toStdString();
 }
 
 TEST_P(CrucesBD, TablasDeCodigoUnaVezPorCargue)
