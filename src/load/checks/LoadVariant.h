@@ -84,6 +84,14 @@ struct LoadVariant
     // of the load (the copies); the base lets the look-up reopen it.
     bool archivoFaltanteCierraPuerta = false;
 
+    // True when the rejections of a run go to the .Err report
+    // (RechazosReporteErr), false for the grids and Rpt_Rechazos
+    // (RechazosIndividual).
+    bool rechazosAlReporteErr(bool cargueMasivo) const
+    {
+        return rechazos == DestinoRechazos::ReporteErr || (rechazos == DestinoRechazos::SegunModo && cargueMasivo);
+    }
+
     static LoadVariant General();
     static LoadVariant SoloValidar();
     static LoadVariant SinControlDuplicados();

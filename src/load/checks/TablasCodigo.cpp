@@ -63,43 +63,32 @@ QString CargarClases(LoadContext &ctx)
 {
     if (!ctx.db)
         return QStringLiteral("No hay conexión con la base de datos");
-    const Database &db = *ctx.db;
     TablasCodigo &t = ctx.codigos;
-    MonitorProceso &monitor = ctx.monitor;
-    ctx.mostrarEstado(QStringLiteral("Cargando tipos de documento..."));
     QString error;
-    if (t.tipoDocs.Count() == 0)
-        error = llenar(db, t.tipoDocs, QStringLiteral("SELECT Cod_Tipo_Documento FROM Tipo_Documento ORDER BY Cod_Tipo_Documento"),
-                       "tipos de documento", monitor);
-    if (!error.isEmpty())
-        return error;
-    ctx.mostrarEstado(QStringLiteral("Cargando municipios..."));
-    if (t.municipios.Count() == 0)
-        error = llenar(db, t.municipios, QStringLiteral("SELECT Cod_Municipio FROM Municipio ORDER BY Cod_Municipio"),
-                       "municipios", monitor);
-    if (!error.isEmpty())
-        return error;
-    ctx.mostrarEstado(kListo);
-    ctx.mostrarEstado(QStringLiteral("Cargando administradoras de salud..."));
-    if (t.admsSalud.Count() == 0)
-        error = llenar(db, t.admsSalud, QStringLiteral("SELECT DISTINCT Cod_EAS FROM Administradoras_Salud ORDER BY Cod_EAS"),
-                       "administradoras de salud", monitor);
-    if (!error.isEmpty())
-        return error;
-    ctx.mostrarEstado(kListo);
-    ctx.mostrarEstado(QStringLiteral("Cargando Causas Externa..."));
-    if (t.causaExterna.Count() == 0)
-        error = llenar(db, t.causaExterna,
-                       QStringLiteral("SELECT Cod_Causa_Externa FROM Tipo_Causa_Externa ORDER BY Cod_Causa_Externa"),
-                       "causas externas", monitor);
-    if (!error.isEmpty())
-        return error;
-    ctx.mostrarEstado(kListo);
-    ctx.mostrarEstado(QStringLiteral("Cargando Tipos De Consulta..."));
-    if (t.tipoConsulta.Count() == 0)
-        error = llenar(db, t.tipoConsulta, QStringLiteral("SELECT Cod_Consulta FROM Tipo_Consulta ORDER BY Cod_Consulta"),
-                       "tipos de consulta", monitor);
-    ctx.mostrarEstado(kListo);
+    // One set: its status text, its query while it is empty, and "Listo"
+    // after every query but the first.
+    const auto paso = [&](auto &conjunto, const QString &aviso, const QString &sql, const char *contexto, bool listo) {
+        if (!error.isEmpty())
+            return;
+        ctx.mostrarEstado(aviso);
+        if (conjunto.Count() == 0)
+            error = llenar(*ctx.db, conjunto, sql, contexto, ctx.monitor);
+        if (listo && error.isEmpty())
+            ctx.mostrarEstado(kListo);
+    };
+    paso(t.tipoDocs, QStringLiteral("Cargando tipos de documento..."),
+         QStringLiteral("SELECT Cod_Tipo_Documento FROM Tipo_Documento ORDER BY Cod_Tipo_Documento"), "tipos de documento",
+         false);
+    paso(t.municipios, QStringLiteral("Cargando municipios..."),
+         QStringLiteral("SELECT Cod_Municipio FROM Municipio ORDER BY Cod_Municipio"), "municipios", true);
+    paso(t.admsSalud, QStringLiteral("Cargando administradoras de salud..."),
+         QStringLiteral("SELECT DISTINCT Cod_EAS FROM Administradoras_Salud ORDER BY Cod_EAS"), "administradoras de salud",
+         true);
+    paso(t.causaExterna, QStringLiteral("Cargando Causas Externa..."),
+         QStringLiteral("SELECT Cod_Causa_Externa FROM Tipo_Causa_Externa ORDER BY Cod_Causa_Externa"), "causas externas",
+         true);
+    paso(t.tipoConsulta, QStringLiteral("Cargando Tipos De Consulta..."),
+         QStringLiteral("SELECT Cod_Consulta FROM Tipo_Consulta ORDER BY Cod_Consulta"), "tipos de consulta", true);
     return error;
 }
 

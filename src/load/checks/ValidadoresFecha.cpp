@@ -58,6 +58,17 @@ bool esFechaValida(QStringView s)
     return pruebaFecha(s) && pruebaMes(s);
 }
 
+// The message of a cross-check by the record's kind: entry and exit ("H",
+// "U"), birth and death ("N"); other kinds pass.
+Veredicto porClase(char16_t clase, const char16_t *egreso, const char16_t *muerte)
+{
+    if (clase == u'H' || clase == u'U')
+        return {QString::fromUtf16(egreso), false};
+    if (clase == u'N')
+        return {QString::fromUtf16(muerte), false};
+    return {};
+}
+
 } // namespace
 
 Veredicto ValidaFechaFactura(const QDate &hoy, QStringView campo)
@@ -96,21 +107,11 @@ Veredicto ValidaFecha(const QDate &hoy, char16_t clase, QStringView campo, bool 
         return {columna + QStringLiteral(" mayor a la Fecha Actual"), false};
     if (fechaInicio.trimmed().isEmpty())
         return {};
-    const bool egreso = clase == u'H' || clase == u'U';
-    const bool muerte = clase == u'N';
-    if (!esFechaValida(fechaInicio)) {
-        if (egreso)
-            return {QStringLiteral("Inconsistencia Fecha Egreso Con Ingreso"), false};
-        if (muerte)
-            return {QStringLiteral("Inconsistencia Fecha Nacimiento Con Fecha de Muerte"), false};
-        return {};
-    }
-    if (fechaDiaPrimero(campo) < fechaDiaPrimero(fechaInicio)) {
-        if (egreso)
-            return {QStringLiteral("Fecha Egreso menor que Fecha Ingreso"), false};
-        if (muerte)
-            return {QStringLiteral("Fecha de Muerte menor que Fecha Nacimiento "), false};
-    }
+    if (!esFechaValida(fechaInicio))
+        return porClase(clase, u"Inconsistencia Fecha Egreso Con Ingreso",
+                        u"Inconsistencia Fecha Nacimiento Con Fecha de Muerte");
+    if (fechaDiaPrimero(campo) < fechaDiaPrimero(fechaInicio))
+        return porClase(clase, u"Fecha Egreso menor que Fecha Ingreso", u"Fecha de Muerte menor que Fecha Nacimiento ");
     return {};
 }
 
@@ -130,30 +131,16 @@ Veredicto ValidaHora(char16_t clase, QStringView campo, bool requerido, QStringV
         return {QStringLiteral("Formato del campo '") + columna + QStringLiteral("' No Válido"), false};
     if (fechaInicio.trimmed().isEmpty())
         return {};
-    const bool egreso = clase == u'H' || clase == u'U';
-    const bool muerte = clase == u'N';
-    if (!esFechaValida(fechaInicio) || !esFechaValida(fechaSalida)) {
-        if (egreso)
-            return {QStringLiteral("Inconsistencia Fecha Egreso Con Ingreso"), false};
-        if (muerte)
-            return {QStringLiteral("Inconsistencia Fecha Nacimiento Con Fecha de Muerte"), false};
-        return {};
-    }
-    if (!esHora(horaIngreso)) {
-        if (egreso)
-            return {QStringLiteral("Inconsistencia Hora Egreso Con Ingreso"), false};
-        if (muerte)
-            return {QStringLiteral("Inconsistencia Hora de Muerte con Hora Nacimiento "), false};
-        return {};
-    }
+    if (!esFechaValida(fechaInicio) || !esFechaValida(fechaSalida))
+        return porClase(clase, u"Inconsistencia Fecha Egreso Con Ingreso",
+                        u"Inconsistencia Fecha Nacimiento Con Fecha de Muerte");
+    if (!esHora(horaIngreso))
+        return porClase(clase, u"Inconsistencia Hora Egreso Con Ingreso",
+                        u"Inconsistencia Hora de Muerte con Hora Nacimiento ");
     if (fechaInicio != fechaSalida)
         return {};
-    if (minutosDelDia(campo) < minutosDelDia(horaIngreso)) {
-        if (egreso)
-            return {QStringLiteral("Hora Ingreso mayor a Hora Egreso"), false};
-        if (muerte)
-            return {QStringLiteral("Hora Nacimiento mayor a Hora Muerte"), false};
-    }
+    if (minutosDelDia(campo) < minutosDelDia(horaIngreso))
+        return porClase(clase, u"Hora Ingreso mayor a Hora Egreso", u"Hora Nacimiento mayor a Hora Muerte");
     return {};
 }
 
