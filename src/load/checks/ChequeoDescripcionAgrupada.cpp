@@ -2,7 +2,7 @@
 // concept. Provider layout only.
 
 #include "load/checks/Chequeos.h"
-#include "load/checks/ReglasValidadores.h"
+#include "load/checks/FilasTabla.h"
 
 namespace norvane {
 
@@ -12,12 +12,8 @@ namespace {
 // is judged with the provider, after it passed: it must be a stored invoice
 // of that provider.
 const ReglaCampo kAdIps[] = {
-    {.posicion = 1, .columna = "Num_Factura"},
-    {.posicion = 2,
-     .columna = "Cod_IPS",
-     .validar = regla::prestadorYFactura,
-     .args = {.cruce = true, .campoFactura = 1},
-     .clave = {{{.columna = "Cod_IPS"}, {.columna = "Num_Factura", .campo = 1, .condicion = CondicionClave::SiMarcado}}}},
+    filas::factura(),
+    filas::prestadorYFactura(),
     {.posicion = 3,
      .columna = "Cod_Concepto",
      .validar = regla::rango,
@@ -26,12 +22,15 @@ const ReglaCampo kAdIps[] = {
     {.posicion = 4,
      .columna = "Cantidad",
      .validar = regla::numerico,
-     .args = {.requerido = true, .longitud = 15, .etiqueta = u"Cantidad"}},
-    {.posicion = 5, .columna = "Valor_Unitario", .validar = regla::valorFactura, .args = {.requerido = true, .etiqueta = u"Valor Unitario"}},
+     .args = filas::numero(true, u"Cantidad", 15)},
+    {.posicion = 5,
+     .columna = "Valor_Unitario",
+     .validar = regla::valorFactura,
+     .args = filas::valor(u"Valor Unitario", true)},
     {.posicion = 6,
      .columna = "Valor_Total_Concepto",
      .validar = regla::valorFactura,
-     .args = {.requerido = true, .etiqueta = u"Valor Total"}},
+     .args = filas::valor(u"Valor Total", true)},
 };
 
 } // namespace

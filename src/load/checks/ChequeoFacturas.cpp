@@ -3,8 +3,8 @@
 // administrator layout.
 
 #include "load/checks/Chequeos.h"
+#include "load/checks/FilasTabla.h"
 #include "load/checks/LoadContext.h"
-#include "load/checks/ReglasValidadores.h"
 
 namespace norvane {
 
@@ -34,22 +34,23 @@ void periodoDelMes(RegistroEnCurso &r, bool)
     r.ctx.PeriodoInforme += r.valor();
 }
 
-constexpr ArgumentosRegla valor(QStringView etiqueta, bool requerido = false)
-{
-    ArgumentosRegla a;
-    a.etiqueta = etiqueta;
-    a.requerido = requerido;
-    return a;
-}
+using filas::valor;
 
 // Provider layout: 17 fields (a consolidated set adds the remission).
 const ReglaCampo kAfIps[] = {
-    {.posicion = 1, .columna = "Cod_IPS", .validar = regla::prestador, .args = {.cruce = true}, .clave = {{{.columna = "Cod_IPS"}}}},
+    {.posicion = 1,
+     .columna = "Cod_IPS",
+     .validar = regla::prestador,
+     .args = {.cruce = true},
+     .clave = {{{.columna = "Cod_IPS"}}}},
     {.posicion = 2,
      .columna = "Nombre_IPS",
      .validar = regla::texto,
      .args = {.longitud = 60, .etiqueta = u"Razón Social o Apellidos y Nombre del Prestador"}},
-    {.posicion = 3, .columna = "Tipo_Identificacion", .validar = regla::documento, .args = {.archivo = TipoArchivo::AF}},
+    {.posicion = 3,
+     .columna = "Tipo_Identificacion",
+     .validar = regla::documento,
+     .args = {.archivo = TipoArchivo::AF}},
     {.posicion = 4, .columna = "Num_Identificacion", .validar = regla::numId},
     {.posicion = 5,
      .columna = "Num_Factura",
@@ -61,8 +62,12 @@ const ReglaCampo kAfIps[] = {
     {.posicion = 6,
      .columna = "Fecha_Factura",
      .validar = regla::fechaFactura,
-     .clave = {{{.columna = "Fecha_Inicio", .tipo = T::Fecha, .condicion = CondicionClave::SiContratadoYValido}}}},
-    {.posicion = 7, .columna = "Fecha_Inicio", .validar = regla::fechaInicioFactura, .efecto = periodoDelInicio},
+     .clave =
+         {{{.columna = "Fecha_Inicio", .tipo = T::Fecha, .condicion = CondicionClave::SiContratadoYValido}}}},
+    {.posicion = 7,
+     .columna = "Fecha_Inicio",
+     .validar = regla::fechaInicioFactura,
+     .efecto = periodoDelInicio},
     {.posicion = 8, .columna = "Fecha_Final", .validar = regla::fechaFinFactura, .args = {.campoFecha = 7}},
     {.posicion = 9, .columna = "Cod_EAS", .validar = regla::codEAS},
     {.posicion = 10,
@@ -84,20 +89,23 @@ const ReglaCampo kAfIps[] = {
 // Administrator layout: 17 fields, the totals of one administrator, year and
 // month; every amount optional.
 const ReglaCampo kAfEas[] = {
-    {.posicion = 1, .columna = "Cod_EAS", .validar = regla::codEAS, .clave = {{{.columna = "Cod_EAS"}}}},
+    filas::codEAS(),
     {.posicion = 2,
      .columna = "Ano",
      .validar = regla::numerico,
-     .args = {.requerido = true, .longitud = 4, .etiqueta = u"Año Consolidado"},
+     .args = filas::numero(true, u"Año Consolidado", 4),
      .clave = {{{.columna = "Ano", .tipo = T::Numero}}},
      .efecto = periodoDelAno},
     {.posicion = 3,
      .columna = "Mes",
      .validar = regla::numerico,
-     .args = {.requerido = true, .longitud = 2, .etiqueta = u"Mes Consolidado"},
+     .args = filas::numero(true, u"Mes Consolidado", 2),
      .clave = {{{.columna = "Mes", .tipo = T::Numero}}},
      .efecto = periodoDelMes},
-    {.posicion = 4, .columna = "Total_Consultas", .validar = regla::valorFactura, .args = valor(u"Total Consultas")},
+    {.posicion = 4,
+     .columna = "Total_Consultas",
+     .validar = regla::valorFactura,
+     .args = valor(u"Total Consultas")},
     {.posicion = 5,
      .columna = "Total_Proc_Diagnosticos",
      .validar = regla::valorFactura,
@@ -111,8 +119,14 @@ const ReglaCampo kAfEas[] = {
      .validar = regla::valorFactura,
      .args = valor(u"Total Proced. No Quirurjicos")},
     {.posicion = 8, .columna = "Total_PyP", .validar = regla::valorFactura, .args = valor(u"Total PyP")},
-    {.posicion = 9, .columna = "Total_Estancia", .validar = regla::valorFactura, .args = valor(u"Total Estancia")},
-    {.posicion = 10, .columna = "Total_Honorarios", .validar = regla::valorFactura, .args = valor(u"Total Honorarios")},
+    {.posicion = 9,
+     .columna = "Total_Estancia",
+     .validar = regla::valorFactura,
+     .args = valor(u"Total Estancia")},
+    {.posicion = 10,
+     .columna = "Total_Honorarios",
+     .validar = regla::valorFactura,
+     .args = valor(u"Total Honorarios")},
     {.posicion = 11,
      .columna = "Total_Derechos_Salas",
      .validar = regla::valorFactura,
@@ -137,7 +151,10 @@ const ReglaCampo kAfEas[] = {
      .columna = "Total_Medicamentos_No_POS",
      .validar = regla::valorFactura,
      .args = valor(u"Total Medicamentos No POS")},
-    {.posicion = 17, .columna = "Total_Traslado", .validar = regla::valorFactura, .args = valor(u"Total Traslado")},
+    {.posicion = 17,
+     .columna = "Total_Traslado",
+     .validar = regla::valorFactura,
+     .args = valor(u"Total Traslado")},
 };
 
 } // namespace

@@ -3,8 +3,8 @@
 // must be described by its generic name, form, concentration and unit.
 
 #include "load/checks/Chequeos.h"
+#include "load/checks/FilasTabla.h"
 #include "load/checks/LoadContext.h"
-#include "load/checks/ReglasValidadores.h"
 #include "load/checks/Validadores.h"
 
 namespace norvane {
@@ -85,31 +85,14 @@ constexpr ArgumentosRegla desc(int longitud, QStringView etiqueta, int tipo)
     return a;
 }
 
-constexpr ArgumentosRegla num(bool requerido, QStringView etiqueta, int longitud)
-{
-    ArgumentosRegla a;
-    a.requerido = requerido;
-    a.etiqueta = etiqueta;
-    a.longitud = longitud;
-    return a;
-}
-
 // Provider layout: 14 fields (a consolidated set adds the remission).
 const ReglaCampo kAmIps[] = {
-    {.posicion = 1, .columna = "Num_Factura"},
-    {.posicion = 2,
-     .columna = "Cod_IPS",
-     .validar = regla::prestadorYFactura,
-     .args = {.cruce = true, .campoFactura = 1},
-     .clave = {{{.columna = "Cod_IPS"}, {.columna = "Num_Factura", .campo = 1, .condicion = CondicionClave::SiMarcado}}}},
-    {.posicion = 3, .columna = "Tipo_Documento", .validar = regla::documento, .args = {.archivo = TipoArchivo::AM}},
+    filas::factura(),
+    filas::prestadorYFactura(),
+    filas::tipoDocumento(3, TipoArchivo::AM),
     // Contracted loads: the same patient may not already hold a medicine on
     // the invoice.
-    {.posicion = 4,
-     .columna = "Num_Documento",
-     .validar = regla::numId,
-     .args = {.cruce = true, .campoPrestador = 2, .campoFactura = 1, .campoTipoDoc = 3, .campoNumDoc = 4, .numeralFactura = 3},
-     .clave = {{{.columna = "Tipo_Documento", .campo = 3}, {.columna = "Num_Documento"}}}},
+    filas::numDocumento(4, 3, 3, 2, 1),
     {.posicion = 5, .columna = "Num_Autorizacion", .validar = regla::autorizacion},
     {.posicion = 6, .columna = "Cod_Medicamento", .efecto = guardarCodigo},
     {.posicion = 7,
@@ -123,35 +106,42 @@ const ReglaCampo kAmIps[] = {
      .validar = descripcion,
      .args = desc(30, u"Nombre Genérico Medicamento", 7),
      .clave = {{{.columna = "Nombre_Generico", .condicion = CondicionClave::SiNoVacio}}}},
-    {.posicion = 9, .columna = "Forma_Farmaceutica", .validar = descripcion, .args = desc(20, u"Forma Farmacéutica", 7)},
+    {.posicion = 9,
+     .columna = "Forma_Farmaceutica",
+     .validar = descripcion,
+     .args = desc(20, u"Forma Farmacéutica", 7)},
     {.posicion = 10,
      .columna = "Concentracion_Med",
      .validar = descripcion,
      .args = desc(20, u"Concentración Medicamento", 7)},
-    {.posicion = 11, .columna = "Unidad_Medida", .validar = descripcion, .args = desc(20, u"Unidad Medida", 7)},
-    {.posicion = 12, .columna = "Num_Unidades", .validar = regla::numerico, .args = num(true, u"Número de unidades", 7)},
-    {.posicion = 13, .columna = "Valor_Unitario", .validar = regla::valorFactura, .args = {.requerido = true, .etiqueta = u"Valor Unitario"}},
-    {.posicion = 14, .columna = "Valor_Total", .validar = regla::valorFactura, .args = {.requerido = true, .etiqueta = u"Valor Total"}},
+    {.posicion = 11,
+     .columna = "Unidad_Medida",
+     .validar = descripcion,
+     .args = desc(20, u"Unidad Medida", 7)},
+    {.posicion = 12,
+     .columna = "Num_Unidades",
+     .validar = regla::numerico,
+     .args = filas::numero(true, u"Número de unidades", 7)},
+    {.posicion = 13,
+     .columna = "Valor_Unitario",
+     .validar = regla::valorFactura,
+     .args = filas::valor(u"Valor Unitario", true)},
+    {.posicion = 14,
+     .columna = "Valor_Total",
+     .validar = regla::valorFactura,
+     .args = filas::valor(u"Valor Total", true)},
 };
 
 // Administrator layout: the line has 16 fields, the check reads 15; the
 // 16th, the medicine code, is the writer's. No authorisation; the patient's
 // age comes before the medicine.
 const ReglaCampo kAmEas[] = {
-    {.posicion = 1, .columna = "Cod_EAS", .validar = regla::codEAS, .clave = {{{.columna = "Cod_EAS"}}}},
-    {.posicion = 2, .columna = "Cod_IPS", .validar = regla::prestador, .clave = {{{.columna = "Cod_IPS"}}}},
-    {.posicion = 3,
-     .columna = "Num_Factura",
-     .validar = regla::numFactura,
-     .args = {.campoPrestador = 2},
-     .clave = {{{.columna = "Num_Factura"}}}},
-    {.posicion = 4, .columna = "Tipo_Documento", .validar = regla::documento, .args = {.archivo = TipoArchivo::AM}},
-    {.posicion = 5,
-     .columna = "Num_Documento",
-     .validar = regla::numId,
-     .args = {.cruce = true, .campoTipoDoc = 4},
-     .clave = {{{.columna = "Tipo_Documento", .campo = 4}, {.columna = "Num_Documento"}}}},
-    {.posicion = 6, .columna = "Edad", .validar = regla::numerico, .args = num(false, u"Edad", 3)},
+    filas::codEAS(),
+    filas::prestador(),
+    filas::numFactura(),
+    filas::tipoDocumento(4, TipoArchivo::AM),
+    filas::numDocumento(5, 4),
+    {.posicion = 6, .columna = "Edad", .validar = regla::numerico, .args = filas::numero(false, u"Edad", 3)},
     {.posicion = 7,
      .columna = "Tipo_Edad",
      .validar = regla::rango,
@@ -169,10 +159,22 @@ const ReglaCampo kAmEas[] = {
      .columna = "Concentracion_Med",
      .validar = descripcion,
      .args = desc(20, u"Concentración Medicamento", 9)},
-    {.posicion = 12, .columna = "Unidad_Medida", .validar = descripcion, .args = desc(20, u"Unidad Medida", 9)},
-    {.posicion = 13, .columna = "Num_Unidades", .validar = regla::numerico, .args = num(true, u"Número de unidades", 7)},
-    {.posicion = 14, .columna = "Valor_Unitario", .validar = regla::valorFactura, .args = {.requerido = true, .etiqueta = u"Valor Unitario"}},
-    {.posicion = 15, .columna = "Valor_Total", .validar = regla::valorFactura, .args = {.requerido = true, .etiqueta = u"Valor Total"}},
+    {.posicion = 12,
+     .columna = "Unidad_Medida",
+     .validar = descripcion,
+     .args = desc(20, u"Unidad Medida", 9)},
+    {.posicion = 13,
+     .columna = "Num_Unidades",
+     .validar = regla::numerico,
+     .args = filas::numero(true, u"Número de unidades", 7)},
+    {.posicion = 14,
+     .columna = "Valor_Unitario",
+     .validar = regla::valorFactura,
+     .args = filas::valor(u"Valor Unitario", true)},
+    {.posicion = 15,
+     .columna = "Valor_Total",
+     .validar = regla::valorFactura,
+     .args = filas::valor(u"Valor Total", true)},
 };
 
 } // namespace

@@ -50,7 +50,8 @@ protected:
         for (const char *c : {"CC", "TI", "CE", "RC", "PA", "AS", "MS", "NI"})
             insertar("Tipo_Documento (Cod_Tipo_Documento)", {QString::fromLatin1(c)});
         insertar("Municipio (Cod_Municipio)", {QStringLiteral("05001")});
-        insertar("Administradoras_Salud (Cod_EAS, Nombre_EAS)", {QStringLiteral("EPS001"), QStringLiteral("EPS UNO")});
+        insertar("Administradoras_Salud (Cod_EAS, Nombre_EAS)",
+                 {QStringLiteral("EPS001"), QStringLiteral("EPS UNO")});
         for (int i = 1; i <= 15; ++i)
             insertar("Tipo_Causa_Externa (Cod_Causa_Externa)", {QString::number(i).rightJustified(2, u'0')});
         for (int i = 1; i <= 10; ++i)
@@ -87,7 +88,8 @@ protected:
     // administrator (fewer than 7).
     void conjunto(const QString &codigo)
     {
-        ctx->MatrizControl = {EntradaControl{codigo, QString(), QString(), QStringLiteral("1"), QStringLiteral("31/05/2008")}};
+        ctx->MatrizControl = {
+            EntradaControl{codigo, QString(), QString(), QStringLiteral("1"), QStringLiteral("31/05/2008")}};
         ctx->RipsEAS = codigo.size() < 7;
         ctx->RipsIPS = !ctx->RipsEAS;
     }
@@ -100,8 +102,8 @@ protected:
                  {kRemisionIps, ips, numero, db().dialecto().valorFecha(inicio), QStringLiteral("G")});
     }
 
-    void guardarUsuario(const QString &tipo, const QString &numero, const QString &remision, int edad, int unidad,
-                        const QString &sexo)
+    void guardarUsuario(const QString &tipo, const QString &numero, const QString &remision, int edad,
+                        int unidad, const QString &sexo)
     {
         insertar("Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Edad, Tipo_Edad, Sexo, Tipo_RIPS)",
                  {remision, tipo, numero, edad, unidad, sexo, QStringLiteral("G")});
@@ -112,13 +114,14 @@ protected:
     void guardarDetalle(const char *tabla, const QString &factura, const QString &tipo, const QString &numero,
                         const QDate &fechaFactura)
     {
-        insertar((QLatin1String(tabla) +
-                  QLatin1String(" (Remision, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, Fecha_Factura, "
-                                "Tipo_RIPS)"))
-                     .toLatin1()
-                     .constData(),
-                 {kRemisionIps, QStringLiteral("050010000101"), factura, tipo, numero,
-                  db().dialecto().valorFecha(fechaFactura), QStringLiteral("C")});
+        insertar(
+            (QLatin1String(tabla) +
+             QLatin1String(" (Remision, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, Fecha_Factura, "
+                           "Tipo_RIPS)"))
+                .toLatin1()
+                .constData(),
+            {kRemisionIps, QStringLiteral("050010000101"), factura, tipo, numero,
+             db().dialecto().valorFecha(fechaFactura), QStringLiteral("C")});
     }
 
     void insertar(const char *tablaYColumnas, const QVariantList &valores)
@@ -133,7 +136,8 @@ protected:
 
     // --- running the checks
 
-    ResultadoRegistro revisar(const TablaCampos &tabla, const QString &linea, qint64 num, const QString &remision)
+    ResultadoRegistro revisar(const TablaCampos &tabla, const QString &linea, qint64 num,
+                              const QString &remision)
     {
         rechazos.filas.clear();
         return CheckRips(*ctx, tabla, linea, num, remision);

@@ -15,42 +15,43 @@ using FacturasIps = PruebaChequeos;
 TEST_P(FacturasIps, LineasDelArchivo)
 {
     const QString menor = QStringLiteral("Número de campos menor al esperado");
-    revisarArchivo(kCheckRipsAF, kAfIps, kRemisionIps,
-                   {
-                       {1, true, {}},
-                       // Empty insurer name, contract, plan, policy and optional amounts.
-                       {2, true, {}},
-                       {3, false, {"Valor del Campo 'Razón Social o Apellidos y Nombre del Prestador' Es Requerido"}},
-                       {4,
-                        false,
-                        {"Código del prestador '0500100001' No Reconocido",
-                         "Valor inválido en el campo 'Tipo de Documento'"}},
-                       {5, false, {"Código del prestador Diferente al del Archivo de Control"}},
-                       {6,
-                        false,
-                        {"Fecha De Facturación mayor a la Fecha Actual", "Fecha De Inicio mayor a la Fecha Final"}},
-                       {7,
-                        false,
-                        {"Valor en el campo 'Fecha Inicio' No Válido", "Inconsistencia Fecha Final Con Inicial"}},
-                       {8,
-                        false,
-                        {"No se reconoce Administradora 'EPS999'", "Valor en el campo 'CoPago' debe ser numérico",
-                         "Valor en el campo 'Valor Comisión' debe ser positivo",
-                         "Se requiere Valor en campo diferente de 0. 'Neto a Pagar'"}},
-                       {9,
-                        false,
-                        {"Campo 'Número de Identificación' debe ser diferente de Cero",
-                         "Longitud en el campo 'Número de Factura' No Permitida",
-                         "Valor en el campo 'Neto a Pagar' debe ser positivo"}},
-                       // 15 fields; 16 whose last has two characters (field 17
-                       // judged empty); 16 whose last has one.
-                       {10, false, {menor}},
-                       {11, false, {"Se requiere Valor en campo 'Neto a Pagar'"}},
-                       {12, false, {menor}},
-                       {13, false, {"Fecha Final mayor a la Fecha Actual"}},
-                       // An empty line.
-                       {14, false, {menor}},
-                   });
+    revisarArchivo(
+        kCheckRipsAF, kAfIps, kRemisionIps,
+        {
+            {1, true, {}},
+            // Empty insurer name, contract, plan, policy and optional amounts.
+            {2, true, {}},
+            {3, false, {"Valor del Campo 'Razón Social o Apellidos y Nombre del Prestador' Es Requerido"}},
+            {4,
+             false,
+             {"Código del prestador '0500100001' No Reconocido",
+              "Valor inválido en el campo 'Tipo de Documento'"}},
+            {5, false, {"Código del prestador Diferente al del Archivo de Control"}},
+            {6,
+             false,
+             {"Fecha De Facturación mayor a la Fecha Actual", "Fecha De Inicio mayor a la Fecha Final"}},
+            {7,
+             false,
+             {"Valor en el campo 'Fecha Inicio' No Válido", "Inconsistencia Fecha Final Con Inicial"}},
+            {8,
+             false,
+             {"No se reconoce Administradora 'EPS999'", "Valor en el campo 'CoPago' debe ser numérico",
+              "Valor en el campo 'Valor Comisión' debe ser positivo",
+              "Se requiere Valor en campo diferente de 0. 'Neto a Pagar'"}},
+            {9,
+             false,
+             {"Campo 'Número de Identificación' debe ser diferente de Cero",
+              "Longitud en el campo 'Número de Factura' No Permitida",
+              "Valor en el campo 'Neto a Pagar' debe ser positivo"}},
+            // 15 fields; 16 whose last has two characters (field 17
+            // judged empty); 16 whose last has one.
+            {10, false, {menor}},
+            {11, false, {"Se requiere Valor en campo 'Neto a Pagar'"}},
+            {12, false, {menor}},
+            {13, false, {"Fecha Final mayor a la Fecha Actual"}},
+            // An empty line.
+            {14, false, {menor}},
+        });
     EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 12);
 }
 
@@ -127,22 +128,23 @@ protected:
 
 TEST_P(FacturasEas, LineasDelArchivo)
 {
-    revisarArchivo(kCheckRipsAFEAS, kAfEas, kRemisionEas,
-                   {
-                       {1, true, {}},
-                       {2, true, {}},
-                       {3, false, {"Código Administradora Diferente al del Archivo de Control"}},
-                       {4,
-                        false,
-                        {"Requiere Valor en Campo 'Año Consolidado'", "Formato Campo 'Mes Consolidado' No es numérico",
-                         "Valor en el campo 'Total Estancia' debe ser positivo",
-                         "Valor en el campo 'Total Traslado' debe ser numérico"}},
-                       {5,
-                        false,
-                        {"Requiere Valor en el campo 'Código EAS'", "Campo Excede su Tamaño 'Año Consolidado'",
-                         "Campo Excede su Tamaño 'Mes Consolidado'"}},
-                       {6, false, {"Número de campos menor al esperado"}},
-                   });
+    revisarArchivo(
+        kCheckRipsAFEAS, kAfEas, kRemisionEas,
+        {
+            {1, true, {}},
+            {2, true, {}},
+            {3, false, {"Código Administradora Diferente al del Archivo de Control"}},
+            {4,
+             false,
+             {"Requiere Valor en Campo 'Año Consolidado'", "Formato Campo 'Mes Consolidado' No es numérico",
+              "Valor en el campo 'Total Estancia' debe ser positivo",
+              "Valor en el campo 'Total Traslado' debe ser numérico"}},
+            {5,
+             false,
+             {"Requiere Valor en el campo 'Código EAS'", "Campo Excede su Tamaño 'Año Consolidado'",
+              "Campo Excede su Tamaño 'Mes Consolidado'"}},
+            {6, false, {"Número de campos menor al esperado"}},
+        });
     EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 4);
     // The administrator layout counts nothing.
     EXPECT_EQ(ctx->calidad.nulos(4), 0);

@@ -19,49 +19,54 @@ protected:
     {
         PruebaChequeos::SetUp();
         guardarFactura(QStringLiteral("050010000101"), QStringLiteral("F0001"), QDate(2004, 5, 10));
-        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionIps, 30, 1, QStringLiteral("F"));
+        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionIps, 30, 1,
+                       QStringLiteral("F"));
     }
 };
 
 TEST_P(HospitalizacionIps, LineasDelArchivo)
 {
-    revisarArchivo(kCheckRipsAH, kAhIps, kRemisionIps,
-                   {
-                       {1, true, {}},
-                       {2, false, {"Hora Ingreso mayor a Hora Egreso"}},
-                       {3, false, {"Fecha Egreso menor que Fecha Ingreso"}},
-                       // An invalid entry date: its own message, then the discharge date and time.
-                       {4, false, {"Valor en el campo Fecha Ingreso No Válido", kInconsistencia, kInconsistencia}},
-                       // Alive: the cause of death is not looked at.
-                       {5, true, {}},
-                       {6, false, {"Requiere Valor en campo Diagnóstico 'causa de muerte'"}},
-                       {7, true, {}},
-                       {8, false, {"Formato del campo 'Hora Ingreso' No Válido", "Valor en el campo 'Hora Salida' No Válido"}},
-                       {9,
-                        false,
-                        {"Código 'Via de Ingreso' No Permitido (1..4)", "Código 'Estado Salida' No Permitido (1..2)"}},
-                       {10,
-                        false,
-                        {"Paciente No Registrado en Base de Datos",
-                         "Imposible Validar Sexo, Edad en Dx. [Ppal Ingreso] Usuario No Registrado ",
-                         "Imposible Validar Sexo, Edad en Dx. [Ppal Egreso] Usuario No Registrado "}},
-                       // A stay of 2002: the older coding.
-                       {11, false, {"No se reconoce Diagnostico CIE9 ''J189''"}},
-                       {12,
-                        false,
-                        {"Longitud inválida en campo 'Número de Autorización'",
-                         "Valor inválido en el campo 'Causa Externa'",
-                         "El tipo de sexo no corresponde al diagnóstico N40X"}},
-                       {13, false, {"Número de campos menor al esperado"}},
-                   });
+    revisarArchivo(
+        kCheckRipsAH, kAhIps, kRemisionIps,
+        {
+            {1, true, {}},
+            {2, false, {"Hora Ingreso mayor a Hora Egreso"}},
+            {3, false, {"Fecha Egreso menor que Fecha Ingreso"}},
+            // An invalid entry date: its own message, then the discharge date and time.
+            {4, false, {"Valor en el campo Fecha Ingreso No Válido", kInconsistencia, kInconsistencia}},
+            // Alive: the cause of death is not looked at.
+            {5, true, {}},
+            {6, false, {"Requiere Valor en campo Diagnóstico 'causa de muerte'"}},
+            {7, true, {}},
+            {8,
+             false,
+             {"Formato del campo 'Hora Ingreso' No Válido", "Valor en el campo 'Hora Salida' No Válido"}},
+            {9,
+             false,
+             {"Código 'Via de Ingreso' No Permitido (1..4)", "Código 'Estado Salida' No Permitido (1..2)"}},
+            {10,
+             false,
+             {"Paciente No Registrado en Base de Datos",
+              "Imposible Validar Sexo, Edad en Dx. [Ppal Ingreso] Usuario No Registrado ",
+              "Imposible Validar Sexo, Edad en Dx. [Ppal Egreso] Usuario No Registrado "}},
+            // A stay of 2002: the older coding.
+            {11, false, {"No se reconoce Diagnostico CIE9 ''J189''"}},
+            {12,
+             false,
+             {"Longitud inválida en campo 'Número de Autorización'",
+              "Valor inválido en el campo 'Causa Externa'",
+              "El tipo de sexo no corresponde al diagnóstico N40X"}},
+            {13, false, {"Número de campos menor al esperado"}},
+        });
 }
 
 TEST_P(HospitalizacionIps, ClaveDelRegistroAceptado)
 {
     const ResultadoRegistro r = revisar(kCheckRipsAH, linea(kAhIps, 1), 1, kRemisionIps);
     ASSERT_TRUE(r.aceptado);
-    EXPECT_EQ(claveComoTexto(r), (QStringList{"Cod_IPS=050010000101", "Num_Factura=F0001", "Tipo_Documento=CC",
-                                              "Num_Documento=1020304050", "Fecha_Ingreso=10/05/2004"}));
+    EXPECT_EQ(claveComoTexto(r),
+              (QStringList{"Cod_IPS=050010000101", "Num_Factura=F0001", "Tipo_Documento=CC",
+                           "Num_Documento=1020304050", "Fecha_Ingreso=10/05/2004"}));
     EXPECT_EQ(r.clave.last().tipo, TipoTermino::Fecha);
     EXPECT_EQ(r.valores().size(), 19);
 }
@@ -77,8 +82,8 @@ TEST_P(HospitalizacionIps, CausaDeMuerteIgnoradaNoSeCuenta)
 
 TEST_P(HospitalizacionIps, ContratadoRechazaLaFacturaDeOtroPaciente)
 {
-    guardarDetalle("Rips_Hospitalizacion", QStringLiteral("F0001"), QStringLiteral("TI"), QStringLiteral("98"),
-                   QDate(2004, 5, 10));
+    guardarDetalle("Rips_Hospitalizacion", QStringLiteral("F0001"), QStringLiteral("TI"),
+                   QStringLiteral("98"), QDate(2004, 5, 10));
     // A general load makes no such test.
     EXPECT_TRUE(revisar(kCheckRipsAH, linea(kAhIps, 1), 1, kRemisionIps).aceptado);
 
@@ -102,7 +107,8 @@ protected:
     {
         PruebaChequeos::SetUp();
         conjunto(QStringLiteral("EPS001"));
-        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionEas, 30, 1, QStringLiteral("F"));
+        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionEas, 30, 1,
+                       QStringLiteral("F"));
     }
 };
 

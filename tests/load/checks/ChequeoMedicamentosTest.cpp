@@ -20,7 +20,8 @@ protected:
         PruebaChequeos::SetUp();
         guardarFactura(QStringLiteral("050010000101"), QStringLiteral("F0001"), QDate(2004, 5, 10));
         guardarFactura(QStringLiteral("050010000101"), QStringLiteral("F0002"), QDate(2004, 7, 1));
-        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionIps, 30, 1, QStringLiteral("F"));
+        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionIps, 30, 1,
+                       QStringLiteral("F"));
     }
 };
 
@@ -56,8 +57,8 @@ TEST_P(MedicamentosIps, CodigoAntiguoSeTraduce)
     EXPECT_EQ(r.valor(6), QStringLiteral("19812345"));
     EXPECT_EQ(r.original(6), QStringLiteral("12345"));
     EXPECT_EQ(claveComoTexto(r),
-              (QStringList{"Cod_IPS=050010000101", "Num_Factura=F0001", "Tipo_Documento=CC", "Num_Documento=1020304050",
-                           "Cod_Medicamento=19812345", "Tipo_Medicamento=1"}));
+              (QStringList{"Cod_IPS=050010000101", "Num_Factura=F0001", "Tipo_Documento=CC",
+                           "Num_Documento=1020304050", "Cod_Medicamento=19812345", "Tipo_Medicamento=1"}));
     EXPECT_EQ(r.clave.last().tipo, TipoTermino::Numero);
 }
 
@@ -66,8 +67,8 @@ TEST_P(MedicamentosIps, ClaveDelTipoDos)
     const ResultadoRegistro r = revisar(kCheckRipsAM, linea(kAmIps, 5), 5, kRemisionIps);
     ASSERT_TRUE(r.aceptado);
     EXPECT_EQ(ctx->CodMedicamento, QStringLiteral("XYZ-99"));
-    EXPECT_EQ(claveComoTexto(r).mid(4), (QStringList{"Cod_Medicamento=XYZ-99", "Tipo_Medicamento=2",
-                                                     "Nombre_Generico=ACETAMINOFEN"}));
+    EXPECT_EQ(claveComoTexto(r).mid(4),
+              (QStringList{"Cod_Medicamento=XYZ-99", "Tipo_Medicamento=2", "Nombre_Generico=ACETAMINOFEN"}));
     // Without a code the key has none.
     const ResultadoRegistro s = revisar(kCheckRipsAM, linea(kAmIps, 9), 9, kRemisionIps);
     EXPECT_FALSE(claveComoTexto(s).join(u' ').contains(QLatin1String("Cod_Medicamento")));
@@ -84,8 +85,8 @@ TEST_P(MedicamentosIps, CuentaElCodigoVacioEnElTipo)
 
 TEST_P(MedicamentosIps, ContratadoRechazaOtroMedicamentoDelMismoPaciente)
 {
-    guardarDetalle("Rips_Medicamentos", QStringLiteral("F0001"), QStringLiteral("CC"), QStringLiteral("1020304050"),
-                   QDate(2004, 5, 10));
+    guardarDetalle("Rips_Medicamentos", QStringLiteral("F0001"), QStringLiteral("CC"),
+                   QStringLiteral("1020304050"), QDate(2004, 5, 10));
     ParametrosCarga p;
     p.TipoCargue = 3;
     p.TipoRipsCargue = QStringLiteral("C");
@@ -93,11 +94,13 @@ TEST_P(MedicamentosIps, ContratadoRechazaOtroMedicamentoDelMismoPaciente)
     const ResultadoRegistro r = revisar(kCheckRipsAM, linea(kAmIps, 1), 1, kRemisionIps);
     ASSERT_EQ(r.mensajes.size(), 1);
     EXPECT_EQ(r.mensajes.at(0).posicion, 4);
-    EXPECT_EQ(r.mensajes.at(0).texto,
-              QStringLiteral("(3) La Factura se encuentra asociada al Afiliado identinticado con : CC-1020304050"));
+    EXPECT_EQ(
+        r.mensajes.at(0).texto,
+        QStringLiteral("(3) La Factura se encuentra asociada al Afiliado identinticado con : CC-1020304050"));
     // Another invoice of the patient is free.
-    EXPECT_TRUE(revisar(kCheckRipsAM, linea(kAmIps, 4).replace(QStringLiteral(",12345,"), QStringLiteral(",19812345,")),
-                        4, kRemisionIps)
+    EXPECT_TRUE(revisar(kCheckRipsAM,
+                        linea(kAmIps, 4).replace(QStringLiteral(",12345,"), QStringLiteral(",19812345,")), 4,
+                        kRemisionIps)
                     .aceptado);
 }
 
@@ -110,7 +113,8 @@ protected:
     {
         PruebaChequeos::SetUp();
         conjunto(QStringLiteral("EPS001"));
-        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionEas, 30, 1, QStringLiteral("F"));
+        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionEas, 30, 1,
+                       QStringLiteral("F"));
     }
 };
 
@@ -135,9 +139,9 @@ TEST_P(MedicamentosEas, ClaveYCampos)
 {
     const ResultadoRegistro r = revisar(kCheckRipsAMEAS, linea(kAmEas, 1), 1, kRemisionEas);
     ASSERT_TRUE(r.aceptado);
-    EXPECT_EQ(claveComoTexto(r),
-              (QStringList{"Cod_EAS=EPS001", "Cod_IPS=050010000101", "Num_Factura=F0001", "Tipo_Documento=CC",
-                           "Num_Documento=1020304050", "Nombre_Generico=ACETAMINOFEN", "Forma_Farmaceutica=TABLETA"}));
+    EXPECT_EQ(claveComoTexto(r), (QStringList{"Cod_EAS=EPS001", "Cod_IPS=050010000101", "Num_Factura=F0001",
+                                              "Tipo_Documento=CC", "Num_Documento=1020304050",
+                                              "Nombre_Generico=ACETAMINOFEN", "Forma_Farmaceutica=TABLETA"}));
     EXPECT_EQ(r.valor(15), QStringLiteral("5000"));
     EXPECT_EQ(r.camposEnLinea(), 16);
     EXPECT_EQ(ctx->CodMedicamento, QString());
