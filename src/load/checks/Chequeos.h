@@ -15,9 +15,19 @@ extern const TablaCampos kCheckRipsAH;
 extern const TablaCampos kCheckRipsAHEAS;
 extern const TablaCampos kCheckRipsAM;
 extern const TablaCampos kCheckRipsAMEAS;
+extern const TablaCampos kCheckRipsUS;
+extern const TablaCampos kCheckRipsUSEAS;
+extern const TablaCampos kCheckRipsAP;
+extern const TablaCampos kCheckRipsAPEAS;
+extern const TablaCampos kCheckRipsAU;
+extern const TablaCampos kCheckRipsAUEAS;
+extern const TablaCampos kCheckRipsAN;
+extern const TablaCampos kCheckRipsANEAS;
+// The other-services file (TipoArchivo::AT), provider layout only.
+extern const TablaCampos kCheckRipsAO;
 
 // The table of a file type in a layout; nullptr when that layout has no
-// such file (AD and AT in the administrator layout) or no table yet.
+// such file (AD and AT in the administrator layout).
 const TablaCampos *tablaCampos(TipoArchivo tipo, Estructura estructura);
 
 } // namespace norvane

@@ -65,9 +65,11 @@ struct ArgumentosRegla
     int campoHora = 0;
     int campoCodigo = 0;      // a procedure code (ValidaGrupoQuirurgico)
     int campoDepartamento = 0; // the department of a municipality (ValidaMpio)
+    int campoEdad = 0;        // the age read as a whole number (ValidaDocumentoEdad)
     // The field whose value decides whether, or how, the rule applies: the
     // state at discharge for a cause of death, the medicine type for the
-    // medicine descriptions.
+    // medicine descriptions, the user type of the linked-population rules,
+    // the cause of death that makes a death date and time judged.
     int campoCondicion = 0;
     // Contracted loads (TipoRipsCargue "C"): when this field passed,
     // ValidaFactura runs with this numeral (1 to 7) and its message becomes
