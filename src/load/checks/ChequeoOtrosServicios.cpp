@@ -15,17 +15,10 @@ const ReglaCampo kAtIps[] = {
     detalle::prestadorIps(),
     detalle::tipoDocumento(3, TipoArchivo::AT),
     // In a contracted load a valid person is then checked against the
-    // stored services of the invoice (numeral 4, undated).
-    [] {
-        ReglaCampo c = detalle::numDocumento(4);
-        c.args.campoPrestador = 2;
-        c.args.campoFactura = 1;
-        c.args.campoNumDoc = 4;
-        c.args.numeralFactura = 4;
-        return c;
-    }(),
+    // stored services of the invoice (undated).
+    detalle::contratado(detalle::numDocumento(4), 4),
     {.posicion = 5, .columna = "Num_Autorizacion", .validar = regla::autorizacion},
-    {.posicion = 6, .columna = "Tipo_Servicio", .validar = regla::rango, .args = detalle::argsRango(true, 4, u"Tipo de Servicio")},
+    detalle::rango(6, "Tipo_Servicio", true, 4, u"Tipo de Servicio"),
     // Code and name are not judged; given, they join the key.
     {.posicion = 7,
      .columna = "Cod_Servicio",
@@ -35,12 +28,9 @@ const ReglaCampo kAtIps[] = {
      .columna = "Nombre_Servicio",
      .validar = regla::soloVacio,
      .clave = {{{.columna = "Nombre_Servicio", .condicion = CondicionClave::SiNoVacio}}}},
-    {.posicion = 9, .columna = "Cantidad", .validar = regla::numerico, .args = {.requerido = true, .longitud = 7, .etiqueta = u"Cantidad"}},
-    {.posicion = 10,
-     .columna = "Valor_Unitario",
-     .validar = regla::valorFactura,
-     .args = {.requerido = true, .etiqueta = u"Valor Unitario"}},
-    {.posicion = 11, .columna = "Valor_Total", .validar = regla::valorFactura, .args = {.requerido = true, .etiqueta = u"Valor Total"}},
+    detalle::numero(9, "Cantidad", 7, u"Cantidad"),
+    detalle::valor(10, "Valor_Unitario", u"Valor Unitario"),
+    detalle::valor(11, "Valor_Total", u"Valor Total"),
 };
 
 } // namespace

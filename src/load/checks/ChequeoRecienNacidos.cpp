@@ -8,8 +8,7 @@ namespace norvane {
 
 namespace {
 
-using detalle::argsRango;
-using detalle::dx;
+using namespace detalle;
 
 // The date and time of death are judged only when a cause of death (field
 // campoCondicion) is given; otherwise they pass as they stand.
@@ -21,30 +20,37 @@ Veredicto siHayCausaMuerte(RegistroEnCurso &r, const ArgumentosRegla &a)
     return V(r, a);
 }
 
+constexpr ReglaCampo horaNacimiento(int posicion)
+{
+    return {.posicion = posicion,
+            .columna = "Hora_Nacimiento",
+            .validar = regla::hora,
+            .args = {.requerido = true, .etiqueta = u"Hora Nacimiento"}};
+}
+
+// The child's diagnoses: only codes that apply from age 0; the mother's age
+// and sex play no part.
+constexpr PersonaDx kIps{3, 4, 5};
+constexpr PersonaDx kEas{4, 0, 6};
+
 // Provider layout: 14 fields (a consolidated set adds the remission).
 const ReglaCampo kAnIps[] = {
-    detalle::facturaIps(),
-    detalle::prestadorIps(),
-    detalle::tipoDocumento(3, TipoArchivo::AN, "Tipo_Documento_Madre"),
-    detalle::numDocumento(4, "Tipo_Documento_Madre", "Num_Documento_Madre"),
-    detalle::fechaServicio(5, "Fecha_Nacimiento", u"Fecha Nacimiento", 7),
-    {.posicion = 6,
-     .columna = "Hora_Nacimiento",
-     .validar = regla::hora,
-     .args = {.requerido = true, .etiqueta = u"Hora Nacimiento"},
-     .clave = {{{.columna = "Hora_Nacimiento", .tipo = TipoTermino::Hora}}}},
-    {.posicion = 7,
-     .columna = "Edad_Gestacional",
-     .validar = regla::numerico,
-     .args = {.requerido = true, .longitud = 2, .etiqueta = u"Edad Gestacional"}},
-    {.posicion = 8, .columna = "Control_Prenatal", .validar = regla::rango, .args = argsRango(true, 2, u"Control Prenatal")},
-    {.posicion = 9, .columna = "Sexo", .validar = regla::tipoSexo, .args = {.requerido = true}},
-    {.posicion = 10, .columna = "Peso", .validar = regla::numerico, .args = {.requerido = true, .longitud = 4, .etiqueta = u"Peso"}},
-    {.posicion = 11, .columna = "Cod_Dx_RN", .validar = regla::diagnostico, .args = dx(true, u"Recien Nacido", 3, 4, 5)},
-    {.posicion = 12,
-     .columna = "Cod_Dx_Causa_Muerte",
-     .validar = regla::diagnostico,
-     .args = dx(false, u"Causa de Muerte", 3, 4, 5)},
+    facturaIps(),
+    prestadorIps(),
+    tipoDocumento(3, TipoArchivo::AN, "Tipo_Documento_Madre"),
+    numDocumento(4, "Tipo_Documento_Madre", "Num_Documento_Madre"),
+    contratado(fechaServicio(5, "Fecha_Nacimiento", u"Fecha Nacimiento"), 7),
+    [] {
+        ReglaCampo c = horaNacimiento(6);
+        c.clave[0] = {.columna = "Hora_Nacimiento", .tipo = TipoTermino::Hora};
+        return c;
+    }(),
+    numero(7, "Edad_Gestacional", 2, u"Edad Gestacional"),
+    rango(8, "Control_Prenatal", true, 2, u"Control Prenatal"),
+    sexo(9),
+    numero(10, "Peso", 4, u"Peso"),
+    diagnostico(11, "Cod_Dx_RN", true, u"Recien Nacido", kIps),
+    diagnostico(12, "Cod_Dx_Causa_Muerte", false, u"Causa de Muerte", kIps),
     {.posicion = 13,
      .columna = "Fecha_Muerte_RN",
      .validar = siHayCausaMuerte<regla::fecha>,
@@ -62,27 +68,21 @@ const ReglaCampo kAnIps[] = {
 };
 
 // Administrator layout: 15 fields. The death date is not compared with the
-// birth date and the death time is optional; the diagnoses read no person.
+// birth date and the death time is optional.
 const ReglaCampo kAnEas[] = {
-    detalle::codEas(),
-    detalle::prestadorEas(),
-    detalle::facturaEas(),
-    detalle::tipoDocumento(4, TipoArchivo::AN, "Tipo_Documento_Madre"),
-    detalle::numDocumento(5, "Tipo_Documento_Madre", "Num_Documento_Madre"),
-    detalle::fechaServicio(6, "Fecha_Nacimiento", u"Fecha Nacimiento"),
-    {.posicion = 7, .columna = "Hora_Nacimiento", .validar = regla::hora, .args = {.requerido = true, .etiqueta = u"Hora Nacimiento"}},
-    {.posicion = 8,
-     .columna = "Edad_Gestacional",
-     .validar = regla::numerico,
-     .args = {.requerido = true, .longitud = 2, .etiqueta = u"Edad Gestacional"}},
-    {.posicion = 9, .columna = "Control_Prenatal", .validar = regla::rango, .args = argsRango(true, 2, u"Control Prenatal")},
-    {.posicion = 10, .columna = "Sexo", .validar = regla::tipoSexo, .args = {.requerido = true}},
-    {.posicion = 11, .columna = "Peso", .validar = regla::numerico, .args = {.requerido = true, .longitud = 4, .etiqueta = u"Peso"}},
-    {.posicion = 12, .columna = "Cod_Dx_RN", .validar = regla::diagnostico, .args = dx(true, u"Recien Nacido", 4, 0, 6)},
-    {.posicion = 13,
-     .columna = "Cod_Dx_Causa_Muerte",
-     .validar = regla::diagnostico,
-     .args = dx(false, u"Causa de Muerte", 4, 0, 6)},
+    codEas(),
+    prestadorEas(),
+    facturaEas(),
+    tipoDocumento(4, TipoArchivo::AN, "Tipo_Documento_Madre"),
+    numDocumento(5, "Tipo_Documento_Madre", "Num_Documento_Madre"),
+    fechaServicio(6, "Fecha_Nacimiento", u"Fecha Nacimiento"),
+    horaNacimiento(7),
+    numero(8, "Edad_Gestacional", 2, u"Edad Gestacional"),
+    rango(9, "Control_Prenatal", true, 2, u"Control Prenatal"),
+    sexo(10),
+    numero(11, "Peso", 4, u"Peso"),
+    diagnostico(12, "Cod_Dx_RN", true, u"Recien Nacido", kEas),
+    diagnostico(13, "Cod_Dx_Causa_Muerte", false, u"Causa de Muerte", kEas),
     {.posicion = 14,
      .columna = "Fecha_Muerte_RN",
      .validar = siHayCausaMuerte<regla::fecha>,

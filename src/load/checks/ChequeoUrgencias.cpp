@@ -8,8 +8,7 @@ namespace norvane {
 
 namespace {
 
-using detalle::argsRango;
-using detalle::dx;
+using namespace detalle;
 
 // Causa Básica Muerte: a diagnosis, required exactly when the exit state of
 // field campoCondicion is "2" (dead).
@@ -20,20 +19,34 @@ Veredicto causaMuerte(RegistroEnCurso &r, const ArgumentosRegla &a)
     return regla::diagnostico(r, b);
 }
 
-constexpr ArgumentosRegla dxMuerte(int tipo, int num, int fecha, int estado)
+constexpr ReglaCampo causaBasicaMuerte(int posicion, PersonaDx p, int campoEstado)
 {
-    ArgumentosRegla a = dx(false, u"Causa Muerte", tipo, num, fecha);
-    a.campoCondicion = estado;
-    return a;
+    ReglaCampo c = diagnostico(posicion, "Causa_Muerte_U", false, u"Causa Muerte", p);
+    c.validar = causaMuerte;
+    c.args.campoCondicion = campoEstado;
+    return c;
 }
+
+// The end of the observation, judged against the entry date of field 5
+// (provider) or 6 (administrator).
+constexpr ReglaCampo fechaSalida(int posicion, int campoIngreso)
+{
+    return {.posicion = posicion,
+            .columna = "Fecha_Salida_Obs",
+            .validar = regla::fecha,
+            .args = {.requerido = true, .etiqueta = u"Fecha Salida", .clase = u'U', .campoFecha = campoIngreso}};
+}
+
+constexpr PersonaDx kIps{3, 4, 5};
+constexpr PersonaDx kEas{4, 5, 6};
 
 // Provider layout: 17 fields (a consolidated set adds the remission).
 const ReglaCampo kAuIps[] = {
-    detalle::facturaIps(),
-    detalle::prestadorIps(),
-    detalle::tipoDocumento(3, TipoArchivo::AU),
-    detalle::numDocumento(4),
-    detalle::fechaServicio(5, "Fecha_Ingreso", u"Fecha Ingreso", 5),
+    facturaIps(),
+    prestadorIps(),
+    tipoDocumento(3, TipoArchivo::AU),
+    numDocumento(4),
+    contratado(fechaServicio(5, "Fecha_Ingreso", u"Fecha Ingreso"), 5),
     {.posicion = 6,
      .columna = "Hora_Ingreso",
      .validar = regla::hora,
@@ -41,17 +54,14 @@ const ReglaCampo kAuIps[] = {
      .clave = {{{.columna = "Hora_Ingreso", .tipo = TipoTermino::Hora}}}},
     {.posicion = 7, .columna = "Num_Autorizacion", .validar = regla::autorizacion},
     {.posicion = 8, .columna = "Causa_Externa", .validar = regla::causaExterna},
-    {.posicion = 9, .columna = "Cod_Dx_Salida", .validar = regla::diagnostico, .args = dx(true, u"de Salida", 3, 4, 5)},
-    {.posicion = 10, .columna = "Cod_Dx_Relacionado_S1", .validar = regla::diagnostico, .args = dx(false, u"Relacionado 1", 3, 4, 5)},
-    {.posicion = 11, .columna = "Cod_Dx_Relacionado_S2", .validar = regla::diagnostico, .args = dx(false, u"Relacionado 2", 3, 4, 5)},
-    {.posicion = 12, .columna = "Cod_Dx_Relacionado_S3", .validar = regla::diagnostico, .args = dx(false, u"Relacionado 3", 3, 4, 5)},
-    {.posicion = 13, .columna = "Destino_Salida", .validar = regla::rango, .args = argsRango(true, 3, u"Destino Salida")},
-    {.posicion = 14, .columna = "Estado_Salida", .validar = regla::rango, .args = argsRango(true, 2, u"Estado Salida")},
-    {.posicion = 15, .columna = "Causa_Muerte_U", .validar = causaMuerte, .args = dxMuerte(3, 4, 5, 14)},
-    {.posicion = 16,
-     .columna = "Fecha_Salida_Obs",
-     .validar = regla::fecha,
-     .args = {.requerido = true, .etiqueta = u"Fecha Salida", .clase = u'U', .campoFecha = 5}},
+    diagnostico(9, "Cod_Dx_Salida", true, u"de Salida", kIps),
+    diagnostico(10, "Cod_Dx_Relacionado_S1", false, u"Relacionado 1", kIps),
+    diagnostico(11, "Cod_Dx_Relacionado_S2", false, u"Relacionado 2", kIps),
+    diagnostico(12, "Cod_Dx_Relacionado_S3", false, u"Relacionado 3", kIps),
+    rango(13, "Destino_Salida", true, 3, u"Destino Salida"),
+    rango(14, "Estado_Salida", true, 2, u"Estado Salida"),
+    causaBasicaMuerte(15, kIps, 14),
+    fechaSalida(16, 5),
     {.posicion = 17,
      .columna = "Hora_Salida_Obs",
      .validar = regla::hora,
@@ -67,24 +77,21 @@ const ReglaCampo kAuIps[] = {
 // no contracted cross-check. Text after the 15th field (the exit time some
 // files carry) is not judged.
 const ReglaCampo kAuEas[] = {
-    detalle::codEas(),
-    detalle::prestadorEas(),
-    detalle::facturaEas(),
-    detalle::tipoDocumento(4, TipoArchivo::AU),
-    detalle::numDocumento(5),
-    detalle::fechaServicio(6, "Fecha_Ingreso", u"Fecha Ingreso"),
+    codEas(),
+    prestadorEas(),
+    facturaEas(),
+    tipoDocumento(4, TipoArchivo::AU),
+    numDocumento(5),
+    fechaServicio(6, "Fecha_Ingreso", u"Fecha Ingreso"),
     {.posicion = 7, .columna = "Causa_Externa", .validar = regla::causaExterna},
-    {.posicion = 8, .columna = "Cod_Dx_Salida", .validar = regla::diagnostico, .args = dx(true, u"de Salida", 4, 5, 6)},
-    {.posicion = 9, .columna = "Cod_Dx_Relacionado_S1", .validar = regla::diagnostico, .args = dx(false, u"Relacionado 1", 4, 5, 6)},
-    {.posicion = 10, .columna = "Cod_Dx_Relacionado_S2", .validar = regla::diagnostico, .args = dx(false, u"Relacionado 2", 4, 5, 6)},
-    {.posicion = 11, .columna = "Cod_Dx_Relacionado_S3", .validar = regla::diagnostico, .args = dx(false, u"Relacionado 3", 4, 5, 6)},
-    {.posicion = 12, .columna = "Destino_Salida", .validar = regla::rango, .args = argsRango(true, 3, u"Destino Salida")},
-    {.posicion = 13, .columna = "Estado_Salida", .validar = regla::rango, .args = argsRango(true, 2, u"Estado Salida")},
-    {.posicion = 14, .columna = "Causa_Muerte_U", .validar = causaMuerte, .args = dxMuerte(4, 5, 6, 13)},
-    {.posicion = 15,
-     .columna = "Fecha_Salida_Obs",
-     .validar = regla::fecha,
-     .args = {.requerido = true, .etiqueta = u"Fecha Salida", .clase = u'U', .campoFecha = 6}},
+    diagnostico(8, "Cod_Dx_Salida", true, u"de Salida", kEas),
+    diagnostico(9, "Cod_Dx_Relacionado_S1", false, u"Relacionado 1", kEas),
+    diagnostico(10, "Cod_Dx_Relacionado_S2", false, u"Relacionado 2", kEas),
+    diagnostico(11, "Cod_Dx_Relacionado_S3", false, u"Relacionado 3", kEas),
+    rango(12, "Destino_Salida", true, 3, u"Destino Salida"),
+    rango(13, "Estado_Salida", true, 2, u"Estado Salida"),
+    causaBasicaMuerte(14, kEas, 13),
+    fechaSalida(15, 6),
 };
 
 } // namespace

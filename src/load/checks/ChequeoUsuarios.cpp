@@ -111,50 +111,57 @@ Veredicto tipoAfiliado(RegistroEnCurso &r, const ArgumentosRegla &a)
 
 constexpr ArgumentosRegla kTipoUsuario{.requerido = true, .minimo = 1, .longitud = 1, .etiqueta = u"Tipo Usuario"};
 
+// The identification number, cleaned of "-"; not looked up (the users file
+// is what stores the persons). Type and number make the key.
+constexpr ReglaCampo numeroIdentificacion(int posicion)
+{
+    return {.posicion = posicion,
+            .columna = "Num_Documento",
+            .validar = regla::numId,
+            .args = {.campoTipoDoc = posicion - 1},
+            .clave = {{{.columna = "Tipo_Documento", .campo = posicion - 1}, {.columna = "Num_Documento"}}}};
+}
+
+// Medida de Edad, with the document of fields tipo and tipo + 1 and the age
+// of field edad.
+constexpr ReglaCampo medidaDeEdad(int posicion, int tipo, int edad)
+{
+    ReglaCampo c = detalle::rango(posicion, "Tipo_Edad", true, 3, u"Medida de Edad");
+    c.validar = medidaEdad;
+    c.args.campoTipoDoc = tipo;
+    c.args.campoNumDoc = tipo + 1;
+    c.args.campoEdad = edad;
+    return c;
+}
+
+// A field that user type 3 (field 4) must give.
+constexpr ReglaCampo vinculado(int posicion, const char *columna, Validador v, QStringView etiqueta)
+{
+    return {.posicion = posicion, .columna = columna, .validar = v, .args = {.etiqueta = etiqueta, .campoCondicion = 4}};
+}
+
 // Provider layout: 14 fields (a consolidated set adds the remission).
 const ReglaCampo kUsIps[] = {
     detalle::tipoDocumento(1, TipoArchivo::US),
-    {.posicion = 2,
-     .columna = "Num_Documento",
-     .validar = regla::numId,
-     .args = {.campoTipoDoc = 1},
-     .clave = {{{.columna = "Tipo_Documento", .campo = 1}, {.columna = "Num_Documento"}}}},
+    numeroIdentificacion(2),
     {.posicion = 3, .columna = "Cod_EAS", .validar = regla::codEAS},
     {.posicion = 4, .columna = "Tipo_Usuario", .validar = tipoUsuario, .args = kTipoUsuario},
-    {.posicion = 5,
-     .columna = "Primer_Apellido",
-     .validar = nombreVinculado,
-     .args = {.etiqueta = u"Primer Apellido", .campoCondicion = 4}},
+    vinculado(5, "Primer_Apellido", nombreVinculado, u"Primer Apellido"),
     {.posicion = 6, .columna = "Segundo_Apellido", .validar = regla::soloVacio},
-    {.posicion = 7,
-     .columna = "Primer_Nombre",
-     .validar = nombreVinculado,
-     .args = {.etiqueta = u"Primer Nombre", .campoCondicion = 4}},
+    vinculado(7, "Primer_Nombre", nombreVinculado, u"Primer Nombre"),
     {.posicion = 8, .columna = "Segundo_Nombre", .validar = regla::soloVacio},
     {.posicion = 9,
      .columna = "Edad",
      .validar = edadMayorQueCero,
      .args = {.requerido = true, .longitud = 3, .etiqueta = u"Edad"}},
-    {.posicion = 10,
-     .columna = "Tipo_Edad",
-     .validar = medidaEdad,
-     .args = {.requerido = true,
-              .minimo = 1,
-              .maximo = 3,
-              .longitud = 1,
-              .etiqueta = u"Medida de Edad",
-              .campoTipoDoc = 1,
-              .campoNumDoc = 2,
-              .campoEdad = 9}},
-    {.posicion = 11, .columna = "Sexo", .validar = regla::tipoSexo, .args = {.requerido = true}},
-    {.posicion = 12,
-     .columna = "Cod_Departamento",
-     .validar = deptoVinculado,
-     .args = {.etiqueta = u"Codigo Departamento", .campoCondicion = 4}},
-    {.posicion = 13,
-     .columna = "Cod_Municipio",
-     .validar = mpioVinculado,
-     .args = {.etiqueta = u"Codigo Municipio", .campoDepartamento = 12, .campoCondicion = 4}},
+    medidaDeEdad(10, 1, 9),
+    detalle::sexo(11),
+    vinculado(12, "Cod_Departamento", deptoVinculado, u"Codigo Departamento"),
+    [] {
+        ReglaCampo c = vinculado(13, "Cod_Municipio", mpioVinculado, u"Codigo Municipio");
+        c.args.campoDepartamento = 12;
+        return c;
+    }(),
     {.posicion = 14, .columna = "Zona", .validar = zonaRequerida},
 };
 
@@ -163,35 +170,18 @@ const ReglaCampo kUsIps[] = {
 const ReglaCampo kUsEas[] = {
     {.posicion = 1, .columna = "Cod_EAS", .validar = regla::codEAS},
     detalle::tipoDocumento(2, TipoArchivo::US),
-    {.posicion = 3,
-     .columna = "Num_Documento",
-     .validar = regla::numId,
-     .args = {.campoTipoDoc = 2},
-     .clave = {{{.columna = "Tipo_Documento", .campo = 2}, {.columna = "Num_Documento"}}}},
+    numeroIdentificacion(3),
     {.posicion = 4, .columna = "Tipo_Usuario", .validar = tipoUsuario, .args = kTipoUsuario},
-    {.posicion = 5,
-     .columna = "Tipo_Afiliado",
-     .validar = tipoAfiliado,
-     .args = {.requerido = true,
-              .minimo = 1,
-              .maximo = 5,
-              .longitud = 1,
-              .etiqueta = u"Tipo Afiliado",
-              .campoCondicion = 4}},
+    [] {
+        ReglaCampo c = detalle::rango(5, "Tipo_Afiliado", true, 5, u"Tipo Afiliado");
+        c.validar = tipoAfiliado;
+        c.args.campoCondicion = 4;
+        return c;
+    }(),
     {.posicion = 6, .columna = "Cod_Ocupacion"},
     {.posicion = 7, .columna = "Edad", .validar = regla::numerico, .args = {.longitud = 3, .etiqueta = u"Edad"}},
-    {.posicion = 8,
-     .columna = "Tipo_Edad",
-     .validar = medidaEdad,
-     .args = {.requerido = true,
-              .minimo = 1,
-              .maximo = 3,
-              .longitud = 1,
-              .etiqueta = u"Medida de Edad",
-              .campoTipoDoc = 2,
-              .campoNumDoc = 3,
-              .campoEdad = 7}},
-    {.posicion = 9, .columna = "Sexo", .validar = regla::tipoSexo, .args = {.requerido = true}},
+    medidaDeEdad(8, 2, 7),
+    detalle::sexo(9),
     {.posicion = 10, .columna = "Cod_Departamento", .validar = regla::depto},
     {.posicion = 11, .columna = "Cod_Municipio", .validar = regla::mpio, .args = {.campoDepartamento = 10}},
     {.posicion = 12, .columna = "Zona", .validar = regla::zona},

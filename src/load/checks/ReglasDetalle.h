@@ -3,10 +3,9 @@
 #include "load/checks/ReglaCampo.h"
 #include "load/checks/ReglasValidadores.h"
 
-// Rows of the field tables that the detail files (procedures, emergencies,
-// new-borns, other services) share: the invoice and the provider, the
-// person's document, the administrator's first three fields, and the
-// arguments of a diagnosis field.
+// Rows of the field tables that several files share: the invoice and the
+// provider, the person's document, the administrator's first three fields,
+// the service date, ranges, numbers, amounts and diagnoses.
 namespace norvane::detalle {
 
 // Provider layout, field 1: the invoice number, only kept for field 2.
@@ -67,23 +66,26 @@ constexpr ReglaCampo numDocumento(int posicion, const char *columnaTipo = "Tipo_
             .clave = {{{.columna = columnaTipo, .campo = posicion - 1}, {.columna = columna}}}};
 }
 
-// The date of the service (required), which joins the key. In the provider
-// layout (numeral given) a contracted load then runs the invoice-ownership
-// check of that numeral on the provider, invoice and person of fields 1 to 4.
-constexpr ReglaCampo fechaServicio(int posicion, const char *columna, QStringView etiqueta, int numeral = 0)
+// The date of the service (required), which joins the key.
+constexpr ReglaCampo fechaServicio(int posicion, const char *columna, QStringView etiqueta)
 {
-    ReglaCampo c{.posicion = posicion,
-                 .columna = columna,
-                 .validar = regla::fecha,
-                 .args = {.requerido = true, .etiqueta = etiqueta},
-                 .clave = {{{.columna = columna, .tipo = TipoTermino::Fecha}}}};
-    if (numeral) {
-        c.args.campoPrestador = 2;
-        c.args.campoFactura = 1;
-        c.args.campoTipoDoc = 3;
-        c.args.campoNumDoc = 4;
-        c.args.numeralFactura = numeral;
-    }
+    return {.posicion = posicion,
+            .columna = columna,
+            .validar = regla::fecha,
+            .args = {.requerido = true, .etiqueta = etiqueta},
+            .clave = {{{.columna = columna, .tipo = TipoTermino::Fecha}}}};
+}
+
+// Provider layout: in a contracted load, once the field passed, the
+// invoice-ownership check of that numeral runs on the provider, invoice
+// and person of fields 1 to 4.
+constexpr ReglaCampo contratado(ReglaCampo c, int numeral)
+{
+    c.args.campoPrestador = 2;
+    c.args.campoFactura = 1;
+    c.args.campoTipoDoc = 3;
+    c.args.campoNumDoc = 4;
+    c.args.numeralFactura = numeral;
     return c;
 }
 
@@ -99,17 +101,59 @@ constexpr ArgumentosRegla argsRango(bool requerido, int maximo, QStringView etiq
     return a;
 }
 
-// A diagnosis field: the person of fields tipo and num (0: none), the
-// coding chosen by the date of field fecha.
-constexpr ArgumentosRegla dx(bool requerido, QStringView etiqueta, int tipo, int num, int fecha)
+// Where a record's diagnoses find their person and coding: the fields of
+// the document type and number (0: none) and of the service date.
+struct PersonaDx
+{
+    int tipo = 0;
+    int num = 0;
+    int fecha = 0;
+};
+
+// The arguments of a diagnosis field.
+constexpr ArgumentosRegla dx(bool requerido, QStringView etiqueta, PersonaDx p)
 {
     ArgumentosRegla a;
     a.requerido = requerido;
     a.etiqueta = etiqueta;
-    a.campoTipoDoc = tipo;
-    a.campoNumDoc = num;
-    a.campoFecha = fecha;
+    a.campoTipoDoc = p.tipo;
+    a.campoNumDoc = p.num;
+    a.campoFecha = p.fecha;
     return a;
+}
+
+constexpr ReglaCampo diagnostico(int posicion, const char *columna, bool requerido, QStringView etiqueta, PersonaDx p)
+{
+    return {.posicion = posicion, .columna = columna, .validar = regla::diagnostico, .args = dx(requerido, etiqueta, p)};
+}
+
+constexpr ReglaCampo rango(int posicion, const char *columna, bool requerido, int maximo, QStringView etiqueta)
+{
+    return {.posicion = posicion, .columna = columna, .validar = regla::rango, .args = argsRango(requerido, maximo, etiqueta)};
+}
+
+// A required number of at most `longitud` characters.
+constexpr ReglaCampo numero(int posicion, const char *columna, int longitud, QStringView etiqueta)
+{
+    return {.posicion = posicion,
+            .columna = columna,
+            .validar = regla::numerico,
+            .args = {.requerido = true, .longitud = longitud, .etiqueta = etiqueta}};
+}
+
+// The sex, required.
+constexpr ReglaCampo sexo(int posicion)
+{
+    return {.posicion = posicion, .columna = "Sexo", .validar = regla::tipoSexo, .args = {.requerido = true}};
+}
+
+// A required amount.
+constexpr ReglaCampo valor(int posicion, const char *columna, QStringView etiqueta)
+{
+    return {.posicion = posicion,
+            .columna = columna,
+            .validar = regla::valorFactura,
+            .args = {.requerido = true, .etiqueta = etiqueta}};
 }
 
 } // namespace norvane::detalle
