@@ -10,19 +10,11 @@ namespace {
 
 using namespace detalle;
 
-// Causa Básica Muerte: a diagnosis, required exactly when the exit state of
-// field campoCondicion is "2" (dead).
-Veredicto causaMuerte(RegistroEnCurso &r, const ArgumentosRegla &a)
-{
-    ArgumentosRegla b = a;
-    b.requerido = r.valor(a.campoCondicion) == u"2";
-    return regla::diagnostico(r, b);
-}
-
+// Causa Básica Muerte: required exactly when the exit state is "2" (dead).
 constexpr ReglaCampo causaBasicaMuerte(int posicion, PersonaDx p, int campoEstado)
 {
     ReglaCampo c = diagnostico(posicion, "Causa_Muerte_U", false, u"Causa Muerte", p);
-    c.validar = causaMuerte;
+    c.validar = regla::causaMuerte;
     c.args.campoCondicion = campoEstado;
     return c;
 }

@@ -1,16 +1,11 @@
 // The record checks of the users, procedures, emergencies, new-borns and
 // other-services files in both layouts, line by line over the fixture sets
-// of tests/fixtures/checks, with the stored users and invoices on each
-// engine.
+// of tests/fixtures/checks, with the code tables, users and invoices of
+// the database on each engine.
 
-#include "ContextoPrueba.h"
-#include "Fixtures.h"
+#include "BaseChequeos.h"
 
-#include "BaseDePrueba.h"
-#include "load/checks/ChequeoRegistro.h"
 #include "load/checks/Chequeos.h"
-
-#include <gtest/gtest.h>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -18,8 +13,6 @@ using namespace norvane::prueba;
 namespace {
 
 const QString kIps = QStringLiteral("050010000101");
-const QString kRemIps = QStringLiteral("050010000101000123");
-const QString kRemEas = QStringLiteral("EPS001000457");
 const QString kPersona = QStringLiteral("1020304050");
 
 // A line of a fixture and the messages its check gives (none: accepted).
@@ -41,14 +34,6 @@ QStringList mensajesDe(const ResultadoRegistro &r)
     QStringList l;
     for (const MensajeCampo &m : r.mensajes)
         l << m.texto;
-    return l;
-}
-
-QStringList claveComoTexto(const ResultadoRegistro &r)
-{
-    QStringList l;
-    for (const TerminoClave &t : r.clave)
-        l << QString(t.columna) + u'=' + t.valor;
     return l;
 }
 
@@ -200,62 +185,45 @@ const QList<ArchivoPrueba> &archivos()
     return a;
 }
 
-// A run of one set over the test database: the small code tables of
-// ContextoPrueba, the control file of the set's layout, the stored rows
-// of the database.
-struct Corrida
-{
-    Corrida(const Database &db, Estructura e, ParametrosCarga p = {})
-    {
-        p.FechaSistema = QDate(2008, 6, 15);
-        p.MunicipioUso = QStringLiteral("05001");
-        ctx = std::make_unique<LoadContext>(LoadVariant::General(), p, &db, monitor);
-        ctx->rechazos = &rechazos;
-        ContextoPrueba::llenarCodigos(ctx->codigos);
-        const QString codigo = e == Estructura::IPS ? kIps : QStringLiteral("EPS001");
-        for (const char *tipo : {"AF", "US", "AP", "AU", "AN", "AT"})
-            ctx->MatrizControl << EntradaControl{codigo, QLatin1String(tipo), QLatin1String(tipo) + u"000123.txt",
-                                                 QStringLiteral("1"), QStringLiteral("31/05/2008")};
-        ctx->RipsIPS = e == Estructura::IPS;
-        ctx->RipsEAS = e == Estructura::EAS;
-        ctx->matrizCodIps.cargar(kIps, kIps);
-        ctx->matrizCodIps.cargar(QStringLiteral("050010000201"), QStringLiteral("050010000201"));
-    }
-
-    ResultadoRegistro revisar(const TablaCampos &t, const QString &linea, qint64 num = 1)
-    {
-        return CheckRips(*ctx, t, linea, num, t.estructura == Estructura::IPS ? kRemIps : kRemEas);
-    }
-
-    MonitorSinVentanas monitor;
-    RechazosCapturados rechazos;
-    std::unique_ptr<LoadContext> ctx;
-};
-
-class ChequeosArchivos : public PruebaBD
+// The code rows these fixtures use besides the common ones, the users and
+// the invoice of both sets; each run loads its code tables from the
+// database.
+class ChequeosArchivos : public PruebaChequeos
 {
 protected:
     void SetUp() override
     {
-        PruebaBD::SetUp();
-        usuario(QStringLiteral("CC"), kPersona, kRemIps);
-        usuario(QStringLiteral("CC"), kPersona, kRemEas);
-        factura(QStringLiteral("F0001"), QDate(2008, 5, 1));
+        PruebaChequeos::SetUp();
+        insertar("Diagnostico (Cod_Dx)", {QStringLiteral("R509")});
+        // From birth, males only; from 5 years.
+        insertar("Diagnostico (Cod_Dx, Tipo_Edad_Inicial, Edad_Inicial, Sexo)", {QStringLiteral("Z380"), 1, 0, 0});
+        insertar("Diagnostico (Cod_Dx, Tipo_Edad_Inicial, Edad_Inicial)", {QStringLiteral("F900"), 4, 5});
+        insertar("Cups (Cod_Cups, Cod_seccion)", {QStringLiteral("902210"), QStringLiteral("00")});
+        insertar("Cups (Cod_Cups, Cod_seccion)", {QStringLiteral("001234"), QStringLiteral("01")});
+        guardarUsuario(QStringLiteral("CC"), kPersona, kRemisionIps, 30, 1, QStringLiteral("F"));
+        guardarUsuario(QStringLiteral("CC"), kPersona, kRemisionEas, 30, 1, QStringLiteral("F"));
+        guardarFactura(kIps, QStringLiteral("F0001"), QDate(2008, 5, 1));
     }
 
-    void usuario(const QString &tipo, const QString &num, const QString &rem)
+    // A new run on a set of this layout, whose control file lists the
+    // files of the fixtures with the remission date 31/05/2008.
+    void corrida(Estructura e, ParametrosCarga p = {})
     {
-        db().ejecutar(QStringLiteral("INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Edad, "
-                                     "Tipo_Edad, Sexo) VALUES (?, ?, ?, ?, ?, ?)"),
-                      {rem, tipo, num, 30, 1, QStringLiteral("F")});
+        nuevoContexto(p);
+        monitor.reiniciarContadores();
+        const QString codigo = e == Estructura::IPS ? kIps : QStringLiteral("EPS001");
+        conjunto(codigo);
+        ctx->MatrizControl.clear();
+        for (const char *tipo : {"AF", "US", "AP", "AU", "AN", "AT"})
+            ctx->MatrizControl << EntradaControl{codigo, QLatin1String(tipo), QLatin1String(tipo) + u"000123.txt",
+                                                 QStringLiteral("1"), QStringLiteral("31/05/2008")};
     }
-    void factura(const QString &num, const QDate &inicio)
+
+    ResultadoRegistro revisar(const TablaCampos &t, const QString &l, qint64 num = 1)
     {
-        db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, "
-                                     "Fecha_Inicio) VALUES (?, ?, ?, ?)"),
-                      {kRemIps, kIps, num, db().dialecto().valorFecha(inicio)});
+        return PruebaChequeos::revisar(t, l, num, t.estructura == Estructura::IPS ? kRemisionIps : kRemisionEas);
     }
-    static QString linea(const char *fixture, int n) { return lineasFixture(QLatin1String(fixture)).value(n - 1); }
+    QString linea(const char *fixture, int n) { return PruebaChequeos::linea(QLatin1String(fixture), n); }
 };
 
 TEST_P(ChequeosArchivos, CadaLineaDeLosArchivosDePrueba)
@@ -265,32 +233,32 @@ TEST_P(ChequeosArchivos, CadaLineaDeLosArchivosDePrueba)
         ASSERT_EQ(tablaCampos(t.tipo, t.estructura), &t) << archivo.fixture;
         const QStringList lineas = lineasFixture(QLatin1String(archivo.fixture));
         ASSERT_EQ(lineas.size(), archivo.casos.size()) << archivo.fixture;
-        Corrida c(db(), t.estructura);
+        corrida(t.estructura);
         int rechazados = 0;
         for (const Caso &caso : archivo.casos) {
-            const std::string donde = std::string(archivo.fixture) + ", línea " + std::to_string(caso.linea);
-            c.rechazos.filas.clear();
-            const ResultadoRegistro r = c.revisar(t, lineas.at(caso.linea - 1), caso.linea);
-            EXPECT_EQ(r.aceptado, caso.mensajes.isEmpty()) << donde;
-            EXPECT_EQ(mensajesDe(r), caso.mensajes) << donde;
+            SCOPED_TRACE(std::string(archivo.fixture) + ", línea " + std::to_string(caso.linea));
+            const ResultadoRegistro r = revisar(t, lineas.at(caso.linea - 1), caso.linea);
+            EXPECT_EQ(r.aceptado, caso.mensajes.isEmpty());
+            EXPECT_EQ(mensajesDe(r), caso.mensajes);
             // One rejection row per message, in field order.
-            EXPECT_EQ(c.rechazos.mensajes(), caso.mensajes) << donde;
-            for (const Rechazo &f : c.rechazos.filas) {
-                EXPECT_EQ(f.tipo, t.tipo) << donde;
-                EXPECT_EQ(f.numLinea, caso.linea) << donde;
+            EXPECT_EQ(rechazos.mensajes(), caso.mensajes);
+            for (const Rechazo &f : rechazos.filas) {
+                EXPECT_EQ(f.tipo, t.tipo);
+                EXPECT_EQ(f.numLinea, caso.linea);
             }
             if (t.estructura == Estructura::IPS) {
-                EXPECT_EQ(r.ErroresRegistro(), caso.mensajes.join(QStringLiteral("@@"))) << donde;
+                EXPECT_EQ(r.ErroresRegistro(), caso.mensajes.join(QStringLiteral("@@")));
             }
             if (!r.aceptado)
                 ++rechazados;
         }
         // The rejected-records counter moves once per failed line.
-        EXPECT_EQ(c.monitor.contador(MonitorProceso::Rechazados), rechazados) << archivo.fixture;
+        EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), rechazados) << archivo.fixture;
+        // The administrator layout counts no quality variable.
         if (t.estructura == Estructura::EAS) {
             for (int v = 2; v <= kUltimaVariable; ++v) {
-                EXPECT_EQ(c.ctx->calidad.nulos(v), 0) << archivo.fixture;
-                EXPECT_EQ(c.ctx->calidad.invalidos(v), 0) << archivo.fixture;
+                EXPECT_EQ(ctx->calidad.nulos(v), 0) << archivo.fixture;
+                EXPECT_EQ(ctx->calidad.invalidos(v), 0) << archivo.fixture;
             }
         }
     }
@@ -356,8 +324,8 @@ TEST_P(ChequeosArchivos, ClaveYValoresDeLosRegistrosAceptados)
           "Cod_Procedimiento=902210"}},
     };
     for (const C &c : casos) {
-        Corrida corrida(db(), c.tabla->estructura);
-        const ResultadoRegistro r = corrida.revisar(*c.tabla, linea(c.fixture, c.linea));
+        corrida(c.tabla->estructura);
+        const ResultadoRegistro r = revisar(*c.tabla, linea(c.fixture, c.linea));
         EXPECT_EQ(claveComoTexto(r), c.clave) << c.fixture << ", línea " << c.linea;
         for (const TerminoClave &t : r.clave) {
             const QString col = t.columna;
@@ -370,20 +338,20 @@ TEST_P(ChequeosArchivos, ClaveYValoresDeLosRegistrosAceptados)
 
     // The writer stores the cleaned values: the number without its dashes,
     // the text decoded from Windows-1252, each field trimmed.
-    Corrida ips(db(), Estructura::IPS);
-    ResultadoRegistro r = ips.revisar(kCheckRipsUS, linea("checks/ips/US.txt", 9));
+    corrida(Estructura::IPS);
+    ResultadoRegistro r = revisar(kCheckRipsUS, linea("checks/ips/US.txt", 9));
     EXPECT_EQ(r.valor(2), kPersona);
     EXPECT_EQ(r.original(2), QStringLiteral("10-2030-4050"));
     EXPECT_EQ(r.valor(5), QStringLiteral("PEÑA"));
-    EXPECT_EQ(r.remision, kRemIps);
+    EXPECT_EQ(r.remision, kRemisionIps);
     EXPECT_EQ(r.valores().size(), 14);
-    r = ips.revisar(kCheckRipsAP, linea("checks/ips/AP.txt", 4));
+    r = revisar(kCheckRipsAP, linea("checks/ips/AP.txt", 4));
     EXPECT_EQ(r.valor(4), kPersona);
     EXPECT_EQ(r.valor(7), QStringLiteral("1234")); // stored as written; only the key is six digits
-    Corrida eas(db(), Estructura::EAS);
-    r = eas.revisar(kCheckRipsUSEAS, linea("checks/eas/US.txt", 5));
+    corrida(Estructura::EAS);
+    r = revisar(kCheckRipsUSEAS, linea("checks/eas/US.txt", 5));
     EXPECT_EQ(r.valor(3), kPersona);
-    EXPECT_EQ(r.remision, kRemEas);
+    EXPECT_EQ(r.remision, kRemisionEas);
 }
 
 TEST_P(ChequeosArchivos, TipoDeUsuarioSegunLaFechaDeRemision)
@@ -405,24 +373,23 @@ TEST_P(ChequeosArchivos, TipoDeUsuarioSegunLaFechaDeRemision)
         {&kCheckRipsUSEAS, "30/06/2005", "Código 'Tipo Usuario' No Permitido (1..5)"},
     };
     for (const C &c : casos) {
-        Corrida corrida(db(), c.tabla->estructura);
-        for (EntradaControl &e : corrida.ctx->MatrizControl)
+        corrida(c.tabla->estructura);
+        for (EntradaControl &e : ctx->MatrizControl)
             if (e.tipo == QLatin1String("US"))
                 e.fechaRemision = QLatin1String(c.fecha);
         const QString l = c.tabla->estructura == Estructura::IPS
                               ? QStringLiteral("CC,1020304050,EPS001,7,PEREZ,,ANA,,30,1,F,05,001,U")
                               : QStringLiteral("EPS001,CC,1020304050,7,,,30,1,F,05,001,U");
-        const ResultadoRegistro r = corrida.revisar(*c.tabla, l);
-        EXPECT_EQ(mensajesDe(r).join(u'|'), c.mensaje) << c.fecha;
+        EXPECT_EQ(mensajesDe(revisar(*c.tabla, l)).join(u'|'), c.mensaje) << c.fecha;
     }
 }
 
 TEST_P(ChequeosArchivos, VaciosEInvalidosPorVariableDeCalidad)
 {
-    Corrida us(db(), Estructura::IPS);
+    corrida(Estructura::IPS);
     for (int n : {3, 4, 6}) // linked population, the same with user type 2, empty zone
-        us.revisar(kCheckRipsUS, linea("checks/ips/US.txt", n));
-    const ContadoresCalidad &q = us.ctx->calidad;
+        revisar(kCheckRipsUS, linea("checks/ips/US.txt", n));
+    const ContadoresCalidad &q = ctx->calidad;
     EXPECT_EQ(q.invalidos(6), 1); // Primer_Apellido: refused for type 3
     EXPECT_EQ(q.nulos(6), 1);     // empty and valid for type 2
     EXPECT_EQ(q.nulos(7), 3);     // Segundo_Apellido: empty on the three lines
@@ -433,40 +400,34 @@ TEST_P(ChequeosArchivos, VaciosEInvalidosPorVariableDeCalidad)
     EXPECT_EQ(q.invalidos(15), 1); // the empty zone is invalid, not empty
     EXPECT_EQ(q.nulos(15), 0);
 
-    Corrida at(db(), Estructura::IPS);
-    at.revisar(kCheckRipsAO, linea("checks/ips/AT.txt", 2));
-    at.revisar(kCheckRipsAO, linea("checks/ips/AT.txt", 8)); // short: invalid value of field 11
-    EXPECT_EQ(at.ctx->calidad.nulos(19), 2); // authorisation, counted under the AT variables
-    EXPECT_EQ(at.ctx->calidad.nulos(47), 1);
-    EXPECT_EQ(at.ctx->calidad.nulos(48), 1);
-    EXPECT_EQ(at.ctx->calidad.invalidos(29), 1);
+    corrida(Estructura::IPS);
+    revisar(kCheckRipsAO, linea("checks/ips/AT.txt", 2));
+    revisar(kCheckRipsAO, linea("checks/ips/AT.txt", 8)); // short: invalid value of field 11
+    EXPECT_EQ(ctx->calidad.nulos(19), 2); // authorisation, counted under the AT variables
+    EXPECT_EQ(ctx->calidad.nulos(47), 1);
+    EXPECT_EQ(ctx->calidad.nulos(48), 1);
+    EXPECT_EQ(ctx->calidad.invalidos(29), 1);
 
-    Corrida an(db(), Estructura::IPS);
-    an.revisar(kCheckRipsAN, linea("checks/ips/AN.txt", 3)); // cause of death, no date: invalid date of death
-    EXPECT_EQ(an.ctx->calidad.invalidos(64), 1);
-    EXPECT_EQ(an.ctx->calidad.nulos(65), 1);
+    corrida(Estructura::IPS);
+    revisar(kCheckRipsAN, linea("checks/ips/AN.txt", 3)); // cause of death, no date: invalid date of death
+    EXPECT_EQ(ctx->calidad.invalidos(64), 1);
+    EXPECT_EQ(ctx->calidad.nulos(65), 1);
 }
 
 TEST_P(ChequeosArchivos, ContratadoRevisaAQuienPerteneceLaFactura)
 {
     // Invoice F0001 also starts on the service dates of the fixtures, so
     // that the dated look-ups find it.
-    factura(QStringLiteral("F0001"), QDate(2008, 5, 15));
-    factura(QStringLiteral("F0001"), QDate(2008, 5, 14));
-    const auto detalle = [&](const char *tabla, const char *tipoCol, const char *numCol, const QString &tipo,
-                             const QString &num) {
-        db().ejecutar(QStringLiteral("INSERT INTO %1 (Remision, Cod_IPS, Num_Factura, %2, %3, Fecha_Factura) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)")
-                          .arg(QLatin1String(tabla), QLatin1String(tipoCol), QLatin1String(numCol)),
-                      {kRemIps, kIps, QStringLiteral("F0001"), tipo, num,
-                       db().dialecto().valorFecha(QDate(2008, 5, 1))});
-    };
+    guardarFactura(kIps, QStringLiteral("F0001"), QDate(2008, 5, 15));
+    guardarFactura(kIps, QStringLiteral("F0001"), QDate(2008, 5, 14));
     const QString otro = QStringLiteral("98");
-    detalle("Rips_Procedimiento", "Tipo_Documento", "Num_Documento", QStringLiteral("TI"), otro);
-    detalle("Rips_Urgencia", "Tipo_Documento", "Num_Documento", QStringLiteral("TI"), otro);
-    detalle("Rips_Recien_Nacido", "Tipo_Documento_Madre", "Num_Documento_Madre", QStringLiteral("TI"), otro);
+    const QDate inicio(2008, 5, 1);
+    guardarDetalle("Rips_Procedimiento", QStringLiteral("F0001"), QStringLiteral("TI"), otro, inicio);
+    guardarDetalle("Rips_Urgencia", QStringLiteral("F0001"), QStringLiteral("TI"), otro, inicio);
+    insertar("Rips_Recien_Nacido (Remision, Cod_IPS, Num_Factura, Tipo_Documento_Madre, Num_Documento_Madre)",
+             {kRemisionIps, kIps, QStringLiteral("F0001"), QStringLiteral("TI"), otro});
     // Other services: the same person already has a service on the invoice.
-    detalle("Rips_Otros_Servicios", "Tipo_Documento", "Num_Documento", QStringLiteral("CC"), kPersona);
+    guardarDetalle("Rips_Otros_Servicios", QStringLiteral("F0001"), QStringLiteral("CC"), kPersona, inicio);
 
     const QString asociada = QStringLiteral(") La Factura se encuentra asociada al Afiliado identinticado con : ");
     struct C
@@ -490,53 +451,53 @@ TEST_P(ChequeosArchivos, ContratadoRevisaAQuienPerteneceLaFactura)
     p.TipoCargue = 3;
     p.TipoRipsCargue = QStringLiteral("C");
     for (const C &c : casos) {
-        Corrida contratado(db(), Estructura::IPS, p);
-        const ResultadoRegistro r = contratado.revisar(*c.tabla, linea(c.fixture, c.linea));
+        corrida(Estructura::IPS, p);
         QString enPosicion;
-        for (const MensajeCampo &m : r.mensajes)
+        for (const MensajeCampo &m : revisar(*c.tabla, linea(c.fixture, c.linea)).mensajes)
             if (m.posicion == c.posicion)
                 enPosicion = m.texto;
         EXPECT_EQ(enPosicion, c.mensaje) << c.fixture << ", línea " << c.linea;
         // A general load makes no such test.
-        Corrida general(db(), Estructura::IPS);
+        corrida(Estructura::IPS);
         if (c.linea == 1) {
-            EXPECT_TRUE(general.revisar(*c.tabla, linea(c.fixture, 1)).aceptado) << c.fixture;
+            EXPECT_TRUE(revisar(*c.tabla, linea(c.fixture, 1)).aceptado) << c.fixture;
         }
     }
     // The administrator layout never makes it.
-    Corrida eas(db(), Estructura::EAS, p);
-    EXPECT_TRUE(eas.revisar(kCheckRipsAPEAS, linea("checks/eas/AP.txt", 1)).aceptado);
+    corrida(Estructura::EAS, p);
+    EXPECT_TRUE(revisar(kCheckRipsAPEAS, linea("checks/eas/AP.txt", 1)).aceptado);
 }
 
 TEST_P(ChequeosArchivos, ConsolidadoTomaLaRemisionDelUltimoCampo)
 {
     const QString propia = QStringLiteral("050010000101000777");
-    usuario(QStringLiteral("CC"), kPersona, propia);
+    guardarUsuario(QStringLiteral("CC"), kPersona, propia, 30, 1, QStringLiteral("F"));
     const QList<QPair<const TablaCampos *, const char *>> archivosIps = {
         {&kCheckRipsUS, "checks/ips/US.txt"}, {&kCheckRipsAP, "checks/ips/AP.txt"},
         {&kCheckRipsAU, "checks/ips/AU.txt"}, {&kCheckRipsAN, "checks/ips/AN.txt"},
         {&kCheckRipsAO, "checks/ips/AT.txt"}};
     const QString rem = QStringLiteral("9999999999000001");
+    corrida(Estructura::IPS);
+    ctx->MatrizControl.first().codigo = QStringLiteral("9999999999");
     for (const auto &[tabla, fixture] : archivosIps) {
-        Corrida c(db(), Estructura::IPS);
-        c.ctx->MatrizControl.first().codigo = QStringLiteral("9999999999");
+        SCOPED_TRACE(fixture);
         const QString base = linea(fixture, 1);
-        ResultadoRegistro r = CheckRips(*c.ctx, *tabla, base + u',' + propia, 1, rem);
-        EXPECT_TRUE(r.aceptado) << fixture << ": " << r.ErroresRegistro().toStdString();
+        ResultadoRegistro r = PruebaChequeos::revisar(*tabla, base + u',' + propia, 1, rem);
+        EXPECT_TRUE(r.aceptado) << r.ErroresRegistro().toStdString();
         EXPECT_TRUE(r.consolidado);
-        EXPECT_EQ(r.remision, propia) << fixture;
-        EXPECT_EQ(r.valores().size(), tabla->numCampos) << fixture;
+        EXPECT_EQ(r.remision, propia);
+        EXPECT_EQ(r.valores().size(), tabla->numCampos);
 
         // Blanks only: the remission message, last (the person was looked up
         // under the blanks).
-        r = CheckRips(*c.ctx, *tabla, base + QStringLiteral(",  "), 2, rem);
-        ASSERT_FALSE(r.mensajes.isEmpty()) << fixture;
-        EXPECT_EQ(r.mensajes.last().texto, kMsgRemisionConsolidado) << fixture;
-        EXPECT_EQ(r.mensajes.last().posicion, tabla->numCampos + 1) << fixture;
+        r = PruebaChequeos::revisar(*tabla, base + QStringLiteral(",  "), 2, rem);
+        ASSERT_FALSE(r.mensajes.isEmpty());
+        EXPECT_EQ(r.mensajes.last().texto, kMsgRemisionConsolidado);
+        EXPECT_EQ(r.mensajes.last().posicion, tabla->numCampos + 1);
         // Without the remission field the record is short.
-        r = CheckRips(*c.ctx, *tabla, base, 3, rem);
-        ASSERT_FALSE(r.mensajes.isEmpty()) << fixture;
-        EXPECT_EQ(r.mensajes.last().texto, kMsgCamposMenor) << fixture;
+        r = PruebaChequeos::revisar(*tabla, base, 3, rem);
+        ASSERT_FALSE(r.mensajes.isEmpty());
+        EXPECT_EQ(r.mensajes.last().texto, kMsgCamposMenor);
         // The remission field has no quality variable.
         EXPECT_EQ(variableCalidad(tabla->tipo, tabla->numCampos + 1), 0);
     }
