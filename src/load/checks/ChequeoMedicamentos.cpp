@@ -64,12 +64,7 @@ Veredicto tipoYNombre(RegistroEnCurso &r, const ArgumentosRegla &a)
 
 constexpr ArgumentosRegla tipoArgs(int codigo = 0, int prestador = 0, int factura = 0)
 {
-    ArgumentosRegla a;
-    a.requerido = true;
-    a.minimo = 1;
-    a.maximo = 2;
-    a.longitud = 1;
-    a.etiqueta = u"Tipo Medicamento";
+    ArgumentosRegla a = filas::codigoRequerido(2, u"Tipo Medicamento");
     a.campoCodigo = codigo;
     a.campoPrestador = prestador;
     a.campoFactura = factura;

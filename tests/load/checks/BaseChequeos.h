@@ -109,6 +109,14 @@ protected:
                  {remision, tipo, numero, edad, unidad, sexo, QStringLiteral("G")});
     }
 
+    // The patient of the fixtures (CC 1020304050, 30 years, female) as a
+    // stored user of the remission.
+    void guardarPaciente(const QString &remision)
+    {
+        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), remision, 30, 1,
+                       QStringLiteral("F"));
+    }
+
     // A stored detail row of a provider's invoice (the contracted
     // ownership rules read them).
     void guardarDetalle(const char *tabla, const QString &factura, const QString &tipo, const QString &numero,

@@ -19,8 +19,7 @@ protected:
     {
         PruebaChequeos::SetUp();
         guardarFactura(QStringLiteral("050010000101"), QStringLiteral("F0001"), QDate(2004, 5, 10));
-        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionIps, 30, 1,
-                       QStringLiteral("F"));
+        guardarPaciente(kRemisionIps);
     }
 };
 
@@ -107,8 +106,7 @@ protected:
     {
         PruebaChequeos::SetUp();
         conjunto(QStringLiteral("EPS001"));
-        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionEas, 30, 1,
-                       QStringLiteral("F"));
+        guardarPaciente(kRemisionEas);
     }
 };
 

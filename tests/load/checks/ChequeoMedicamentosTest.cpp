@@ -20,8 +20,7 @@ protected:
         PruebaChequeos::SetUp();
         guardarFactura(QStringLiteral("050010000101"), QStringLiteral("F0001"), QDate(2004, 5, 10));
         guardarFactura(QStringLiteral("050010000101"), QStringLiteral("F0002"), QDate(2004, 7, 1));
-        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionIps, 30, 1,
-                       QStringLiteral("F"));
+        guardarPaciente(kRemisionIps);
     }
 };
 
@@ -113,8 +112,7 @@ protected:
     {
         PruebaChequeos::SetUp();
         conjunto(QStringLiteral("EPS001"));
-        guardarUsuario(QStringLiteral("CC"), QStringLiteral("1020304050"), kRemisionEas, 30, 1,
-                       QStringLiteral("F"));
+        guardarPaciente(kRemisionEas);
     }
 };
 
