@@ -2,7 +2,7 @@
 // concept. Provider layout only.
 
 #include "load/checks/Chequeos.h"
-#include "load/checks/FilasTabla.h"
+#include "load/checks/ReglasDetalle.h"
 
 namespace norvane {
 
@@ -12,25 +12,16 @@ namespace {
 // is judged with the provider, after it passed: it must be a stored invoice
 // of that provider.
 const ReglaCampo kAdIps[] = {
-    filas::factura(),
-    filas::prestadorYFactura(),
+    detalle::facturaIps(),
+    detalle::prestadorIps(),
     {.posicion = 3,
      .columna = "Cod_Concepto",
      .validar = regla::rango,
      .args = {.requerido = true, .minimo = 1, .maximo = 14, .longitud = 2, .etiqueta = u"Codigo Concepto"},
      .clave = {{{.columna = "Cod_Concepto"}}}},
-    {.posicion = 4,
-     .columna = "Cantidad",
-     .validar = regla::numerico,
-     .args = filas::numero(true, u"Cantidad", 15)},
-    {.posicion = 5,
-     .columna = "Valor_Unitario",
-     .validar = regla::valorFactura,
-     .args = filas::valor(u"Valor Unitario", true)},
-    {.posicion = 6,
-     .columna = "Valor_Total_Concepto",
-     .validar = regla::valorFactura,
-     .args = filas::valor(u"Valor Total", true)},
+    detalle::numero(4, "Cantidad", 15, u"Cantidad"),
+    detalle::valor(5, "Valor_Unitario", u"Valor Unitario"),
+    detalle::valor(6, "Valor_Total_Concepto", u"Valor Total"),
 };
 
 } // namespace

@@ -3,8 +3,8 @@
 // administrator layout.
 
 #include "load/checks/Chequeos.h"
-#include "load/checks/FilasTabla.h"
 #include "load/checks/LoadContext.h"
+#include "load/checks/ReglasDetalle.h"
 
 namespace norvane {
 
@@ -34,7 +34,7 @@ void periodoDelMes(RegistroEnCurso &r, bool)
     r.ctx.PeriodoInforme += r.valor();
 }
 
-using filas::valor;
+using namespace detalle;
 
 // Provider layout: 17 fields (a consolidated set adds the remission).
 const ReglaCampo kAfIps[] = {
@@ -47,10 +47,7 @@ const ReglaCampo kAfIps[] = {
      .columna = "Nombre_IPS",
      .validar = regla::texto,
      .args = {.longitud = 60, .etiqueta = u"Razón Social o Apellidos y Nombre del Prestador"}},
-    {.posicion = 3,
-     .columna = "Tipo_Identificacion",
-     .validar = regla::documento,
-     .args = {.archivo = TipoArchivo::AF}},
+    tipoDocumento(3, TipoArchivo::AF, "Tipo_Identificacion"),
     {.posicion = 4, .columna = "Num_Identificacion", .validar = regla::numId},
     {.posicion = 5,
      .columna = "Num_Factura",
@@ -77,84 +74,43 @@ const ReglaCampo kAfIps[] = {
     {.posicion = 11, .columna = "Num_Contrato", .validar = regla::soloVacio},
     {.posicion = 12, .columna = "Plan_Beneficios", .validar = regla::soloVacio},
     {.posicion = 13, .columna = "Num_Poliza", .validar = regla::soloVacio},
-    {.posicion = 14, .columna = "Copago", .validar = regla::valorFactura, .args = valor(u"CoPago")},
-    {.posicion = 15, .columna = "Comision", .validar = regla::valorFactura, .args = valor(u"Valor Comisión")},
-    {.posicion = 16, .columna = "Descuentos", .validar = regla::valorFactura, .args = valor(u"Descuentos")},
-    {.posicion = 17,
-     .columna = "Neto_Pagar_Contratante",
-     .validar = regla::valorFactura,
-     .args = valor(u"Neto a Pagar", true)},
+    valor(14, "Copago", u"CoPago", false),
+    valor(15, "Comision", u"Valor Comisión", false),
+    valor(16, "Descuentos", u"Descuentos", false),
+    valor(17, "Neto_Pagar_Contratante", u"Neto a Pagar"),
 };
+
+// The year and the month of the administrator's totals: keys, and the
+// set's period.
+constexpr ReglaCampo periodo(int posicion, const char *columna, int longitud, QStringView etiqueta,
+                             EfectoRegla efecto)
+{
+    ReglaCampo c = numero(posicion, columna, longitud, etiqueta);
+    c.clave[0] = {.columna = columna, .tipo = T::Numero};
+    c.efecto = efecto;
+    return c;
+}
 
 // Administrator layout: 17 fields, the totals of one administrator, year and
 // month; every amount optional.
 const ReglaCampo kAfEas[] = {
-    filas::codEAS(),
-    {.posicion = 2,
-     .columna = "Ano",
-     .validar = regla::numerico,
-     .args = filas::numero(true, u"Año Consolidado", 4),
-     .clave = {{{.columna = "Ano", .tipo = T::Numero}}},
-     .efecto = periodoDelAno},
-    {.posicion = 3,
-     .columna = "Mes",
-     .validar = regla::numerico,
-     .args = filas::numero(true, u"Mes Consolidado", 2),
-     .clave = {{{.columna = "Mes", .tipo = T::Numero}}},
-     .efecto = periodoDelMes},
-    {.posicion = 4,
-     .columna = "Total_Consultas",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Consultas")},
-    {.posicion = 5,
-     .columna = "Total_Proc_Diagnosticos",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Proced. Diagnósticos")},
-    {.posicion = 6,
-     .columna = "Total_Proc_Quirurgicos",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Proced. Quirurjicos")},
-    {.posicion = 7,
-     .columna = "Total_Proc_No_Quirurgicos",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Proced. No Quirurjicos")},
-    {.posicion = 8, .columna = "Total_PyP", .validar = regla::valorFactura, .args = valor(u"Total PyP")},
-    {.posicion = 9,
-     .columna = "Total_Estancia",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Estancia")},
-    {.posicion = 10,
-     .columna = "Total_Honorarios",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Honorarios")},
-    {.posicion = 11,
-     .columna = "Total_Derechos_Salas",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Derechos Salas")},
-    {.posicion = 12,
-     .columna = "Total_Materiales",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Materiales/Insumos")},
-    {.posicion = 13,
-     .columna = "Total_Banco_Sangre",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Banco de Sangre")},
-    {.posicion = 14,
-     .columna = "Total_Protesis_Ortesis",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Protesis y Ortesis")},
-    {.posicion = 15,
-     .columna = "Total_Medicamentos_POS",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Medicamentos POS")},
-    {.posicion = 16,
-     .columna = "Total_Medicamentos_No_POS",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Medicamentos No POS")},
-    {.posicion = 17,
-     .columna = "Total_Traslado",
-     .validar = regla::valorFactura,
-     .args = valor(u"Total Traslado")},
+    codEas(),
+    periodo(2, "Ano", 4, u"Año Consolidado", periodoDelAno),
+    periodo(3, "Mes", 2, u"Mes Consolidado", periodoDelMes),
+    valor(4, "Total_Consultas", u"Total Consultas", false),
+    valor(5, "Total_Proc_Diagnosticos", u"Total Proced. Diagnósticos", false),
+    valor(6, "Total_Proc_Quirurgicos", u"Total Proced. Quirurjicos", false),
+    valor(7, "Total_Proc_No_Quirurgicos", u"Total Proced. No Quirurjicos", false),
+    valor(8, "Total_PyP", u"Total PyP", false),
+    valor(9, "Total_Estancia", u"Total Estancia", false),
+    valor(10, "Total_Honorarios", u"Total Honorarios", false),
+    valor(11, "Total_Derechos_Salas", u"Total Derechos Salas", false),
+    valor(12, "Total_Materiales", u"Total Materiales/Insumos", false),
+    valor(13, "Total_Banco_Sangre", u"Total Banco de Sangre", false),
+    valor(14, "Total_Protesis_Ortesis", u"Total Protesis y Ortesis", false),
+    valor(15, "Total_Medicamentos_POS", u"Total Medicamentos POS", false),
+    valor(16, "Total_Medicamentos_No_POS", u"Total Medicamentos No POS", false),
+    valor(17, "Total_Traslado", u"Total Traslado", false),
 };
 
 } // namespace

@@ -3,124 +3,88 @@
 // not before the entry time, a cause of death only for a patient who died.
 
 #include "load/checks/Chequeos.h"
-#include "load/checks/FilasTabla.h"
+#include "load/checks/ReglasDetalle.h"
 
 namespace norvane {
 
 namespace {
 
-using T = TipoTermino;
+using namespace detalle;
 
-using filas::argsDiagnostico;
-using filas::codigoRequerido;
-using filas::diagnostico;
-
-// A date or time of the stay; kind 'H' ties the discharge to the entry.
-constexpr ArgumentosRegla momento(char16_t clase, QStringView etiqueta, int ingreso = 0, int salida = 0,
-                                  int hora = 0)
+// A date or time of the stay, required; kind 'H' ties the discharge to the
+// entry date (ingreso), discharge date (salida) and entry time (hora).
+constexpr ReglaCampo momento(int posicion, const char *columna, Validador validar, char16_t clase,
+                             QStringView etiqueta, int ingreso = 0, int salida = 0, int hora = 0)
 {
-    ArgumentosRegla a;
-    a.requerido = true;
-    a.clase = clase;
-    a.etiqueta = etiqueta;
-    a.campoFecha = ingreso;
-    a.campoFechaSalida = salida;
-    a.campoHora = hora;
-    return a;
+    return {.posicion = posicion,
+            .columna = columna,
+            .validar = validar,
+            .args = {.requerido = true,
+                     .etiqueta = etiqueta,
+                     .clase = clase,
+                     .campoFecha = ingreso,
+                     .campoFechaSalida = salida,
+                     .campoHora = hora}};
 }
+
+// The cause of death, decided by the state at discharge of field estado.
+constexpr ReglaCampo causaMuerte(int posicion, Validador validar, QStringView etiqueta, PersonaDx p,
+                                 int estado)
+{
+    ReglaCampo c = diagnostico(posicion, "Cod_Dx_Causa_Muerte_U", false, etiqueta, p);
+    c.validar = validar;
+    c.args.campoCondicion = estado;
+    return c;
+}
+
+constexpr PersonaDx kPacienteIps{3, 4, 6};
+constexpr PersonaDx kPacienteEas{4, 5, 7};
 
 // Provider layout: 19 fields (a consolidated set adds the remission).
 const ReglaCampo kAhIps[] = {
-    filas::factura(),
-    filas::prestadorYFactura(),
-    filas::tipoDocumento(3, TipoArchivo::AH),
-    filas::numDocumento(4, 3),
-    {.posicion = 5,
-     .columna = "Via_Ingreso",
-     .validar = regla::rango,
-     .args = codigoRequerido(4, u"Via de Ingreso")},
+    facturaIps(),
+    prestadorIps(),
+    tipoDocumento(3, TipoArchivo::AH),
+    numDocumento(4),
+    rango(5, "Via_Ingreso", true, 4, u"Via de Ingreso"),
     // Contracted loads: the invoice must not carry another patient's stay.
-    {.posicion = 6,
-     .columna = "Fecha_Ingreso",
-     .validar = regla::fecha,
-     .args = {.requerido = true,
-              .etiqueta = u"Fecha Ingreso",
-              .campoPrestador = 2,
-              .campoFactura = 1,
-              .campoTipoDoc = 3,
-              .campoNumDoc = 4,
-              .numeralFactura = 6},
-     .clave = {{{.columna = "Fecha_Ingreso", .tipo = T::Fecha}}}},
-    {.posicion = 7, .columna = "Hora_Ingreso", .validar = regla::hora, .args = momento(0, u"Hora Ingreso")},
+    contratado(fechaServicio(6, "Fecha_Ingreso", u"Fecha Ingreso"), 6),
+    momento(7, "Hora_Ingreso", regla::hora, 0, u"Hora Ingreso"),
     {.posicion = 8, .columna = "Num_Autorizacion", .validar = regla::autorizacion},
     {.posicion = 9, .columna = "Causa_Externa", .validar = regla::causaExterna},
-    diagnostico(10, "Cod_Dx_Ppal_In", true, u"Ppal Ingreso", 3, 4, 6),
-    diagnostico(11, "Cod_Dx_Ppal_Egreso", true, u"Ppal Egreso", 3, 4, 6),
-    diagnostico(12, "Cod_Dx_Relacionado_E1", false, u"Relacionado 1", 3, 4, 6),
-    diagnostico(13, "Cod_Dx_Relacionado_E2", false, u"Relacionado 2", 3, 4, 6),
-    diagnostico(14, "Cod_Dx_Relacionado_E3", false, u"Relacionado 3", 3, 4, 6),
-    diagnostico(15, "Cod_Dx_Complicacion", false, u"de Complicación", 3, 4, 6),
-    {.posicion = 16,
-     .columna = "Estado_Salida",
-     .validar = regla::rango,
-     .args = codigoRequerido(2, u"Estado Salida")},
-    {.posicion = 17,
-     .columna = "Cod_Dx_Causa_Muerte_U",
-     .validar = regla::causaMuerteSiFallecio,
-     .args = argsDiagnostico(true, u"causa de muerte", 3, 4, 6, 16)},
-    {.posicion = 18,
-     .columna = "Fecha_Egreso",
-     .validar = regla::fecha,
-     .args = momento(u'H', u"Fecha Salida", 6)},
-    {.posicion = 19,
-     .columna = "Hora_Egreso",
-     .validar = regla::hora,
-     .args = momento(u'H', u"Hora Salida", 6, 18, 7)},
+    diagnostico(10, "Cod_Dx_Ppal_In", true, u"Ppal Ingreso", kPacienteIps),
+    diagnostico(11, "Cod_Dx_Ppal_Egreso", true, u"Ppal Egreso", kPacienteIps),
+    diagnostico(12, "Cod_Dx_Relacionado_E1", false, u"Relacionado 1", kPacienteIps),
+    diagnostico(13, "Cod_Dx_Relacionado_E2", false, u"Relacionado 2", kPacienteIps),
+    diagnostico(14, "Cod_Dx_Relacionado_E3", false, u"Relacionado 3", kPacienteIps),
+    diagnostico(15, "Cod_Dx_Complicacion", false, u"de Complicación", kPacienteIps),
+    rango(16, "Estado_Salida", true, 2, u"Estado Salida"),
+    causaMuerte(17, regla::causaMuerteSiFallecio, u"causa de muerte", kPacienteIps, 16),
+    momento(18, "Fecha_Egreso", regla::fecha, u'H', u"Fecha Salida", 6),
+    momento(19, "Hora_Egreso", regla::hora, u'H', u"Hora Salida", 6, 18, 7),
 };
 
 // Administrator layout: 19 fields; no authorisation, the administrator first.
 const ReglaCampo kAhEas[] = {
-    filas::codEAS(),
-    filas::prestador(),
-    filas::numFactura(),
-    filas::tipoDocumento(4, TipoArchivo::AH),
-    filas::numDocumento(5, 4),
-    {.posicion = 6,
-     .columna = "Via_Ingreso",
-     .validar = regla::rango,
-     .args = codigoRequerido(4, u"Via de Ingreso")},
-    {.posicion = 7,
-     .columna = "Fecha_Ingreso",
-     .validar = regla::fecha,
-     .args = momento(0, u"Fecha Ingreso"),
-     .clave = {{{.columna = "Fecha_Ingreso", .tipo = T::Fecha}}}},
-    {.posicion = 8,
-     .columna = "Hora_Ingreso",
-     .validar = regla::hora,
-     .args = momento(u'H', u"Hora Ingreso")},
+    codEas(),
+    prestadorEas(),
+    facturaEas(),
+    tipoDocumento(4, TipoArchivo::AH),
+    numDocumento(5),
+    rango(6, "Via_Ingreso", true, 4, u"Via de Ingreso"),
+    fechaServicio(7, "Fecha_Ingreso", u"Fecha Ingreso"),
+    momento(8, "Hora_Ingreso", regla::hora, u'H', u"Hora Ingreso"),
     {.posicion = 9, .columna = "Causa_Externa", .validar = regla::causaExterna},
-    diagnostico(10, "Cod_Dx_Ppal_In", true, u"Ppal Ingreso", 4, 5, 7),
-    diagnostico(11, "Cod_Dx_Ppal_Egreso", true, u"Ppal Egreso", 4, 5, 7),
-    diagnostico(12, "Cod_Dx_Relacionado_E1", false, u"Relacionado 1", 4, 5, 7),
-    diagnostico(13, "Cod_Dx_Relacionado_E2", false, u"Relacionado 2", 4, 5, 7),
-    diagnostico(14, "Cod_Dx_Relacionado_E3", false, u"Relacionado 3", 4, 5, 7),
-    diagnostico(15, "Cod_Dx_Complicacion", false, u"de Complicación", 4, 5, 7),
-    {.posicion = 16,
-     .columna = "Estado_Salida",
-     .validar = regla::rango,
-     .args = codigoRequerido(2, u"Estado Salida")},
-    {.posicion = 17,
-     .columna = "Cod_Dx_Causa_Muerte_U",
-     .validar = regla::causaMuerte,
-     .args = argsDiagnostico(false, u"Causa Muerte", 4, 5, 7, 16)},
-    {.posicion = 18,
-     .columna = "Fecha_Egreso",
-     .validar = regla::fecha,
-     .args = momento(u'H', u"Fecha Salida", 7)},
-    {.posicion = 19,
-     .columna = "Hora_Egreso",
-     .validar = regla::hora,
-     .args = momento(u'H', u"Hora Salida", 7, 18, 8)},
+    diagnostico(10, "Cod_Dx_Ppal_In", true, u"Ppal Ingreso", kPacienteEas),
+    diagnostico(11, "Cod_Dx_Ppal_Egreso", true, u"Ppal Egreso", kPacienteEas),
+    diagnostico(12, "Cod_Dx_Relacionado_E1", false, u"Relacionado 1", kPacienteEas),
+    diagnostico(13, "Cod_Dx_Relacionado_E2", false, u"Relacionado 2", kPacienteEas),
+    diagnostico(14, "Cod_Dx_Relacionado_E3", false, u"Relacionado 3", kPacienteEas),
+    diagnostico(15, "Cod_Dx_Complicacion", false, u"de Complicación", kPacienteEas),
+    rango(16, "Estado_Salida", true, 2, u"Estado Salida"),
+    causaMuerte(17, regla::causaMuerte, u"Causa Muerte", kPacienteEas, 16),
+    momento(18, "Fecha_Egreso", regla::fecha, u'H', u"Fecha Salida", 7),
+    momento(19, "Hora_Egreso", regla::hora, u'H', u"Hora Salida", 7, 18, 8),
 };
 
 } // namespace

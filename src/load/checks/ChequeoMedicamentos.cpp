@@ -3,15 +3,15 @@
 // must be described by its generic name, form, concentration and unit.
 
 #include "load/checks/Chequeos.h"
-#include "load/checks/FilasTabla.h"
 #include "load/checks/LoadContext.h"
+#include "load/checks/ReglasDetalle.h"
 #include "load/checks/Validadores.h"
 
 namespace norvane {
 
 namespace {
 
-using T = TipoTermino;
+using namespace detalle;
 
 // The generic name of the administrator layout, judged with the type.
 constexpr int kNombreEas = 8;
@@ -45,7 +45,7 @@ Veredicto tipoYCodigo(RegistroEnCurso &r, const ArgumentosRegla &a)
 
 // A description, required for a medicine of type "2" (field campoCondicion)
 // and not examined otherwise.
-Veredicto descripcion(RegistroEnCurso &r, const ArgumentosRegla &a)
+Veredicto describir(RegistroEnCurso &r, const ArgumentosRegla &a)
 {
     if (r.valor(a.campoCondicion) != u"2")
         return {};
@@ -64,30 +64,38 @@ Veredicto tipoYNombre(RegistroEnCurso &r, const ArgumentosRegla &a)
 
 constexpr ArgumentosRegla tipoArgs(int codigo = 0, int prestador = 0, int factura = 0)
 {
-    ArgumentosRegla a = filas::codigoRequerido(2, u"Tipo Medicamento");
+    ArgumentosRegla a = argsRango(true, 2, u"Tipo Medicamento");
     a.campoCodigo = codigo;
     a.campoPrestador = prestador;
     a.campoFactura = factura;
     return a;
 }
 
-constexpr ArgumentosRegla desc(int longitud, QStringView etiqueta, int tipo)
+// A description of a type "2" medicine (the type at field tipo).
+constexpr ReglaCampo descripcion(int posicion, const char *columna, int longitud, QStringView etiqueta,
+                                 int tipo)
 {
-    ArgumentosRegla a;
-    a.longitud = longitud;
-    a.etiqueta = etiqueta;
-    a.campoCondicion = tipo;
-    return a;
+    return {.posicion = posicion,
+            .columna = columna,
+            .validar = describir,
+            .args = {.longitud = longitud, .etiqueta = etiqueta, .campoCondicion = tipo}};
+}
+
+// A text that joins the key when it is not empty.
+constexpr ReglaCampo enClave(ReglaCampo c)
+{
+    c.clave[0] = {.columna = c.columna, .condicion = CondicionClave::SiNoVacio};
+    return c;
 }
 
 // Provider layout: 14 fields (a consolidated set adds the remission).
 const ReglaCampo kAmIps[] = {
-    filas::factura(),
-    filas::prestadorYFactura(),
-    filas::tipoDocumento(3, TipoArchivo::AM),
+    facturaIps(),
+    prestadorIps(),
+    tipoDocumento(3, TipoArchivo::AM),
     // Contracted loads: the same patient may not already hold a medicine on
     // the invoice.
-    filas::numDocumento(4, 3, 3, 2, 1),
+    contratado(numDocumento(4), 3),
     {.posicion = 5, .columna = "Num_Autorizacion", .validar = regla::autorizacion},
     {.posicion = 6, .columna = "Cod_Medicamento", .efecto = guardarCodigo},
     {.posicion = 7,
@@ -95,81 +103,35 @@ const ReglaCampo kAmIps[] = {
      .validar = tipoYCodigo,
      .args = tipoArgs(6, 2, 1),
      .clave = {{{.columna = "Cod_Medicamento", .campo = 6, .condicion = CondicionClave::SiNoVacio},
-                {.columna = "Tipo_Medicamento", .tipo = T::Numero}}}},
-    {.posicion = 8,
-     .columna = "Nombre_Generico",
-     .validar = descripcion,
-     .args = desc(30, u"Nombre Genérico Medicamento", 7),
-     .clave = {{{.columna = "Nombre_Generico", .condicion = CondicionClave::SiNoVacio}}}},
-    {.posicion = 9,
-     .columna = "Forma_Farmaceutica",
-     .validar = descripcion,
-     .args = desc(20, u"Forma Farmacéutica", 7)},
-    {.posicion = 10,
-     .columna = "Concentracion_Med",
-     .validar = descripcion,
-     .args = desc(20, u"Concentración Medicamento", 7)},
-    {.posicion = 11,
-     .columna = "Unidad_Medida",
-     .validar = descripcion,
-     .args = desc(20, u"Unidad Medida", 7)},
-    {.posicion = 12,
-     .columna = "Num_Unidades",
-     .validar = regla::numerico,
-     .args = filas::numero(true, u"Número de unidades", 7)},
-    {.posicion = 13,
-     .columna = "Valor_Unitario",
-     .validar = regla::valorFactura,
-     .args = filas::valor(u"Valor Unitario", true)},
-    {.posicion = 14,
-     .columna = "Valor_Total",
-     .validar = regla::valorFactura,
-     .args = filas::valor(u"Valor Total", true)},
+                {.columna = "Tipo_Medicamento", .tipo = TipoTermino::Numero}}}},
+    enClave(descripcion(8, "Nombre_Generico", 30, u"Nombre Genérico Medicamento", 7)),
+    descripcion(9, "Forma_Farmaceutica", 20, u"Forma Farmacéutica", 7),
+    descripcion(10, "Concentracion_Med", 20, u"Concentración Medicamento", 7),
+    descripcion(11, "Unidad_Medida", 20, u"Unidad Medida", 7),
+    numero(12, "Num_Unidades", 7, u"Número de unidades"),
+    valor(13, "Valor_Unitario", u"Valor Unitario"),
+    valor(14, "Valor_Total", u"Valor Total"),
 };
 
 // Administrator layout: the line has 16 fields, the check reads 15; the
 // 16th, the medicine code, is the writer's. No authorisation; the patient's
 // age comes before the medicine.
 const ReglaCampo kAmEas[] = {
-    filas::codEAS(),
-    filas::prestador(),
-    filas::numFactura(),
-    filas::tipoDocumento(4, TipoArchivo::AM),
-    filas::numDocumento(5, 4),
-    {.posicion = 6, .columna = "Edad", .validar = regla::numerico, .args = filas::numero(false, u"Edad", 3)},
-    {.posicion = 7,
-     .columna = "Tipo_Edad",
-     .validar = regla::rango,
-     .args = {.minimo = 1, .maximo = 3, .longitud = 1, .etiqueta = u"Medida de Edad"}},
-    {.posicion = 8,
-     .columna = "Nombre_Generico",
-     .clave = {{{.columna = "Nombre_Generico", .condicion = CondicionClave::SiNoVacio}}}},
+    codEas(),
+    prestadorEas(),
+    facturaEas(),
+    tipoDocumento(4, TipoArchivo::AM),
+    numDocumento(5),
+    numero(6, "Edad", 3, u"Edad", false),
+    rango(7, "Tipo_Edad", false, 3, u"Medida de Edad"),
+    enClave({.posicion = kNombreEas, .columna = "Nombre_Generico"}),
     {.posicion = 9, .columna = "Tipo_Medicamento", .validar = tipoYNombre, .args = tipoArgs()},
-    {.posicion = 10,
-     .columna = "Forma_Farmaceutica",
-     .validar = descripcion,
-     .args = desc(20, u"Forma Farmacéutica", 9),
-     .clave = {{{.columna = "Forma_Farmaceutica", .condicion = CondicionClave::SiNoVacio}}}},
-    {.posicion = 11,
-     .columna = "Concentracion_Med",
-     .validar = descripcion,
-     .args = desc(20, u"Concentración Medicamento", 9)},
-    {.posicion = 12,
-     .columna = "Unidad_Medida",
-     .validar = descripcion,
-     .args = desc(20, u"Unidad Medida", 9)},
-    {.posicion = 13,
-     .columna = "Num_Unidades",
-     .validar = regla::numerico,
-     .args = filas::numero(true, u"Número de unidades", 7)},
-    {.posicion = 14,
-     .columna = "Valor_Unitario",
-     .validar = regla::valorFactura,
-     .args = filas::valor(u"Valor Unitario", true)},
-    {.posicion = 15,
-     .columna = "Valor_Total",
-     .validar = regla::valorFactura,
-     .args = filas::valor(u"Valor Total", true)},
+    enClave(descripcion(10, "Forma_Farmaceutica", 20, u"Forma Farmacéutica", 9)),
+    descripcion(11, "Concentracion_Med", 20, u"Concentración Medicamento", 9),
+    descripcion(12, "Unidad_Medida", 20, u"Unidad Medida", 9),
+    numero(13, "Num_Unidades", 7, u"Número de unidades"),
+    valor(14, "Valor_Unitario", u"Valor Unitario"),
+    valor(15, "Valor_Total", u"Valor Total"),
 };
 
 } // namespace

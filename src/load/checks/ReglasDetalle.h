@@ -132,13 +132,14 @@ constexpr ReglaCampo rango(int posicion, const char *columna, bool requerido, in
     return {.posicion = posicion, .columna = columna, .validar = regla::rango, .args = argsRango(requerido, maximo, etiqueta)};
 }
 
-// A required number of at most `longitud` characters.
-constexpr ReglaCampo numero(int posicion, const char *columna, int longitud, QStringView etiqueta)
+// A number of at most `longitud` characters, required unless said.
+constexpr ReglaCampo numero(int posicion, const char *columna, int longitud, QStringView etiqueta,
+                            bool requerido = true)
 {
     return {.posicion = posicion,
             .columna = columna,
             .validar = regla::numerico,
-            .args = {.requerido = true, .longitud = longitud, .etiqueta = etiqueta}};
+            .args = {.requerido = requerido, .longitud = longitud, .etiqueta = etiqueta}};
 }
 
 // The sex, required.
@@ -147,13 +148,13 @@ constexpr ReglaCampo sexo(int posicion)
     return {.posicion = posicion, .columna = "Sexo", .validar = regla::tipoSexo, .args = {.requerido = true}};
 }
 
-// A required amount.
-constexpr ReglaCampo valor(int posicion, const char *columna, QStringView etiqueta)
+// An amount, required unless said.
+constexpr ReglaCampo valor(int posicion, const char *columna, QStringView etiqueta, bool requerido = true)
 {
     return {.posicion = posicion,
             .columna = columna,
             .validar = regla::valorFactura,
-            .args = {.requerido = true, .etiqueta = etiqueta}};
+            .args = {.requerido = requerido, .etiqueta = etiqueta}};
 }
 
 } // namespace norvane::detalle
