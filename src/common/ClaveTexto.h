@@ -3,8 +3,6 @@
 #include <QHashFunctions>
 #include <QStringView>
 
-#include <algorithm>
-
 namespace norvane {
 
 // A text key that compares and hashes without regard to letter case, as
@@ -19,10 +17,21 @@ struct ClaveTexto
     {
         if (a.texto.size() != b.texto.size())
             return false;
-        // Codes mostly arrive written as stored: try the plain comparison first.
-        if (std::equal(a.texto.begin(), a.texto.end(), b.texto.begin()))
-            return true;
-        return a.texto.compare(b.texto, Qt::CaseInsensitive) == 0;
+        for (qsizetype i = 0; i < a.texto.size(); ++i) {
+            const char16_t x = a.texto[i].unicode();
+            const char16_t y = b.texto[i].unicode();
+            if (x == y)
+                continue;
+            if (x < 0x80 && y < 0x80) {
+                // ASCII letters differ only in bit 0x20.
+                if ((x | 0x20) != (y | 0x20) || (x | 0x20) < u'a' || (x | 0x20) > u'z')
+                    return false;
+                continue;
+            }
+            if (QChar(x).toCaseFolded() != QChar(y).toCaseFolded())
+                return false;
+        }
+        return true;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "load/checks/ReglasTexto.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 

@@ -44,14 +44,15 @@ Veredicto ValidaNumId(LoadContext &ctx, QStringView campo, QStringView tipoDocum
                       QString *limpio)
 {
     Veredicto v;
-    QString valor;
+    QString sinGuiones;
+    QStringView valor = campo;
     if (campo.size() > 15) {
         v.mensaje = QStringLiteral("Campo Excede su Tamaño ''Número de Documento''");
-        valor = campo.toString();
-    } else {
-        valor = sinCaracter(campo, u'-');
-        if (limpio && valor != campo)
-            *limpio = valor;
+    } else if (campo.contains(u'-')) {
+        sinGuiones = sinCaracter(campo, u'-');
+        valor = sinGuiones;
+        if (limpio)
+            *limpio = sinGuiones;
     }
     if (esNumero(valor) && valNumero(valor) == 0) {
         v.mensaje = QStringLiteral("Campo 'Número de Identificación' debe ser diferente de Cero");
