@@ -58,10 +58,10 @@ void agregarClave(const ReglaCampo &regla, RegistroEnCurso &r, bool valido)
         if (!t.columna || !cumple(t, r, valido))
             continue;
         const QStringView v = r.valor(t.campo ? t.campo : regla.posicion);
-        r.resultado.clave.append(TerminoClave{QLatin1String(t.columna),
-                                              t.formato == FormatoClave::SeisDigitos ? formatoSeisDigitos(v)
-                                                                                     : v.toString(),
-                                              t.tipo});
+        if (t.formato == FormatoClave::SeisDigitos)
+            r.resultado.agregarTermino(QLatin1String(t.columna), t.tipo, formatoSeisDigitos(v));
+        else
+            r.resultado.agregarTermino(QLatin1String(t.columna), t.tipo, v);
     }
 }
 
@@ -222,6 +222,7 @@ void CheckRips(LoadContext &ctx, const TablaCampos &tabla, const QString &linea,
         frameIps(ctx, tabla, remision, res);
     else
         frameEas(ctx, tabla, remision, res);
+    res.cerrarClave();
     if (res.aceptado)
         return;
     // The rows are written once the record has been judged, in field order,

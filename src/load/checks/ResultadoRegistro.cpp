@@ -36,7 +36,7 @@ void ResultadoRegistro::iniciar(TipoArchivo t, Estructura e, int n, const QStrin
     remision.clear();
     numCampos = n;
     mensajes.clear();
-    clave.clear();
+    m_terminos = 0;
     // Positions 0..n+1 (the consolidated remission field included).
     m_tramos.resize(n + 2);
     std::fill(m_tramos.begin(), m_tramos.end(), Tramo{});
@@ -59,6 +59,27 @@ void ResultadoRegistro::reescribir(int posicion, QString valor)
         }
     }
     m_reescritos.append({posicion, std::move(valor)});
+}
+
+void ResultadoRegistro::agregarTermino(QLatin1String columna, TipoTermino t, QStringView valor)
+{
+    if (m_terminos < clave.size()) {
+        TerminoClave &k = clave[m_terminos];
+        k.columna = columna;
+        k.tipo = t;
+        // Overwrites the characters in place when nobody else holds them.
+        k.valor.resize(valor.size());
+        std::copy(valor.begin(), valor.end(), k.valor.begin());
+    } else {
+        clave.append(TerminoClave{columna, valor.toString(), t});
+    }
+    ++m_terminos;
+}
+
+void ResultadoRegistro::cerrarClave()
+{
+    if (clave.size() > m_terminos)
+        clave.resize(m_terminos);
 }
 
 QStringView ResultadoRegistro::original(int posicion) const

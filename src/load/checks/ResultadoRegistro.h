@@ -87,6 +87,10 @@ public:
     void iniciar(TipoArchivo t, Estructura e, int n, const QString &linea, qint64 num);
     void fijarTramo(int posicion, qsizetype inicio, qsizetype largo);
     void reescribir(int posicion, QString valor);
+    // Adds a key term, reusing the storage of the previous record's terms;
+    // cerrarClave() drops the terms of the previous record left over.
+    void agregarTermino(QLatin1String columna, TipoTermino tipo, QStringView valor);
+    void cerrarClave();
 
 private:
     struct Tramo
@@ -96,6 +100,7 @@ private:
     };
     QVarLengthArray<Tramo, 24> m_tramos;
     QVarLengthArray<QPair<int, QString>, 4> m_reescritos;
+    qsizetype m_terminos = 0;
 };
 
 } // namespace norvane
