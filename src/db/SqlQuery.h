@@ -20,6 +20,9 @@ public:
     SqlQuery &bind(const QVariant &valor);
     SqlQuery &bindTodos(const QVariantList &valores);
     SqlQuery &exec();
+    // Forgets the values bound since the last exec (the next bind is the
+    // first placeholder again).
+    void descartarEnlaces() { m_siguiente = 0; }
 
     bool next() { return m_q.next(); }
     QVariant value(int i) const { return m_q.value(i); }

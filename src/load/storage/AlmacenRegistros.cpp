@@ -13,7 +13,6 @@
 #include "load/storage/ControlUnicidad.h"
 #include "load/storage/ValoresAlmacen.h"
 
-#include <QVarLengthArray>
 
 namespace norvane {
 
@@ -34,6 +33,18 @@ TipoColumna tipoDe(const QString &tabla, const char *columna)
     return tipos.value(tabla + u'.' + QLatin1String(columna), TipoColumna::Texto);
 }
 
+// A constant of the maps as an SQL literal: a number, or a code of letters
+// and digits between apostrophes.
+QString literal(const char *constante, TipoColumna tipo)
+{
+    const QString texto = QString::fromLatin1(constante);
+    const QVariant v = valorConstante(texto, tipo);
+    if (v.metaType().id() != QMetaType::QString)
+        return v.toString();
+    Q_ASSERT(esIdentificadorSeguro(texto));
+    return u'\'' + texto + u'\'';
+}
+
 } // namespace
 
 struct AlmacenRegistros::Insercion
@@ -52,6 +63,7 @@ AlmacenRegistros::~AlmacenRegistros() = default;
 
 void AlmacenRegistros::iniciarArchivo()
 {
+    m_unicidad->iniciarArchivo();
     if (m_ctx.db && !m_tx)
         m_tx = std::make_unique<TransaccionArchivo>(*m_ctx.db, m_porLote);
 }
@@ -64,8 +76,15 @@ void AlmacenRegistros::iniciarRegistro()
 
 void AlmacenRegistros::terminarRegistro()
 {
-    if (m_tx)
+    if (!m_tx)
+        return;
+    try {
         m_tx->terminarRegistro();
+    } catch (...) {
+        // A batch that did not commit: what the file stored is unknown.
+        m_unicidad->iniciarArchivo();
+        throw;
+    }
 }
 
 void AlmacenRegistros::terminarArchivo()
@@ -93,6 +112,10 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
         switch (c.fuente) {
         case Fuente::Nulo:
             valores << QStringLiteral("NULL");
+            break;
+        case Fuente::Constante:
+            // The program's own codes ('I', 'A', 'IM', 0) go in as literals.
+            valores << literal(c.constante, ins->tipos.last());
             break;
         case Fuente::FechaSistema:
             valores << d.fechaHoraActual();
@@ -162,50 +185,50 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
     const Dialect &d = m_ctx.db->dialecto();
     try {
         Insercion &ins = insercion(*mapa);
-        QVarLengthArray<QVariant, 32> valores;
+        SqlQuery &q = *ins.q;
+        QString codigoConsulta;
         for (size_t i = 0; i < mapa->columnas.size(); ++i) {
             const ColumnaMapa &c = mapa->columnas[i];
-            const TipoColumna tipo = ins.tipos[qsizetype(i)];
             switch (c.fuente) {
             case Fuente::Campo: {
-                std::optional<QVariant> v = valorColumna(c.forma, r.vista(c.campo), tipo, d);
+                std::optional<QVariant> v = valorColumna(c.forma, r.vista(c.campo), ins.tipos[qsizetype(i)], d);
                 // A value the server would refuse: nothing is stored, as for
                 // a line of the wrong shape.
-                if (!v)
+                if (!v) {
+                    q.descartarEnlaces();
                     return rechazar(*mapa, r, mapa->mensajeFallo());
-                valores.append(std::move(*v));
+                }
+                if (mapa->tipo == TipoArchivo::AC && qstrcmp(c.columna, "Cod_Consulta") == 0)
+                    codigoConsulta = v->toString();
+                q.bind(*v);
                 break;
             }
             case Fuente::Remision:
-                valores.append(r.remision);
-                break;
-            case Fuente::Constante:
-                valores.append(valorConstante(QString::fromLatin1(c.constante), tipo));
+                q.bind(r.remision);
                 break;
             case Fuente::Operador:
-                valores.append(m_ctx.parametros.CodUsuarioActual);
+                q.bind(m_ctx.parametros.CodUsuarioActual);
                 break;
             case Fuente::TipoRips:
-                valores.append(m_ctx.TipoRipsCargue());
+                q.bind(m_ctx.TipoRipsCargue());
                 break;
             case Fuente::FechaFactura:
-                valores.append(fechaFactura(d));
+                q.bind(fechaFactura(d));
                 break;
             case Fuente::Verificacion:
-                valores.append(QString(m_ctx.variante.verificacionAD));
+                q.bind(QString(m_ctx.variante.verificacionAD));
                 break;
             case Fuente::TrasUltimaComa:
-                valores.append(r.linea.mid(r.linea.lastIndexOf(u',') + 1));
+                q.bind(r.linea.mid(r.linea.lastIndexOf(u',') + 1));
                 break;
+            case Fuente::Constante:
             case Fuente::Nulo:
             case Fuente::FechaSistema:
                 break;
             }
         }
-        SqlQuery &q = *ins.q;
-        for (const QVariant &v : valores)
-            q.bind(v);
         q.exec();
+        m_unicidad->registrar(ControlUnicidad::consultaExcluida(codigoConsulta));
     } catch (const DbError &e) {
         if (m_tx)
             m_tx->deshacerRegistro();

@@ -9,6 +9,9 @@
 #include "load/storage/ColumnasAlmacen.h"
 #include "load/storage/TransaccionArchivo.h"
 
+#include <algorithm>
+#include <array>
+
 namespace norvane {
 
 const QString kMsgRegistroYaReportado = QStringLiteral("Registro Ya Reportado");
@@ -32,6 +35,38 @@ struct Decision
     QChar letra; // null: no update
     bool insertado = false;
 };
+
+// The columns that gather the records of one group within a file.
+struct ColumnasGrupo
+{
+    std::array<QLatin1String, 2> columnas;
+    int cuantas;
+};
+
+ColumnasGrupo columnasGrupo(QStringView tabla)
+{
+    if (tabla == QLatin1String("Rips_Usuario"))
+        return {{QLatin1String("Remision"), QLatin1String()}, 1};
+    if (tabla == kTotales)
+        return {{QLatin1String("Cod_EAS"), QLatin1String()}, 1};
+    return {{QLatin1String("Cod_IPS"), QLatin1String("Num_Factura")}, 2};
+}
+
+// Letter case folded as both engines fold it (ASCII letters only), so that
+// two keys equal here are equal in the database too.
+QString plegar(QString s)
+{
+    const auto minuscula = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    if (std::none_of(s.cbegin(), s.cend(), minuscula))
+        return s;
+    for (QChar &c : s)
+        if (minuscula(c))
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return s;
+}
+
+const QString kCondicionConsulta = QStringLiteral(
+    " NOT IN ('23', '24', '87', '88', '89', '90', '91', '92', '93', '94', '95', '96', '97', '99')");
 
 Decision decidir(QChar almacenada, QChar entrante)
 {
@@ -106,20 +141,112 @@ ControlUnicidad::Sentencias &ControlUnicidad::sentencias(const QString &tabla, c
     s->condicion = terminos.isEmpty() ? QStringLiteral("1 = 1") : terminos.join(QLatin1String(" AND "));
     // Rows of a validate-only run in progress are not stored records.
     s->condicion += QStringLiteral(" AND (Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V')");
-    QString busqueda = QStringLiteral("SELECT Tipo_RIPS FROM ") + tabla + QStringLiteral(" WHERE ") + s->condicion;
-    if (tabla == kConsulta && m_ctx.variante.duplicados == ControlDuplicados::Completo)
-        busqueda += QStringLiteral(" AND ") + db.dialecto().subcadena(QStringLiteral("Cod_Consulta"), QStringLiteral("1"), QStringLiteral("2"))
-                    + QStringLiteral(" NOT IN ('23', '24', '87', '88', '89', '90', '91', '92', '93', '94', '95', "
-                                     "'96', '97', '99')");
+    QString busqueda = QStringLiteral("SELECT Tipo_RIPS FROM ") + tabla + QStringLiteral(" WHERE ") + s->condicion
+                       + exclusionConsultas(tabla);
     s->busqueda = std::make_unique<SqlQuery>(db, db.dialecto().limitar(busqueda, 1), "control de duplicados");
     it = m_cache.insert(firma, s);
     return **it;
 }
 
+QString ControlUnicidad::exclusionConsultas(const QString &tabla) const
+{
+    if (tabla != kConsulta || m_ctx.variante.duplicados != ControlDuplicados::Completo)
+        return {};
+    return QStringLiteral(" AND ")
+           + m_ctx.db->dialecto().subcadena(QStringLiteral("Cod_Consulta"), QStringLiteral("1"), QStringLiteral("2"))
+           + kCondicionConsulta;
+}
+
+bool ControlUnicidad::consultaExcluida(QStringView codigo)
+{
+    static const QStringList prefijos = {u"23"_qs, u"24"_qs, u"87"_qs, u"88"_qs, u"89"_qs, u"90"_qs, u"91"_qs,
+                                         u"92"_qs, u"93"_qs, u"94"_qs, u"95"_qs, u"96"_qs, u"97"_qs, u"99"_qs};
+    const QStringView p = codigo.left(2);
+    for (const QString &x : prefijos)
+        if (p == x)
+            return true;
+    return false;
+}
+
+bool ControlUnicidad::textosClave(const QString &tabla, const QList<TerminoClave> &clave, QString &grupo,
+                                  QVariantList &valoresGrupo, QString &completa) const
+{
+    const ColumnasGrupo g = columnasGrupo(tabla);
+    const Dialect &d = m_ctx.db->dialecto();
+    std::array<QString, 2> textos;
+    valoresGrupo.resize(g.cuantas);
+    int hallados = 0;
+    completa.clear();
+    completa.reserve(160);
+    for (const TerminoClave &t : clave) {
+        const QVariant v = t.valorEnlazable(d);
+        // NULL matches no stored row: leave it to the database.
+        if (v.isNull())
+            return false;
+        const QString texto = t.tipo == TipoTermino::Texto ? plegar(v.toString()) : v.toString();
+        completa += t.columna;
+        completa += u'=';
+        completa += texto;
+        completa += QChar(0x1f);
+        for (int i = 0; i < g.cuantas; ++i) {
+            if (t.columna == g.columnas[size_t(i)] && textos[size_t(i)].isNull()) {
+                textos[size_t(i)] = texto;
+                valoresGrupo[i] = v;
+                ++hallados;
+            }
+        }
+    }
+    if (hallados != g.cuantas)
+        return false;
+    grupo = tabla;
+    for (int i = 0; i < g.cuantas; ++i) {
+        grupo += QChar(0x1e);
+        grupo += textos[size_t(i)];
+    }
+    return true;
+}
+
+ControlUnicidad::Grupo &ControlUnicidad::grupo(const QString &tabla, const QString &textoGrupo,
+                                               const QVariantList &valoresGrupo)
+{
+    auto it = m_grupos.find(textoGrupo);
+    if (it != m_grupos.end())
+        return *it;
+    std::shared_ptr<SqlQuery> &sonda = m_sondas[tabla];
+    if (!sonda) {
+        QStringList terminos;
+        const ColumnasGrupo g = columnasGrupo(tabla);
+        for (int i = 0; i < g.cuantas; ++i)
+            terminos << g.columnas[size_t(i)] + QStringLiteral(" = ?");
+        const QString sql = QStringLiteral("SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
+                            + terminos.join(QLatin1String(" AND "))
+                            + QStringLiteral(" AND (Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V')") + exclusionConsultas(tabla);
+        sonda = std::make_shared<SqlQuery>(*m_ctx.db, m_ctx.db->dialecto().limitar(sql, 1), "control de duplicados");
+    }
+    sonda->bindTodos(valoresGrupo).exec();
+    Grupo g;
+    g.vacio = !sonda->next();
+    sonda->terminar();
+    return *m_grupos.insert(textoGrupo, g);
+}
+
+void ControlUnicidad::registrar(bool consultaExcluida)
+{
+    if (m_grupoPendiente.isEmpty())
+        return;
+    if (!consultaExcluida) {
+        auto it = m_grupos.find(m_grupoPendiente);
+        if (it != m_grupos.end())
+            it->claves.insert(m_clavePendiente);
+    }
+    m_grupoPendiente.clear();
+}
+
 Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<TerminoClave> &clave,
                                            const ResultadoRegistro &r, TransaccionArchivo *tx)
 {
-    const QString tabla = QString::fromLatin1(mapa.tabla);
+    m_grupoPendiente.clear();
+    const QString tabla = QLatin1String(mapa.tabla);
     if (!m_ctx.db || !controlada(tabla))
         return Unicidad::NoAlmacenado;
 
@@ -129,6 +256,35 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
         if (tx)
             tx->deshacerRegistro();
     };
+
+    auto hallada = [&](bool insertado) {
+        m_ctx.monitor.sumarContador(insertado ? MonitorProceso::Insertados : MonitorProceso::Repetidos);
+        if (m_ctx.rechazos && tabla != kTotales)
+            m_ctx.rechazos->rechazar(m_ctx, Rechazo{mapa.tipoRechazo, r.estructura, r.numLinea,
+                                                    kMsgRegistroYaReportado, r.linea});
+        return insertado ? Unicidad::Actualizado : Unicidad::Repetido;
+    };
+
+    // A group that was empty when the file met it holds only what the file
+    // stored since, under the run's own letter: such a copy is repeated.
+    QString textoGrupo, textoClave;
+    QVariantList valoresGrupo;
+    if (textosClave(tabla, clave, textoGrupo, valoresGrupo, textoClave)) {
+        try {
+            const Grupo &g = grupo(tabla, textoGrupo, valoresGrupo);
+            if (g.vacio) {
+                if (g.claves.contains(textoClave))
+                    return hallada(false);
+                // registrar() adds it once the insert is made.
+                m_grupoPendiente = textoGrupo;
+                m_clavePendiente = textoClave;
+                return Unicidad::NoAlmacenado;
+            }
+        } catch (const DbError &e) {
+            fallar(e);
+            return Unicidad::Fallo;
+        }
+    }
 
     Sentencias *s = nullptr;
     QVariant almacenada;
@@ -175,11 +331,7 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
             }
         }
     }
-    m_ctx.monitor.sumarContador(insertado ? MonitorProceso::Insertados : MonitorProceso::Repetidos);
-    if (m_ctx.rechazos && tabla != kTotales)
-        m_ctx.rechazos->rechazar(m_ctx, Rechazo{mapa.tipoRechazo, r.estructura, r.numLinea, kMsgRegistroYaReportado,
-                                                r.linea});
-    return insertado ? Unicidad::Actualizado : Unicidad::Repetido;
+    return hallada(insertado);
 }
 
 } // namespace norvane

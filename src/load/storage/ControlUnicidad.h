@@ -3,6 +3,7 @@
 #include "load/checks/ResultadoRegistro.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -43,6 +44,12 @@ enum class Unicidad : quint8 {
 // A found copy: the record is counted (repeated or inserted), reported as
 // "Registro Ya Reportado" through the file's rejection writer (none for the
 // administrator totals) and not inserted.
+//
+// Within one data file, a group of records (an invoice of a provider, the
+// users of a remission, the totals of an administrator) that had no stored
+// row when the file first met it is looked up in memory: the keys the file
+// itself stored in that group since. Call iniciarArchivo() before each file
+// and registrar() after each insert of a record it answered NoAlmacenado.
 class ControlUnicidad
 {
 public:
@@ -53,15 +60,40 @@ public:
     Unicidad ControlaUnicidad(const MapaTabla &mapa, const QList<TerminoClave> &clave, const ResultadoRegistro &r,
                               TransaccionArchivo *tx);
 
+    // The record last answered NoAlmacenado was inserted (a consultation
+    // whose code never counts as an earlier copy is not kept).
+    void registrar(bool consultaExcluida);
+    // Forgets what the previous file stored.
+    void iniciarArchivo() { m_grupos.clear(); }
+
     // True when the table is looked up in this load.
     bool controlada(const QString &tabla) const;
+    // A stored consultation with this code is never an earlier copy.
+    static bool consultaExcluida(QStringView codigo);
 
 private:
     struct Sentencias;
+    struct Grupo
+    {
+        bool vacio = false;     // no stored row when the file first met the group
+        QSet<QString> claves;   // keys the file stored in it since
+    };
     Sentencias &sentencias(const QString &tabla, const QList<TerminoClave> &clave);
+    // The group of a key and the key itself as texts; false when the key
+    // has no group (or a value that matches nothing).
+    bool textosClave(const QString &tabla, const QList<TerminoClave> &clave, QString &grupo,
+                     QVariantList &valoresGrupo, QString &completa) const;
+    // The group, probed in the database the first time the file meets it.
+    Grupo &grupo(const QString &tabla, const QString &textoGrupo, const QVariantList &valoresGrupo);
+    // The consultation-code condition of the look-ups (" AND ..."), or empty.
+    QString exclusionConsultas(const QString &tabla) const;
 
     LoadContext &m_ctx;
     QHash<QString, std::shared_ptr<Sentencias>> m_cache;
+    QHash<QString, std::shared_ptr<SqlQuery>> m_sondas;
+    QHash<QString, Grupo> m_grupos;
+    QString m_grupoPendiente;
+    QString m_clavePendiente;
 };
 
 } // namespace norvane

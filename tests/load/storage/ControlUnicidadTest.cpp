@@ -156,6 +156,30 @@ TEST_P(Duplicados, TablasControladasYExentas)
     EXPECT_EQ(contar(u"Rips_Usuario"_qs), 2);
 }
 
+// Within one file a copy the file itself stored is found too, and a
+// consultation whose code never counts as a copy is stored again.
+TEST_P(Duplicados, CopiasDelMismoArchivo)
+{
+    LoadContext &ctx = contexto();
+    AlmacenRegistros almacen(ctx);
+    almacen.iniciarArchivo();
+    QList<Almacenamiento> destinos;
+    for (const ResultadoRegistro &r : {urgencia(1), urgencia(2), consulta(u"890201"_qs), consulta(u"890201"_qs),
+                                       consulta(u"010101"_qs), consulta(u"010101"_qs)}) {
+        almacen.iniciarRegistro();
+        destinos << almacen.AdicionaAceptados(r);
+        almacen.terminarRegistro();
+    }
+    almacen.terminarArchivo();
+    EXPECT_EQ(destinos, (QList<Almacenamiento>{Almacenamiento::Insertado, Almacenamiento::Repetido,
+                                               Almacenamiento::Insertado, Almacenamiento::Insertado,
+                                               Almacenamiento::Insertado, Almacenamiento::Repetido}));
+    EXPECT_EQ(contar(u"Rips_Urgencia"_qs), 1);
+    EXPECT_EQ(contar(u"Rips_Consulta"_qs), 3);
+    EXPECT_EQ(rechazos.mensajes(), QStringList(2, u"Registro Ya Reportado"_qs));
+    EXPECT_EQ(monitor.contador(MonitorProceso::Repetidos), 2);
+}
+
 // A consolidated load never changes the stored letter.
 TEST_P(Duplicados, ConsolidadaNoCambiaLaLetra)
 {
@@ -176,16 +200,21 @@ TEST_P(Duplicados, FilasDeValidacionNoSonCopias)
 // counts it as neither stored nor repeated.
 TEST_P(Duplicados, BusquedaFallida)
 {
+    ASSERT_EQ(cargar(urgencia()), Almacenamiento::Insertado);
+    rechazos.filas.clear();
+    monitor.reiniciarContadores();
     ResultadoRegistro r = urgencia();
     r.clave.append({QLatin1String("Columna_Inexistente"), u"x"_qs});
     EXPECT_EQ(cargar(r), Almacenamiento::Rechazado);
-    EXPECT_EQ(contar(u"Rips_Urgencia"_qs), 0);
+    EXPECT_EQ(contar(u"Rips_Urgencia"_qs), 1);
     ASSERT_EQ(rechazos.filas.size(), 1);
     EXPECT_EQ(rechazos.filas.at(0).mensaje, kMsgErrorAlmacen);
     EXPECT_EQ(monitor.contador(MonitorProceso::Repetidos), 0);
     EXPECT_TRUE(monitor.textoPasos().contains(u"Error En Proceso"_qs));
     // The file goes on.
-    EXPECT_EQ(cargar(urgencia()), Almacenamiento::Insertado);
+    ResultadoRegistro otra = urgencia();
+    otra.clave[4].valor = u"17/03/2008"_qs;
+    EXPECT_EQ(cargar(otra), Almacenamiento::Insertado);
 }
 
 NORVANE_EN_AMBOS_MOTORES(Duplicados);
