@@ -21,13 +21,14 @@ void MonitorSinVentanas::cerrar()
     m_titulo.clear();
     m_rotulos = Rotulos::Cargue;
     m_contadores = {};
-    m_botonCancelar = m_botonImprimir = m_animando = false;
+    m_botonCancelar = m_botonImprimir = m_animando = m_contadoresVisibles = false;
     reiniciar();
 }
 
 void MonitorSinVentanas::fijarRotulos(Rotulos r)
 {
     m_rotulos = r;
+    m_contadoresVisibles = true;
     reiniciarContadores();
 }
 

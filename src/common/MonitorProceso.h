@@ -51,8 +51,12 @@ public:
 
     // Title of the run, shown at the top of both windows.
     virtual void fijarTitulo(const QString &titulo) = 0;
-    // Chooses the caption set; every counter goes back to 0.
+    // Chooses the caption set; every counter goes back to 0 and the
+    // counters of the set are shown.
     virtual void fijarRotulos(Rotulos r) = 0;
+    // Hides the counters and their captions when a run ends (or shows the
+    // ones of the caption set again).
+    virtual void mostrarContadores(bool visible) { Q_UNUSED(visible); }
 
     // Appends a line to the step log (what the run does) or to the process
     // log (what it found). A log is its previous text, a line feed and the
@@ -93,6 +97,7 @@ public:
     void cerrar() override;
     void fijarTitulo(const QString &titulo) override { m_titulo = titulo; }
     void fijarRotulos(Rotulos r) override;
+    void mostrarContadores(bool visible) override { m_contadoresVisibles = visible; }
     void lineaPaso(const QString &linea) override;
     void lineaProceso(const QString &linea) override;
     qint64 contador(Contador c) const override { return m_contadores[c]; }
@@ -116,6 +121,7 @@ public:
     bool botonCancelarVisible() const { return m_botonCancelar; }
     bool botonImprimirVisible() const { return m_botonImprimir; }
     bool animando() const { return m_animando; }
+    bool contadoresVisibles() const { return m_contadoresVisibles; }
 
 private:
     QString m_titulo;
@@ -127,6 +133,7 @@ private:
     bool m_botonCancelar = false;
     bool m_botonImprimir = false;
     bool m_animando = false;
+    bool m_contadoresVisibles = false;
     std::function<void(MonitorSinVentanas &)> m_alCeder;
 };
 

@@ -118,12 +118,21 @@ void Proceso::fijarRotulos(MonitorProceso::Rotulos r)
     }
     for (int i = 0; i < 4; ++i) {
         const bool visible = !rotulos[i].isNull();
+        m_enUso[i] = visible;
         m_textoVacio[i] = visible && rotulos[i].isEmpty();
         lblEstado[i]->setText(rotulos[i]);
         lblEstado[i]->adjustSize();
         lblEstado[i]->setVisible(visible);
         txtEstado[i]->setVisible(visible);
         fijarContador(i, 0);
+    }
+}
+
+void Proceso::mostrarContadores(bool visible)
+{
+    for (int i = 0; i < 4; ++i) {
+        lblEstado[i]->setVisible(visible && m_enUso[i]);
+        txtEstado[i]->setVisible(visible && m_enUso[i]);
     }
 }
 

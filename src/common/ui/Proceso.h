@@ -45,6 +45,8 @@ public:
     void fijarRotulos(MonitorProceso::Rotulos r);
     qint64 contador(int i) const { return m_valores[i]; }
     void fijarContador(int i, qint64 valor);
+    // Hides every counter, or shows again those of the caption set.
+    void mostrarContadores(bool visible);
 
     QFrame *SSPanel1;
     QLabel *lblProceso;
@@ -66,6 +68,7 @@ private:
     std::function<bool(QPrinter &)> m_elegirImpresora;
     std::array<qint64, 4> m_valores{};
     std::array<bool, 4> m_textoVacio{};
+    std::array<bool, 4> m_enUso{};
 };
 
 } // namespace norvane::ui

@@ -159,6 +159,11 @@ void VentanasProceso::fijarRotulos(Rotulos r)
     proceso()->fijarRotulos(r);
 }
 
+void VentanasProceso::mostrarContadores(bool visible)
+{
+    proceso()->mostrarContadores(visible);
+}
+
 void VentanasProceso::lineaPaso(const QString &linea)
 {
     AgregarLineaLog(pasos()->rtbPaso, linea);

@@ -56,6 +56,7 @@ public:
     void cerrar() override;
     void fijarTitulo(const QString &titulo) override;
     void fijarRotulos(Rotulos r) override;
+    void mostrarContadores(bool visible) override;
     void lineaPaso(const QString &linea) override;
     void lineaProceso(const QString &linea) override;
     qint64 contador(Contador c) const override;

@@ -34,6 +34,12 @@ void GrillaRechazos::agregarFila()
     m_filas.append(fila);
 }
 
+void GrillaRechazos::quitarUltimaFila()
+{
+    if (m_filas.size() > 1)
+        m_filas.removeLast();
+}
+
 void GrillaRechazos::limpiar()
 {
     const QStringList encabezado = m_filas.isEmpty() ? QStringList() : m_filas.first();

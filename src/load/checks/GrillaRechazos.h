@@ -31,6 +31,8 @@ public:
     void fijarCelda(int fila, int columna, const QString &texto);
     void fijarEncabezados(const QStringList &titulos);
     void agregarFila();
+    // Drops the bottom row (the empty row below the last rejection).
+    void quitarUltimaFila();
     // Back to the header and one empty row.
     void limpiar();
 

@@ -1,0 +1,235 @@
+#include "load/control/CargueRips.h"
+
+#include "common/LectorLineas.h"
+#include "common/MonitorProceso.h"
+#include "db/DbError.h"
+#include "db/Numeracion.h"
+#include "load/checks/GrillaRechazos.h"
+#include "load/checks/LoadContext.h"
+#include "load/checks/RechazosIndividual.h"
+#include "load/checks/ReporteErr.h"
+#include "load/checks/TablasCodigo.h"
+#include "load/control/GrillasCargue.h"
+#include "load/readers/ArchivosDatos.h"
+#include "load/storage/AlmacenRegistros.h"
+
+#include <QDir>
+
+namespace norvane {
+
+namespace {
+
+const QString kErrorProceso = QStringLiteral("      Error Proceso: ");
+
+// One entry of the mass-load list: code, ", ", remission date, ", ", path.
+struct EntradaLista
+{
+    QString codigo;  // before the first comma, as written
+    QString fecha;   // between the first and second comma, trimmed
+    QString carpeta; // after the second comma up to the last separator, trimmed
+    QString nombre;  // after the last separator
+    QString ruta() const { return QString(carpeta + nombre).trimmed(); }
+};
+
+std::optional<EntradaLista> leerEntrada(const QString &linea)
+{
+    const qsizetype c1 = linea.indexOf(u',');
+    const qsizetype c2 = c1 < 0 ? -1 : linea.indexOf(u',', c1 + 1);
+    const qsizetype barra = qMax(linea.lastIndexOf(u'/'), linea.lastIndexOf(u'\\'));
+    if (c2 < 0 || barra <= c2)
+        return std::nullopt;
+    EntradaLista e;
+    e.codigo = linea.left(c1);
+    e.fecha = linea.mid(c1 + 1, c2 - c1 - 1).trimmed();
+    e.carpeta = linea.mid(c2 + 1, barra - c2).trimmed();
+    e.nombre = linea.mid(barra + 1);
+    return e;
+}
+
+} // namespace
+
+CargueRips::CargueRips(const Database &db, MonitorProceso &monitor, const ParametrosCarga &parametros,
+                       LoadVariant variante)
+    : m_db(db), m_monitor(monitor),
+      m_ctx(std::make_unique<LoadContext>(std::move(variante), parametros, &db, monitor)),
+      m_grillas(std::make_unique<GrillasRechazos>()), m_tablaRechazos(std::make_unique<TablaRechazos>(db))
+{
+    m_almacen = std::make_unique<AlmacenRegistros>(*m_ctx);
+}
+
+CargueRips::~CargueRips() = default;
+
+void CargueRips::iniciaProceso()
+{
+    LoadContext &ctx = *m_ctx;
+    m_monitor.fijarRotulos(ctx.soloValidar() ? MonitorProceso::Rotulos::Validacion : MonitorProceso::Rotulos::Cargue);
+    m_monitor.mostrarContadores(true);
+    m_monitor.iniciarAnimacion();
+    m_monitor.lineaPaso(QStringLiteral("   Leyendo y Escribiendo Registros ..."));
+    if (!ctx.CargueRipsMasivo()) {
+        try {
+            IniciarGrillaRech(ctx, m_grillas->control());
+        } catch (const DbError &e) {
+            m_monitor.lineaPaso(kErrorProceso + e.mensaje());
+        }
+    }
+}
+
+bool CargueRips::iniciar(QString *error)
+{
+    LoadContext &ctx = *m_ctx;
+    ctx.mostrarEstado(QStringLiteral("Iniciando importación..."));
+    m_monitor.reiniciar();
+    m_monitor.mostrar();
+    m_monitor.fijarTitulo(QStringLiteral("Aplicación de Importación de Datos"));
+    const int tipo = ctx.TipoCargue();
+    if (tipo > 4) {
+        m_monitor.lineaPaso(QStringLiteral("Importación :"));
+    } else {
+        m_monitor.lineaPaso(tipo == 0   ? QStringLiteral("Proceso de Validación de RIPS Sin Alamacenar en Base de Datos:")
+                            : tipo <= 2 ? QStringLiteral("Cargue de RIPS para Propósito General:")
+                                        : QStringLiteral("Cargue de RIPS por Contratación:"));
+        if (ctx.CargueRipsMasivo()) {
+            m_monitor.lineaPaso(QStringLiteral("Importación Masiva de RIPS:"));
+            m_monitor.lineaPaso(QStringLiteral("Cargue Masivo Por grupos de Rips"));
+        } else {
+            m_monitor.lineaPaso(QStringLiteral("Importación de RIPS:"));
+            m_monitor.lineaPaso(QStringLiteral("Institución ") + ctx.NombreIPS);
+        }
+    }
+    if (!ctx.CargueRipsMasivo())
+        iniciaProceso();
+    QString fallo = cargarCodigosCarga(ctx);
+    if (fallo.isEmpty()) {
+        try {
+            m_sesion = siguienteNumero(m_db, kContadorSesionCargue, kPrimeraSesionCargue);
+        } catch (const DbError &e) {
+            fallo = e.mensaje();
+        }
+    }
+    m_inicio = m_db.FechaServidor().value_or(QDateTime());
+    if (!fallo.isEmpty()) {
+        m_monitor.lineaPaso(kErrorProceso + fallo);
+        m_monitor.detenerAnimacion();
+        if (error)
+            *error = fallo;
+        return false;
+    }
+    ctx.mostrarEstado(QStringLiteral("Realizando importación..."));
+    return true;
+}
+
+void CargueRips::leerControl(const QString &archivo)
+{
+    EntornoControl entorno{*m_almacen, m_sesion, m_ctx->CargueRipsMasivo() ? nullptr : &m_grillas->control(),
+                           m_inicio};
+    try {
+        m_resultado = LeerArchivoRips(*m_ctx, archivo, entorno);
+    } catch (const DbError &e) {
+        m_monitor.lineaPaso(kErrorProceso + e.mensaje());
+    } catch (const std::exception &e) {
+        m_monitor.lineaPaso(kErrorProceso + QString::fromUtf8(e.what()));
+    }
+}
+
+void CargueRips::Cargue(const QString &archivoControl)
+{
+    LoadContext &ctx = *m_ctx;
+    ctx.NumRegistro = 0;
+    m_resultado = ResultadoControl{};
+    m_monitor.mostrarBotonCancelar(true);
+    m_monitor.mostrarBotonImprimir(false);
+    const bool individual = !ctx.CargueRipsMasivo();
+    std::unique_ptr<RechazosIndividual> sumidero;
+    if (individual) {
+        sumidero = std::make_unique<RechazosIndividual>(*m_grillas, m_tablaRechazos.get());
+        ctx.rechazos = sumidero.get();
+    }
+    if (ctx.TipoCargue() >= 0 && ctx.TipoCargue() <= 4)
+        leerControl(archivoControl);
+    m_monitor.lineaPaso(QStringLiteral("   Cerrando Archivo"));
+    if (individual) {
+        cierre();
+        try {
+            AjustarGrilla(m_grillas->control());
+            RegistraRechazos(ctx, m_grillas->control());
+        } catch (const DbError &e) {
+            m_monitor.lineaPaso(kErrorProceso + e.mensaje());
+        }
+        ctx.rechazos = nullptr;
+    }
+    m_monitor.detenerAnimacion();
+}
+
+void CargueRips::cierre()
+{
+    m_monitor.lineaPaso(QStringLiteral("   Generando Estadistica Final"));
+    m_monitor.lineaPaso(QString());
+    m_monitor.lineaPaso(QStringLiteral("   Proceso Finalizado"));
+    m_monitor.mostrarContadores(false);
+    m_monitor.mostrarBotonCancelar(false);
+    m_monitor.mostrarBotonImprimir(true);
+}
+
+void CargueRips::CargueRipsMasivo(const QString &rutaLista)
+{
+    LoadContext &ctx = *m_ctx;
+    const QString lista =
+        rutaLista.isEmpty() ? QDir(ctx.parametros.dirDatos).filePath(kListaMasiva.toString()) : rutaLista;
+    LectorLineas lector;
+    if (!ctx.CargueRipsMasivo()) {
+        m_monitor.lineaPaso(kErrorProceso + QStringLiteral("la carga masiva no fue preparada"));
+    } else if (!lector.abrir(lista)) {
+        m_monitor.lineaPaso(kErrorProceso + QStringLiteral("no se puede leer la lista ") + lista +
+                            QStringLiteral(": ") + lector.error());
+    } else {
+        QString linea;
+        while (!m_monitor.cancelado() && lector.siguiente(linea)) {
+            if (linea.trimmed().isEmpty())
+                continue;
+            iniciaProceso();
+            const std::optional<EntradaLista> e = leerEntrada(linea);
+            if (!e) {
+                m_monitor.lineaPaso(QStringLiteral("      Entrada de la lista no válida: ") + linea);
+                continue;
+            }
+            QString fallo;
+            ctx.ArchivoRechazos = ReporteErr::crear(ctx.parametros.dirDatos, e->codigo, e->fecha, e->nombre, &fallo);
+            std::unique_ptr<ReporteErr> reporte;
+            if (ctx.ArchivoRechazos.isEmpty()) {
+                m_monitor.lineaPaso(QStringLiteral("      ") + fallo + QStringLiteral(": ") + linea);
+            } else {
+                reporte = std::make_unique<ReporteErr>(
+                    ReporteErr::rutaCompleta(ctx.parametros.dirDatos, ctx.ArchivoRechazos));
+                reporte->escribirEncabezado(ctx.parametros.NombreEntidad, linea, &m_db);
+            }
+            if (!QDir(e->carpeta).exists()) {
+                m_monitor.lineaPaso(QStringLiteral("      No se encuentra la carpeta ") + e->carpeta +
+                                    QStringLiteral(": ") + linea);
+                continue;
+            }
+            if (e->nombre.trimmed().isEmpty())
+                continue;
+            std::unique_ptr<RechazosReporteErr> sumidero;
+            if (reporte)
+                sumidero = std::make_unique<RechazosReporteErr>(*reporte);
+            ctx.rechazos = sumidero.get();
+            Cargue(e->ruta());
+            ctx.rechazos = nullptr;
+            m_monitor.lineaPaso(QString());
+            m_monitor.lineaPaso(QString());
+            m_monitor.detenerAnimacion();
+        }
+        if (!lector.error().isEmpty())
+            m_monitor.lineaPaso(kErrorProceso + QStringLiteral("no se puede leer la lista ") + lista +
+                                QStringLiteral(": ") + lector.error());
+    }
+    cierre();
+    m_monitor.detenerAnimacion();
+    m_monitor.lineaPaso(QString());
+    m_monitor.lineaPaso(QString());
+    m_monitor.lineaPaso(QStringLiteral("Busque los Archivos de Rechazos en el"));
+    m_monitor.lineaPaso(QStringLiteral("directorio \\Rechazos con extensión *.Err"));
+}
+
+} // namespace norvane

@@ -1,0 +1,116 @@
+#include "load/control/CierreCargue.h"
+
+#include "common/MonitorProceso.h"
+#include "db/SqlQuery.h"
+#include "load/checks/GrillaRechazos.h"
+#include "load/checks/LoadContext.h"
+#include "load/readers/ArchivosDatos.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace norvane {
+
+namespace {
+
+const QString kErrorProceso = QStringLiteral("      Error Proceso: ");
+
+// A single folder name made from a text of the control file.
+QString nombreCarpeta(const QString &texto)
+{
+    QString r = texto.trimmed();
+    for (QChar &c : r)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20)
+            c = u'_';
+    if (r == u"." || r == u"..")
+        r.fill(u'_');
+    return r;
+}
+
+void copiar(LoadContext &ctx, const QString &origen, const QString &destino)
+{
+    if (QFile::exists(destino) && !QFile::remove(destino)) {
+        ctx.monitor.lineaPaso(kErrorProceso + QStringLiteral("no se puede reemplazar la copia ") + destino);
+        return;
+    }
+    QFile f(origen);
+    if (!f.copy(destino))
+        ctx.monitor.lineaPaso(kErrorProceso + QStringLiteral("no se puede copiar ") + origen + QStringLiteral(": ") +
+                              f.errorString());
+}
+
+} // namespace
+
+QString carpetaInformes(const QString &dirDatos, const QString &codigo, const QString &periodo)
+{
+    QString r = QDir(dirDatos).filePath(QStringLiteral("InformesRIPS")) + u'/' + nombreCarpeta(codigo) + u'/';
+    const QString p = nombreCarpeta(periodo);
+    if (!p.isEmpty())
+        r += p + u'/';
+    return r;
+}
+
+void CopiaRipsCarpeta(LoadContext &ctx, const QString &codigo, const QString &periodo, const QString &archivoControl)
+{
+    if (ctx.soloValidar() || !ctx.variante.copiaArchivo)
+        return;
+    ctx.mostrarEstado(QStringLiteral("Creando Carpeta Informe de IPS ..."));
+    const QString destino = carpetaInformes(ctx.parametros.dirDatos, codigo, periodo);
+    if (!QDir().mkpath(destino)) {
+        ctx.monitor.lineaPaso(kErrorProceso + QStringLiteral("no se puede crear la carpeta ") + destino);
+        return;
+    }
+    ctx.mostrarEstado(QStringLiteral("Copiando Archivos RIPS ..."));
+    const QString carpeta = carpetaDe(archivoControl);
+    if (QFile::exists(archivoControl))
+        copiar(ctx, archivoControl, destino + nombreDe(archivoControl));
+    for (const EntradaControl &e : std::as_const(ctx.MatrizControl)) {
+        const QString origen = buscarArchivoDatos(carpeta, e.archivo);
+        if (!origen.isEmpty())
+            copiar(ctx, origen, destino + e.archivo);
+    }
+}
+
+void CancelarCargue(LoadContext &ctx, GrillaRechazos *control)
+{
+    MonitorProceso &m = ctx.monitor;
+    m.mostrarBotonCancelar(false);
+    m.detenerAnimacion();
+    if (control) {
+        const int ultima = control->filas() - 1;
+        control->fijarCelda(ultima, 1, QStringLiteral("IMPORTACIÓN CANCELADA"));
+        if (control->filas() <= control->tope() - 1)
+            control->agregarFila();
+    }
+    ctx.mostrarEstado(QStringLiteral("Listo"));
+    m.mostrarContadores(false);
+    m.lineaPaso(QStringLiteral("   Importación Cancelada Por el Usuario"));
+    m.lineaProceso(QStringLiteral("Importación Cancelada Por el Usuario"));
+}
+
+void EliminaTemporales(LoadContext &ctx, const QSet<QString> &remisiones, const QDateTime &desde)
+{
+    if (!ctx.db || remisiones.isEmpty())
+        return;
+    const Dialect &d = ctx.db->dialecto();
+    const QString operador = ctx.parametros.CodUsuarioActual.trimmed();
+    for (const char *tabla : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Totales"}) {
+        try {
+            SqlQuery q(*ctx.db,
+                       QStringLiteral("DELETE FROM ") + QLatin1String(tabla) +
+                           QStringLiteral(" WHERE Tipo_RIPS = 'V' AND Remision = ? AND Cod_Usuario = ?") +
+                           (desde.isValid() ? QStringLiteral(" AND Fecha_Sistema >= ?") : QString()),
+                       "borrado de los registros de validación");
+            for (const QString &r : remisiones) {
+                q.bind(r).bind(operador);
+                if (desde.isValid())
+                    q.bind(d.valorFechaHora(desde));
+                q.exec();
+            }
+        } catch (const DbError &e) {
+            ctx.monitor.lineaPaso(kErrorProceso + e.mensaje());
+        }
+    }
+}
+
+} // namespace norvane

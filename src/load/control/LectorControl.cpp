@@ -1,0 +1,395 @@
+#include "load/control/LectorControl.h"
+
+#include "common/LectorLineas.h"
+#include "common/MonitorProceso.h"
+#include "db/SqlQuery.h"
+#include "load/checks/GrillaRechazos.h"
+#include "load/checks/LoadContext.h"
+#include "load/checks/Rechazos.h"
+#include "load/checks/ReglasTexto.h"
+#include "load/control/CierreCargue.h"
+#include "load/control/GrillasCargue.h"
+#include "load/control/Remision.h"
+#include "load/readers/ArchivosDatos.h"
+#include "load/readers/LectorDatos.h"
+
+namespace norvane {
+
+const QString kMsgCodigoRequerido = QStringLiteral("Código de Institución Debe ser Relacionado");
+const QString kMsgCodigoLongitud = QStringLiteral("Código Institución Excede Longitud Máxima");
+const QString kMsgFechaFormato = QStringLiteral("Formato de Fecha No Válido");
+const QString kMsgFechaLongitud = QStringLiteral("Fecha Remisión Excede Longitud Máxima");
+const QString kMsgFechaFutura = QStringLiteral("Fecha De Remisión mayor a la Fecha Actual");
+const QString kMsgArchivoLongitud = QStringLiteral("Código Archivo Excede Longitud Máxima");
+const QString kMsgArchivoRequerido = QStringLiteral("Código Archivo es Requerido");
+const QString kMsgArchivoNoReconocido = QStringLiteral("Código del Archivo No Reconocido");
+const QString kMsgTotalRequerido = QStringLiteral("Total de Registros Debe ser Relacionado");
+const QString kMsgTotalLongitud = QStringLiteral("Total de Registros Excede Longitud Máxima");
+const QString kMsgTotalNumerico = QStringLiteral("Campo 'Total de Registros' Debe ser Numérico");
+
+namespace {
+
+const QString kErrorProceso = QStringLiteral("      Error Proceso: ");
+const QString kTodas = QStringLiteral("Todas las instituciones");
+
+bool esBlanca(const QString &linea)
+{
+    for (QChar c : linea)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+bool tipoReconocido(const QString &tipo)
+{
+    static const QStringList tipos = {QStringLiteral("AU"), QStringLiteral("AT"), QStringLiteral("AP"),
+                                      QStringLiteral("AC"), QStringLiteral("AH"), QStringLiteral("AM"),
+                                      QStringLiteral("AN"), QStringLiteral("AF"), QStringLiteral("US"),
+                                      QStringLiteral("AD")};
+    return tipos.contains(tipo);
+}
+
+// The four fields of a line, each trimmed; a field that the line lacks is
+// empty, and the fourth ends at the next comma.
+std::array<QString, 4> campos(const QString &linea)
+{
+    std::array<QString, 4> c;
+    qsizetype inicio = 0;
+    for (int k = 0; k < 4 && inicio <= linea.size(); ++k) {
+        const qsizetype coma = linea.indexOf(u',', inicio);
+        const qsizetype fin = coma < 0 ? linea.size() : coma;
+        c[size_t(k)] = linea.mid(inicio, fin - inicio).trimmed();
+        inicio = coma < 0 ? linea.size() + 1 : coma + 1;
+    }
+    return c;
+}
+
+class Control
+{
+public:
+    Control(LoadContext &ctx, const QString &archivo, EntornoControl &entorno)
+        : m_ctx(ctx), m_archivo(archivo), m_carpeta(carpetaDe(archivo)), m_nombre(nombreDe(archivo)),
+          m_entorno(entorno)
+    {
+    }
+
+    ResultadoControl leer();
+
+private:
+    void error(const QString &texto) { m_ctx.monitor.lineaPaso(kErrorProceso + texto); }
+    bool cancelado() const { return m_ctx.monitor.cancelado(); }
+    void rechazar(const QString &mensaje);
+    void celda(int fila, const QString &valor);
+    void validar(EntradaControl &e, const std::array<QString, 4> &c);
+    // False when the remission check refused or could not run: the control
+    // file ends.
+    bool verificarRemision();
+    // False when the line's data file is missing.
+    bool archivoDatos(const EntradaControl &e);
+    void reconocer(const EntradaControl &e);
+    void buscarCodigo(const EntradaControl &e);
+    void cargar();
+    void terminar(ResultadoControl &r);
+
+    LoadContext &m_ctx;
+    const QString m_archivo;
+    const QString m_carpeta;
+    const QString m_nombre;
+    EntornoControl &m_entorno;
+    // strError: the last message; empty after a code that was found.
+    QString m_error;
+    std::unique_ptr<SqlQuery> m_celdas;
+    std::unique_ptr<SqlQuery> m_institucion;
+    std::unique_ptr<SqlQuery> m_administradora;
+    bool m_faltaArchivo = false;
+};
+
+void Control::rechazar(const QString &mensaje)
+{
+    m_error = mensaje;
+    if (m_ctx.rechazos)
+        m_error = m_ctx.rechazos->rechazarControl(m_ctx, m_ctx.NumRegistro, mensaje, m_ctx.RegistroActual);
+}
+
+void Control::celda(int fila, const QString &valor)
+{
+    if (!m_ctx.db)
+        return;
+    try {
+        if (!m_celdas)
+            m_celdas = std::make_unique<SqlQuery>(
+                *m_ctx.db,
+                QStringLiteral("INSERT INTO Rips_MatArchivos (Sesion_Cargue, Fila, Num_Linea, Valor) VALUES (?, ?, ?, ?)"),
+                "celdas del archivo de control");
+        m_celdas->bind(m_entorno.SesionCargue).bind(fila).bind(m_ctx.NumRegistro).bind(valor).exec();
+    } catch (const DbError &e) {
+        error(e.mensaje());
+    }
+}
+
+void Control::validar(EntradaControl &e, const std::array<QString, 4> &c)
+{
+    // 1: provider or administrator code
+    if (c[0].isEmpty()) {
+        rechazar(kMsgCodigoRequerido);
+    } else if (c[0].size() > 12) {
+        rechazar(kMsgCodigoLongitud);
+    } else {
+        e.codigo = c[0];
+        celda(1, e.codigo);
+    }
+    // 2: remission date
+    const QDate fecha = fechaDiaPrimero(c[1]);
+    if (!fecha.isValid()) {
+        rechazar(kMsgFechaFormato);
+    } else if (c[1].size() > 10) {
+        rechazar(kMsgFechaLongitud);
+    } else if (fecha > m_ctx.FechaSistema()) {
+        rechazar(kMsgFechaFutura);
+    } else {
+        e.fechaRemision = c[1];
+        celda(5, e.fechaRemision);
+    }
+    // 3: data file code; a code of other characters than letters and digits
+    // names no file of the folder.
+    if (c[2].size() > 8) {
+        rechazar(kMsgArchivoLongitud);
+    } else if (c[2].isEmpty()) {
+        rechazar(kMsgArchivoRequerido);
+    } else if (!codigoArchivoValido(c[2])) {
+        rechazar(kMsgArchivoNoReconocido);
+    } else {
+        e.tipo = c[2].left(2).toUpper();
+        e.archivo = c[2] + QStringLiteral(".txt");
+        if (!tipoReconocido(e.tipo)) {
+            rechazar(kMsgArchivoNoReconocido);
+        } else {
+            celda(2, e.tipo);
+            celda(3, e.archivo);
+        }
+    }
+    // 4: record count
+    e.registros = QStringLiteral("0");
+    if (c[3].isEmpty()) {
+        rechazar(kMsgTotalRequerido);
+    } else if (c[3].size() > 10) {
+        rechazar(kMsgTotalLongitud);
+    } else if (!esNumero(c[3])) {
+        rechazar(kMsgTotalNumerico);
+    } else {
+        e.registros = c[3];
+        celda(4, e.registros);
+    }
+}
+
+bool Control::verificarRemision()
+{
+    const EntradaControl &primera = m_ctx.MatrizControl.first();
+    const QDate fecha = fechaDiaPrimero(primera.fechaRemision);
+    if (primera.archivo.isEmpty() || !fecha.isValid()) {
+        error(QStringLiteral("no se puede formar la remisión: el código de archivo o la fecha de la primera línea "
+                             "fueron rechazados"));
+        rechazar(m_error);
+        return false;
+    }
+    const qsizetype punto = primera.archivo.indexOf(u'.');
+    QString remision = primera.archivo.mid(2, punto - 2);
+    QString mensaje;
+    if (VerificaRemision(m_ctx, primera.codigo.trimmed(), remision, mensaje, fecha))
+        return true;
+    rechazar(mensaje);
+    return false;
+}
+
+bool Control::archivoDatos(const EntradaControl &e)
+{
+    if (e.archivo.isEmpty())
+        return true;
+    const QString ruta = buscarArchivoDatos(m_carpeta, e.archivo);
+    qint64 registros = 0;
+    if (ruta.isEmpty() || !contarRegistros(ruta, registros, [this] { return cancelado(); })) {
+        m_faltaArchivo = true;
+        rechazar(QStringLiteral("Archivo ") + e.archivo + QStringLiteral(" No se Encuentra"));
+        return false;
+    }
+    if (double(registros) != valNumero(e.registros))
+        rechazar(QStringLiteral("Registros En Archivo ") + e.archivo + QStringLiteral(": ") +
+                 QString::number(registros) + QStringLiteral(". Registros en Control: ") + e.registros);
+    return true;
+}
+
+void Control::reconocer(const EntradaControl &e)
+{
+    if (e.codigo.size() < 7) {
+        if (!m_ctx.RipsEAS)
+            m_ctx.monitor.lineaPaso(QStringLiteral("      Reconocido como Estructura EAS"));
+        m_ctx.RipsEAS = true;
+    } else {
+        if (!m_ctx.RipsIPS)
+            m_ctx.monitor.lineaPaso(QStringLiteral("      Reconocido como Estructura IPS"));
+        m_ctx.RipsIPS = true;
+    }
+}
+
+void Control::buscarCodigo(const EntradaControl &e)
+{
+    const bool ips = m_ctx.RipsIPS;
+    m_error = ips ? QStringLiteral("Codigo Prestador ") : QStringLiteral("Codigo Administrador ");
+    const bool todas = e.codigo == kCodigoConsolidado;
+    QString nombre;
+    bool encontrado = todas;
+    if (!todas) {
+        if (!m_ctx.db)
+            return;
+        try {
+            std::unique_ptr<SqlQuery> &q = ips ? m_institucion : m_administradora;
+            if (!q) {
+                const Dialect &d = m_ctx.db->dialecto();
+                q = std::make_unique<SqlQuery>(
+                    *m_ctx.db,
+                    ips ? d.limitar(QStringLiteral("SELECT Nombre_Institucion FROM Institucion WHERE Cod_Institucion "
+                                                   "= ? OR Cod_Institucion_Ant = ? OR ") +
+                                        d.subcadena(QStringLiteral("Cod_Institucion"), QStringLiteral("1"),
+                                                    QStringLiteral("10")) +
+                                        QStringLiteral(" = ?"),
+                                    1)
+                        : d.limitar(QStringLiteral("SELECT Nombre_EAS FROM Administradoras_Salud WHERE Cod_EAS = ?"),
+                                    1),
+                    "código del archivo de control");
+            }
+            q->bind(e.codigo);
+            if (ips)
+                q->bind(e.codigo).bind(e.codigo);
+            q->exec();
+            encontrado = q->next();
+            if (encontrado)
+                nombre = q->value(0).toString();
+            q->terminar();
+        } catch (const DbError &ex) {
+            error(ex.mensaje());
+            return;
+        }
+    }
+    if (!encontrado) {
+        rechazar(m_error + QStringLiteral("''") + e.codigo + QStringLiteral("'' No Existe"));
+        return;
+    }
+    if (m_ctx.NumRegistro == 1) {
+        const QString mostrado = todas ? kTodas : nombre;
+        m_ctx.monitor.lineaPaso(QStringLiteral("         ") + mostrado);
+        m_ctx.NombreIPS = e.codigo + QStringLiteral(" - ") + mostrado;
+    }
+    m_error.clear();
+}
+
+void Control::cargar()
+{
+    const QString codigo = m_ctx.codigoControl().trimmed();
+    const ResumenLectura lectura = LeerArchivosDescipcionRips(m_ctx, m_entorno.almacen, m_carpeta);
+    // A set with a missing data file is incomplete: it is recorded with
+    // rejections.
+    if (m_faltaArchivo)
+        m_ctx.ResultadoCargue = QStringLiteral("RE");
+    if (m_ctx.RipsIPS && !lectura.cancelado && !cancelado()) {
+        const bool contratado = m_ctx.TipoCargue() == 3 || m_ctx.TipoCargue() == 4;
+        switch (m_ctx.variante.estadoRemision) {
+        case EstadoRemision::SegunTipo:
+            if (contratado)
+                RegistraRipsEstado(m_ctx);
+            else
+                RegistraRipsPrevalidado(m_ctx);
+            break;
+        case EstadoRemision::SoloPrevalidado:
+            RegistraRipsPrevalidado(m_ctx);
+            break;
+        case EstadoRemision::Ninguno:
+            break;
+        }
+    }
+    if (m_ctx.soloValidar() || m_ctx.variante.purgarValidacion)
+        EliminaTemporales(m_ctx, lectura.remisiones, m_entorno.inicioCorrida);
+    CopiaRipsCarpeta(m_ctx, codigo, m_ctx.PeriodoInforme, m_archivo);
+}
+
+ResultadoControl Control::leer()
+{
+    ResultadoControl r;
+    MonitorProceso &m = m_ctx.monitor;
+    m.lineaPaso(QStringLiteral("Verificando archivo de control ") + m_nombre + QStringLiteral(" ..."));
+    const QString archivoRechazos = m_ctx.ArchivoRechazos;
+    m_ctx.reiniciarControl();
+    m_ctx.ArchivoRechazos = archivoRechazos;
+
+    LectorLineas lector;
+    if (!lector.abrir(m_archivo)) {
+        error(QStringLiteral("no se puede abrir el archivo de control ") + m_nombre + QStringLiteral(": ") +
+              lector.error());
+        rechazar(QStringLiteral("No se puede leer el archivo de control ") + m_nombre);
+        terminar(r);
+        return r;
+    }
+    bool verificada = false;
+    QString linea;
+    while (!cancelado() && lector.siguiente(linea)) {
+        if (esBlanca(linea))
+            continue;
+        m_ctx.RegistroActual = linea;
+        ++m_ctx.NumRegistro;
+        if (m_ctx.NumRegistro == 1) {
+            m.lineaPaso(QStringLiteral("      Institución/EAS: ") + linea.section(u',', 0, 0).trimmed());
+            m.lineaProceso(QStringLiteral("Realizando Importación Archivo ") + m_nombre);
+        }
+        m_ctx.MatrizControl.append(EntradaControl{});
+        EntradaControl &e = m_ctx.MatrizControl.last();
+        validar(e, campos(linea));
+        if (!verificada) {
+            verificada = true;
+            if (!verificarRemision()) {
+                if (m_entorno.control)
+                    AjustarGrilla(*m_entorno.control);
+                m_ctx.CodReporte = QStringLiteral("2103160");
+                return r;
+            }
+        }
+        const bool hayArchivo = archivoDatos(e);
+        reconocer(e);
+        // The base lets a found code reopen the gate after a missing file.
+        if (hayArchivo || !m_ctx.variante.archivoFaltanteCierraPuerta)
+            buscarCodigo(e);
+        m.cederInterfaz();
+    }
+    if (!lector.error().isEmpty())
+        error(QStringLiteral("no se puede leer el archivo de control ") + m_nombre + QStringLiteral(": ") +
+              lector.error());
+    r.panelArchivos = true;
+    const bool puerta = m_error.isEmpty();
+    if (puerta && (m_ctx.RipsIPS || m_ctx.RipsEAS)) {
+        cargar();
+        r.cargado = true;
+    } else if (!puerta && m_entorno.control) {
+        AjustarGrilla(*m_entorno.control);
+    }
+    terminar(r);
+    return r;
+}
+
+void Control::terminar(ResultadoControl &r)
+{
+    r.cancelado = cancelado();
+    if (r.cancelado) {
+        CancelarCargue(m_ctx, m_entorno.control);
+        m_ctx.monitor.mostrarBotonImprimir(true);
+    } else {
+        m_ctx.monitor.lineaProceso(QString());
+    }
+}
+
+} // namespace
+
+ResultadoControl LeerArchivoRips(LoadContext &ctx, const QString &archivo, EntornoControl &entorno)
+{
+    Control c(ctx, archivo, entorno);
+    return c.leer();
+}
+
+} // namespace norvane

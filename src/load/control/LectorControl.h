@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace norvane {
+
+class AlmacenRegistros;
+class GrillaRechazos;
+class LoadContext;
+
+// The messages of the control-file checks.
+extern const QString kMsgCodigoRequerido;    // "Código de Institución Debe ser Relacionado"
+extern const QString kMsgCodigoLongitud;     // "Código Institución Excede Longitud Máxima"
+extern const QString kMsgFechaFormato;       // "Formato de Fecha No Válido"
+extern const QString kMsgFechaLongitud;      // "Fecha Remisión Excede Longitud Máxima"
+extern const QString kMsgFechaFutura;        // "Fecha De Remisión mayor a la Fecha Actual"
+extern const QString kMsgArchivoLongitud;    // "Código Archivo Excede Longitud Máxima"
+extern const QString kMsgArchivoRequerido;   // "Código Archivo es Requerido"
+extern const QString kMsgArchivoNoReconocido; // "Código del Archivo No Reconocido"
+extern const QString kMsgTotalRequerido;     // "Total de Registros Debe ser Relacionado"
+extern const QString kMsgTotalLongitud;      // "Total de Registros Excede Longitud Máxima"
+extern const QString kMsgTotalNumerico;      // "Campo 'Total de Registros' Debe ser Numérico"
+
+// What run control gives the control-file reader besides the run context.
+struct EntornoControl
+{
+    AlmacenRegistros &almacen;
+    // The load number keying the run's Rips_MatArchivos rows.
+    qint64 SesionCargue = 0;
+    // The control-file rejection grid of a run of one control file (nullptr
+    // in mass runs).
+    GrillaRechazos *control = nullptr;
+    // The server's time when the run began (the validate-only purge).
+    QDateTime inicioCorrida;
+};
+
+// What a control file left for the load window.
+struct ResultadoControl
+{
+    // The pane of the per-file results is shown (the file was read and the
+    // remission check did not refuse it).
+    bool panelArchivos = false;
+    // The gate was open, a layout recognised, and the layout's reader ran.
+    bool cargado = false;
+    // The operator cancelled while the control file or its set was read.
+    bool cancelado = false;
+};
+
+// LeerArchivoRips: reads one control file and loads its submission.
+//
+// Every non-blank line (blank: empty or spaces only) describes one data
+// file in four comma-separated fields, each trimmed: the provider (7 to 12
+// characters) or administrator code (fewer than 7), the remission date
+// (dd/mm/yyyy), the data file code (the type's two letters and the
+// remission number; the file is the code followed by ".txt" in the control
+// file's folder) and its record count. A missing field is empty; text
+// after a fourth comma is ignored. Each refused field is a control-file
+// rejection (kMsg... above, through ctx.rechazos) and leaves its cell of
+// ctx.MatrizControl empty (the count: "0"); every accepted cell is also a
+// row of Rips_MatArchivos under the load number. Then, per line: the data
+// file is looked up ("Archivo <name> No se Encuentra") and its records
+// counted against the declared count ("Registros En Archivo <name>: <n>.
+// Registros en Control: <m>"); the layout is recognised from the code's
+// length (the provider layout wins); the code is looked up among the
+// institutions (by code, former code or its first 10 characters) or the
+// administrators ("Codigo Prestador ''<code>'' No Existe", "Codigo
+// Administrador ''<code>'' No Existe"; "9999999999", all institutions, is
+// always found). After the first line the remission check runs
+// (VerificaRemision); a refusal ends the control file with its message as
+// a rejection, nothing loaded.
+//
+// The submission is loaded only when the last line's code was found (the
+// gate): the reader of the layout, then for provider sets the remission's
+// state, for validate-only runs the purge of their rows, and the archive
+// copy. A data file that was missing makes the set's result "RE"; a
+// cancelled set records no remission state. A cancel ends with
+// CancelarCargue.
+//
+// Step-log lines as the load shows them; a failing step writes "      Error
+// Proceso: " and the error and the next step runs.
+ResultadoControl LeerArchivoRips(LoadContext &ctx, const QString &archivo, EntornoControl &entorno);
+
+} // namespace norvane

@@ -1,0 +1,294 @@
+#include "load/readers/LectorDatos.h"
+
+#include "common/LectorLineas.h"
+#include "common/MonitorProceso.h"
+#include "db/SqlQuery.h"
+#include "load/checks/ChequeoRegistro.h"
+#include "load/checks/Chequeos.h"
+#include "load/checks/EstadisticasCalidad.h"
+#include "load/checks/LoadContext.h"
+#include "load/checks/Rechazos.h"
+#include "load/readers/ArchivosDatos.h"
+#include "load/readers/PrelecturaFactura.h"
+#include "load/readers/TablaLectura.h"
+#include "load/storage/AlmacenRegistros.h"
+
+namespace norvane {
+
+namespace {
+
+const QString kErrorEnProceso = QStringLiteral("      Error En Proceso: ");
+
+// The data file type of an entry; none for a type no reader knows (the
+// control file's own "CT" among them).
+std::optional<TipoArchivo> tipoDatos(const EntradaControl &e)
+{
+    const std::optional<TipoArchivo> t = tipoDesdeCodigo(e.tipo);
+    if (t == TipoArchivo::CT)
+        return std::nullopt;
+    return t;
+}
+
+class Lector
+{
+public:
+    Lector(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta)
+        : m_ctx(ctx), m_almacen(almacen), m_carpeta(carpeta),
+          m_tabla(tablaLectura(ctx.RipsIPS ? Estructura::IPS : Estructura::EAS)), m_prelectura(ctx)
+    {
+    }
+
+    ResumenLectura leer();
+
+private:
+    bool cancelado() const { return m_ctx.monitor.cancelado(); }
+    void error(const QString &texto) { m_ctx.monitor.lineaPaso(kErrorEnProceso + texto); }
+    // Opens the entry's data file; false (after its error line) when it is
+    // missing or cannot be read.
+    bool abrir(const EntradaControl &e, LectorLineas &lector);
+    QString clave(const EntradaControl &e) const;
+    // Line numbers and quality counters of a file.
+    void iniciarCuentas();
+    void textos(const FilaLectura &f, const EntradaControl &e);
+    void lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas &lector);
+    void cerrarCuentas(const FilaLectura &f, bool interrumpido);
+    // A pass before the last: the entries of its types, each in a block of
+    // its own. False when it ended at a cancel.
+    bool pasadaInicial(int pasada);
+    bool pasadaFinal();
+    void seccion(TipoArchivo t) const
+    {
+        if (m_ctx.rechazos)
+            m_ctx.rechazos->iniciarArchivo(m_ctx, t);
+    }
+
+    LoadContext &m_ctx;
+    AlmacenRegistros &m_almacen;
+    const QString m_carpeta;
+    const TablaLectura &m_tabla;
+    PrelecturaFactura m_prelectura;
+    ResultadoRegistro m_resultado;
+    ResumenLectura m_resumen;
+    // The key of the last line read in this run (the post-invoice deletes).
+    QString m_ultimaClave;
+};
+
+bool Lector::abrir(const EntradaControl &e, LectorLineas &lector)
+{
+    const QString ruta = buscarArchivoDatos(m_carpeta, e.archivo);
+    if (ruta.isEmpty()) {
+        error(QStringLiteral("No se encuentra el archivo ") + e.archivo);
+        return false;
+    }
+    if (!lector.abrir(ruta)) {
+        error(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + lector.error());
+        return false;
+    }
+    return true;
+}
+
+// The control file's code followed by the remission number of the data
+// file's name, or by the correction remission of a provider set.
+QString Lector::clave(const EntradaControl &e) const
+{
+    if (m_tabla.estructura == Estructura::IPS && !m_ctx.RemisionCorreccion.isEmpty())
+        return e.codigo + m_ctx.RemisionCorreccion;
+    const qsizetype punto = e.archivo.indexOf(u'.');
+    const QString numero = e.archivo.mid(2, punto < 0 ? -1 : punto - 2).trimmed();
+    return e.codigo.trimmed() + numero;
+}
+
+void Lector::iniciarCuentas()
+{
+    m_ctx.NumRegistro = 1;
+    if (m_tabla.estadisticas)
+        m_ctx.calidad.reiniciar();
+}
+
+void Lector::textos(const FilaLectura &f, const EntradaControl &e)
+{
+    m_ctx.monitor.lineaPaso(QString::fromUtf16(f.textoPaso) + e.archivo);
+    m_ctx.monitor.lineaProceso(QString::fromUtf16(f.textoProceso));
+}
+
+void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas &lector)
+{
+    if (f.vaciarMatrizCodIps)
+        m_ctx.matrizCodIps.vaciar();
+    const TablaCampos *tabla = tablaCampos(f.tipo, m_tabla.estructura);
+    if (!tabla) {
+        error(QStringLiteral("No hay validación para los archivos ") + codigoTipo(f.tipo));
+        return;
+    }
+    const QString claveLinea = clave(e);
+    const QString claveCheck = f.claveRecortada ? claveLinea.trimmed() : claveLinea;
+    const bool fallidos = f.guardaFallidos && m_ctx.variante.guardarFallidos &&
+                          (m_ctx.TipoCargue() == 3 || m_ctx.TipoCargue() == 4);
+    const bool anotarRemisiones = m_ctx.variante.purgarValidacion;
+    MonitorProceso &monitor = m_ctx.monitor;
+    QString linea;
+    qint64 numero = 1;
+    try {
+        m_almacen.iniciarArchivo();
+    } catch (const DbError &ex) {
+        error(ex.mensaje());
+        return;
+    }
+    while (!cancelado() && lector.siguiente(linea)) {
+        try {
+            if (f.prelectura)
+                m_prelectura.registrar(linea, m_tabla.estructura);
+            monitor.sumarContador(MonitorProceso::Leidos);
+            m_almacen.iniciarRegistro();
+            CheckRips(m_ctx, *tabla, linea, numero, claveCheck, m_resultado);
+            if (m_resultado.aceptado) {
+                m_almacen.AdicionaAceptados(m_resultado);
+                if (anotarRemisiones)
+                    m_resumen.remisiones.insert(m_resultado.remision);
+            } else if (fallidos) {
+                m_almacen.AdicionaNoAceptados(m_resultado);
+            }
+            m_almacen.terminarRegistro();
+        } catch (const DbError &ex) {
+            error(ex.mensaje());
+        } catch (const std::exception &ex) {
+            error(QString::fromUtf8(ex.what()));
+        }
+        m_ultimaClave = claveLinea;
+        m_ctx.NumRegistro = ++numero;
+        monitor.cederInterfaz();
+    }
+    if (!lector.error().isEmpty())
+        error(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + lector.error());
+    try {
+        m_almacen.terminarArchivo();
+    } catch (const DbError &ex) {
+        error(ex.mensaje());
+    }
+}
+
+void Lector::cerrarCuentas(const FilaLectura &f, bool interrumpido)
+{
+    // A cancelled invoice file keeps the remission's earlier detail rows:
+    // its detail files will not be read in this run.
+    if (f.borradosPostFactura && !interrumpido && m_ctx.variante.borradosPostFactura &&
+        m_ctx.TipoRipsCargue() != QLatin1String("V") && !m_ctx.soloValidar())
+        BorradosPostFactura(m_ctx, m_ultimaClave.trimmed());
+    try {
+        if (m_tabla.estadisticas)
+            RegistraStatErr(m_ctx, f.tipo, m_ctx.ClaveRemision, m_ctx.monitor.contador(MonitorProceso::Leidos));
+    } catch (const DbError &ex) {
+        error(ex.mensaje());
+    }
+    TotalizaRegistros(m_ctx);
+}
+
+bool Lector::pasadaInicial(int pasada)
+{
+    for (const EntradaControl &e : std::as_const(m_ctx.MatrizControl)) {
+        if (cancelado())
+            return false;
+        const std::optional<TipoArchivo> t = tipoDatos(e);
+        const FilaLectura *f = t ? m_tabla.fila(*t) : nullptr;
+        if (!f || f->pasada != pasada)
+            continue;
+        seccion(f->tipo);
+        textos(*f, e);
+        LectorLineas lector;
+        // A missing file ends the pass: later files of its type are not read.
+        if (!abrir(e, lector))
+            return true;
+        iniciarCuentas();
+        lineas(*f, e, lector);
+        cerrarCuentas(*f, cancelado());
+    }
+    return true;
+}
+
+bool Lector::pasadaFinal()
+{
+    for (const EntradaControl &e : std::as_const(m_ctx.MatrizControl)) {
+        if (cancelado())
+            return false;
+        // Every entry is opened again, of any type; a missing one says so.
+        LectorLineas lector;
+        if (!abrir(e, lector))
+            continue;
+        const std::optional<TipoArchivo> t = tipoDatos(e);
+        if (t && m_tabla.deBloqueInicial(*t)) {
+            m_ctx.NumRegistro = 1;
+        } else {
+            if (t)
+                seccion(*t);
+            iniciarCuentas();
+        }
+        const FilaLectura *f = t ? m_tabla.fila(*t) : nullptr;
+        if (!f || f->pasada != m_tabla.pasadas)
+            continue;
+        textos(*f, e);
+        lineas(*f, e, lector);
+        cerrarCuentas(*f, cancelado());
+    }
+    return true;
+}
+
+ResumenLectura Lector::leer()
+{
+    if (m_tabla.estructura == Estructura::IPS)
+        m_ctx.ResultadoCargue = QStringLiteral("OK");
+    m_ctx.monitor.reiniciarContadores();
+    for (int p = 1; p < m_tabla.pasadas; ++p) {
+        if (!pasadaInicial(p)) {
+            m_resumen.cancelado = true;
+            return m_resumen;
+        }
+    }
+    if (!pasadaFinal()) {
+        m_resumen.cancelado = true;
+        return m_resumen;
+    }
+    if (m_tabla.estructura == Estructura::IPS && m_ctx.variante.consolidarAgrupados) {
+        // TODO: ConstruyeRipsAgrupado(m_ctx) once the storage has it.
+    }
+    return m_resumen;
+}
+
+} // namespace
+
+ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta)
+{
+    Lector l(ctx, almacen, carpeta);
+    return l.leer();
+}
+
+void BorradosPostFactura(LoadContext &ctx, const QString &clave)
+{
+    if (clave.isEmpty() || !ctx.db)
+        return;
+    const Database &db = *ctx.db;
+    const QString anio = db.dialecto().anio(QStringLiteral("Fecha_Factura"));
+    const QString deFactura = QStringLiteral(" WHERE Remision = ? AND Num_Factura IN (SELECT Num_Factura FROM "
+                                             "Rips_Servicios_Facturados WHERE Remision = ? AND ") +
+                              anio + QStringLiteral(" >= 2011)");
+    const QString propio = QStringLiteral(" WHERE Remision = ? AND ") + anio + QStringLiteral(" >= 2011");
+    const struct
+    {
+        const char *tabla;
+        bool porFactura;
+    } borrados[] = {{"Rips_Medicamentos", true},
+                    {"Rips_Otros_Servicios", true},
+                    {"Rips_Procedimiento", false},
+                    {"Rips_Consulta", false}};
+    for (const auto &b : borrados) {
+        try {
+            const QString sql = QStringLiteral("DELETE FROM ") + QLatin1String(b.tabla) +
+                                (b.porFactura ? deFactura : propio);
+            db.ejecutar(sql, b.porFactura ? QVariantList{clave, clave} : QVariantList{clave},
+                        "borrado de la remisión tras sus facturas");
+        } catch (const DbError &ex) {
+            ctx.monitor.lineaPaso(kErrorEnProceso + ex.mensaje());
+        }
+    }
+}
+
+} // namespace norvane
