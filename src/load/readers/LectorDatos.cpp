@@ -257,6 +257,17 @@ ResumenLectura Lector::leer()
 
 ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta)
 {
+    // A validator's failed query undoes the record, so that the file's
+    // transaction goes on.
+    struct Recuperacion
+    {
+        LoadContext &ctx;
+        std::function<void()> anterior;
+        ~Recuperacion() { ctx.recuperarTrasErrorBD = std::move(anterior); }
+    } recuperacion{ctx, std::exchange(ctx.recuperarTrasErrorBD, [&almacen] {
+                       if (TransaccionArchivo *tx = almacen.transaccion())
+                           tx->deshacerRegistro();
+                   })};
     Lector l(ctx, almacen, carpeta);
     return l.leer();
 }
