@@ -93,7 +93,7 @@ void EliminaTemporales(LoadContext &ctx, const QSet<QString> &remisiones, const 
     if (!ctx.db || remisiones.isEmpty())
         return;
     const Dialect &d = ctx.db->dialecto();
-    const QString operador = ctx.parametros.CodUsuarioActual.trimmed();
+    const QString &operador = ctx.parametros.CodUsuarioActual;
     for (const char *tabla : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Totales"}) {
         try {
             SqlQuery q(*ctx.db,

@@ -124,7 +124,7 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
     const QString claveCheck = f.claveRecortada ? claveLinea.trimmed() : claveLinea;
     const bool fallidos = f.guardaFallidos && m_ctx.variante.guardarFallidos &&
                           (m_ctx.TipoCargue() == 3 || m_ctx.TipoCargue() == 4);
-    const bool anotarRemisiones = m_ctx.variante.purgarValidacion;
+    const bool anotarRemisiones = m_ctx.variante.purgarValidacion || m_ctx.soloValidar();
     MonitorProceso &monitor = m_ctx.monitor;
     QString linea;
     qint64 numero = 1;

@@ -148,7 +148,6 @@ TEST_P(LectorControl, ArchivosDeDatosEnLaCarpetaDelControl)
     EXPECT_EQ(filasGrilla(carga->grillas().control()),
               QStringList{QStringLiteral("2|Archivo US000123.txt No se Encuentra")});
     EXPECT_TRUE(pasos().contains(QStringLiteral("Verificando transacciones de servicios AF000123.txt\n      OK. (100%)")));
-    if (qEnvironmentVariableIsSet("VER_LOGS")) { qDebug().noquote() << pasos() << "\n-----" << proceso(); }
 }
 
 NORVANE_EN_AMBOS_MOTORES(LectorControl);

@@ -1,0 +1,142 @@
+#include "BaseCargue.h"
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+namespace {
+
+const QString kIps = QStringLiteral("050010000101");
+const QString kClave = QStringLiteral("050010000101000123");
+
+QString factura(int n)
+{
+    return QStringLiteral("050010000101,IPS PRUEBA,NI,890900123,F%1,15/03/2011,01/03/2011,31/03/2011,EPS001,EPS UNO,"
+                          "C01,POS,P01,0,0,0,150000")
+        .arg(n, 4, 10, QChar(u'0'));
+}
+
+class Cierre : public PruebaCargue
+{
+protected:
+    QString envioAF(int facturas, bool conConsultas = true)
+    {
+        QStringList af;
+        for (int i = 1; i <= facturas; ++i)
+            af << factura(i);
+        envio.escribir(QStringLiteral("AF000123.txt"), af);
+        QStringList control{QStringLiteral("050010000101,31/05/2011,AF000123,") + QString::number(facturas)};
+        if (conConsultas) {
+            envio.escribir(QStringLiteral("ac000123.TXT"), {});
+            control << QStringLiteral("050010000101,31/05/2011,AC000123,0")
+                    << QStringLiteral("050010000101,31/05/2011,AP000123,0");
+        }
+        return envio.escribir(QStringLiteral("CT000123.txt"), control);
+    }
+    ParametrosCarga parametros2011(int tipo = 1, const QString &letra = QStringLiteral("G"))
+    {
+        ParametrosCarga p = parametros(tipo, letra);
+        p.FechaSistema = QDate(2011, 6, 15);
+        return p;
+    }
+    // Detail rows of the remission stored by an earlier load.
+    void consultaAlmacenada(const QString &facturaNum, int anio)
+    {
+        insertar("Rips_Consulta (Remision, Num_Factura, Cod_IPS, Fecha_Factura, Tipo_RIPS)",
+                 {kClave, facturaNum, kIps, fecha(anio, 3, 1), QStringLiteral("G")});
+    }
+    qint64 facturas() { return contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados")); }
+    qint64 consultas() { return contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta")); }
+
+    CarpetaEnvio envio;
+};
+
+TEST_P(Cierre, CopiaEnLaCarpetaDelPeriodo)
+{
+    const QString control = envioAF(1);
+    cargar(control, parametros2011());
+    // Period from the invoices' start date; the data file under its name in
+    // the control file; the missing AP file is passed over.
+    const QDir archivo(datos.filePath(QStringLiteral("InformesRIPS/050010000101/201103")));
+    EXPECT_EQ(archivo.entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("AC000123.txt"), QStringLiteral("AF000123.txt"), QStringLiteral("CT000123.txt")}));
+    EXPECT_FALSE(pasos().contains(QStringLiteral("AP000123")) && pasos().contains(QStringLiteral("no se puede copiar")));
+
+    // A second load replaces the copies.
+    envio.escribir(QStringLiteral("AF000123.txt"), {factura(1), factura(2)});
+    envio.escribir(QStringLiteral("CT000123.txt"), {QStringLiteral("050010000101,31/05/2011,AF000123,2")});
+    cargar(control, parametros2011());
+    EXPECT_EQ(leerArchivo(archivo.filePath(QStringLiteral("AF000123.txt"))),
+              leerArchivo(envio.ruta(QStringLiteral("AF000123.txt"))));
+}
+
+TEST_P(Cierre, ValidacionSinCopiaYPurgaDeSuCorrida)
+{
+    // Rows marked "V" of another operator and of an earlier run stay.
+    insertar("Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Tipo_RIPS, Cod_Usuario, Fecha_Sistema)",
+             {kClave, kIps, QStringLiteral("F0001"), QStringLiteral("V"), QStringLiteral("OPER2"),
+              db().dialecto().valorFechaHora(QDateTime::currentDateTime().addSecs(3600))});
+    insertar("Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Tipo_RIPS, Cod_Usuario, Fecha_Sistema)",
+             {kClave, kIps, QStringLiteral("F0002"), QStringLiteral("V"), QStringLiteral("OPER1"),
+              db().dialecto().valorFechaHora(QDateTime(QDate(2011, 1, 1), QTime(8, 0)))});
+    auto carga = cargar(envioAF(2, false), parametros2011(0, QStringLiteral("V")));
+    EXPECT_TRUE(carga->resultado().cargado);
+    EXPECT_TRUE(proceso().contains(QStringLiteral("Registros Correctos                        :2")));
+    EXPECT_EQ(facturas(), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados WHERE Cod_Usuario = ?"),
+                     {QStringLiteral("OPER2")}),
+              1);
+    EXPECT_FALSE(QDir(datos.filePath(QStringLiteral("InformesRIPS"))).exists());
+}
+
+// After each invoice file the remission's earlier detail rows of 2011 or
+// later go, before its detail files are read.
+TEST_P(Cierre, BorradosTrasLasFacturas)
+{
+    consultaAlmacenada(QStringLiteral("F0900"), 2011);
+    consultaAlmacenada(QStringLiteral("F0901"), 2010);
+    cargar(envioAF(1), parametros2011());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta WHERE Num_Factura = ?"),
+                     {QStringLiteral("F0901")}),
+              1);
+    EXPECT_EQ(consultas(), 1);
+
+    // An invoice file without lines leaves no key: nothing is deleted.
+    consultaAlmacenada(QStringLiteral("F0902"), 2011);
+    cargar(envioAF(0), parametros2011());
+    EXPECT_EQ(consultas(), 2);
+}
+
+// A cancel between records: the invoice file stops after its second line,
+// what was read stays stored, no later file is read, and the remission's
+// earlier detail rows are not deleted since its details will not be read.
+TEST_P(Cierre, CancelacionEntreRegistros)
+{
+    consultaAlmacenada(QStringLiteral("F0900"), 2011);
+    int cesiones = 0;
+    // One yield per line of the control file (three), then one per data line.
+    monitor.alCeder([&cesiones](MonitorSinVentanas &m) {
+        if (++cesiones == 5)
+            m.solicitarCancelacion();
+    });
+    auto carga = cargar(envioAF(5), parametros2011());
+    EXPECT_TRUE(carga->resultado().cancelado);
+    EXPECT_EQ(facturas(), 2);
+    EXPECT_EQ(consultas(), 1);
+    EXPECT_FALSE(pasos().contains(QStringLiteral("Verificando Archivo de Consultas")));
+    EXPECT_TRUE(pasos().contains(QStringLiteral("\n   Importación Cancelada Por el Usuario\n   Cerrando Archivo")));
+    EXPECT_TRUE(proceso().endsWith(QStringLiteral("\nImportación Cancelada Por el Usuario")));
+    EXPECT_EQ(filasGrilla(carga->grillas().control()),
+              (QStringList{QStringLiteral("3|Archivo AP000123.txt No se Encuentra"),
+                           QStringLiteral("|IMPORTACIÓN CANCELADA")}));
+    EXPECT_FALSE(monitor.contadoresVisibles());
+    EXPECT_TRUE(monitor.botonImprimirVisible());
+    EXPECT_FALSE(monitor.botonCancelarVisible());
+    // The control file's rows are in Rpt_Rechazos for the listing.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rechazos WHERE Cod_Reporte = 2103160 AND "
+                                    "Cod_Usuario_Rpt = 'OPER1'")),
+              2);
+}
+
+NORVANE_EN_AMBOS_MOTORES(Cierre);
+
+} // namespace

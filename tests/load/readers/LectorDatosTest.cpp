@@ -1,0 +1,72 @@
+#include "../control/BaseCargue.h"
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+namespace {
+
+class LectorDatos : public PruebaCargue
+{
+protected:
+    // The data files named in the step log, in the order they were read.
+    QStringList leidos() const
+    {
+        QStringList l;
+        for (const QString &linea : pasos().split(u'\n'))
+            if (linea.startsWith(QLatin1String("Verificando ")) && !linea.startsWith(QLatin1String("Verificando archivo de control")))
+                l << linea.right(12);
+        return l;
+    }
+    QString control(const QString &codigo, const QStringList &archivos, const QStringList &faltan = {})
+    {
+        QStringList lineas;
+        for (const QString &a : archivos) {
+            if (!faltan.contains(a))
+                envio.escribir(a + QStringLiteral(".txt"), {});
+            lineas << codigo + QStringLiteral(",31/05/2008,") + a + QStringLiteral(",0");
+        }
+        return envio.escribir(QStringLiteral("CT000999.txt"), lineas);
+    }
+
+    CarpetaEnvio envio;
+};
+
+TEST_P(LectorDatos, OrdenDeLecturaPorEstructura)
+{
+    cargar(control(QStringLiteral("050010000101"),
+                   {QStringLiteral("AC000123"), QStringLiteral("AD000123"), QStringLiteral("US000123"),
+                    QStringLiteral("AF000123"), QStringLiteral("AT000123"), QStringLiteral("AF000124")}));
+    EXPECT_EQ(leidos(), (QStringList{QStringLiteral("AF000123.txt"), QStringLiteral("AF000124.txt"),
+                                     QStringLiteral("US000123.txt"), QStringLiteral("AC000123.txt"),
+                                     QStringLiteral("AD000123.txt"), QStringLiteral("AT000123.txt")}));
+
+    // Administrator layout: users, totals, consultations, emergencies, then
+    // the rest as listed; grouped descriptions and other services are not
+    // read.
+    monitor.reiniciar();
+    cargar(control(QStringLiteral("EPS001"),
+                   {QStringLiteral("AM000457"), QStringLiteral("AF000457"), QStringLiteral("AD000457"),
+                    QStringLiteral("US000457"), QStringLiteral("AP000457"), QStringLiteral("AU000457"),
+                    QStringLiteral("AC000457")}));
+    EXPECT_EQ(leidos(), (QStringList{QStringLiteral("US000457.txt"), QStringLiteral("AF000457.txt"),
+                                     QStringLiteral("AC000457.txt"), QStringLiteral("AU000457.txt"),
+                                     QStringLiteral("AM000457.txt"), QStringLiteral("AP000457.txt")}));
+}
+
+// A missing invoice file ends the invoice pass and is reported again by the
+// last pass, which opens every entry; a missing detail file only skips its
+// entry.
+TEST_P(LectorDatos, ArchivosFaltantes)
+{
+    cargar(control(QStringLiteral("050010000101"),
+                   {QStringLiteral("AF000123"), QStringLiteral("AF000124"), QStringLiteral("AP000123"),
+                    QStringLiteral("AC000123")},
+                   {QStringLiteral("AF000123"), QStringLiteral("AP000123")}));
+    EXPECT_EQ(leidos(), (QStringList{QStringLiteral("AF000123.txt"), QStringLiteral("AC000123.txt")}));
+    EXPECT_EQ(pasos().count(QStringLiteral("      Error En Proceso: No se encuentra el archivo AF000123.txt")), 2);
+    EXPECT_EQ(pasos().count(QStringLiteral("      Error En Proceso: No se encuentra el archivo AP000123.txt")), 1);
+}
+
+NORVANE_EN_AMBOS_MOTORES(LectorDatos);
+
+} // namespace
