@@ -1,0 +1,181 @@
+#include "BaseCargue.h"
+
+#include "load/checks/Calidad.h"
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+namespace {
+
+class CargueCompleto : public PruebaCargue
+{
+protected:
+    void SetUp() override
+    {
+        PruebaCargue::SetUp();
+        insertar("Medicamento (Cod_Medicamento)", {QStringLiteral("19812345")});
+    }
+    // The fixture set copied to a folder of the test; the control file's path.
+    QString copia(const QString &carpeta, const QString &control)
+    {
+        const QDir origen(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/fixtures/cargue/") +
+                          carpeta);
+        for (const QString &n : origen.entryList(QDir::Files))
+            QFile::copy(origen.filePath(n), envio.ruta(n));
+        return envio.ruta(control);
+    }
+    qint64 filas(const char *tabla, const QString &remision)
+    {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla) +
+                          QStringLiteral(" WHERE Remision = ?"),
+                      {remision});
+    }
+    qint64 rechazos(int codigoReporte)
+    {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rechazos WHERE Cod_Reporte = ? AND Cod_Usuario_Rpt = ?"),
+                      {codigoReporte, QStringLiteral("OPER1")});
+    }
+    QStringList archivados(const QString &carpeta)
+    {
+        return QDir(datos.filePath(QStringLiteral("InformesRIPS/") + carpeta)).entryList(QDir::Files, QDir::Name);
+    }
+
+    CarpetaEnvio envio;
+};
+
+const QString kClave = QStringLiteral("050010000101000123");
+const QString kPrevalidacion = QStringLiteral("050010000101000123V");
+
+// The provider set: ten files, a pre-validated remission; a few lines of
+// the users, invoices, grouped descriptions and consultations are refused.
+TEST_P(CargueCompleto, EnvioDePrestador)
+{
+    insertar("Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
+             {kPrevalidacion, QStringLiteral("000123"), QStringLiteral("050010000101"), fecha(2008, 5, 1),
+              QStringLiteral("PV")});
+    for (TipoArchivo t : {TipoArchivo::AF, TipoArchivo::US, TipoArchivo::AD, TipoArchivo::AC, TipoArchivo::AP,
+                          TipoArchivo::AU, TipoArchivo::AH, TipoArchivo::AN, TipoArchivo::AM, TipoArchivo::AT})
+        insertar("Rips_Remision_Archivos (Remision, Cod_Remision, Cod_Tabla, Archivo, Cod_Prestador)",
+                 {kPrevalidacion, QStringLiteral("000123"), codigoTipo(t), QString(codigoTipo(t) + QStringLiteral("000123.TXT")),
+                  QStringLiteral("050010000101")});
+    const QString control = copia(QStringLiteral("ips"), QStringLiteral("CT000123.txt"));
+    auto carga = cargar(control);
+    ASSERT_TRUE(carga->resultado().cargado);
+
+    const struct
+    {
+        const char *tabla;
+        qint64 filas;
+    } almacenadas[] = {{"Rips_Servicios_Facturados", 2}, {"Rips_Usuario", 3},        {"Rips_Descripcion_Agrupada", 2},
+                       {"Rips_Consulta", 2},             {"Rips_Procedimiento", 1},  {"Rips_Urgencia", 1},
+                       {"Rips_Hospitalizacion", 1},      {"Rips_Recien_Nacido", 1}, {"Rips_Medicamentos", 1},
+                       {"Rips_Otros_Servicios", 1}};
+    for (const auto &a : almacenadas)
+        EXPECT_EQ(filas(a.tabla, kClave), a.filas) << a.tabla;
+    // Every record carries the set's first invoice start date.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta WHERE Fecha_Factura = ?"), {fecha(2008, 5, 1)}),
+              2);
+
+    // Rejections: in the file grids and in Rpt_Rechazos by report code; the
+    // control file had none.
+    EXPECT_EQ(filasGrilla(carga->grillas().grilla(TipoArchivo::US), 15),
+              (QStringList{QStringLiteral("4|Valor inválido en el campo 'Tipo de Documento'"), QStringLiteral("|")}));
+    EXPECT_EQ(rechazos(2103165), 1);
+    EXPECT_EQ(rechazos(2103167), 1);
+    EXPECT_EQ(rechazos(2103166), 1);
+    EXPECT_EQ(rechazos(2103168), 2);
+    EXPECT_EQ(rechazos(2103160), 1);
+    EXPECT_EQ(filasGrilla(carga->grillas().control()),
+              QStringList{QStringLiteral("|No han sido rechazados registros en el cargue")});
+
+    // Quality rows of every file under the pre-validation, and its results.
+    qint64 variables = 0;
+    for (int t = 1; t < kNumTiposArchivo; ++t)
+        variables += variablesArchivo(TipoArchivo(t)).size();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Calidad WHERE Remision_Calidad = ?"), {kPrevalidacion}),
+              variables);
+    SqlQuery q(db(), QStringLiteral("SELECT Registros_Buenos, Registros_Rechazados, Calidad FROM Rips_Remision_Archivos "
+                                    "WHERE Remision = ? AND Cod_Tabla = 'AF'"));
+    q.bind(kPrevalidacion).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_NEAR(q.value(2).toDouble(), 2.0 / 3.0, 1e-9);
+
+    // The pre-validated remission was loaded with rejections.
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Estado FROM Rips_Remision WHERE Remision = ?"), {kPrevalidacion})
+                  .toString(),
+              QStringLiteral("RV"));
+    EXPECT_EQ(archivados(QStringLiteral("050010000101/200805")).size(), 11);
+
+    // Loaded again: the stored records are repeated, the quality rows
+    // replaced.
+    monitor.reiniciar();
+    cargar(control);
+    EXPECT_EQ(filas("Rips_Usuario", kClave), 3);
+    EXPECT_TRUE(proceso().contains(QStringLiteral("Registros Repetidos                       :3")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Calidad WHERE Remision_Calidad = ?"), {kPrevalidacion}),
+              variables);
+}
+
+TEST_P(CargueCompleto, EnvioDeAdministradora)
+{
+    const QString clave = QStringLiteral("EPS001000457");
+    auto carga = cargar(copia(QStringLiteral("eas"), QStringLiteral("CT000457.txt")));
+    ASSERT_TRUE(carga->resultado().cargado);
+    const struct
+    {
+        const char *tabla;
+        qint64 filas;
+    } almacenadas[] = {{"Rips_Usuario", 2},       {"Rips_Totales", 1},         {"Rips_Consulta", 1},
+                       {"Rips_Urgencia", 1},      {"Rips_Procedimiento", 1},   {"Rips_Hospitalizacion", 1},
+                       {"Rips_Recien_Nacido", 1}, {"Rips_Medicamentos", 1}};
+    for (const auto &a : almacenadas)
+        EXPECT_EQ(filas(a.tabla, clave), a.filas) << a.tabla;
+    EXPECT_EQ(filasGrilla(carga->grillas().grilla(TipoArchivo::AC), 18),
+              (QStringList{QStringLiteral("2|Código Consulta '999999' No Reconocido"), QStringLiteral("|")}));
+    EXPECT_EQ(rechazos(2103168), 1);
+    // No quality statistics and no remission state in this layout.
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Calidad")), 0);
+    EXPECT_FALSE(pasos().contains(QStringLiteral("no se registra su estado")));
+    EXPECT_EQ(archivados(QStringLiteral("EPS001/200805")).size(), 9);
+}
+
+// A set with a missing data file and a malformed control line, cancelled
+// while its procedures are read: the control file's rejections stay, the
+// files read before the cancel keep their rows, and the remission records
+// no state.
+TEST_P(CargueCompleto, FaltantesMalformadoYCancelado)
+{
+    insertar("Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
+             {kPrevalidacion, QStringLiteral("000123"), QStringLiteral("050010000101"), fecha(2008, 5, 1),
+              QStringLiteral("PV")});
+    const QString control = copia(QStringLiteral("ips"), QStringLiteral("CT000123.txt"));
+    QFile::remove(envio.ruta(QStringLiteral("AM000123.txt")));
+    QFile ct(control);
+    ASSERT_TRUE(ct.open(QIODevice::Append));
+    ct.write("050010000101,31/05/2008\r\n050010000101,31/05/2008,US000123,4\r\n");
+    ct.close();
+    monitor.alCeder([this](MonitorSinVentanas &m) {
+        if (pasos().contains(QStringLiteral("Verificando Archivo de Procedimientos")))
+            m.solicitarCancelacion();
+    });
+    auto carga = cargar(control);
+    EXPECT_TRUE(carga->resultado().cancelado);
+    EXPECT_EQ(filasGrilla(carga->grillas().control()),
+              (QStringList{QStringLiteral("9|Archivo AM000123.txt No se Encuentra"),
+                           QStringLiteral("11|Código Archivo es Requerido"),
+                           QStringLiteral("11|Total de Registros Debe ser Relacionado"),
+                           QStringLiteral("|IMPORTACIÓN CANCELADA")}));
+    EXPECT_EQ(filas("Rips_Usuario", kClave), 3);
+    EXPECT_EQ(filas("Rips_Consulta", kClave), 2);
+    EXPECT_EQ(filas("Rips_Procedimiento", kClave), 1);
+    EXPECT_EQ(filas("Rips_Urgencia", kClave), 0);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Estado FROM Rips_Remision WHERE Remision = ?"), {kPrevalidacion})
+                  .toString(),
+              QStringLiteral("PV"));
+}
+
+NORVANE_EN_AMBOS_MOTORES(CargueCompleto);
+
+} // namespace
