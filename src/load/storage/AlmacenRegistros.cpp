@@ -59,13 +59,23 @@ AlmacenRegistros::AlmacenRegistros(LoadContext &ctx, int registrosPorLote)
 {
 }
 
-AlmacenRegistros::~AlmacenRegistros() = default;
+AlmacenRegistros::~AlmacenRegistros()
+{
+    if (m_tx)
+        m_ctx.recuperarTrasErrorBD = nullptr;
+}
 
 void AlmacenRegistros::iniciarArchivo()
 {
     m_unicidad->iniciarArchivo();
-    if (m_ctx.db && !m_tx)
+    if (m_ctx.db && !m_tx) {
         m_tx = std::make_unique<TransaccionArchivo>(*m_ctx.db, m_porLote);
+        // A validator's failed statement spoils nothing else of the file.
+        m_ctx.recuperarTrasErrorBD = [this] {
+            if (m_tx)
+                m_tx->deshacerRegistro();
+        };
+    }
 }
 
 void AlmacenRegistros::iniciarRegistro()
@@ -91,6 +101,7 @@ void AlmacenRegistros::terminarArchivo()
 {
     if (!m_tx)
         return;
+    m_ctx.recuperarTrasErrorBD = nullptr;
     std::unique_ptr<TransaccionArchivo> tx = std::move(m_tx);
     tx->confirmar();
 }

@@ -44,7 +44,8 @@ enum class Almacenamiento : quint8 {
 //   almacen.terminarArchivo();                  // commits the rest
 //
 // Cancel: terminarArchivo() (or letting the object go) commits what was
-// read. Every value is bound; each statement is prepared once per run and
+// read. While a file is open the store answers ctx.recuperarTrasErrorBD, so
+// that a validator's failed statement undoes only its own record's work. Every value is bound; each statement is prepared once per run and
 // reused. Nothing here shows a window: counters, step-log lines and
 // rejections go to ctx.monitor and ctx.rechazos.
 class AlmacenRegistros

@@ -1,0 +1,119 @@
+#include "PruebaAlmacen.h"
+
+#include "load/storage/ConsolidacionAgrupada.h"
+
+#include <gtest/gtest.h>
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+namespace {
+
+const QString kOtra = u"050010000101000999"_qs;
+
+class Agrupadas : public PruebaAlmacen
+{
+protected:
+    // One stored grouped description; `dias` back from today for its
+    // Fecha_Sistema.
+    void fila(const QString &remision, const QString &concepto, double valorUnitario,
+              const QString &operador = u"ADMIN"_qs, const QString &verificacion = u"N"_qs, int dias = 0,
+              const QString &letra = u"G"_qs)
+    {
+        const QDateTime sistema = db().FechaServidor()->addDays(-dias);
+        db().ejecutar(u"INSERT INTO Rips_Descripcion_Agrupada (Remision, Origen_Rips, Num_Factura, Cod_IPS, "
+                      "Cod_Concepto, Cantidad, Valor_Unitario, Valor_Total_Concepto, Fecha_Sistema, Cod_Usuario, "
+                      "Aceptado, Tipo_RIPS, Fecha_Factura, Verificacion) "
+                      "VALUES (?, 'I', 'F1', '050010000101', ?, 2, ?, ?, ?, ?, 0, ?, ?, ?)"_qs,
+                      {remision, concepto, valorUnitario, valorUnitario * 2, db().dialecto().valorFechaHora(sistema),
+                       operador, letra, db().dialecto().valorFecha(QDate(2008, 3, 1)), verificacion});
+    }
+
+    // Remission, concept, unit value, operator, mark and how many rows of each.
+    QStringList contenido()
+    {
+        QStringList l;
+        SqlQuery q(db(), u"SELECT Remision, Cod_Concepto, Valor_Unitario, Cod_Usuario, Verificacion, Tipo_RIPS, "
+                         "COUNT(*) FROM Rips_Descripcion_Agrupada GROUP BY Remision, Cod_Concepto, Valor_Unitario, "
+                         "Cod_Usuario, Verificacion, Tipo_RIPS ORDER BY 1, 2, 3, 4, 5, 6"_qs);
+        q.exec();
+        while (q.next())
+            l << QStringLiteral("%1 %2 %3 %4 %5 %6 x%7")
+                     .arg(q.value(0).toString().right(3), q.value(1).toString(), textoNumero(q.value(2).toDouble()),
+                          q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toString());
+        return l;
+    }
+};
+
+// Each repeated line stays once; nothing of another remission, another
+// operator, another value, another mark or an earlier year is touched.
+TEST_P(Agrupadas, FusionaSoloLoQueDebe)
+{
+    for (int copia = 0; copia < 3; ++copia)
+        fila(kRemIps, u"01"_qs, 100);
+    fila(kRemIps, u"02"_qs, 50);
+    fila(kRemIps, u"02"_qs, 50);
+    fila(kRemIps, u"02"_qs, 60);                           // same six-column key, another value
+    fila(kRemIps, u"03"_qs, 10, u"OTRO"_qs);               // another operator's copy
+    fila(kRemIps, u"03"_qs, 10);
+    fila(kRemIps, u"04"_qs, 10, u"ADMIN"_qs, u"U"_qs);     // not marked 'N'
+    fila(kRemIps, u"04"_qs, 10, u"ADMIN"_qs, u"U"_qs);
+    fila(kRemIps, u"05"_qs, 10, u"ADMIN"_qs, u"N"_qs, 400); // stored in an earlier year
+    fila(kRemIps, u"05"_qs, 10, u"ADMIN"_qs, u"N"_qs, 400);
+    fila(kRemIps, u"06"_qs, 10, u"ADMIN"_qs, u"N"_qs, 0, u"C"_qs); // another letter
+    fila(kRemIps, u"06"_qs, 10);
+    fila(kOtra, u"01"_qs, 100); // another remission
+    fila(kOtra, u"01"_qs, 100);
+
+    LoadContext &ctx = contexto();
+    const ResultadoConsolidacion r = ConstruyeRipsAgrupado(ctx, {kRemIps});
+    EXPECT_TRUE(r.ok) << monitor.textoPasos().toStdString();
+    EXPECT_EQ(r.grupos, 2);
+    EXPECT_EQ(r.retiradas, 5);
+    const bool mismoAnio = db().FechaServidor()->addDays(-400).date().year() < db().FechaServidor()->date().year();
+    ASSERT_TRUE(mismoAnio);
+    EXPECT_EQ(contenido(), (QStringList{
+                               u"123 01 100 ADMIN N G x1"_qs,
+                               u"123 02 50 ADMIN N G x1"_qs,
+                               u"123 02 60 ADMIN N G x1"_qs,
+                               u"123 03 10 ADMIN N G x1"_qs,
+                               u"123 03 10 OTRO N G x1"_qs,
+                               u"123 04 10 ADMIN U G x2"_qs,
+                               u"123 05 10 ADMIN N G x2"_qs,
+                               u"123 06 10 ADMIN N C x1"_qs,
+                               u"123 06 10 ADMIN N G x1"_qs,
+                               u"999 01 100 ADMIN N G x2"_qs,
+                           }));
+    // The removed rows wait in the operator's table, with their group's count.
+    EXPECT_EQ(db().escalar(u"SELECT SUM(Total_Duplicates) FROM Tmp_RipsDesAgrupada_Del_ADMIN"_qs).toInt(), 13);
+    // The kept row has the dates of the group.
+    EXPECT_EQ(db().dialecto().leerFecha(db().escalar(
+                  u"SELECT Fecha_Factura FROM Rips_Descripcion_Agrupada WHERE Cod_Concepto = '01' AND Remision = ?"_qs,
+                  {kRemIps})),
+              QDate(2008, 3, 1));
+
+    // A second run finds nothing more and rebuilds the operator's table empty.
+    const ResultadoConsolidacion otra = ConstruyeRipsAgrupado(ctx, {kRemIps});
+    EXPECT_TRUE(otra.ok);
+    EXPECT_EQ(otra.grupos, 0);
+    EXPECT_EQ(contar(u"Tmp_RipsDesAgrupada_Del_ADMIN"_qs), 0);
+    EXPECT_TRUE(monitor.textoPasos().isEmpty());
+}
+
+// An operator code that cannot name a table gets no clean-up.
+TEST_P(Agrupadas, CodigoDeOperadorNoSeguro)
+{
+    fila(kRemIps, u"01"_qs, 100, u"A B"_qs);
+    fila(kRemIps, u"01"_qs, 100, u"A B"_qs);
+    ParametrosCarga p = parametros();
+    p.CodUsuarioActual = u"A B;--"_qs;
+    LoadContext &ctx = contexto(p);
+    EXPECT_FALSE(ConstruyeRipsAgrupado(ctx, {kRemIps}).ok);
+    EXPECT_EQ(contar(u"Rips_Descripcion_Agrupada"_qs), 2);
+    EXPECT_TRUE(monitor.textoPasos().contains(u"Error En Proceso"_qs));
+    EXPECT_TRUE(tablaRetiradosAgrupada(u"ADMIN"_qs) == u"Tmp_RipsDesAgrupada_Del_ADMIN"_qs);
+}
+
+NORVANE_EN_AMBOS_MOTORES(Agrupadas);
+
+} // namespace
