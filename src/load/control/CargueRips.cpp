@@ -9,9 +9,10 @@
 #include "load/checks/RechazosIndividual.h"
 #include "load/checks/ReporteErr.h"
 #include "load/checks/TablasCodigo.h"
-#include "load/control/GrillasCargue.h"
 #include "load/readers/ArchivosDatos.h"
 #include "load/storage/AlmacenRegistros.h"
+#include "load/storage/GrillasResultado.h"
+#include "load/storage/ListadoRechazos.h"
 
 #include <QDir>
 
@@ -68,7 +69,7 @@ void CargueRips::iniciaProceso()
     m_monitor.lineaPaso(QStringLiteral("   Leyendo y Escribiendo Registros ..."));
     if (!ctx.CargueRipsMasivo()) {
         try {
-            IniciarGrillaRech(ctx, m_grillas->control());
+            IniciarGrillaRech(*m_grillas, ctx);
         } catch (const DbError &e) {
             m_monitor.lineaPaso(kErrorProceso + e.mensaje());
         }

@@ -8,10 +8,10 @@
 #include "load/checks/Rechazos.h"
 #include "load/checks/ReglasTexto.h"
 #include "load/control/CierreCargue.h"
-#include "load/control/GrillasCargue.h"
 #include "load/control/Remision.h"
 #include "load/readers/ArchivosDatos.h"
 #include "load/readers/LectorDatos.h"
+#include "load/storage/GrillasResultado.h"
 
 namespace norvane {
 

@@ -12,6 +12,7 @@
 #include "load/readers/PrelecturaFactura.h"
 #include "load/readers/TablaLectura.h"
 #include "load/storage/AlmacenRegistros.h"
+#include "load/storage/ConsolidacionAgrupada.h"
 
 namespace norvane {
 
@@ -248,7 +249,7 @@ ResumenLectura Lector::leer()
         return m_resumen;
     }
     if (m_tabla.estructura == Estructura::IPS && m_ctx.variante.consolidarAgrupados) {
-        // TODO: ConstruyeRipsAgrupado(m_ctx) once the storage has it.
+        ConstruyeRipsAgrupado(m_ctx, m_almacen.tomarRemisionesAgrupadas());
     }
     return m_resumen;
 }

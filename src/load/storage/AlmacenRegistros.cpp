@@ -13,6 +13,8 @@
 #include "load/storage/ControlUnicidad.h"
 #include "load/storage/ValoresAlmacen.h"
 
+#include <utility>
+
 
 namespace norvane {
 
@@ -62,7 +64,15 @@ AlmacenRegistros::AlmacenRegistros(LoadContext &ctx, int registrosPorLote)
 AlmacenRegistros::~AlmacenRegistros()
 {
     if (m_tx)
-        m_ctx.recuperarTrasErrorBD = nullptr;
+        m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
+}
+
+QStringList AlmacenRegistros::tomarRemisionesAgrupadas()
+{
+    QStringList l(m_remisionesAgrupadas.cbegin(), m_remisionesAgrupadas.cend());
+    m_remisionesAgrupadas.clear();
+    l.sort();
+    return l;
 }
 
 void AlmacenRegistros::iniciarArchivo()
@@ -71,10 +81,10 @@ void AlmacenRegistros::iniciarArchivo()
     if (m_ctx.db && !m_tx) {
         m_tx = std::make_unique<TransaccionArchivo>(*m_ctx.db, m_porLote);
         // A validator's failed statement spoils nothing else of the file.
-        m_ctx.recuperarTrasErrorBD = [this] {
+        m_recuperarAnterior = std::exchange(m_ctx.recuperarTrasErrorBD, [this] {
             if (m_tx)
                 m_tx->deshacerRegistro();
-        };
+        });
     }
 }
 
@@ -101,7 +111,7 @@ void AlmacenRegistros::terminarArchivo()
 {
     if (!m_tx)
         return;
-    m_ctx.recuperarTrasErrorBD = nullptr;
+    m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
     std::unique_ptr<TransaccionArchivo> tx = std::move(m_tx);
     tx->confirmar();
 }
@@ -239,6 +249,8 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
             }
         }
         q.exec();
+        if (mapa->tipo == TipoArchivo::AD)
+            m_remisionesAgrupadas.insert(r.remision);
         m_unicidad->registrar(ControlUnicidad::consultaExcluida(codigoConsulta));
     } catch (const DbError &e) {
         if (m_tx)

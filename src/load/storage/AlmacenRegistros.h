@@ -3,9 +3,11 @@
 #include "load/checks/ResultadoRegistro.h"
 #include "load/storage/TransaccionArchivo.h"
 
+#include <QSet>
+#include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
-#include <optional>
 
 namespace norvane {
 
@@ -86,6 +88,10 @@ public:
     // administrator layout. True when a row was stored.
     bool AdicionaNoAceptados(const ResultadoRegistro &r);
 
+    // The remissions of the grouped descriptions stored since the last call
+    // (what ConstruyeRipsAgrupado cleans after a provider set).
+    QStringList tomarRemisionesAgrupadas();
+
 private:
     struct Insercion;
     Insercion &insercion(const MapaTabla &mapa);
@@ -100,6 +106,8 @@ private:
     std::unique_ptr<ControlUnicidad> m_unicidad;
     std::unique_ptr<AlmacenFallidos> m_fallidos;
     std::array<std::unique_ptr<Insercion>, 18> m_inserciones;
+    std::function<void()> m_recuperarAnterior;
+    QSet<QString> m_remisionesAgrupadas;
     QString m_fechaTexto;
     QVariant m_fechaValor;
     bool m_fechaLista = false;
