@@ -113,9 +113,6 @@ bool AlmacenFallidos::guardar(const ResultadoRegistro &r, TransaccionArchivo *tx
                 // A field the short line lacks is an empty text, not NULL.
                 q.bind(textoCampo(c.campo <= mapa->campos ? r.original(c.campo) : QStringView()));
                 break;
-            case Fuente::Remision:
-                q.bind(r.remision);
-                break;
             case Fuente::Constante:
                 q.bind(QString::fromLatin1(c.constante));
                 break;
@@ -124,18 +121,11 @@ bool AlmacenFallidos::guardar(const ResultadoRegistro &r, TransaccionArchivo *tx
             case Fuente::FechaSistema:
                 q.bind(ahora.toString(kTextoFechaHora));
                 break;
-            case Fuente::Operador:
-                q.bind(m_ctx.parametros.CodUsuarioActual);
-                break;
-            case Fuente::TipoRips:
-                q.bind(m_ctx.TipoRipsCargue());
-                break;
             case Fuente::FechaFactura:
                 q.bind(inicio.isValid() ? inicio.toString(kTextoFecha) : ahora.toString(kTextoFechaHora));
                 break;
-            case Fuente::Verificacion:
-            case Fuente::TrasUltimaComa:
-                q.bind(textoCampo({}));
+            default:
+                q.bind(*valorDeCarga(c.fuente, r, m_ctx));
                 break;
             }
         }

@@ -224,27 +224,15 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
                 q.bind(*v);
                 break;
             }
-            case Fuente::Remision:
-                q.bind(r.remision);
-                break;
-            case Fuente::Operador:
-                q.bind(m_ctx.parametros.CodUsuarioActual);
-                break;
-            case Fuente::TipoRips:
-                q.bind(m_ctx.TipoRipsCargue());
-                break;
             case Fuente::FechaFactura:
                 q.bind(fechaFactura(d));
-                break;
-            case Fuente::Verificacion:
-                q.bind(QString(m_ctx.variante.verificacionAD));
-                break;
-            case Fuente::TrasUltimaComa:
-                q.bind(r.linea.mid(r.linea.lastIndexOf(u',') + 1));
                 break;
             case Fuente::Constante:
             case Fuente::Nulo:
             case Fuente::FechaSistema:
+                break;
+            default:
+                q.bind(*valorDeCarga(c.fuente, r, m_ctx));
                 break;
             }
         }

@@ -1,7 +1,9 @@
 #include "load/storage/ValoresAlmacen.h"
 
 #include "db/Dialect.h"
+#include "load/checks/LoadContext.h"
 #include "load/checks/ReglasTexto.h"
+#include "load/checks/ResultadoRegistro.h"
 
 #include <cmath>
 
@@ -74,6 +76,24 @@ QString textoNumero(double valor)
     if (t.endsWith(u'.'))
         t.chop(1);
     return t;
+}
+
+std::optional<QVariant> valorDeCarga(Fuente fuente, const ResultadoRegistro &r, const LoadContext &ctx)
+{
+    switch (fuente) {
+    case Fuente::Remision:
+        return r.remision;
+    case Fuente::Operador:
+        return ctx.parametros.CodUsuarioActual;
+    case Fuente::TipoRips:
+        return ctx.TipoRipsCargue();
+    case Fuente::Verificacion:
+        return QString(ctx.variante.verificacionAD);
+    case Fuente::TrasUltimaComa:
+        return r.linea.mid(r.linea.lastIndexOf(u',') + 1);
+    default:
+        return std::nullopt;
+    }
 }
 
 QVariant valorConstante(QStringView texto, TipoColumna tipo)

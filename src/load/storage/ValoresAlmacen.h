@@ -10,6 +10,8 @@
 namespace norvane {
 
 class Dialect;
+class LoadContext;
+class ResultadoRegistro;
 
 // The leading-number rule of the stored amounts: blanks ignored, then an
 // optional sign, digits and at most one decimal point; 0 when the text
@@ -28,6 +30,11 @@ QString textoNumero(double valor);
 // it (a date or an hour that is none, a value that must be a number and is
 // not), so that the insert fails as it would have.
 std::optional<QVariant> valorColumna(Forma forma, QStringView texto, TipoColumna tipo, const Dialect &d);
+
+// The value of a column taken from the run or the record as a whole: the
+// remission, the operator, the run's letter, the grouped-description mark,
+// the text after the line's last comma; nullopt for any other source.
+std::optional<QVariant> valorDeCarga(Fuente fuente, const ResultadoRegistro &r, const LoadContext &ctx);
 
 // A text of the program (a constant, the run's letter) in a column of the
 // given type: a number column gets the number it reads as.

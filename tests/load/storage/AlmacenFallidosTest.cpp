@@ -27,14 +27,8 @@ class Fallidos : public PruebaAlmacen
 protected:
     bool guardar(const ResultadoRegistro &r, int tipoCargue = 3)
     {
-        LoadContext &ctx = contexto(parametros(tipoCargue, u"C"_qs));
-        AlmacenRegistros almacen(ctx);
-        almacen.iniciarArchivo();
-        almacen.iniciarRegistro();
-        const bool ok = almacen.AdicionaNoAceptados(r);
-        almacen.terminarRegistro();
-        almacen.terminarArchivo();
-        return ok;
+        return unRegistro(contexto(parametros(tipoCargue, u"C"_qs)),
+                          [&](AlmacenRegistros &a) { return a.AdicionaNoAceptados(r); });
     }
 };
 

@@ -171,16 +171,12 @@ TEST_P(Almacen, CadaTablaSeLeeColumnaPorColumna)
     for (const CasoFila &c : casos) {
         SCOPED_TRACE(c.linea.toStdString());
         db().ejecutar(QStringLiteral("DELETE FROM ") + c.tabla);
-        LoadContext &ctx = contexto();
-        AlmacenRegistros almacen(ctx);
-        almacen.iniciarArchivo();
-        almacen.iniciarRegistro();
         ResultadoRegistro r = resultadoDe(c.tipo, c.estructura, c.campos, c.linea);
         for (const auto &[k, v] : c.reescritos)
             r.reescribir(k, v);
-        EXPECT_EQ(almacen.AdicionaAceptados(r), Almacenamiento::Insertado) << monitor.textoPasos().toStdString();
-        almacen.terminarRegistro();
-        almacen.terminarArchivo();
+        EXPECT_EQ(unRegistro(contexto(), [&](AlmacenRegistros &a) { return a.AdicionaAceptados(r); }),
+                  Almacenamiento::Insertado)
+            << monitor.textoPasos().toStdString();
         const QList<QStringList> f = filas(c.tabla);
         ASSERT_EQ(f.size(), 1);
         EXPECT_EQ(f.at(0), enMinusculas(c.fila));
@@ -241,11 +237,8 @@ TEST_P(Almacen, LineaQueNoCabeEnLaTabla)
         SCOPED_TRACE(c.linea.toStdString());
         rechazos.filas.clear();
         monitor.reiniciarContadores();
-        LoadContext &ctx = contexto();
-        AlmacenRegistros almacen(ctx);
-        almacen.iniciarArchivo();
-        EXPECT_EQ(almacen.AdicionaAceptados(resultadoDe(c.tipo, c.estructura, c.campos, c.linea)), c.esperado);
-        almacen.terminarArchivo();
+        const ResultadoRegistro r = resultadoDe(c.tipo, c.estructura, c.campos, c.linea);
+        EXPECT_EQ(unRegistro(contexto(), [&](AlmacenRegistros &a) { return a.AdicionaAceptados(r); }), c.esperado);
         EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), c.rechazados);
         if (c.mensaje.isEmpty()) {
             EXPECT_TRUE(rechazos.filas.isEmpty());

@@ -44,14 +44,8 @@ protected:
     Almacenamiento cargar(const ResultadoRegistro &r, const QString &letra = u"G"_qs,
                           LoadVariant v = LoadVariant::General())
     {
-        LoadContext &ctx = contexto(parametros(letra == u"C"_qs ? 3 : 1, letra), v);
-        AlmacenRegistros almacen(ctx);
-        almacen.iniciarArchivo();
-        almacen.iniciarRegistro();
-        const Almacenamiento a = almacen.AdicionaAceptados(r);
-        almacen.terminarRegistro();
-        almacen.terminarArchivo();
-        return a;
+        return unRegistro(contexto(parametros(letra == u"C"_qs ? 3 : 1, letra), v),
+                          [&](AlmacenRegistros &a) { return a.AdicionaAceptados(r); });
     }
 };
 

@@ -7,6 +7,7 @@
 #include "db/schema/Esquema.h"
 #include "load/checks/LoadContext.h"
 #include "load/checks/ResultadoRegistro.h"
+#include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ValoresAlmacen.h"
 
 #include <QDateTime>
@@ -108,6 +109,19 @@ protected:
             l << fila;
         }
         return l;
+    }
+
+    // Runs f(almacen) as the one record of a file of its own.
+    template <typename F>
+    auto unRegistro(LoadContext &ctx, F f)
+    {
+        AlmacenRegistros almacen(ctx);
+        almacen.iniciarArchivo();
+        almacen.iniciarRegistro();
+        const auto resultado = f(almacen);
+        almacen.terminarRegistro();
+        almacen.terminarArchivo();
+        return resultado;
     }
 
     qint64 contar(const QString &tabla)
