@@ -1,6 +1,7 @@
 #include "app/ui/MDIMain.h"
 #include "common/Utilidades.h"
 #include "common/ui/MensajesQt.h"
+#include "load/ui/ComandosCargue.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     norvane::Inicializar(&norvane::ui::MensajesDelPrograma());
 
     norvane::MDIMain ventana;
+    norvane::ui::RegistrarCargues(ventana);
     if (!ventana.Iniciar())
         return ventana.codigoSalida();
     ventana.showMaximized();

@@ -23,6 +23,23 @@ void AgregarLineaLog(QPlainTextEdit *caja, const QString &linea)
     caja->ensureCursorVisible();
 }
 
+void PrepararLog(QPlainTextEdit *caja)
+{
+    caja->setReadOnly(true);
+    QPalette p = caja->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::Highlight, p.color(g, QPalette::Base));
+        p.setColor(g, QPalette::HighlightedText, p.color(g, QPalette::Text));
+    }
+    caja->setPalette(p);
+}
+
+void ColocarBoton(QPushButton *boton, int izquierda, int arriba, int ancho, int alto)
+{
+    const int w = qMax(Pixeles(ancho), boton->sizeHint().width());
+    boton->setGeometry(Pixeles(izquierda) - (w - Pixeles(ancho)) / 2, Pixeles(arriba), w, Pixeles(alto));
+}
+
 void CrearBarraTitulo(QWidget *ventana, QFrame *&panel, QLabel *&titulo)
 {
     panel = new QFrame(ventana);
@@ -41,18 +58,18 @@ Pasos::Pasos(InterfazMensajes &mensajes, QWidget *parent) : QWidget(parent), m_m
 {
     setObjectName(QStringLiteral("Pasos"));
     setWindowTitle(QStringLiteral("Guía de Secuencia para Proceso"));
-    setFixedSize(Pixeles(6060), Pixeles(7065));
+    setFixedSize(Pixeles(6060), Pixeles(7320));
 
     CrearBarraTitulo(this, SSPanel1, lblProceso);
 
     rtbPaso = new QPlainTextEdit(this);
     rtbPaso->setObjectName(QStringLiteral("rtbPaso"));
-    rtbPaso->setReadOnly(true);
+    PrepararLog(rtbPaso);
     rtbPaso->setGeometry(Pixeles(60), Pixeles(420), Pixeles(5925), Pixeles(5715));
 
     BtnCancelarImportacion = new QPushButton(QStringLiteral("&Cancelar Importación"), this);
     BtnCancelarImportacion->setObjectName(QStringLiteral("BtnCancelarImportacion"));
-    BtnCancelarImportacion->setGeometry(Pixeles(2100), Pixeles(6570), Pixeles(1785), Pixeles(405));
+    ColocarBoton(BtnCancelarImportacion, 2100, 6570, 1785, 405);
     BtnCancelarImportacion->hide();
     connect(BtnCancelarImportacion, &QPushButton::clicked, this, &Pasos::BtnCancelarImportacion_Click);
 }

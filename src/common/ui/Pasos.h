@@ -18,6 +18,14 @@ namespace norvane::ui {
 // and the line. Keeps the newest line in view.
 void AgregarLineaLog(QPlainTextEdit *caja, const QString &linea);
 
+// A log box of the progress windows: read-only, and the selection that
+// keeps the newest line in view is not painted.
+void PrepararLog(QPlainTextEdit *caja);
+
+// Places a button of the progress windows (twips), widened around its
+// centre when its caption needs more room.
+void ColocarBoton(QPushButton *boton, int izquierda, int arriba, int ancho, int alto);
+
 // The title bar shared by both progress windows: the raised panel SSPanel1
 // with the run's title lblProceso (caption "Aplicación" until a run writes
 // its own).

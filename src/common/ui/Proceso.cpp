@@ -38,7 +38,7 @@ Proceso::Proceso(InterfazMensajes &mensajes, QWidget *parent)
 {
     setObjectName(QStringLiteral("Proceso"));
     setWindowTitle(QStringLiteral("Estado de Procesos"));
-    setFixedSize(Pixeles(6060), Pixeles(7065));
+    setFixedSize(Pixeles(6060), Pixeles(7320));
 
     // The counters' frame lies under the result log; only its lower part,
     // below the log, shows.
@@ -48,7 +48,7 @@ Proceso::Proceso(InterfazMensajes &mensajes, QWidget *parent)
 
     Frame2 = new QFrame(Frame1);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(Pixeles(2550), Pixeles(5730), Pixeles(1620), Pixeles(1005));
+    Frame2->setGeometry(Pixeles(2550), Pixeles(5730), Pixeles(1620), Pixeles(1095));
     Frame2->setEnabled(false);
 
     for (int i = 0; i < 4; ++i) {
@@ -80,14 +80,14 @@ Proceso::Proceso(InterfazMensajes &mensajes, QWidget *parent)
 
     rtbProceso = new QPlainTextEdit(this);
     rtbProceso->setObjectName(QStringLiteral("rtbProceso"));
-    rtbProceso->setReadOnly(true);
+    PrepararLog(rtbProceso);
     rtbProceso->setGeometry(Pixeles(30), Pixeles(390), Pixeles(5985), Pixeles(5715));
 
     CrearBarraTitulo(this, SSPanel1, lblProceso);
 
     BtnImprimirJob = new QPushButton(QStringLiteral("&Imprimir Job"), this);
     BtnImprimirJob->setObjectName(QStringLiteral("BtnImprimirJob"));
-    BtnImprimirJob->setGeometry(Pixeles(2190), Pixeles(6450), Pixeles(1785), Pixeles(405));
+    ColocarBoton(BtnImprimirJob, 2190, 6450, 1785, 405);
     BtnImprimirJob->hide();
     connect(BtnImprimirJob, &QPushButton::clicked, this, &Proceso::BtnImprimirJob_Click);
 }

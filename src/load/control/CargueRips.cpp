@@ -122,8 +122,9 @@ bool CargueRips::iniciar(QString *error)
 
 void CargueRips::leerControl(const QString &archivo)
 {
-    EntornoControl entorno{*m_almacen, m_sesion, m_ctx->CargueRipsMasivo() ? nullptr : &m_grillas->control(),
-                           m_inicio};
+    const bool individual = !m_ctx->CargueRipsMasivo();
+    EntornoControl entorno{*m_almacen, m_sesion, individual ? &m_grillas->control() : nullptr, m_inicio,
+                           individual ? m_grillas.get() : nullptr};
     try {
         m_resultado = LeerArchivoRips(*m_ctx, archivo, entorno);
     } catch (const DbError &e) {

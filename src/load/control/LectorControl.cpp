@@ -353,6 +353,10 @@ ResultadoControl Control::leer()
         }
         const bool hayArchivo = archivoDatos(e);
         reconocer(e);
+        // The data grids take the layout the set counts as so far; the
+        // provider layout wins.
+        if (m_entorno.grillas)
+            AjustaGrillasRIPS(*m_entorno.grillas, m_ctx.RipsIPS ? Estructura::IPS : Estructura::EAS);
         // The base lets a found code reopen the gate after a missing file.
         if (hayArchivo || !m_ctx.variante.archivoFaltanteCierraPuerta)
             buscarCodigo(e);

@@ -7,6 +7,7 @@ namespace norvane {
 
 class AlmacenRegistros;
 class GrillaRechazos;
+class GrillasRechazos;
 class LoadContext;
 
 // The messages of the control-file checks.
@@ -33,6 +34,9 @@ struct EntornoControl
     GrillaRechazos *control = nullptr;
     // The server's time when the run began (the validate-only purge).
     QDateTime inicioCorrida;
+    // The data files' result grids of a run of one control file (nullptr
+    // in mass runs), laid out for the set's layout as its lines are read.
+    GrillasRechazos *grillas = nullptr;
 };
 
 // What a control file left for the load window.

@@ -134,6 +134,11 @@ TEST_P(CargueCompleto, EnvioDeAdministradora)
         EXPECT_EQ(filas(a.tabla, clave), a.filas) << a.tabla;
     EXPECT_EQ(filasGrilla(carga->grillas().grilla(TipoArchivo::AC), 18),
               (QStringList{QStringLiteral("2|Código Consulta '999999' No Reconocido"), QStringLiteral("|")}));
+    // The grids were laid out for this layout: the medicines' cause in its
+    // column 17, the administrator's totals captioned.
+    EXPECT_EQ(carga->grillas().estructura(), Estructura::EAS);
+    EXPECT_EQ(carga->grillas().grilla(TipoArchivo::AM).columnas(), 18);
+    EXPECT_EQ(carga->grillas().grilla(TipoArchivo::AF).celda(0, 2), QStringLiteral("Año"));
     EXPECT_EQ(rechazos(2103168), 1);
     // No quality statistics and no remission state in this layout.
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Calidad")), 0);

@@ -1,0 +1,213 @@
+#include "load/ui/ComandosCargue.h"
+
+#include "app/Ayuda.h"
+#include "app/ui/MDIMain.h"
+#include "common/ui/DialogoComun.h"
+#include "common/ui/VentanasProceso.h"
+#include "load/ui/FrmInstitucion.h"
+#include "load/ui/FrmIpsRips.h"
+#include "load/ui/ListaCargue.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenuBar>
+
+namespace norvane::ui {
+
+namespace {
+
+const QString kMenuGeneral = QStringLiteral("MnuArcRipsGeneral");
+const QString kAyudaCargue = QStringLiteral("Ayuda2.hlp");
+const QString kAyudaGeneral = QStringLiteral("Ayuda.hlp");
+
+// Keeps a load's help from the start of a step to its end.
+struct AyudaDeCargue
+{
+    AyudaDeCargue() { FijarAyuda(kAyudaCargue); }
+    ~AyudaDeCargue() { FijarAyuda(kAyudaGeneral); }
+};
+
+} // namespace
+
+ComandosCargue::ComandosCargue(MDIMain &principal) : QObject(&principal), m_principal(principal)
+{
+    principal.installEventFilter(this);
+}
+
+int ComandosCargue::nivel(const QString &menu) const
+{
+    return m_niveles ? m_niveles(menu) : m_principal.nivelAcceso(menu);
+}
+
+EntornoCargue ComandosCargue::entorno()
+{
+    EntornoCargue e;
+    e.db = m_principal.db();
+    e.ventanas = m_principal.ventanasProceso();
+    e.sesion = &m_principal.sesion();
+    e.CargueRipsMasivo = &m_principal.CargueRipsMasivo;
+    e.CargueRipsConsolidado = m_principal.CargueRipsConsolidado;
+    e.estado = [this](const QString &t) { m_principal.estado(t); };
+    e.ocupado = [this](bool b) { fijarOcupado(b); };
+    return e;
+}
+
+void ComandosCargue::fijarOcupado(bool ocupado)
+{
+    m_ocupado = ocupado;
+    m_principal.menuBar()->setEnabled(!ocupado);
+}
+
+bool ComandosCargue::eventFilter(QObject *o, QEvent *e)
+{
+    // While a load runs, the main window stays open until it has ended.
+    if (o == &m_principal && e->type() == QEvent::Close && m_ocupado) {
+        e->ignore();
+        return true;
+    }
+    return QObject::eventFilter(o, e);
+}
+
+QString ComandosCargue::SeleccionaArchivoImportar(const QString &aplicacion, const QString &tipoArchivo,
+                                                  bool consulta)
+{
+    return ui::SeleccionaArchivoImportar(*m_principal.ventanasProceso(), aplicacion, tipoArchivo, consulta,
+                                         m_principal.sesion().config.directorioDatos(), &m_principal);
+}
+
+void ComandosCargue::abrirCargue(const QString &codInstitucion)
+{
+    ParametrosVentanaCargue p;
+    p.TipoCargue = m_parametros.TipoCargue;
+    p.TipoRipsCargue = m_parametros.TipoRipsCargue;
+    p.ArchivoSeleccionado = m_parametros.ArchivoSeleccionado;
+    FrmCargueImportar ventana(entorno(), p, &m_principal);
+    ventana.CodInstitucion = codInstitucion;
+    ventana.ejecutar();
+}
+
+void ComandosCargue::individual(int tipoCargue, const QString &letra)
+{
+    if (m_ocupado || nivel(kMenuGeneral) < 5)
+        return;
+    m_principal.CargueRipsMasivo = false;
+    m_principal.CargueRipsConsolidado = false;
+    m_parametros.ArchivoSeleccionado = SeleccionaArchivoImportar(QStringLiteral("RIPS "), QStringLiteral("CT"), false);
+    if (m_parametros.ArchivoSeleccionado.isEmpty()) {
+        m_principal.ventanasProceso()->cerrar();
+        FijarAyuda(kAyudaGeneral);
+        return;
+    }
+    m_parametros.TipoCargue = tipoCargue;
+    m_parametros.TipoRipsCargue = letra;
+    AyudaDeCargue ayuda;
+    abrirCargue();
+}
+
+bool ComandosCargue::MostrarListaMasiva()
+{
+    EntornoListaCargue e;
+    e.rutaLista = RutaListaCargue(m_principal.sesion().config.directorioDatos());
+    e.nivel = nivel(kMenuGeneral);
+    e.logoEntidad = m_principal.sesion().config.LogoEntidad;
+    e.estado = [this](const QString &t) { m_principal.estado(t); };
+    AyudaDeCargue ayuda;
+    FrmIpsRips lista(m_parametros.ArchivoSeleccionado, e, &m_principal);
+    lista.exec();
+    return !m_parametros.ArchivoSeleccionado.isEmpty();
+}
+
+void ComandosCargue::masivo(int tipoCargue, const QString &letra)
+{
+    if (m_ocupado || nivel(kMenuGeneral) < 5)
+        return;
+    m_principal.CargueRipsMasivo = true;
+    m_principal.CargueRipsConsolidado = false;
+    if (!MostrarListaMasiva()) {
+        m_principal.ventanasProceso()->cerrar();
+        FijarAyuda(kAyudaGeneral);
+        return;
+    }
+    m_parametros.TipoCargue = tipoCargue;
+    m_parametros.TipoRipsCargue = letra;
+    AyudaDeCargue ayuda;
+    abrirCargue();
+}
+
+void ComandosCargue::MnuArcIndividual_Click() { individual(1, QStringLiteral("G")); }
+void ComandosCargue::MnuArcMasivo_Click() { masivo(2, QStringLiteral("G")); }
+void ComandosCargue::MnuArcIndividualCont_Click() { individual(3, QStringLiteral("C")); }
+void ComandosCargue::MnuArcMasivoCont_Click() { masivo(4, QStringLiteral("C")); }
+void ComandosCargue::MnuArcIndividualUrg_Click() { individual(1, QStringLiteral("U")); }
+void ComandosCargue::MnuArcMasivoUrg_Click() { masivo(2, QStringLiteral("U")); }
+
+void ComandosCargue::afiliacion(const QString &menu, const QString &aplicacion, const QString &tipoArchivo,
+                                int tipoCargue)
+{
+    if (m_ocupado || nivel(menu) < 5)
+        return;
+    m_parametros.ArchivoSeleccionado = SeleccionaArchivoImportar(aplicacion, tipoArchivo, false);
+    if (m_parametros.ArchivoSeleccionado.isEmpty()) {
+        m_principal.ventanasProceso()->cerrar();
+        FijarAyuda(kAyudaGeneral);
+        return;
+    }
+    m_parametros.TipoCargue = tipoCargue;
+    AyudaDeCargue ayuda;
+    if (tipoCargue == 49 || tipoCargue == 51) {
+        FrmInstitucion institucion(*m_principal.db(), tipoCargue, m_principal.sesion().config.LogoEntidad,
+                                   [this](const QString &t) { m_principal.estado(t); }, &m_principal);
+        if (institucion.exec() != QDialog::Accepted) {
+            m_principal.ventanasProceso()->cerrar();
+            return;
+        }
+        abrirCargue(institucion.codigoInstitucion());
+        return;
+    }
+    abrirCargue();
+}
+
+void ComandosCargue::MnuArcImpCot_Click()
+{
+    afiliacion(QStringLiteral("MnuArcImpCot"), QStringLiteral("Afiliación EPS Cotizante"), QStringLiteral("CC"), 49);
+}
+
+void ComandosCargue::MnuArcImpBen_Click()
+{
+    afiliacion(QStringLiteral("MnuArcImpBen"), QStringLiteral("Afiliación EPS Beneficiario/Adicional"),
+               QStringLiteral("BC"), 51);
+}
+
+void ComandosCargue::MnuArcImpActEPS_Click()
+{
+    afiliacion(QStringLiteral("MnuArcImpActEPS"), QStringLiteral("Actualización EPS"), QStringLiteral("MC"), 10);
+}
+
+void ComandosCargue::MnuArcImpNov_Click()
+{
+    afiliacion(QStringLiteral("MnuArcImpNov"), QStringLiteral("Novedad EPS"), QStringLiteral("NC"), 12);
+}
+
+ComandosCargue *RegistrarCargues(MDIMain &principal)
+{
+    auto *c = new ComandosCargue(principal);
+    const std::pair<const char *, void (ComandosCargue::*)()> comandos[] = {
+        {"MnuArcIndividual", &ComandosCargue::MnuArcIndividual_Click},
+        {"MnuArcMasivo", &ComandosCargue::MnuArcMasivo_Click},
+        {"MnuArcIndividualCont", &ComandosCargue::MnuArcIndividualCont_Click},
+        {"MnuArcMasivoCont", &ComandosCargue::MnuArcMasivoCont_Click},
+        {"MnuArcIndividualUrg", &ComandosCargue::MnuArcIndividualUrg_Click},
+        {"MnuArcMasivoUrg", &ComandosCargue::MnuArcMasivoUrg_Click},
+        {"MnuArcImpCot", &ComandosCargue::MnuArcImpCot_Click},
+        {"MnuArcImpBen", &ComandosCargue::MnuArcImpBen_Click},
+        {"MnuArcImpActEPS", &ComandosCargue::MnuArcImpActEPS_Click},
+        {"MnuArcImpNov", &ComandosCargue::MnuArcImpNov_Click},
+    };
+    for (const auto &[nombre, metodo] : comandos) {
+        if (QAction *a = principal.accion(QString::fromLatin1(nombre)))
+            QObject::connect(a, &QAction::triggered, c, metodo);
+    }
+    return c;
+}
+
+} // namespace norvane::ui
