@@ -213,7 +213,12 @@ void VentanasProceso::detenerAnimacion()
 
 void VentanasProceso::cederInterfaz()
 {
+    // Runs call this after every record; letting the interface in a few
+    // dozen times a second keeps it live without slowing a big load down.
+    if (m_ultimaCesion.isValid() && m_ultimaCesion.elapsed() < kIntervaloCesionMs)
+        return;
     QCoreApplication::processEvents();
+    m_ultimaCesion.start();
 }
 
 } // namespace norvane::ui

@@ -3,6 +3,7 @@
 #include "common/MonitorProceso.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -66,6 +67,8 @@ public:
     void mostrarBotonImprimir(bool visible) override;
     void iniciarAnimacion() override;
     void detenerAnimacion() override;
+    // Lets pending events run (the cancel click among them) at most once
+    // every few milliseconds, however often the run calls it.
     void cederInterfaz() override;
 
 private:
@@ -84,6 +87,8 @@ private:
     std::function<bool(QPrinter &)> m_elegirImpresora;
     QDate m_fechaSistema;
     QString m_nombreEntidad;
+    QElapsedTimer m_ultimaCesion;
+    static constexpr int kIntervaloCesionMs = 25;
 };
 
 } // namespace norvane::ui

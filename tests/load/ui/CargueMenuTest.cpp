@@ -256,13 +256,19 @@ TEST_F(CargueMenu, CargueIndividualDeUnOperadorDeNivelCinco)
     EXPECT_TRUE(w->menuBar()->isEnabled());
 }
 
-// Level 4 in the general loads' tag: none of the six commands starts,
-// even with level 5 for the contracted group; nothing of a previous
-// operator's level survives the switch.
+// After an operator switch to one with level 4 in the general loads' tag,
+// none of the six commands starts, even with level 5 for the contracted
+// group: nothing of the previous operator's level survives.
 TEST_F(CargueMenu, NivelCuatroNoCarga)
 {
-    auto w = iniciarComo(QStringLiteral("LUIS"), QStringLiteral("Clave2"));
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    EXPECT_EQ(w->nivelAcceso(QStringLiteral("MnuArcRipsGeneral")), 5);
+    Robot cambio;
+    cambio.cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("LUIS"), QStringLiteral("Clave2")));
+    w->MnuArcOperador_Click();
+    ASSERT_TRUE(cambio.terminado());
     EXPECT_EQ(w->nivelAcceso(QStringLiteral("MnuArcRipsGeneral")), 4);
+
     QStringList abiertas;
     Robot r;
     for (const char *v : {"FrmIpsRips", "FrmCargueImportar"})
@@ -275,6 +281,26 @@ TEST_F(CargueMenu, NivelCuatroNoCarga)
         w->accion(QString::fromLatin1(m))->trigger();
     EXPECT_TRUE(peticiones.isEmpty());
     EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_FALSE(w->ventanasProceso()->pasosAbierta());
+}
+
+// A cancelled choice: no load window, the step window closed, both load
+// flags off, the previous load kind and letter kept, the general help back.
+TEST_F(CargueMenu, DialogoCanceladoNoAbreElCargue)
+{
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    w->CargueRipsMasivo = true; // a mass list cancelled before
+    comandos->parametros().TipoCargue = 4;
+    comandos->parametros().TipoRipsCargue = QStringLiteral("C");
+    w->accion(QStringLiteral("MnuArcIndividualUrg"))->trigger();
+    ASSERT_EQ(peticiones.size(), 1);
+    EXPECT_TRUE(comandos->parametros().ArchivoSeleccionado.isEmpty());
+    EXPECT_EQ(comandos->parametros().TipoCargue, 4);
+    EXPECT_EQ(comandos->parametros().TipoRipsCargue, QStringLiteral("C"));
+    EXPECT_FALSE(w->CargueRipsMasivo);
+    EXPECT_FALSE(w->CargueRipsConsolidado);
+    EXPECT_EQ(AyudaActual(), QStringLiteral("Ayuda.hlp"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w->ventanasProceso()->pasosAbierta());
 }
 
@@ -296,6 +322,9 @@ TEST_F(CargueMenu, CargueMasivoDeDosEnvios)
         f->CmdAceptar->click();
         for (int i = 0; i < f->lstIPS->count(); ++i)
             lista << f->lstIPS->item(i)->text();
+        QCoreApplication::processEvents();
+        v->grab().save(salida(QStringLiteral("lista_masiva.png")));
+        guardarSalida(salida(QStringLiteral("lista_masiva.png")), QStringLiteral("lista_masiva.png"));
         mensajes.responder(true); // start now
         QTimer::singleShot(0, f->CmdCargue, &QPushButton::click);
     });
@@ -422,7 +451,7 @@ TEST_F(CargueMenu, EntradasOcultasDeAfiliacion)
                  for (int i = 0; i < f->CmbInst->count(); ++i)
                      nombres << f->CmbInst->itemText(i);
                  f->CmbInst->setCurrentIndex(f->CmbInst->findData(QStringLiteral("EPS001")));
-                 f->CmdAceptar->click();
+                 QTest::keyClick(f->CmbInst, Qt::Key_Return);
              })
         .cuando(QStringLiteral("FrmCargueImportar"),
                 [&](QWidget *v) {
