@@ -86,14 +86,21 @@ void ComandosCargue::abrirCargue(const QString &codInstitucion)
     ventana.ejecutar();
 }
 
-void ComandosCargue::individual(int tipoCargue, const QString &letra)
+void ComandosCargue::cargueRips(bool masivo, int tipoCargue, const QString &letra)
 {
     if (m_ocupado || nivel(kMenuGeneral) < 5)
         return;
-    m_principal.CargueRipsMasivo = false;
+    m_principal.CargueRipsMasivo = masivo;
     m_principal.CargueRipsConsolidado = false;
-    m_parametros.ArchivoSeleccionado = SeleccionaArchivoImportar(QStringLiteral("RIPS "), QStringLiteral("CT"), false);
-    if (m_parametros.ArchivoSeleccionado.isEmpty()) {
+    bool elegido = false;
+    if (masivo) {
+        elegido = MostrarListaMasiva();
+    } else {
+        m_parametros.ArchivoSeleccionado =
+            SeleccionaArchivoImportar(QStringLiteral("RIPS "), QStringLiteral("CT"), false);
+        elegido = !m_parametros.ArchivoSeleccionado.isEmpty();
+    }
+    if (!elegido) {
         m_principal.ventanasProceso()->cerrar();
         FijarAyuda(kAyudaGeneral);
         return;
@@ -117,29 +124,12 @@ bool ComandosCargue::MostrarListaMasiva()
     return !m_parametros.ArchivoSeleccionado.isEmpty();
 }
 
-void ComandosCargue::masivo(int tipoCargue, const QString &letra)
-{
-    if (m_ocupado || nivel(kMenuGeneral) < 5)
-        return;
-    m_principal.CargueRipsMasivo = true;
-    m_principal.CargueRipsConsolidado = false;
-    if (!MostrarListaMasiva()) {
-        m_principal.ventanasProceso()->cerrar();
-        FijarAyuda(kAyudaGeneral);
-        return;
-    }
-    m_parametros.TipoCargue = tipoCargue;
-    m_parametros.TipoRipsCargue = letra;
-    AyudaDeCargue ayuda;
-    abrirCargue();
-}
-
-void ComandosCargue::MnuArcIndividual_Click() { individual(1, QStringLiteral("G")); }
-void ComandosCargue::MnuArcMasivo_Click() { masivo(2, QStringLiteral("G")); }
-void ComandosCargue::MnuArcIndividualCont_Click() { individual(3, QStringLiteral("C")); }
-void ComandosCargue::MnuArcMasivoCont_Click() { masivo(4, QStringLiteral("C")); }
-void ComandosCargue::MnuArcIndividualUrg_Click() { individual(1, QStringLiteral("U")); }
-void ComandosCargue::MnuArcMasivoUrg_Click() { masivo(2, QStringLiteral("U")); }
+void ComandosCargue::MnuArcIndividual_Click() { cargueRips(false, 1, QStringLiteral("G")); }
+void ComandosCargue::MnuArcMasivo_Click() { cargueRips(true, 2, QStringLiteral("G")); }
+void ComandosCargue::MnuArcIndividualCont_Click() { cargueRips(false, 3, QStringLiteral("C")); }
+void ComandosCargue::MnuArcMasivoCont_Click() { cargueRips(true, 4, QStringLiteral("C")); }
+void ComandosCargue::MnuArcIndividualUrg_Click() { cargueRips(false, 1, QStringLiteral("U")); }
+void ComandosCargue::MnuArcMasivoUrg_Click() { cargueRips(true, 2, QStringLiteral("U")); }
 
 void ComandosCargue::afiliacion(const QString &menu, const QString &aplicacion, const QString &tipoArchivo,
                                 int tipoCargue)

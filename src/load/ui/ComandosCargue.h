@@ -84,8 +84,9 @@ protected:
 
 private:
     int nivel(const QString &menu) const;
-    void individual(int tipoCargue, const QString &letra);
-    void masivo(int tipoCargue, const QString &letra);
+    // A RIPS load: the control file (individual) or the mass list, then the
+    // load window.
+    void cargueRips(bool masivo, int tipoCargue, const QString &letra);
     void afiliacion(const QString &menu, const QString &aplicacion, const QString &tipoArchivo, int tipoCargue);
     void fijarOcupado(bool ocupado);
 

@@ -13,6 +13,7 @@
 #include "load/control/CargueRips.h"
 #include "load/storage/GrillasResultado.h"
 #include "load/storage/ListadoEnVisor.h"
+#include "load/ui/Controles.h"
 #include "load/ui/FrmInstitucion.h"
 #include "load/ui/ModeloGrilla.h"
 
@@ -77,14 +78,6 @@ void aplicarAnchos(QTableView *v, const ModeloGrilla &m, bool grillaControl)
     }
 }
 
-QPushButton *boton(const QString &texto, const char *nombre, QWidget *padre)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(Pixeles(1400));
-    return b;
-}
 
 } // namespace
 
@@ -113,7 +106,7 @@ void FrmCargueImportar::construir()
     LblRechazados->setFont(negrita);
     m_modeloControl = new ModeloGrilla(this);
     GrdRechazo = vistaGrilla("GrdRechazo", m_modeloControl, fraDatos);
-    cmdControlRips[1] = boton(QStringLiteral("Archivos RIPS"), "cmdControlRips_1", fraDatos);
+    cmdControlRips[1] = CrearBoton(QStringLiteral("Archivos RIPS"), "cmdControlRips_1", fraDatos, 1400);
     cmdControlRips[1]->hide();
     auto *cabeza = new QHBoxLayout;
     cabeza->addWidget(LblRechazados);
@@ -136,7 +129,7 @@ void FrmCargueImportar::construir()
         grillasRips[size_t(i)] = vistaGrilla(pestanas.at(i).grilla, m_modelos[size_t(i)], TabRechazosRips);
         TabRechazosRips->addTab(grillasRips[size_t(i)], pestanas.at(i).titulo);
     }
-    cmdControlRips[0] = boton(QStringLiteral("Archivo Control"), "cmdControlRips_0", fraDatosRips);
+    cmdControlRips[0] = CrearBoton(QStringLiteral("Archivo Control"), "cmdControlRips_0", fraDatosRips, 1400);
     cmdControlRips[0]->hide();
     auto *cabezaRips = new QHBoxLayout;
     auto *lblRips = new QLabel(QStringLiteral("Registros Rechazados por Archivo:"), fraDatosRips);
@@ -155,10 +148,10 @@ void FrmCargueImportar::construir()
     ImgLogoApp = new QLabel(fraBotones);
     ImgLogoApp->setObjectName(QStringLiteral("ImgLogoApp"));
     ImgLogoApp->setAlignment(Qt::AlignCenter);
-    btnReporte = boton(QStringLiteral("&Imprimir"), "btnReporte", fraBotones);
+    btnReporte = CrearBoton(QStringLiteral("&Imprimir"), "btnReporte", fraBotones, 1400);
     btnReporte->setToolTip(QStringLiteral("Imprime el listado de rechazos del archivo a la vista"));
-    BtnAceptar = boton(QStringLiteral("&Aceptar"), "BtnAceptar", fraBotones);
-    BtnDetalles = boton(QStringLiteral("&Detalles"), "BtnDetalles", fraBotones);
+    BtnAceptar = CrearBoton(QStringLiteral("&Aceptar"), "BtnAceptar", fraBotones, 1400);
+    BtnDetalles = CrearBoton(QStringLiteral("&Detalles"), "BtnDetalles", fraBotones, 1400);
     BtnDetalles->hide();
     auto *vBotones = new QVBoxLayout(fraBotones);
     vBotones->setContentsMargins(0, 0, 0, 0);
@@ -227,8 +220,7 @@ bool FrmCargueImportar::Form_Load()
         else
             m_carga->Cargue(m_parametros.ArchivoSeleccionado);
     }
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    RestaurarCursor();
     if (m_entorno.ocupado)
         m_entorno.ocupado(false);
     if (!iniciada) {

@@ -6,6 +6,7 @@
 #include "common/Utilidades.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
+#include "load/ui/Controles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,14 +22,6 @@ namespace norvane::ui {
 
 namespace {
 
-QPushButton *boton(const QString &texto, const char *nombre, QWidget *padre)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(Pixeles(1300));
-    return b;
-}
 
 QLabel *cifra(const QString &nombre, const QString &texto, QWidget *padre)
 {
@@ -78,8 +71,8 @@ FrmInstitucion::FrmInstitucion(const Database &db, int tipoCargue, const QString
     CmbInst->setObjectName(QStringLiteral("CmbInst"));
     CmbInst->setMinimumWidth(Pixeles(5000));
     CmbInst->installEventFilter(this);
-    CmdAceptar = boton(QStringLiteral("Aceptar"), "CmdAceptar", this);
-    CmdCancelar = boton(QStringLiteral("Cancelar"), "CmdCancelar", this);
+    CmdAceptar = CrearBoton(QStringLiteral("Aceptar"), "CmdAceptar", this, 1300);
+    CmdCancelar = CrearBoton(QStringLiteral("Cancelar"), "CmdCancelar", this, 1300);
 
     auto *g = new QGridLayout(this);
     g->addWidget(ImgLogoApp, 0, 0, 2, 1, Qt::AlignTop);

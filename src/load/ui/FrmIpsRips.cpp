@@ -5,6 +5,7 @@
 #include "common/Twips.h"
 #include "common/Utilidades.h"
 #include "common/ui/DialogoComun.h"
+#include "load/ui/Controles.h"
 #include "load/ui/ListaCargue.h"
 
 #include <QApplication>
@@ -27,20 +28,6 @@ using Icono = InterfazMensajes::Icono;
 
 const QString kTituloImportacion = QStringLiteral("Importacion RIPS");
 
-QPushButton *boton(const QString &texto, const char *nombre, QWidget *padre)
-{
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(Pixeles(1500));
-    return b;
-}
-
-void cursorNormal()
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-}
 
 void cursorEspera()
 {
@@ -67,11 +54,11 @@ FrmIpsRips::FrmIpsRips(QString &archivoSeleccionado, EntornoListaCargue entorno,
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
 
-    cmdNuevo = boton(QStringLiteral("&Nuevo"), "cmdNuevo", this);
-    CmdAceptar = boton(QStringLiteral("&Seleccionar"), "CmdAceptar", this);
-    cmdConfig = boton(QStringLiteral("&Selección Previa"), "cmdConfig", this);
-    cmdAlmacenar = boton(QStringLiteral("&Almacenar"), "cmdAlmacenar", this);
-    CmdCancelar = boton(QStringLiteral("&Cancelar"), "CmdCancelar", this);
+    cmdNuevo = CrearBoton(QStringLiteral("&Nuevo"), "cmdNuevo", this, 1500);
+    CmdAceptar = CrearBoton(QStringLiteral("&Seleccionar"), "CmdAceptar", this, 1500);
+    cmdConfig = CrearBoton(QStringLiteral("&Selección Previa"), "cmdConfig", this, 1500);
+    cmdAlmacenar = CrearBoton(QStringLiteral("&Almacenar"), "cmdAlmacenar", this, 1500);
+    CmdCancelar = CrearBoton(QStringLiteral("&Cancelar"), "CmdCancelar", this, 1500);
 
     m_inferior = new QWidget(this);
     Label2 = new QLabel(QStringLiteral("Secuencia Para Importación de Archivos"), m_inferior);
@@ -86,7 +73,7 @@ FrmIpsRips::FrmIpsRips(QString &archivoSeleccionado, EntornoListaCargue entorno,
     lstCodIPS = new QListWidget(this);
     lstCodIPS->setObjectName(QStringLiteral("lstCodIPS"));
     lstCodIPS->hide();
-    CmdCargue = boton(QStringLiteral("Iniciar &Secuencia"), "CmdCargue", m_inferior);
+    CmdCargue = CrearBoton(QStringLiteral("Iniciar &Secuencia"), "CmdCargue", m_inferior, 1500);
     CmdCargue->setEnabled(false);
 
     auto *botones = new QVBoxLayout;
@@ -189,7 +176,7 @@ void FrmIpsRips::agregarArchivo(const QString &ruta)
 {
     m_archivoSeleccionado = ruta;
     const EntradaLista e = EntradaDeControl(ruta);
-    cursorNormal();
+    RestaurarCursor();
     InterfazMensajes &m = MensajesPrograma();
     switch (e.falla) {
     case EntradaLista::Falla::NoAbre:
@@ -228,7 +215,7 @@ void FrmIpsRips::agregarArchivo(const QString &ruta)
     m_listaAlmacenada = false;
     setEnabled(true);
     estado(QStringLiteral("Listo"));
-    cursorNormal();
+    RestaurarCursor();
 }
 
 void FrmIpsRips::CmdAceptar_Click()
@@ -236,7 +223,7 @@ void FrmIpsRips::CmdAceptar_Click()
     InterfazMensajes &m = MensajesPrograma();
     bool otro = false;
     do {
-        cursorNormal();
+        RestaurarCursor();
         if (lstIPS->count() > 0)
             lstIPS->setCurrentRow(lstIPS->count() - 1);
 
@@ -287,7 +274,7 @@ bool FrmIpsRips::cmdAlmacenar_Click()
     QString error;
     const bool ok = EscribirListaCargue(m_entorno.rutaLista, lineas, &error);
     estado(QStringLiteral("Listo"));
-    cursorNormal();
+    RestaurarCursor();
     if (!ok) {
         // Answering "OK" here would load whatever list was there before.
         m_archivoSeleccionado.clear();
@@ -318,7 +305,7 @@ void FrmIpsRips::CmdCargue_Click()
     if (!m_listaAlmacenada && !cmdAlmacenar_Click())
         return;
     estado(QStringLiteral("Listo"));
-    cursorNormal();
+    RestaurarCursor();
     accept();
 }
 
@@ -364,7 +351,7 @@ void FrmIpsRips::CmdCancelar_Click()
                                       Icono::Pregunta, false))
         return;
     m_archivoSeleccionado.clear();
-    cursorNormal();
+    RestaurarCursor();
     reject();
 }
 

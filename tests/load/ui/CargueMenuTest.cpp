@@ -272,9 +272,9 @@ TEST_F(CargueMenu, NivelCuatroNoCarga)
     QStringList abiertas;
     Robot r;
     for (const char *v : {"FrmIpsRips", "FrmCargueImportar"})
-        r.cuando(QString::fromLatin1(v), [&abiertas](QWidget *w) {
-            abiertas << w->objectName();
-            w->close();
+        r.cuando(QString::fromLatin1(v), [&abiertas](QWidget *ventana) {
+            abiertas << ventana->objectName();
+            ventana->close();
         });
     for (const char *m : {"MnuArcIndividual", "MnuArcMasivo", "MnuArcIndividualCont", "MnuArcMasivoCont",
                           "MnuArcIndividualUrg", "MnuArcMasivoUrg"})
@@ -502,4 +502,28 @@ TEST_F(CargueMenu, EntradasOcultasDeAfiliacion)
     EXPECT_TRUE(comandos->parametros().ArchivoSeleccionado.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w->ventanasProceso()->pasosAbierta());
+}
+
+// Code tables that cannot be read: the operator is told, nothing is loaded,
+// no load window stays open and the main window takes commands again.
+TEST_F(CargueMenu, TablasDeCodigosIlegiblesNoCargan)
+{
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    base->db().ejecutar(QStringLiteral("DROP TABLE Tipo_Documento"));
+    const QString envio = copiarEnvio(QStringLiteral("ips"), dir.filePath(QStringLiteral("envios/ips")));
+    elecciones << QStringList{QDir(envio).filePath(QStringLiteral("CT000123.txt"))};
+    QStringList abiertas;
+    Robot r;
+    r.cuando(QStringLiteral("FrmCargueImportar"), [&abiertas](QWidget *ventana) {
+        abiertas << ventana->objectName();
+        ventana->close();
+    });
+    w->accion(QStringLiteral("MnuArcIndividual"))->trigger();
+    EXPECT_TRUE(abiertas.isEmpty());
+    ASSERT_FALSE(mensajes.llamadas().isEmpty());
+    EXPECT_TRUE(mensajes.llamadas().last().texto.startsWith(QStringLiteral("No se pudo iniciar la importación: ")));
+    EXPECT_TRUE(pasos(*w).contains(QStringLiteral("      Error Proceso: ")));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados")), 0);
+    EXPECT_TRUE(w->menuBar()->isEnabled());
+    EXPECT_FALSE(comandos->ocupado());
 }
