@@ -113,6 +113,10 @@ public:
                               "AND datname = current_database()");
     }
     bool fallaAnulaTransaccion() const override { return true; }
+    QString renovarPuntoGuardado(const QString &n) const override
+    {
+        return QStringLiteral("RELEASE SAVEPOINT ") + n + QStringLiteral("; SAVEPOINT ") + n;
+    }
 };
 
 class SqlServerDialect final : public Dialect

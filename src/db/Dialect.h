@@ -105,6 +105,13 @@ public:
     virtual QString crearPuntoGuardado(const QString &n) const { return QStringLiteral("SAVEPOINT ") + n; }
     virtual QString liberarPuntoGuardado(const QString &n) const { return QStringLiteral("RELEASE SAVEPOINT ") + n; }
     virtual QString volverAPuntoGuardado(const QString &n) const { return QStringLiteral("ROLLBACK TO SAVEPOINT ") + n; }
+    // One statement text that releases the savepoint and sets it again, where
+    // the engine runs both in one round trip; empty elsewhere.
+    virtual QString renovarPuntoGuardado(const QString &n) const
+    {
+        Q_UNUSED(n);
+        return {};
+    }
 };
 
 // True when the text is a plain identifier: letters, digits and "_". Names

@@ -15,15 +15,19 @@ TransaccionArchivo::TransaccionArchivo(const Database &db, int registrosPorLote)
 {
 }
 
+void TransaccionArchivo::ejecutar(std::unique_ptr<SqlQuery> &sentencia, const QString &sql)
+{
+    // Statements without values, kept and run again for every record.
+    if (!sentencia)
+        sentencia = std::make_unique<SqlQuery>(m_db, sql, "punto de guardado");
+    sentencia->exec();
+}
+
 TransaccionArchivo::~TransaccionArchivo()
 {
     if (!m_abierta)
         return;
-    try {
-        if (m_enRegistro && m_puntos)
-            m_db.ejecutar(m_db.dialecto().liberarPuntoGuardado(kPuntoRegistro), {}, "punto de guardado");
-    } catch (...) {
-    }
+    // The commit ends the savepoints too.
     QSqlDatabase q = m_db.qsql();
     if (!q.commit())
         q.rollback();
@@ -43,8 +47,15 @@ void TransaccionArchivo::abrir()
 void TransaccionArchivo::iniciarRegistro()
 {
     abrir();
-    if (m_puntos)
-        m_db.ejecutar(m_db.dialecto().crearPuntoGuardado(kPuntoRegistro), {}, "punto de guardado");
+    if (m_puntos) {
+        // The previous record's savepoint is released with this one's set.
+        const Dialect &d = m_db.dialecto();
+        if (m_porLiberar)
+            ejecutar(m_renovar, d.renovarPuntoGuardado(kPuntoRegistro));
+        else
+            ejecutar(m_crear, d.crearPuntoGuardado(kPuntoRegistro));
+        m_porLiberar = false;
+    }
     m_enRegistro = true;
 }
 
@@ -54,9 +65,14 @@ void TransaccionArchivo::terminarRegistro()
         return;
     m_enRegistro = false;
     if (m_puntos) {
-        const QString sql = m_db.dialecto().liberarPuntoGuardado(kPuntoRegistro);
-        if (!sql.isEmpty())
-            m_db.ejecutar(sql, {}, "punto de guardado");
+        const Dialect &d = m_db.dialecto();
+        if (!d.renovarPuntoGuardado(kPuntoRegistro).isEmpty()) {
+            m_porLiberar = true;
+        } else {
+            const QString sql = d.liberarPuntoGuardado(kPuntoRegistro);
+            if (!sql.isEmpty())
+                ejecutar(m_liberar, sql);
+        }
     }
     if (++m_enLote >= m_porLote)
         confirmar();
@@ -65,19 +81,16 @@ void TransaccionArchivo::terminarRegistro()
 void TransaccionArchivo::deshacerRegistro()
 {
     if (m_enRegistro && m_puntos)
-        m_db.ejecutar(m_db.dialecto().volverAPuntoGuardado(kPuntoRegistro), {}, "punto de guardado");
+        ejecutar(m_volver, m_db.dialecto().volverAPuntoGuardado(kPuntoRegistro));
 }
 
 void TransaccionArchivo::confirmar()
 {
     if (!m_abierta)
         return;
-    if (m_enRegistro && m_puntos) {
-        const QString sql = m_db.dialecto().liberarPuntoGuardado(kPuntoRegistro);
-        if (!sql.isEmpty())
-            m_db.ejecutar(sql, {}, "punto de guardado");
-    }
+    // The commit ends the savepoints too.
     m_enRegistro = false;
+    m_porLiberar = false;
     m_abierta = false;
     QSqlDatabase q = m_db.qsql();
     if (!q.commit()) {

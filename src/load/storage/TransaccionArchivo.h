@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace norvane {
 
 class Database;
+class SqlQuery;
 
 // The transaction of one data file of a load: opened before its first
 // record, committed every `registrosPorLote` records and at the end, so that
@@ -50,14 +52,18 @@ public:
 
 private:
     void abrir();
+    void ejecutar(std::unique_ptr<SqlQuery> &sentencia, const QString &sql);
 
     const Database &m_db;
     const int m_porLote;
     const bool m_puntos;
     bool m_abierta = false;
     bool m_enRegistro = false;
+    // The last record's savepoint, released when the next record starts.
+    bool m_porLiberar = false;
     int m_enLote = 0;
     qint64 m_confirmados = 0;
+    std::unique_ptr<SqlQuery> m_crear, m_renovar, m_liberar, m_volver;
 };
 
 } // namespace norvane
