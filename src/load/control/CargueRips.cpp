@@ -10,6 +10,7 @@
 #include "load/checks/ReporteErr.h"
 #include "load/checks/TablasCodigo.h"
 #include "load/readers/ArchivosDatos.h"
+#include "load/readers/ConsultasEnMemoria.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/GrillasResultado.h"
 #include "load/storage/ListadoRechazos.h"
@@ -55,6 +56,9 @@ CargueRips::CargueRips(const Database &db, MonitorProceso &monitor, const Parame
       m_ctx(std::make_unique<LoadContext>(std::move(variante), parametros, &db, monitor)),
       m_grillas(std::make_unique<GrillasRechazos>()), m_tablaRechazos(std::make_unique<TablaRechazos>(db))
 {
+    auto consultas = std::make_unique<ConsultasEnMemoria>(std::make_unique<ConsultasAlmacenBD>(db));
+    m_consultas = consultas.get();
+    m_ctx->usarAlmacen(std::move(consultas));
     m_almacen = std::make_unique<AlmacenRegistros>(*m_ctx);
 }
 
@@ -122,6 +126,8 @@ bool CargueRips::iniciar(QString *error)
 
 void CargueRips::leerControl(const QString &archivo)
 {
+    // Nothing a control file found in the database is reused for the next.
+    m_consultas->olvidar();
     const bool individual = !m_ctx->CargueRipsMasivo();
     EntornoControl entorno{*m_almacen, m_sesion, individual ? &m_grillas->control() : nullptr, m_inicio,
                            individual ? m_grillas.get() : nullptr};

@@ -10,6 +10,7 @@
 namespace norvane {
 
 class AlmacenRegistros;
+class ConsultasEnMemoria;
 class Database;
 class GrillasRechazos;
 class LoadContext;
@@ -100,6 +101,8 @@ private:
     std::unique_ptr<AlmacenRegistros> m_almacen;
     std::unique_ptr<GrillasRechazos> m_grillas;
     std::unique_ptr<TablaRechazos> m_tablaRechazos;
+    // The run's cross-checks (owned by the context).
+    ConsultasEnMemoria *m_consultas = nullptr;
     ResultadoControl m_resultado;
     qint64 m_sesion = 0;
     QDateTime m_inicio;

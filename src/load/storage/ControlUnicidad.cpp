@@ -206,11 +206,10 @@ bool ControlUnicidad::textosClave(const QString &tabla, const QList<TerminoClave
     return true;
 }
 
-ControlUnicidad::Grupo &ControlUnicidad::grupo(const QString &tabla, const QString &textoGrupo,
-                                               const QVariantList &valoresGrupo)
+bool ControlUnicidad::grupoVacio(const QString &tabla, const QString &textoGrupo, const QVariantList &valoresGrupo)
 {
-    auto it = m_grupos.find(textoGrupo);
-    if (it != m_grupos.end())
+    auto it = m_grupos.constFind(textoGrupo);
+    if (it != m_grupos.cend())
         return *it;
     std::shared_ptr<SqlQuery> &sonda = m_sondas[tabla];
     if (!sonda) {
@@ -224,20 +223,23 @@ ControlUnicidad::Grupo &ControlUnicidad::grupo(const QString &tabla, const QStri
         sonda = std::make_shared<SqlQuery>(*m_ctx.db, m_ctx.db->dialecto().limitar(sql, 1), "control de duplicados");
     }
     sonda->bindTodos(valoresGrupo).exec();
-    Grupo g;
-    g.vacio = !sonda->next();
+    const bool vacio = !sonda->next();
     sonda->terminar();
-    return *m_grupos.insert(textoGrupo, g);
+    if (m_grupos.size() + m_claves.size() >= kTopeMemoria)
+        olvidarGrupos();
+    m_grupos.insert(textoGrupo, vacio);
+    return vacio;
 }
 
 void ControlUnicidad::registrar(bool consultaExcluida)
 {
     if (m_grupoPendiente.isEmpty())
         return;
-    if (!consultaExcluida) {
-        auto it = m_grupos.find(m_grupoPendiente);
-        if (it != m_grupos.end())
-            it->claves.insert(m_clavePendiente);
+    if (!consultaExcluida && m_grupos.contains(m_grupoPendiente)) {
+        if (m_grupos.size() + m_claves.size() >= kTopeMemoria)
+            olvidarGrupos();
+        else
+            m_claves.insert(m_clavePendiente);
     }
     m_grupoPendiente.clear();
 }
@@ -271,9 +273,8 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
     QVariantList valoresGrupo;
     if (textosClave(tabla, clave, textoGrupo, valoresGrupo, textoClave)) {
         try {
-            const Grupo &g = grupo(tabla, textoGrupo, valoresGrupo);
-            if (g.vacio) {
-                if (g.claves.contains(textoClave))
+            if (grupoVacio(tabla, textoGrupo, valoresGrupo)) {
+                if (m_claves.contains(textoClave))
                     return hallada(false);
                 // registrar() adds it once the insert is made.
                 m_grupoPendiente = textoGrupo;

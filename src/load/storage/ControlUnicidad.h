@@ -50,6 +50,9 @@ enum class Unicidad : quint8 {
 // row when the file first met it is looked up in memory: the keys the file
 // itself stored in that group since. Call iniciarArchivo() before each file
 // and registrar() after each insert of a record it answered NoAlmacenado.
+// What is held in memory is bounded: past kTopeMemoria groups and keys the
+// file's groups are forgotten and probed again, and the file's own rows are
+// then found in the database.
 class ControlUnicidad
 {
 public:
@@ -64,7 +67,9 @@ public:
     // whose code never counts as an earlier copy is not kept).
     void registrar(bool consultaExcluida);
     // Forgets what the previous file stored.
-    void iniciarArchivo() { m_grupos.clear(); }
+    void iniciarArchivo() { olvidarGrupos(); }
+
+    static constexpr qsizetype kTopeMemoria = 20000;
 
     // True when the table is looked up in this load.
     bool controlada(const QString &tabla) const;
@@ -83,15 +88,24 @@ private:
     // has no group (or a value that matches nothing).
     bool textosClave(const QString &tabla, const QList<TerminoClave> &clave, QString &grupo,
                      QVariantList &valoresGrupo, QString &completa) const;
-    // The group, probed in the database the first time the file meets it.
-    Grupo &grupo(const QString &tabla, const QString &textoGrupo, const QVariantList &valoresGrupo);
+    // True when the group had no stored row the first time the file met it
+    // (probed in the database then).
+    bool grupoVacio(const QString &tabla, const QString &textoGrupo, const QVariantList &valoresGrupo);
+    void olvidarGrupos()
+    {
+        m_grupos.clear();
+        m_claves.clear();
+    }
     // The consultation-code condition of the look-ups (" AND ..."), or empty.
     QString exclusionConsultas(const QString &tabla) const;
 
     LoadContext &m_ctx;
     QHash<QString, std::shared_ptr<Sentencias>> m_cache;
     QHash<QString, std::shared_ptr<SqlQuery>> m_sondas;
-    QHash<QString, Grupo> m_grupos;
+    // Group -> it was empty; the keys (they hold their group's values) the
+    // file stored in the empty groups since.
+    QHash<QString, bool> m_grupos;
+    QSet<QString> m_claves;
     QString m_grupoPendiente;
     QString m_clavePendiente;
 };

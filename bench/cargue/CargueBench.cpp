@@ -1,0 +1,435 @@
+// The load of a whole submission, as the load window runs it, against the
+// same rows inserted with plain prepared statements and no checks.
+//
+//   bench_cargue generar <carpeta> <N> [fracción inválida]
+//       writes a synthetic provider submission of N records
+//   bench_cargue cargar <archivo de control> <sqlite:archivo | postgresql:base> [base]
+//       loads it through the load engine (or, with "base", the plain
+//       inserts) into that database, created with the schema and seeds
+//       when it does not exist
+//   bench_cargue comparar <N> [sqlite|postgresql] [fracción inválida]
+//       generates a submission and loads it both ways, each into a fresh
+//       database, and prints both rates and their ratio
+//
+// PostgreSQL uses NORVANE_TEST_PG_HOST / _PORT / _USER (defaults 127.0.0.1,
+// 5432, postgres). Peak memory is the process's resident high-water mark
+// (Linux), reset before each phase.
+
+#include "bench/cargue/GeneradorEnvio.h"
+
+#include "common/LectorLineas.h"
+#include "common/MonitorProceso.h"
+#include "db/Database.h"
+#include "db/Migraciones.h"
+#include "db/SqlQuery.h"
+#include "db/schema/Esquema.h"
+#include "load/checks/GrillaRechazos.h"
+#include "load/checks/LoadContext.h"
+#include "load/control/CargueRips.h"
+#include "load/readers/ArchivosDatos.h"
+#include "load/storage/ColumnasAlmacen.h"
+#include "load/storage/ValoresAlmacen.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace norvane;
+
+namespace {
+
+QTextStream salida(stdout);
+
+const QString kIps = QStringLiteral("050010000101");
+
+void reiniciarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double picoMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+ParametrosConexion conexionPg(const QString &base)
+{
+    ParametrosConexion p;
+    p.motor = Motor::PostgreSQL;
+    p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+    p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
+    if (!p.puerto)
+        p.puerto = 5432;
+    p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
+    p.baseDatos = base;
+    p.tiempoEspera = 0;
+    return p;
+}
+
+// "sqlite:<file>" or "postgresql:<database>": the database, created with
+// the schema, the seed tables and the rows the submissions need.
+std::unique_ptr<Database> abrirBase(const QString &destino, QString &error)
+{
+    ParametrosConexion p;
+    if (destino.startsWith(QLatin1String("postgresql:"))) {
+        const QString base = destino.mid(11);
+        if (!esIdentificadorSeguro(base)) {
+            error = QStringLiteral("nombre de base no válido: ") + base;
+            return {};
+        }
+        auto admin = Database::abrir(conexionPg(QStringLiteral("postgres")));
+        if (!admin.db) {
+            error = admin.detalle;
+            return {};
+        }
+        if (!admin.db->escalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {base}).isValid())
+            admin.db->ejecutar(QStringLiteral("CREATE DATABASE ") + base);
+        p = conexionPg(base);
+    } else {
+        p.motor = Motor::SQLite;
+        p.baseDatos = destino.startsWith(QLatin1String("sqlite:")) ? destino.mid(7) : destino;
+        p.crearArchivo = true;
+    }
+    auto abierta = Database::abrir(p);
+    if (!abierta.db) {
+        error = abierta.detalle;
+        return {};
+    }
+    const ResultadoMigracion m = ActualizarEsquema(*abierta.db);
+    if (!m.ok) {
+        error = m.error;
+        return {};
+    }
+    Database &db = *abierta.db;
+    if (!db.escalar(QStringLiteral("SELECT 1 FROM Institucion WHERE Cod_Institucion = ?"), {kIps}).isValid())
+        db.ejecutar(QStringLiteral("INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio) "
+                                   "VALUES (?, 'IPS SINTETICA', '05001')"),
+                    {kIps});
+    for (const QString &m2 : bench::codigosMedicamento())
+        if (!db.escalar(QStringLiteral("SELECT 1 FROM Medicamento WHERE Cod_Medicamento = ?"), {m2}).isValid())
+            db.ejecutar(QStringLiteral("INSERT INTO Medicamento (Cod_Medicamento) VALUES (?)"), {m2});
+    return std::move(abierta.db);
+}
+
+void borrarBasePg(const QString &base)
+{
+    if (auto admin = Database::abrir(conexionPg(QStringLiteral("postgres"))); admin.db)
+        admin.db->ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + base);
+}
+
+struct Resultado
+{
+    double segundos = 0;
+    double picoMB = 0;
+    qint64 leidos = 0;
+    QStringList porArchivo;
+};
+
+// The load as the load window runs it: one control file, general load.
+Resultado cargar(const Database &db, const QString &control)
+{
+    MonitorSinVentanas monitor;
+    QTemporaryDir datos;
+    ParametrosCarga p;
+    p.TipoCargue = 1;
+    p.TipoRipsCargue = QStringLiteral("G");
+    p.FechaSistema = QDate::currentDate();
+    p.CodUsuarioActual = QStringLiteral("BENCH");
+    p.MunicipioUso = QStringLiteral("05001");
+    p.dirDatos = datos.path();
+    Resultado r;
+    if (qEnvironmentVariableIsSet("VER_MEMORIA")) {
+        monitor.alCeder([n = qint64(0)](MonitorSinVentanas &m) mutable {
+            ++n;
+            if (n == 1 || n == 11 || n == 1000 || n == 10000 || n == 50000 || n % 100000 == 0) {
+                QFile f(QStringLiteral("/proc/self/status"));
+                f.open(QIODevice::ReadOnly);
+                for (const QByteArray &l : f.readAll().split('\n'))
+                    if (l.startsWith("VmRSS:") || l.startsWith("RssAnon") || l.startsWith("RssFile") || l.startsWith("RssShmem"))
+                        salida << n << " " << l << " " << m.textoPasos().size() << Qt::endl;
+            }
+        });
+    }
+    reiniciarPico();
+    QElapsedTimer t;
+    t.start();
+    {
+        CargueRips carga(db, monitor, p);
+        QString error;
+        if (!carga.iniciar(&error)) {
+            salida << "No se pudo iniciar: " << error << Qt::endl;
+            return r;
+        }
+        carga.Cargue(control);
+        if (qEnvironmentVariableIsSet("VER_RECHAZOS")) {
+            for (int k = 1; k < kNumTiposArchivo; ++k) {
+                GrillaRechazos &g = carga.grillas().grilla(TipoArchivo(k));
+                QHash<QString, int> mensajes;
+                for (int f = 1; f < g.filas(); ++f)
+                    ++mensajes[g.celda(f, g.columnas() - 1)];
+                for (auto it = mensajes.cbegin(); it != mensajes.cend(); ++it)
+                    salida << codigoTipo(TipoArchivo(k)) << " " << it.value() << " x " << it.key() << Qt::endl;
+            }
+        }
+    }
+    r.segundos = double(t.nsecsElapsed()) / 1e9;
+    r.picoMB = picoMB();
+    // The per-file totals of the process log.
+    static const QRegularExpression archivo(QStringLiteral("Procesando Archivo de ([^:]+):"));
+    static const QRegularExpression cuenta(QStringLiteral("Registros (\\S+)\\s+[^:]*:(\\d+)"));
+    QString nombre;
+    QStringList cifras;
+    for (const QString &l : monitor.textoProceso().split(u'\n')) {
+        if (const auto m = archivo.match(l); m.hasMatch()) {
+            nombre = m.captured(1);
+            cifras.clear();
+        } else if (const auto c = cuenta.match(l); c.hasMatch()) {
+            cifras << c.captured(1).toLower() + u' ' + c.captured(2);
+            if (c.captured(1) == u"Leídos")
+                r.leidos += c.captured(2).toLongLong();
+            if (cifras.size() == 4)
+                r.porArchivo << QStringLiteral("%1: %2").arg(nombre, -22).arg(cifras.join(QStringLiteral(", ")));
+        }
+    }
+    for (const QString &l : monitor.textoPasos().split(u'\n'))
+        if (l.contains(QLatin1String("Error")))
+            r.porArchivo << QStringLiteral("  ") + l.trimmed();
+    return r;
+}
+
+// The control file's entries in the order the provider reader reads them.
+QList<QPair<TipoArchivo, QString>> entradas(const QString &control)
+{
+    QList<QPair<TipoArchivo, QString>> primeras, resto;
+    LectorLineas l;
+    l.abrir(control);
+    QString linea;
+    while (l.siguiente(linea)) {
+        const QStringList c = linea.split(u',');
+        if (c.size() < 3)
+            continue;
+        const auto t = tipoDesdeCodigo(c[2].trimmed().left(2).toUpper());
+        if (!t)
+            continue;
+        const QPair<TipoArchivo, QString> e{*t, c[2].trimmed() + QStringLiteral(".txt")};
+        if (*t == TipoArchivo::AF)
+            primeras.prepend(e);
+        else if (*t == TipoArchivo::US)
+            primeras.append(e);
+        else
+            resto.append(e);
+    }
+    std::stable_sort(primeras.begin(), primeras.end(),
+                     [](const auto &a, const auto &b) { return a.first == TipoArchivo::AF && b.first != TipoArchivo::AF; });
+    return primeras + resto;
+}
+
+// The baseline: every line split at commas and its fields put, converted
+// to the column types, into the same table through one prepared insert,
+// one transaction per file committed every 5000 rows; nothing is checked.
+Resultado base(const Database &db, const QString &control)
+{
+    QHash<QString, TipoColumna> tipos;
+    for (const Tabla &t : esquema::tablasRips())
+        for (const Columna &c : t.columnas())
+            tipos.insert(t.nombre() + u'.' + c.nombre, c.tipo);
+    const Dialect &d = db.dialecto();
+    const QString carpeta = carpetaDe(control);
+    const QString remision = kIps + QStringLiteral("000001");
+    const QVariant fechaFactura = d.valorFecha(QDate(2008, 1, 1));
+    Resultado r;
+    reiniciarPico();
+    QElapsedTimer t;
+    t.start();
+    for (const auto &[tipo, nombre] : entradas(control)) {
+        const MapaTabla *mapa = mapaTabla(tipo, Estructura::IPS);
+        if (!mapa)
+            continue;
+        const QString tabla = QString::fromLatin1(mapa->tabla);
+        QStringList columnas, marcas;
+        QList<TipoColumna> tiposColumna;
+        for (const ColumnaMapa &c : mapa->columnas) {
+            columnas << QString::fromLatin1(c.columna);
+            marcas << (c.fuente == Fuente::FechaSistema ? d.fechaHoraActual() : QStringLiteral("?"));
+            tiposColumna << tipos.value(tabla + u'.' + QLatin1String(c.columna), TipoColumna::Texto);
+        }
+        SqlQuery q(db, QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(u',') +
+                           QStringLiteral(") VALUES (") + marcas.join(u',') + u')');
+        LectorLineas lector;
+        if (!lector.abrir(buscarArchivoDatos(carpeta, nombre)))
+            continue;
+        auto tx = std::make_unique<Transaccion>(db);
+        QString linea;
+        qint64 leidas = 0, insertadas = 0;
+        while (lector.siguiente(linea)) {
+            ++leidas;
+            const QList<QStringView> campos = QStringView(linea).split(u',');
+            for (int i = 0; i < columnas.size(); ++i) {
+                const ColumnaMapa &c = mapa->columnas[size_t(i)];
+                switch (c.fuente) {
+                case Fuente::Campo: {
+                    const QStringView texto = c.campo <= campos.size() ? campos[c.campo - 1].trimmed() : QStringView();
+                    q.bind(valorColumna(c.forma, texto, tiposColumna[i], d).value_or(QVariant()));
+                    break;
+                }
+                case Fuente::Remision: q.bind(remision); break;
+                case Fuente::Constante:
+                    q.bind(valorConstante(QString::fromLatin1(c.constante), tiposColumna[i]));
+                    break;
+                case Fuente::Nulo: q.bind(QVariant()); break;
+                case Fuente::FechaSistema: break;
+                case Fuente::Operador: q.bind(QStringLiteral("BENCH")); break;
+                case Fuente::TipoRips: q.bind(QStringLiteral("G")); break;
+                case Fuente::FechaFactura: q.bind(fechaFactura); break;
+                case Fuente::Verificacion: q.bind(QStringLiteral("N")); break;
+                case Fuente::TrasUltimaComa:
+                    q.bind(linea.mid(linea.lastIndexOf(u',') + 1));
+                    break;
+                }
+            }
+            try {
+                q.exec();
+                ++insertadas;
+            } catch (const DbError &) {
+                // A value the column refuses: the row is left out.
+                tx.reset();
+                tx = std::make_unique<Transaccion>(db);
+            }
+            if (insertadas % 5000 == 0) {
+                tx->confirmar();
+                tx = std::make_unique<Transaccion>(db);
+            }
+        }
+        tx->confirmar();
+        r.leidos += leidas;
+        r.porArchivo << QStringLiteral("%1: leídas %2, insertadas %3").arg(nombre, -22).arg(leidas).arg(insertadas);
+    }
+    r.segundos = double(t.nsecsElapsed()) / 1e9;
+    r.picoMB = picoMB();
+    return r;
+}
+
+void imprimir(const char *que, const Resultado &r)
+{
+    salida << que << ": " << r.leidos << " líneas en " << QString::number(r.segundos, 'f', 2) << " s, "
+           << qRound64(r.leidos / qMax(r.segundos, 1e-9)) << " registros/s, pico de memoria "
+           << QString::number(r.picoMB, 'f', 1) << " MB" << Qt::endl;
+    for (const QString &l : r.porArchivo)
+        salida << "    " << l << Qt::endl;
+}
+
+QString datosSemillas()
+{
+    return QStringLiteral(NORVANE_DATOS_SEMILLAS);
+}
+
+int generar(const QString &carpeta, qint64 n, double invalidos)
+{
+    bench::OpcionesEnvio o;
+    o.carpeta = carpeta;
+    o.registros = n;
+    o.invalidos = invalidos;
+    o.datos = datosSemillas();
+    QString error;
+    QElapsedTimer t;
+    t.start();
+    const QString control = bench::generarEnvio(o, &error);
+    if (control.isEmpty()) {
+        salida << error << Qt::endl;
+        return 1;
+    }
+    salida << "Envío sintético de " << n << " registros en " << control << " ("
+           << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s)" << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    const QString orden = a.value(1);
+    try {
+        if (orden == u"generar" && a.size() >= 4)
+            return generar(a[2], a[3].toLongLong(), a.size() > 4 ? a[4].toDouble() : 0.02);
+        if (orden == u"cargar" && a.size() >= 4) {
+            QString error;
+            auto db = abrirBase(a[3], error);
+            if (!db) {
+                salida << error << Qt::endl;
+                return 1;
+            }
+            salida << db->dialecto().nombre() << Qt::endl;
+            if (a.value(4) == u"base")
+                imprimir("Inserciones planas", base(*db, a[2]));
+            else
+                imprimir("Cargue", cargar(*db, a[2]));
+            return 0;
+        }
+        if (orden == u"comparar" && a.size() >= 3) {
+            const qint64 n = a[2].toLongLong();
+            const bool pg = a.value(3).startsWith(u'p', Qt::CaseInsensitive);
+            const double invalidos = a.size() > 4 ? a[4].toDouble() : 0.02;
+            QTemporaryDir dir;
+            if (generar(dir.filePath(QStringLiteral("envio")), n, invalidos))
+                return 1;
+            const QString control = dir.filePath(QStringLiteral("envio/CT000001.txt"));
+            const QString sufijo = QString::number(QCoreApplication::applicationPid());
+            const QString destinoBase = pg ? QStringLiteral("postgresql:norvane_bench_base_") + sufijo
+                                           : QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("base.db"));
+            const QString destinoCargue = pg ? QStringLiteral("postgresql:norvane_bench_cargue_") + sufijo
+                                             : QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("cargue.db"));
+            Resultado rb, rc;
+            QString motor;
+            {
+                QString error;
+                auto db = abrirBase(destinoBase, error);
+                if (!db) {
+                    salida << error << Qt::endl;
+                    return 1;
+                }
+                motor = db->dialecto().nombre();
+                rb = base(*db, control);
+            }
+            {
+                QString error;
+                auto db = abrirBase(destinoCargue, error);
+                if (!db) {
+                    salida << error << Qt::endl;
+                    return 1;
+                }
+                rc = cargar(*db, control);
+            }
+            if (pg) {
+                borrarBasePg(destinoBase.mid(11));
+                borrarBasePg(destinoCargue.mid(11));
+            }
+            salida << motor << ", " << n << " registros, " << invalidos * 100 << "% inválidos" << Qt::endl;
+            imprimir("Línea base (inserciones planas, sin validación)", rb);
+            imprimir("Cargue completo (validación, control de duplicados)", rc);
+            const double tasaBase = rb.leidos / qMax(rb.segundos, 1e-9);
+            const double tasaCargue = rc.leidos / qMax(rc.segundos, 1e-9);
+            salida << "Razón cargue/base: " << QString::number(tasaCargue / tasaBase * 100, 'f', 1) << " %" << Qt::endl;
+            return 0;
+        }
+    } catch (const DbError &e) {
+        salida << e.detalle() << Qt::endl;
+        return 1;
+    }
+    salida << "Uso: bench_cargue generar <carpeta> <N> [fracción] | cargar <control> <sqlite:archivo|postgresql:base> "
+              "[base] | comparar <N> [sqlite|postgresql] [fracción]"
+           << Qt::endl;
+    return 2;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace norvane::bench {
+
+// A synthetic provider submission: a control file and its ten data files,
+// every record valid against the seed code tables (diagnoses, CUPS,
+// municipalities, administrators, document types) except a given fraction
+// of lines, each spoilt in one field. Users and invoices come first; every
+// detail line names one of them.
+struct OpcionesEnvio
+{
+    QString carpeta;
+    qint64 registros = 100000;
+    double invalidos = 0.02;
+    QString codigoIps = QStringLiteral("050010000101");
+    QString numero = QStringLiteral("000001");
+    // The data folder of the seed tables (data/ of the sources).
+    QString datos;
+};
+
+// The medicine codes the records use (not among the seed tables: the
+// database of the run must hold them).
+QStringList codigosMedicamento();
+
+// Writes the submission; returns the control file's path, or the empty
+// text (error says why).
+QString generarEnvio(const OpcionesEnvio &o, QString *error);
+
+} // namespace norvane::bench

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "load/checks/ConsultasAlmacen.h"
+
+#include <QHash>
+#include <QSet>
+#include <memory>
+
+namespace norvane {
+
+// The cross-checks of a set's detail lines ask, line after line, for the
+// same few users and invoices: the ones its users and invoices files just
+// stored. This keeps the database's yes-answers for the users and invoices
+// of one control file in memory and asks the database only for the rest.
+//
+// A yes stays true while the set is read (its users and invoices are read
+// before its detail files, which neither delete nor change them); a no is
+// never kept. Keys compare with ASCII letters folded, as the database
+// compares them. Memory is bounded: a table that holds kTope answers is
+// emptied, which costs little since detail files name their users and
+// invoices in runs of lines. olvidar() empties both; run control calls it
+// before each control file.
+class ConsultasEnMemoria : public ConsultasAlmacen
+{
+public:
+    explicit ConsultasEnMemoria(std::unique_ptr<ConsultasAlmacen> base);
+    ~ConsultasEnMemoria() override;
+
+    static constexpr qsizetype kTope = 10000;
+
+    void olvidar();
+
+    void nuevoRegistro() override { m_base->nuevoRegistro(); }
+    std::optional<PersonaAlmacenada> persona(QStringView tipoDoc, QStringView numDoc, QStringView remision) override;
+    bool facturaAlmacenada(QStringView numFactura, QStringView codIps) override;
+    InicioFactura inicioFactura(QStringView codIps, QStringView numFactura) override
+    {
+        return m_base->inicioFactura(codIps, numFactura);
+    }
+    std::optional<DocumentoAsociado> facturaAsociada(int numeral, QStringView codIps, QStringView factura,
+                                                     QStringView tipoDoc, QStringView numDoc,
+                                                     const QDate &fecha) override
+    {
+        return m_base->facturaAsociada(numeral, codIps, factura, tipoDoc, numDoc, fecha);
+    }
+
+private:
+    std::unique_ptr<ConsultasAlmacen> m_base;
+    QHash<QString, PersonaAlmacenada> m_personas;
+    QSet<QString> m_facturas;
+    QString m_clave; // reused for the look-up keys
+};
+
+} // namespace norvane
