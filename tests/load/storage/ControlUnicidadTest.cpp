@@ -174,6 +174,34 @@ TEST_P(Duplicados, CopiasDelMismoArchivo)
     EXPECT_EQ(monitor.contador(MonitorProceso::Repetidos), 2);
 }
 
+// Past the memory bound a file's groups are forgotten: its earlier records
+// are then found in the database.
+TEST_P(Duplicados, CopiasMasAllaDelTopeDeMemoria)
+{
+    LoadContext &ctx = contexto();
+    AlmacenRegistros almacen(ctx);
+    almacen.iniciarArchivo();
+    auto urgenciaDe = [](qint64 i) {
+        const QString documento = QString::number(1000000000 + i % (ControlUnicidad::kTopeMemoria + 10));
+        ResultadoRegistro r = resultadoDe(TipoArchivo::AU, IPS, 17, QString(kUrgencia).replace(u"1020304050"_qs, documento),
+                                          kRemIps, i + 1);
+        r.clave = urgencia(i).clave;
+        r.clave[3].valor = documento;
+        return r;
+    };
+    QList<Almacenamiento> ultimos;
+    for (qint64 i = 0; i < ControlUnicidad::kTopeMemoria + 12; ++i) {
+        almacen.iniciarRegistro();
+        const Almacenamiento a = almacen.AdicionaAceptados(urgenciaDe(i));
+        if (i >= ControlUnicidad::kTopeMemoria + 8)
+            ultimos << a;
+        almacen.terminarRegistro();
+    }
+    almacen.terminarArchivo();
+    EXPECT_EQ(ultimos, (QList<Almacenamiento>{Almacenamiento::Insertado, Almacenamiento::Insertado,
+                                              Almacenamiento::Repetido, Almacenamiento::Repetido}));
+}
+
 // A consolidated load never changes the stored letter.
 TEST_P(Duplicados, ConsolidadaNoCambiaLaLetra)
 {
