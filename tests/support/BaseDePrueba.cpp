@@ -266,4 +266,14 @@ void PruebaBD::TearDown()
     m_base.reset();
 }
 
+void PruebaBD::insertar(const char *tablaYColumnas, const QVariantList &valores)
+{
+    QStringList marcas;
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        marcas << QStringLiteral("?");
+    db().ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                      .arg(QLatin1String(tablaYColumnas), marcas.join(QStringLiteral(", "))),
+                  valores, "datos de prueba");
+}
+
 } // namespace norvane::prueba

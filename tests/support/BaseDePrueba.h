@@ -67,6 +67,8 @@ protected:
 
     Database &db() { return m_base->db(); }
     BaseTemporal &base() { return *m_base; }
+    // One row of test data: "Tabla (Columna, ...)" and its values, bound.
+    void insertar(const char *tablaYColumnas, const QVariantList &valores);
 
 private:
     std::unique_ptr<BaseTemporal> m_base;

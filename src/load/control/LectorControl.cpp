@@ -379,6 +379,7 @@ ResultadoControl Control::leer()
 
 void Control::terminar(ResultadoControl &r)
 {
+    m_ctx.CodReporte = QStringLiteral("2103160");
     r.cancelado = cancelado();
     if (r.cancelado) {
         CancelarCargue(m_ctx, m_entorno.control);

@@ -68,15 +68,6 @@ protected:
                  {QStringLiteral("050010000201"), QStringLiteral("IPS SEDE DOS"), QStringLiteral("05001")});
     }
 
-    void insertar(const char *tablaYColumnas, const QVariantList &valores)
-    {
-        QStringList marcas;
-        for (qsizetype i = 0; i < valores.size(); ++i)
-            marcas << QStringLiteral("?");
-        db().ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                          .arg(QLatin1String(tablaYColumnas), marcas.join(QStringLiteral(", "))),
-                      valores, "datos de prueba");
-    }
     qint64 contar(const QString &sqlCount, const QVariantList &valores = {})
     {
         return db().escalar(sqlCount, valores).toLongLong();
