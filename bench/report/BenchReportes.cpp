@@ -3,7 +3,7 @@
 //
 //   bench_reportes [filas]
 
-#include "common/report/ControlReportes.h"
+#include "reporting/ControlReportes.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Mensaje.h"
+#include "ui/Mensaje.h"
 #include "common/Sesion.h"
 
 #include <QString>

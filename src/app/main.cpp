@@ -1,6 +1,6 @@
 #include "app/ui/MDIMain.h"
 #include "common/Utilidades.h"
-#include "common/ui/MensajesQt.h"
+#include "ui/MensajesQt.h"
 #include "load/ui/ComandosCargue.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "common/Utilidades.h"
 
-#include "common/Regional.h"
+#include "common/LocaleColombia.h"
 
 #include <QDebug>
 
@@ -22,7 +22,7 @@ InterfazMensajes &mensajesSilenciosos()
 
 void Inicializar(InterfazMensajes *mensajes)
 {
-    ConfiguracionRegional();
+    localeCO();
     if (mensajes)
         g_mensajes = mensajes;
 }
@@ -52,7 +52,7 @@ QString NumeroMes(const QString &nombreMes)
     const QString buscado = nombreMes.trimmed();
     if (buscado.isEmpty())
         return {};
-    const QLocale &loc = ConfiguracionRegional();
+    const QLocale &loc = localeCO();
     for (int m = 1; m <= 12; ++m) {
         if (buscado.compare(loc.monthName(m, QLocale::LongFormat), Qt::CaseInsensitive) == 0
             || buscado.compare(loc.standaloneMonthName(m, QLocale::LongFormat), Qt::CaseInsensitive) == 0)

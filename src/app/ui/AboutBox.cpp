@@ -1,11 +1,11 @@
 #include "app/ui/AboutBox.h"
 
 #include "app/Version.h"
-#include "app/ui/Formularios.h"
-#include "app/ui/Logo.h"
-#include "common/Regional.h"
+#include "ui/Formularios.h"
+#include "ui/Logo.h"
+#include "common/LocaleColombia.h"
 #include "common/Twips.h"
-#include "common/ui/UtilidadesUi.h"
+#include "ui/UtilidadesUi.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -177,7 +177,7 @@ QString AboutBox::lineaVersion(const QString &rutaPrograma)
     if (!f.exists())
         return QStringLiteral("Versión 1.0  Noviembre 1999");
     return QStringLiteral("Versión ") + versionPrograma() + u' ' +
-           ConfiguracionRegional().toString(f.lastModified().date(), QStringLiteral("MMMM 'de' yyyy"));
+           localeCO().toString(f.lastModified().date(), QStringLiteral("MMMM 'de' yyyy"));
 }
 
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent, dialogoFijo())

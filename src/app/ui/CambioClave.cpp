@@ -1,7 +1,7 @@
 #include "app/ui/CambioClave.h"
 
 #include "app/ServicioCambioClave.h"
-#include "app/ui/Formularios.h"
+#include "ui/Formularios.h"
 #include "common/Twips.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/ui/FrmAdministradorInicial.h"
 
 #include "app/ServicioIngreso.h"
-#include "app/ui/Formularios.h"
+#include "ui/Formularios.h"
 #include "db/DbError.h"
 
 #include <QDialogButtonBox>

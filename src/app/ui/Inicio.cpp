@@ -1,10 +1,10 @@
 #include "app/ui/Inicio.h"
 
-#include "app/Ayuda.h"
-#include "app/Mensaje.h"
+#include "ui/Ayuda.h"
+#include "ui/Mensaje.h"
 #include "app/Version.h"
-#include "app/ui/Formularios.h"
-#include "app/ui/Logo.h"
+#include "ui/Formularios.h"
+#include "ui/Logo.h"
 #include "common/Twips.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/ui/MDIMain.h"
 
-#include "app/Ayuda.h"
-#include "app/Mensaje.h"
+#include "ui/Ayuda.h"
+#include "ui/Mensaje.h"
 #include "app/MenuPrincipal.h"
 #include "app/Plantillas.h"
 #include "app/ServicioIngreso.h"
@@ -9,13 +9,13 @@
 #include "app/ui/CambioClave.h"
 #include "app/ui/FrmAdministradorInicial.h"
 #include "app/ui/Inicio.h"
-#include "app/ui/Logo.h"
+#include "ui/Logo.h"
 #include "app/ui/VentanaAyuda.h"
 #include "app/ui/frmBD.h"
 #include "common/SystemPaths.h"
 #include "common/Twips.h"
-#include "common/ui/Proceso.h"
-#include "common/ui/VentanasProceso.h"
+#include "ui/Proceso.h"
+#include "ui/VentanasProceso.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Instalacion.h"
@@ -429,8 +429,19 @@ void MDIMain::MnuArcSalir_Click()
     restaurarCursor();
 }
 
+void MDIMain::fijarOcupado(bool ocupado)
+{
+    m_ocupado = ocupado;
+    menuBar()->setEnabled(!ocupado);
+}
+
 void MDIMain::closeEvent(QCloseEvent *e)
 {
+    // A running load keeps the window open until it has ended.
+    if (m_ocupado && !m_finalizado) {
+        e->ignore();
+        return;
+    }
     if (m_finalizado) {
         e->accept();
         return;

@@ -3,6 +3,7 @@
 #include "app/Arranque.h"
 #include "app/Perfil.h"
 #include "common/Sesion.h"
+#include "ui/Anfitrion.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -17,17 +18,13 @@ class QProgressBar;
 
 namespace norvane {
 
-class Database;
-namespace ui {
-class VentanasProceso;
-}
 
 // The main window: the start-up sequence, the menu tree with the operator's
 // rights, the status bar, the operator switch and the two ways out.
 //
 // The windows of the other areas hang on the menu tree: accion(name) gives
 // the entry's action to connect, nivelAcceso(name) the level in its tag.
-class MDIMain : public QMainWindow
+class MDIMain : public QMainWindow, public ui::Anfitrion
 {
     Q_OBJECT
 public:
@@ -52,31 +49,24 @@ public:
     // How the program ends once running (tests record it instead).
     void fijarSalida(std::function<void(int)> salir) { m_salir = std::move(salir); }
 
-    // Menu entries by objectName (commands and submenus alike).
-    QAction *accion(const QString &nombre) const { return m_acciones.value(nombre); }
+    // What the features use of this window.
+    QWidget *ventanaPrincipal() override { return this; }
+    QAction *accion(const QString &nombre) const override { return m_acciones.value(nombre); }
+    int nivelAcceso(const QString &nombre) const override { return m_derechos.nivel(nombre); }
+    void estado(const QString &texto) override;
+    void mostrarAnimacion(bool visible) override;
+    void fijarOcupado(bool ocupado) override;
+    bool ocupado() const override { return m_ocupado; }
+    ui::VentanasProceso *ventanasProceso() const override { return m_ventanas; }
+    Database *db() const override { return m_db.get(); }
+    Sesion &sesion() override { return m_sesion; }
+
     QMenu *menu(const QString &nombre) const { return m_menus.value(nombre); }
-    // The access level the operator's profile wrote in the entry's tag.
-    int nivelAcceso(const QString &nombre) const { return m_derechos.nivel(nombre); }
-
-    // Set by the load commands before they open a load window; the load
-    // windows clear them when they close.
-    bool CargueRipsMasivo = false;
-    bool CargueRipsConsolidado = false;
-
-    // Status bar panel 1: the current action ("Cargando ...", "Listo").
-    void estado(const QString &texto);
     QString textoPanel(int panel) const; // 1 to 5
 
     QMdiArea *areaMdi() const { return m_mdi; }
     // The busy indicator of the bottom panel, hidden until a run shows it.
     QProgressBar *AviFile() const { return m_avi; }
-    void mostrarAnimacion(bool visible);
-
-    // The step and process windows of the long runs, children of this window.
-    ui::VentanasProceso *ventanasProceso() const { return m_ventanas; }
-
-    Database *db() const { return m_db.get(); }
-    Sesion &sesion() { return m_sesion; }
 
     // Menu commands of this window.
     void MnuArcSalir_Click();
@@ -113,6 +103,7 @@ private:
     ui::VentanasProceso *m_ventanas = nullptr;
     QLabel *m_paneles[5] = {};
     bool m_finalizado = false;
+    bool m_ocupado = false;
     int m_codigoSalida = 0;
     std::function<void(int)> m_salir;
 };

@@ -1,6 +1,6 @@
 #include "app/ui/VentanaAyuda.h"
 
-#include "app/Ayuda.h"
+#include "ui/Ayuda.h"
 
 #include <QPointer>
 #include <QTextBrowser>

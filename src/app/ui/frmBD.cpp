@@ -1,7 +1,7 @@
 #include "app/ui/frmBD.h"
 
-#include "app/ui/Formularios.h"
-#include "app/ui/Logo.h"
+#include "ui/Formularios.h"
+#include "ui/Logo.h"
 #include "db/OdbcPlatform.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "load/checks/EstadisticasCalidad.h"
 
 #include "common/MonitorProceso.h"
-#include "common/Regional.h"
+#include "common/LocaleColombia.h"
 #include "db/SqlQuery.h"
 #include "load/checks/Calidad.h"
 #include "load/checks/LoadContext.h"
@@ -115,7 +115,7 @@ void TotalizaRegistros(LoadContext &ctx)
     }
     if (rechazados != 0) {
         const double porcentaje = leidos != 0 ? double(rechazados) / double(leidos) * 100.0 : 100.0;
-        m.lineaPaso(QStringLiteral("      NO OK. (") + ConfiguracionRegional().toString(porcentaje, 'f', 2) +
+        m.lineaPaso(QStringLiteral("      NO OK. (") + localeCO().toString(porcentaje, 'f', 2) +
                     QStringLiteral("%)"));
         ctx.ResultadoCargue = QStringLiteral("RE");
     } else {

@@ -1,6 +1,6 @@
 #include "load/storage/ListadoEnVisor.h"
 
-#include "common/report/ControlReportes.h"
+#include "reporting/ControlReportes.h"
 
 namespace norvane {
 

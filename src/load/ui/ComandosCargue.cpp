@@ -1,16 +1,14 @@
 #include "load/ui/ComandosCargue.h"
 
-#include "app/Ayuda.h"
-#include "app/ui/MDIMain.h"
-#include "common/ui/DialogoComun.h"
-#include "common/ui/VentanasProceso.h"
+#include "ui/Anfitrion.h"
+#include "ui/Ayuda.h"
+#include "ui/DialogoComun.h"
+#include "ui/VentanasProceso.h"
 #include "load/ui/FrmInstitucion.h"
 #include "load/ui/FrmIpsRips.h"
 #include "load/ui/ListaCargue.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QMenuBar>
 
 namespace norvane::ui {
 
@@ -29,9 +27,14 @@ struct AyudaDeCargue
 
 } // namespace
 
-ComandosCargue::ComandosCargue(MDIMain &principal) : QObject(&principal), m_principal(principal)
+ComandosCargue::ComandosCargue(Anfitrion &principal)
+    : QObject(principal.ventanaPrincipal()), m_principal(principal)
 {
-    principal.installEventFilter(this);
+}
+
+bool ComandosCargue::ocupado() const
+{
+    return m_principal.ocupado();
 }
 
 int ComandosCargue::nivel(const QString &menu) const
@@ -54,25 +57,14 @@ EntornoCargue ComandosCargue::entorno()
 
 void ComandosCargue::fijarOcupado(bool ocupado)
 {
-    m_ocupado = ocupado;
-    m_principal.menuBar()->setEnabled(!ocupado);
-}
-
-bool ComandosCargue::eventFilter(QObject *o, QEvent *e)
-{
-    // While a load runs, the main window stays open until it has ended.
-    if (o == &m_principal && e->type() == QEvent::Close && m_ocupado) {
-        e->ignore();
-        return true;
-    }
-    return QObject::eventFilter(o, e);
+    m_principal.fijarOcupado(ocupado);
 }
 
 QString ComandosCargue::SeleccionaArchivoImportar(const QString &aplicacion, const QString &tipoArchivo,
                                                   bool consulta)
 {
     return ui::SeleccionaArchivoImportar(*m_principal.ventanasProceso(), aplicacion, tipoArchivo, consulta,
-                                         m_principal.sesion().config.directorioDatos(), &m_principal);
+                                         m_principal.sesion().config.directorioDatos(), m_principal.ventanaPrincipal());
 }
 
 void ComandosCargue::abrirCargue(const QString &codInstitucion)
@@ -81,14 +73,14 @@ void ComandosCargue::abrirCargue(const QString &codInstitucion)
     p.TipoCargue = m_parametros.TipoCargue;
     p.TipoRipsCargue = m_parametros.TipoRipsCargue;
     p.ArchivoSeleccionado = m_parametros.ArchivoSeleccionado;
-    FrmCargueImportar ventana(entorno(), p, &m_principal);
+    FrmCargueImportar ventana(entorno(), p, m_principal.ventanaPrincipal());
     ventana.CodInstitucion = codInstitucion;
     ventana.ejecutar();
 }
 
 void ComandosCargue::cargueRips(bool masivo, int tipoCargue, const QString &letra)
 {
-    if (m_ocupado || nivel(kMenuGeneral) < 5)
+    if (ocupado() || nivel(kMenuGeneral) < 5)
         return;
     m_principal.CargueRipsMasivo = masivo;
     m_principal.CargueRipsConsolidado = false;
@@ -119,7 +111,7 @@ bool ComandosCargue::MostrarListaMasiva()
     e.logoEntidad = m_principal.sesion().config.LogoEntidad;
     e.estado = [this](const QString &t) { m_principal.estado(t); };
     AyudaDeCargue ayuda;
-    FrmIpsRips lista(m_parametros.ArchivoSeleccionado, e, &m_principal);
+    FrmIpsRips lista(m_parametros.ArchivoSeleccionado, e, m_principal.ventanaPrincipal());
     lista.exec();
     return !m_parametros.ArchivoSeleccionado.isEmpty();
 }
@@ -134,7 +126,7 @@ void ComandosCargue::MnuArcMasivoUrg_Click() { cargueRips(true, 2, QStringLitera
 void ComandosCargue::afiliacion(const QString &menu, const QString &aplicacion, const QString &tipoArchivo,
                                 int tipoCargue)
 {
-    if (m_ocupado || nivel(menu) < 5)
+    if (ocupado() || nivel(menu) < 5)
         return;
     m_parametros.ArchivoSeleccionado = SeleccionaArchivoImportar(aplicacion, tipoArchivo, false);
     if (m_parametros.ArchivoSeleccionado.isEmpty()) {
@@ -146,7 +138,7 @@ void ComandosCargue::afiliacion(const QString &menu, const QString &aplicacion, 
     AyudaDeCargue ayuda;
     if (tipoCargue == 49 || tipoCargue == 51) {
         FrmInstitucion institucion(*m_principal.db(), tipoCargue, m_principal.sesion().config.LogoEntidad,
-                                   [this](const QString &t) { m_principal.estado(t); }, &m_principal);
+                                   [this](const QString &t) { m_principal.estado(t); }, m_principal.ventanaPrincipal());
         if (institucion.exec() != QDialog::Accepted) {
             m_principal.ventanasProceso()->cerrar();
             return;
@@ -178,7 +170,7 @@ void ComandosCargue::MnuArcImpNov_Click()
     afiliacion(QStringLiteral("MnuArcImpNov"), QStringLiteral("Novedad EPS"), QStringLiteral("NC"), 12);
 }
 
-ComandosCargue *RegistrarCargues(MDIMain &principal)
+ComandosCargue *RegistrarCargues(Anfitrion &principal)
 {
     auto *c = new ComandosCargue(principal);
     const std::pair<const char *, void (ComandosCargue::*)()> comandos[] = {

@@ -7,8 +7,6 @@
 
 namespace norvane {
 
-class MDIMain;
-
 // The load parameters the load commands set just before they open a window.
 // None is reset between loads: a command that does not write one leaves the
 // previous value.
@@ -28,6 +26,8 @@ struct ParametrosCargue
 
 namespace ui {
 
+class Anfitrion;
+
 // The load commands of the main window, under Archivo > Importar: the six
 // RIPS loads (general, contracted and emergency, each individual or mass)
 // and the four hidden affiliation loads. Each checks the access level,
@@ -42,7 +42,7 @@ class ComandosCargue : public QObject
 {
     Q_OBJECT
 public:
-    explicit ComandosCargue(MDIMain &principal);
+    explicit ComandosCargue(Anfitrion &principal);
 
     ParametrosCargue &parametros() { return m_parametros; }
 
@@ -70,7 +70,7 @@ public:
     EntornoCargue entorno();
 
     // True while a load window runs its load: every command then does nothing.
-    bool ocupado() const { return m_ocupado; }
+    bool ocupado() const;
 
     // Where the access levels come from (default: the main window's tags);
     // tests of the hidden commands put their own here.
@@ -78,9 +78,6 @@ public:
 
     // Runs the load window with the parameters set (the commands call it).
     void abrirCargue(const QString &codInstitucion = {});
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     int nivel(const QString &menu) const;
@@ -90,15 +87,14 @@ private:
     void afiliacion(const QString &menu, const QString &aplicacion, const QString &tipoArchivo, int tipoCargue);
     void fijarOcupado(bool ocupado);
 
-    MDIMain &m_principal;
+    Anfitrion &m_principal;
     ParametrosCargue m_parametros;
     std::function<int(const QString &)> m_niveles;
-    bool m_ocupado = false;
 };
 
 // Connects the load commands to the main window's menu entries; the object
 // lives as long as the window.
-ComandosCargue *RegistrarCargues(MDIMain &principal);
+ComandosCargue *RegistrarCargues(Anfitrion &principal);
 
 } // namespace ui
 } // namespace norvane

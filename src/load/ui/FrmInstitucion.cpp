@@ -1,7 +1,7 @@
 #include "load/ui/FrmInstitucion.h"
 
-#include "app/ui/Formularios.h"
-#include "app/ui/Logo.h"
+#include "ui/Formularios.h"
+#include "ui/Logo.h"
 #include "common/Twips.h"
 #include "common/Utilidades.h"
 #include "db/DbError.h"

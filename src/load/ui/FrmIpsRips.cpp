@@ -1,10 +1,10 @@
 #include "load/ui/FrmIpsRips.h"
 
-#include "app/ui/Formularios.h"
-#include "app/ui/Logo.h"
+#include "ui/Formularios.h"
+#include "ui/Logo.h"
 #include "common/Twips.h"
 #include "common/Utilidades.h"
-#include "common/ui/DialogoComun.h"
+#include "ui/DialogoComun.h"
 #include "load/ui/Controles.h"
 #include "load/ui/ListaCargue.h"
 

@@ -1,4 +1,4 @@
-#include "app/Ayuda.h"
+#include "ui/Ayuda.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/CambioClave.h"
 #include "app/ui/Inicio.h"
@@ -7,9 +7,9 @@
 #include "app/ui/frmBD.h"
 #include "common/Claves.h"
 #include "common/Utilidades.h"
-#include "common/ui/Pasos.h"
-#include "common/ui/Proceso.h"
-#include "common/ui/VentanasProceso.h"
+#include "ui/Pasos.h"
+#include "ui/Proceso.h"
+#include "ui/VentanasProceso.h"
 #include "db/Database.h"
 
 #include "../Operadores.h"

@@ -1,6 +1,6 @@
 #include "PruebaAlmacen.h"
 
-#include "common/report/ControlReportes.h"
+#include "reporting/ControlReportes.h"
 #include "load/checks/GrillaRechazos.h"
 #include "load/checks/RechazosIndividual.h"
 #include "load/storage/GrillasResultado.h"

@@ -2,7 +2,7 @@
 
 #include "common/LectorLineas.h"
 #include "common/Utilidades.h"
-#include "common/ui/DialogoComun.h"
+#include "ui/DialogoComun.h"
 #include "load/ui/FrmIpsRips.h"
 #include "load/ui/ListaCargue.h"
 

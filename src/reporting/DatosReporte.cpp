@@ -1,0 +1,350 @@
+#include "reporting/DatosReporte.h"
+
+#include "reporting/ErrorReporte.h"
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace norvane::reporte {
+
+void Acumulado::agregar(const QVariant &v)
+{
+    if (v.isNull())
+        return;
+    bool ok = false;
+    const double d = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return;
+    ++valores;
+    suma += d;
+    minimo = std::min(minimo, d);
+    maximo = std::max(maximo, d);
+}
+
+QVariant Acumulado::resultado(Agregado a) const
+{
+    switch (a) {
+    case Agregado::Cuenta:
+        return valores;
+    case Agregado::Suma:
+        return suma;
+    case Agregado::Promedio:
+        return valores ? QVariant(suma / double(valores)) : QVariant();
+    case Agregado::Minimo:
+        return valores ? QVariant(minimo) : QVariant();
+    case Agregado::Maximo:
+        return valores ? QVariant(maximo) : QVariant();
+    case Agregado::Ninguno:
+        break;
+    }
+    return {};
+}
+
+int DatosReporte::segmentoDeFila(int nivel, int fila) const
+{
+    const QList<SegmentoGrupo> &g = m_grupos.at(nivel);
+    const auto it = std::upper_bound(g.begin(), g.end(), fila, [](int f, const SegmentoGrupo &s) { return f < s.inicio; });
+    return int(it - g.begin()) - 1;
+}
+
+bool esCampoEspecial(const QString &nombre)
+{
+    static const char *const especiales[] = {"TituloReporte", "Pagina", "Paginas", "FechaImpresion", "HoraImpresion",
+                                             "#registros", "#grupos", "#porcentaje"};
+    for (const char *e : especiales) {
+        if (nombre.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+QList<CatalogoDatos::Tabla> tablasDe(const PlantillaReporte &p)
+{
+    QList<CatalogoDatos::Tabla> out;
+    for (const auto &[nombre, tabla] : p.datos.tablas) {
+        if (!p.datos.consulta.isEmpty())
+            out << CatalogoDatos::Tabla{nombre, p.datos.consulta, true};
+        else
+            out << CatalogoDatos::Tabla{nombre, tabla, false};
+    }
+    return out;
+}
+
+// The fields a template reads, in a stable order, each with the use that
+// needs it aggregated.
+struct Referencias
+{
+    QStringList campos;    // data fields and formula fields, as written
+    QStringList agregados; // fields whose sums, counts... are needed
+
+    void campo(const QString &n)
+    {
+        if (!n.isEmpty() && !campos.contains(n, Qt::CaseInsensitive))
+            campos << n;
+    }
+    void agregado(const QString &n)
+    {
+        campo(n);
+        if (!agregados.contains(n, Qt::CaseInsensitive))
+            agregados << n;
+    }
+
+    void columnas(const QList<ColumnaPlantilla> &cols)
+    {
+        for (const ColumnaPlantilla &c : cols) {
+            campo(c.campo);
+            if (c.total != Agregado::Ninguno && !c.campo.isEmpty())
+                agregado(c.campo);
+            if (c.calculo != ColumnaPlantilla::Calculo::Ninguno) {
+                agregado(c.numerador);
+                if (!c.denominador.isEmpty())
+                    agregado(c.denominador);
+            }
+        }
+    }
+
+    // Lines read field values only inside groups; aggregates anywhere.
+    void lineas(const QList<LineaPlantilla> &ls, bool conCampos, const PlantillaReporte &p)
+    {
+        for (const LineaPlantilla &l : ls) {
+            for (const TextoPlantilla *t : {&l.izquierda, &l.centro, &l.derecha}) {
+                for (const TextoPlantilla::Parte &parte : t->partes) {
+                    if (!parte.esCampo() || esCampoEspecial(parte.nombre))
+                        continue;
+                    if (parte.agregado != Agregado::Ninguno) {
+                        agregado(parte.nombre);
+                        continue;
+                    }
+                    const FormulaPlantilla *f = p.formula(parte.nombre);
+                    if (f && f->esTexto())
+                        continue;
+                    if (f && !conCampos)
+                        continue; // a formula outside groups shows its constant value
+                    if (!conCampos)
+                        throw ErrorReporte(ErrorReporte::PlantillaInvalida,
+                                           QStringLiteral("La plantilla de reporte «%1» no es válida: el campo «%2» solo "
+                                                          "puede ir en las líneas de un grupo.")
+                                               .arg(p.nombre, parte.nombre));
+                    campo(parte.nombre);
+                }
+            }
+        }
+    }
+};
+
+bool mismoValor(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.metaType().id() == QMetaType::QString || b.metaType().id() == QMetaType::QString)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
+}
+
+} // namespace
+
+ConsultaReporte::ConsultaReporte(const Database &db, const PlantillaReporte &plantilla)
+    : m_db(db), m_plantilla(plantilla), m_catalogo(CatalogoDatos::leer(db, tablasDe(plantilla)))
+{
+}
+
+ExpresionSql ConsultaReporte::traducirSeleccion(const QString &formula) const
+{
+    return TraductorFormula(m_catalogo, m_db.dialecto()).condicion(formula);
+}
+
+DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHash<QString, QString> &formulas) const
+{
+    const PlantillaReporte &p = m_plantilla;
+    Referencias refs;
+    for (const GrupoPlantilla &g : p.grupos) {
+        refs.campo(g.campo);
+        refs.columnas(g.columnas);
+        refs.lineas(g.encabezado, true, p);
+        refs.lineas(g.pie, true, p);
+    }
+    refs.columnas(p.columnas);
+    for (const OrdenPlantilla &o : p.datos.orden)
+        refs.campo(o.campo);
+    refs.lineas(p.resumen, false, p);
+    refs.lineas(p.encabezado, false, p);
+    refs.lineas(p.pie, false, p);
+
+    const TraductorFormula traductor(m_catalogo, m_db.dialecto());
+    DatosReporte d;
+    QStringList expresiones;
+    QVariantList valoresSelect;
+    QStringList clavesSql; // one select item per distinct column
+    for (const QString &nombre : refs.campos) {
+        QString sql;
+        TipoDato tipo = TipoDato::Otro;
+        QVariantList valores;
+        if (const FormulaPlantilla *f = p.formula(nombre)) {
+            if (f->esTexto())
+                throw ErrorReporte(ErrorReporte::PlantillaInvalida,
+                                   QStringLiteral("La plantilla de reporte «%1» no es válida: «%2» es un texto, no un campo "
+                                                  "de las filas.")
+                                       .arg(p.nombre, nombre));
+            const ExpresionSql e = traductor.valor(formulas.value(f->nombre.toLower(), f->defecto), f->nombre);
+            sql = e.sql;
+            valores = e.valores;
+        } else {
+            std::optional<CatalogoDatos::Resolucion> r;
+            bool ambiguo = false;
+            const qsizetype punto = nombre.indexOf(u'.');
+            if (punto >= 0)
+                r = m_catalogo.columna(nombre.left(punto), nombre.mid(punto + 1));
+            else
+                r = m_catalogo.buscar(nombre, &ambiguo);
+            if (!r)
+                throw ErrorReporte(ErrorReporte::PlantillaInvalida,
+                                   QStringLiteral("La plantilla de reporte «%1» no es válida: %2.")
+                                       .arg(p.nombre, ambiguo ? QStringLiteral("el campo «%1» está en varias tablas; "
+                                                                               "escríbalo como «Tabla.Campo»")
+                                                                    .arg(nombre)
+                                                              : QStringLiteral("el campo «%1» no está en el origen de datos")
+                                                                    .arg(nombre)));
+            sql = r->sql();
+            tipo = r->tipo;
+        }
+        const QString clave = valores.isEmpty() ? sql.toLower() : QString();
+        const qsizetype ya = clave.isEmpty() ? -1 : clavesSql.indexOf(clave);
+        if (ya >= 0) {
+            d.m_indices.insert(nombre.toLower(), int(ya));
+            continue;
+        }
+        const int indice = int(d.m_nombres.size());
+        d.m_nombres << nombre;
+        d.m_tipos << tipo;
+        d.m_indices.insert(nombre.toLower(), indice);
+        clavesSql << clave;
+        expresiones << sql + QStringLiteral(" AS c%1").arg(indice);
+        valoresSelect += valores;
+    }
+    if (expresiones.isEmpty())
+        throw ErrorReporte(ErrorReporte::PlantillaInvalida,
+                           QStringLiteral("La plantilla de reporte «%1» no muestra ningún campo.").arg(p.nombre));
+
+    QString sql = QStringLiteral("SELECT ") + expresiones.join(QLatin1String(", ")) + QStringLiteral(" FROM ");
+    sql += p.datos.consulta.isEmpty() ? p.datos.desde : u'(' + p.datos.consulta + QStringLiteral(") ") + p.datos.alias;
+    QStringList condiciones;
+    if (!p.datos.filtro.isEmpty())
+        condiciones << u'(' + p.datos.filtro + u')';
+    if (!seleccion.vacia())
+        condiciones << seleccion.sql;
+    if (!condiciones.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condiciones.join(QLatin1String(" AND "));
+    // Positions, not expressions: a formula field's values are bound once.
+    QStringList orden;
+    for (const GrupoPlantilla &g : p.grupos)
+        orden << QString::number(d.indiceCampo(g.campo) + 1);
+    for (const OrdenPlantilla &o : p.datos.orden)
+        orden << QString::number(d.indiceCampo(o.campo) + 1) + (o.descendente ? QStringLiteral(" DESC") : QString());
+    if (!orden.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orden.join(QLatin1String(", "));
+
+    for (const QString &a : refs.agregados)
+        d.m_agregados << d.indiceCampo(a);
+    const int nAgregados = int(d.m_agregados.size());
+    d.m_totales = QList<Acumulado>(nAgregados);
+    QList<int> claves;
+    for (const GrupoPlantilla &g : p.grupos)
+        claves << d.indiceCampo(g.campo);
+    d.m_grupos = QList<QList<SegmentoGrupo>>(claves.size());
+
+    const int nCampos = int(d.m_nombres.size());
+    const Dialect &dialecto = m_db.dialecto();
+    // Fields shown with a date format are read as dates, whatever the column
+    // (dates are ISO text on SQLite); a text that is no date stays as it is.
+    QList<bool> comoFecha(nCampos, false);
+    const auto marcar = [&](const QString &campo, const std::optional<FormatoValor> &f) {
+        const int c = d.indiceCampo(campo);
+        if (c >= 0 && f && f->esFecha())
+            comoFecha[c] = true;
+    };
+    const auto marcarColumnas = [&](const QList<ColumnaPlantilla> &cols) {
+        for (const ColumnaPlantilla &c : cols)
+            marcar(c.campo, c.formato);
+    };
+    const auto marcarLineas = [&](const QList<LineaPlantilla> &ls) {
+        for (const LineaPlantilla &l : ls) {
+            for (const TextoPlantilla *t : {&l.izquierda, &l.centro, &l.derecha}) {
+                for (const TextoPlantilla::Parte &parte : t->partes)
+                    marcar(parte.nombre, parte.formato);
+            }
+        }
+    };
+    marcarColumnas(p.columnas);
+    for (const GrupoPlantilla &g : p.grupos) {
+        marcarColumnas(g.columnas);
+        marcarLineas(g.encabezado);
+        marcarLineas(g.pie);
+    }
+    try {
+        SqlQuery q(m_db, sql, "datos del reporte");
+        q.bindTodos(valoresSelect);
+        q.bindTodos(seleccion.valores);
+        q.exec();
+        QList<QVariant> fila(nCampos);
+        while (q.next()) {
+            const int n = d.m_filas;
+            for (int c = 0; c < nCampos; ++c) {
+                QVariant v = q.value(c);
+                // Dates read the same on every engine (ISO text on SQLite).
+                if (!v.isNull() && d.m_tipos.at(c) == TipoDato::Fecha) {
+                    v = dialecto.leerFecha(v);
+                } else if (!v.isNull() && (d.m_tipos.at(c) == TipoDato::FechaHora || comoFecha.at(c))) {
+                    const QDateTime dt = dialecto.leerFechaHora(v);
+                    if (dt.isValid())
+                        v = dt;
+                }
+                fila[c] = v;
+            }
+            // The first level whose value changes opens new groups there and below.
+            int cambio = int(claves.size());
+            if (n == 0) {
+                cambio = 0;
+            } else {
+                for (int k = 0; k < claves.size(); ++k) {
+                    if (!mismoValor(fila.at(claves.at(k)), d.valor(n - 1, claves.at(k)))) {
+                        cambio = k;
+                        break;
+                    }
+                }
+            }
+            for (int k = cambio; k < claves.size(); ++k) {
+                if (!d.m_grupos[k].isEmpty())
+                    d.m_grupos[k].last().fin = n;
+                SegmentoGrupo s;
+                s.inicio = n;
+                s.fin = n + 1;
+                s.acumulados = QList<Acumulado>(nAgregados);
+                d.m_grupos[k] << s;
+                if (k > 0)
+                    ++d.m_grupos[k - 1].last().subgrupos;
+            }
+            d.m_valores += fila;
+            ++d.m_filas;
+            for (int a = 0; a < nAgregados; ++a) {
+                const QVariant &v = fila.at(d.m_agregados.at(a));
+                d.m_totales[a].agregar(v);
+                for (auto &nivel : d.m_grupos)
+                    nivel.last().acumulados[a].agregar(v);
+            }
+        }
+    } catch (const DbError &e) {
+        throw ErrorReporte(ErrorReporte::BaseDeDatos,
+                           QStringLiteral("No se pudieron leer los datos del reporte «%1»: %2").arg(p.nombre, e.textoDriver()));
+    }
+    for (auto &nivel : d.m_grupos) {
+        if (!nivel.isEmpty())
+            nivel.last().fin = d.m_filas;
+    }
+    return d;
+}
+
+} // namespace norvane::reporte

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "reporting/Catalogo.h"
+#include "reporting/Formula.h"
+#include "reporting/Plantilla.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <limits>
+
+namespace norvane {
+class Database;
+}
+
+namespace norvane::reporte {
+
+// Running figures of one numeric field over a span of rows.
+struct Acumulado
+{
+    qint64 valores = 0; // rows with a value
+    double suma = 0;
+    double minimo = std::numeric_limits<double>::infinity();
+    double maximo = -std::numeric_limits<double>::infinity();
+
+    void agregar(const QVariant &v);
+    // The figure a total asks for; null when there is no value to show.
+    QVariant resultado(Agregado a) const;
+};
+
+// One group: the rows [inicio, fin) that share the group's value.
+struct SegmentoGrupo
+{
+    int inicio = 0;
+    int fin = 0;
+    int subgrupos = 0;          // groups of the next level inside this one
+    QList<Acumulado> acumulados; // one per aggregated field (DatosReporte::agregados)
+    int filas() const { return fin - inicio; }
+};
+
+// A report computed from its data source: the rows in order, their groups
+// and the running figures the template asks for. Renderers read it; it knows
+// nothing of pages.
+class DatosReporte
+{
+public:
+    int numeroFilas() const { return m_filas; }
+    int numeroCampos() const { return m_nombres.size(); }
+
+    // Index of a field by any name the template uses for it; -1 when none.
+    int indiceCampo(const QString &nombre) const { return m_indices.value(nombre.toLower(), -1); }
+    TipoDato tipoCampo(int campo) const { return m_tipos.at(campo); }
+    const QVariant &valor(int fila, int campo) const { return m_valores.at(qsizetype(fila) * m_nombres.size() + campo); }
+
+    int niveles() const { return m_grupos.size(); }
+    const QList<SegmentoGrupo> &grupos(int nivel) const { return m_grupos.at(nivel); }
+    // The group of a level that holds a row.
+    int segmentoDeFila(int nivel, int fila) const;
+
+    // Position of a field among the aggregated ones; -1 when it is not aggregated.
+    int agregado(int campo) const { return m_agregados.indexOf(campo); }
+    const QList<Acumulado> &totales() const { return m_totales; }
+
+private:
+    friend class ConsultaReporte;
+
+    QStringList m_nombres;
+    QList<TipoDato> m_tipos;
+    QHash<QString, int> m_indices;
+    QList<QVariant> m_valores;
+    int m_filas = 0;
+    QList<QList<SegmentoGrupo>> m_grupos;
+    QList<int> m_agregados;
+    QList<Acumulado> m_totales;
+};
+
+// The query of one template on one connection: the columns its data source
+// offers, the translation of selection formulas against them, and the run
+// that fills a DatosReporte.
+class ConsultaReporte
+{
+public:
+    // Reads the columns of the data source. Throws ErrorReporte.
+    ConsultaReporte(const Database &db, const PlantillaReporte &plantilla);
+
+    const CatalogoDatos &catalogo() const { return m_catalogo; }
+    ExpresionSql traducirSeleccion(const QString &formula) const;
+
+    // Runs the query with the selection already translated and the current
+    // text of the template's formula fields (name -> formula, for the fields
+    // that hold formulas). Throws ErrorReporte (PlantillaInvalida for a field
+    // the data source lacks, FormulaInvalida, BaseDeDatos).
+    DatosReporte ejecutar(const ExpresionSql &seleccion, const QHash<QString, QString> &formulas) const;
+
+private:
+    const Database &m_db;
+    const PlantillaReporte &m_plantilla;
+    CatalogoDatos m_catalogo;
+};
+
+// Names a text of a template may use that are not fields of the data.
+bool esCampoEspecial(const QString &nombre);
+
+} // namespace norvane::reporte

@@ -1,0 +1,279 @@
+#include "reporting/ErrorReporte.h"
+#include "reporting/Formato.h"
+#include "reporting/ReporteCargado.h"
+#include "db/Schema.h"
+
+#include "BaseDePrueba.h"
+#include "ComunReporte.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+using namespace norvane;
+using namespace norvane::reporte;
+
+TEST(FormatoReporte, NumerosYFechasEnEspanolDeColombia)
+{
+    const struct
+    {
+        QVariant valor;
+        const char *formato;
+        const char *esperado;
+    } casos[] = {
+        {1234567.891, "decimal", "1.234.567,89"},
+        {1234567.891, "decimal:1", "1.234.567,9"},
+        {1234.5, "entero", "1.235"},
+        {1234.5, "numero", "1234,5"},
+        {5.01, "numero", "5,01"},
+        {7, "numero", "7"},
+        {2500000, "moneda", "$ 2.500.000"},
+        {35.333, "porcentaje", "35,3 %"},
+        {QDate(2004, 3, 15), "fecha", "15/03/2004"},
+        {QDate(2004, 3, 15), "fechalarga", "15 de marzo de 2004"},
+        {QDateTime(QDate(2004, 3, 15), QTime(10, 30)), "fechahora", "15/03/2004 10:30"},
+        {QStringLiteral("10:30"), "hora", "10:30"},
+        {QStringLiteral("abc"), "decimal", "abc"},
+        {QVariant(), "decimal", ""},
+        {12.5, "texto", "12,5"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.formato);
+        const auto f = leerFormato(QString::fromLatin1(c.formato));
+        ASSERT_TRUE(f.has_value());
+        EXPECT_EQ(formatear(c.valor, *f), QString::fromUtf8(c.esperado));
+    }
+    EXPECT_FALSE(leerFormato(QStringLiteral("fecha:2")).has_value());
+    EXPECT_FALSE(leerFormato(QStringLiteral("romano")).has_value());
+}
+
+// A typo in a template is an error that names the template and the key,
+// never a report that silently shows less.
+TEST(PlantillaReporte, LosErroresNombranLaPlantillaYLaClave)
+{
+    const QByteArray base = R"({"formato": "norvane-reporte/1", "datos": {"desde": "T"}, "columnas": [{"campo": "A"}])";
+    const std::pair<QByteArray, const char *> casos[] = {
+        {R"({"formato": "norvane-reporte/1", "datos": {"desde": "T"}, "columnas": [{"campo": "A", "anchura": 3}]})",
+         "columnas[0]: la clave «anchura» no se conoce"},
+        {R"({"formato": "norvane-reporte/1", "columnas": [{"campo": "A"}]})", "falta «datos»"},
+        {R"({"formato": "otro", "datos": {"desde": "T"}, "columnas": [{"campo": "A"}]})", "formato: se esperaba"},
+        {base + R"(, "pagina": {"papel": "tabloide"}})", "pagina.papel: «tabloide» no es uno de: carta, oficio, a4"},
+        {base + R"(, "encabezado": [{"centro": "{@Titulo"}]})", "falta «}»"},
+        {base + R"(, "resumen": [{"izquierda": "{media:A}"}]})", "«media» no es uno de"},
+        {R"({"formato": "norvane-reporte/1", "datos": {"desde": "T INNER JOIN U ON T.A = U.A"}, "columnas": [{"campo": "A"}]})",
+         "hay que nombrar sus «tablas»"},
+        {R"({"formato": "norvane-reporte/1", "datos": {"desde": "T"}, "columnas": [{"campo": "A", "formato": "fecha:3"}]})",
+         "el formato «fecha:3» no se conoce"},
+        {"{", "error de sintaxis"},
+    };
+    for (const auto &[json, detalle] : casos) {
+        SCOPED_TRACE(json.toStdString());
+        try {
+            PlantillaReporte::desdeJson(json, QStringLiteral("Prueba"));
+            ADD_FAILURE() << "se aceptó";
+        } catch (const ErrorReporte &e) {
+            EXPECT_EQ(e.numero(), ErrorReporte::PlantillaInvalida);
+            EXPECT_TRUE(e.mensaje().contains(QStringLiteral("«Prueba»"))) << e.mensaje().toStdString();
+            EXPECT_TRUE(e.mensaje().contains(QString::fromUtf8(detalle))) << e.mensaje().toStdString();
+        }
+    }
+    EXPECT_NO_THROW(PlantillaReporte::desdeJson(base + "}", QStringLiteral("Prueba")));
+}
+
+namespace {
+
+// Cases by municipality and sex, with the population they are taken over.
+const char *const kPlantillaCasos = R"json({
+  "formato": "norvane-reporte/1",
+  "titulo": "Casos",
+  "pagina": {"papel": "carta", "orientacion": "vertical"},
+  "datos": {"desde": "Prueba_Casos", "orden": ["Sexo"]},
+  "formulas": {"@Titulo": "", "@Seleccion": "", "TituloRango": "'sin rangos'"},
+  "encabezado": [
+    {"centro": "{@Titulo}", "estilo": "subtitulo", "omitirVacia": true},
+    {"centro": "{TituloReporte}", "estilo": "titulo"},
+    {"izquierda": "{@Seleccion}", "derecha": "{TituloRango}", "omitirVacia": true}
+  ],
+  "pie": [{"derecha": "Página {Pagina} de {Paginas}", "estilo": "pequena"}],
+  "grupos": [{"campo": "Municipio", "encabezado": [{"izquierda": "Municipio: {Municipio} ({#porcentaje} de las filas)", "estilo": "negrita"}],
+              "pie": [{"izquierda": "Total {Municipio}", "totales": true}], "separador": true}],
+  "columnas": [
+    {"campo": "Sexo", "titulo": "Sexo", "ancho": 20},
+    {"campo": "Casos", "titulo": "Casos", "ancho": 20, "formato": "entero", "total": "suma"},
+    {"campo": "Poblacion", "titulo": "Población", "ancho": 25, "formato": "entero", "total": "suma"},
+    {"calculo": {"porcentaje": "Casos", "base": "grupo"}, "titulo": "% del\nmunicipio", "ancho": 20, "total": "suma"},
+    {"calculo": {"porcentaje": "Casos"}, "titulo": "% del total", "ancho": 20, "total": "suma"},
+    {"calculo": {"razon": ["Casos", "Poblacion"], "factor": 1000}, "titulo": "Tasa por\n1.000 hab.", "ancho": 20, "total": "suma"}
+  ],
+  "resumen": [{"izquierda": "Total general", "totales": true, "estilo": "negrita"},
+              {"izquierda": "{#grupos} municipios, {#registros} filas, {suma:Casos|entero} casos"}]
+})json";
+
+class DocumentoEnBase : public prueba::PruebaBD
+{
+protected:
+    bool conSemillas() const override { return false; }
+
+    void SetUp() override
+    {
+        PruebaBD::SetUp();
+        const Tabla t = Tabla(QStringLiteral("Prueba_Casos"))
+                            .texto(QStringLiteral("Municipio"), 30)
+                            .texto(QStringLiteral("Sexo"), 1)
+                            .entero(QStringLiteral("Casos"))
+                            .entero(QStringLiteral("Poblacion"));
+        for (const QString &s : ddlCrearTabla(t, db().dialecto()))
+            db().ejecutar(s);
+    }
+
+    void filas(const QList<QVariantList> &fs)
+    {
+        for (const QVariantList &f : fs)
+            db().ejecutar(QStringLiteral("INSERT INTO Prueba_Casos VALUES (?, ?, ?, ?)"), f);
+    }
+
+    std::unique_ptr<ReporteCargado> abrir(const QByteArray &json)
+    {
+        const QString ruta = prueba::escribirPlantilla(base().carpeta(), QStringLiteral("Casos"), json);
+        auto r = std::make_unique<ReporteCargado>();
+        r->abrir(ruta);
+        r->conectar(db());
+        r->setFechaImpresion(QDateTime(QDate(2004, 3, 15), QTime(10, 30)));
+        return r;
+    }
+};
+
+} // namespace
+
+// Groups, group and report totals, percentages over the group and over the
+// report, a ratio and counts, from a small table, read back from the PDF.
+TEST_P(DocumentoEnBase, GruposTotalesYPorcentajesEnElPdf)
+{
+    filas({{QStringLiteral("Medellín"), QStringLiteral("M"), 40, 4000},
+           {QStringLiteral("Cali"), QStringLiteral("F"), 30, 2000},
+           {QStringLiteral("Pasto"), QStringLiteral("F"), 99, 100},
+           {QStringLiteral("Medellín"), QStringLiteral("F"), 20, 1000},
+           {QStringLiteral("cali"), QStringLiteral("M"), 10, 1000}});
+    auto r = abrir(kPlantillaCasos);
+    r->setFormulaSeleccion(QStringLiteral("{Prueba_Casos.Municipio} <> 'Pasto'"));
+    // The operator's texts are data: a quote is only a character.
+    r->setCampoFormula(QStringLiteral("@Titulo"), QStringLiteral("Secretaría de Salud de O'Higgins"));
+    r->setTitulo(QStringLiteral("Casos por municipio y sexo"));
+    const DocumentoReporte &doc = r->documento();
+    ASSERT_EQ(doc.paginas(), 1);
+
+    const QString pdf = base().carpeta() + QStringLiteral("/casos.pdf");
+    QString error;
+    ASSERT_TRUE(doc.exportarPdf(pdf, &error)) << error.toStdString();
+    const QStringList lineas = prueba::lineasPdf(pdf);
+    if (lineas.isEmpty())
+        GTEST_SKIP() << "pdftotext no está instalado";
+    const QStringList esperadas = {
+        "Secretaría de Salud de O'Higgins",
+        "Casos por municipio y sexo",
+        "sin rangos",
+        "Sexo +Casos +Población +% del +% del total +Tasa por",
+        "Municipio: Cali \\(50,0 % de las filas\\)",
+        "F +30 +2.000 +75,0 % +30,0 % +15,00",
+        "M +10 +1.000 +25,0 % +10,0 % +10,00",
+        "Total Cali +40 +3.000 +100,0 % +40,0 % +13,33",
+        "Municipio: Medellín \\(50,0 % de las filas\\)",
+        "F +20 +1.000 +33,3 % +20,0 % +20,00",
+        "M +40 +4.000 +66,7 % +40,0 % +10,00",
+        "Total Medellín +60 +5.000 +100,0 % +60,0 % +12,00",
+        "Total general +100 +8.000 +100,0 % +100,0 % +12,50",
+        "2 municipios, 4 filas, 100 casos",
+        "Página 1 de 1",
+    };
+    EXPECT_TRUE(prueba::enOrden(lineas, esperadas, true));
+    EXPECT_FALSE(lineas.join(u'\n').contains(QStringLiteral("Pasto")));
+}
+
+// Many rows: pages break, the header and column titles repeat, page numbers
+// count the whole document, and no page ends with a group's header.
+TEST_P(DocumentoEnBase, PaginasConEncabezadosRepetidos)
+{
+    QList<QVariantList> fs;
+    for (int m = 0; m < 12; ++m) {
+        for (int k = 0; k < 9; ++k)
+            fs << QVariantList{QStringLiteral("Municipio %1").arg(m, 2, 10, QLatin1Char('0')), QStringLiteral("S%1").arg(k), k, 100};
+    }
+    filas(fs);
+    auto r = abrir(kPlantillaCasos);
+    const DocumentoReporte &doc = r->documento();
+    ASSERT_GE(doc.paginas(), 2);
+    int gruposVistos = 0;
+    for (int i = 0; i < doc.paginas(); ++i) {
+        const QStringList t = doc.textosPagina(i);
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(t.contains(QStringLiteral("Casos")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Población")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(doc.paginas())));
+        for (const QString &s : t)
+            gruposVistos += s.startsWith(QStringLiteral("Municipio: ")) ? 1 : 0;
+        // The last body text of a page is never a group header.
+        const qsizetype pie = t.indexOf(QStringLiteral("Página %1 de %2").arg(i + 1).arg(doc.paginas()));
+        ASSERT_GT(pie, 0);
+        EXPECT_FALSE(t.at(pie - 1).startsWith(QStringLiteral("Municipio: "))) << t.join(u'|').toStdString();
+    }
+    EXPECT_EQ(gruposVistos, 12);
+    const QStringList ultima = doc.textosPagina(doc.paginas() - 1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("12 municipios, 108 filas, 432 casos"))) << ultima.join(u'|').toStdString();
+}
+
+// A fixed SELECT read as a table: the selection formula names its alias.
+TEST_P(DocumentoEnBase, ConsultaFijaComoOrigen)
+{
+    filas({{QStringLiteral("Cali"), QStringLiteral("F"), 30, 2000},
+           {QStringLiteral("Cali"), QStringLiteral("M"), 10, 1000},
+           {QStringLiteral("Pasto"), QStringLiteral("F"), 5, 100}});
+    auto r = abrir(R"({"formato": "norvane-reporte/1",
+        "datos": {"consulta": "SELECT Municipio, SUM(Casos) AS Total FROM Prueba_Casos GROUP BY Municipio", "alias": "Resumen",
+                  "orden": ["Total desc"]},
+        "columnas": [{"campo": "Municipio"}, {"campo": "Resumen.Total", "formato": "entero", "total": "suma"}],
+        "resumen": [{"izquierda": "Total", "totales": true}]})");
+    r->setFormulaSeleccion(QStringLiteral("{Resumen.Total} >= 5 and {Resumen.Municipio} like 'C*'"));
+    const QStringList t = r->documento().textosPagina(0);
+    EXPECT_EQ(t, (QStringList{QStringLiteral("Cali"), QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("Total")}));
+}
+
+// Nothing selected: the pages say so; a field the data source lacks is an
+// error of the template, not an empty column.
+TEST_P(DocumentoEnBase, SinFilasYCamposDesconocidos)
+{
+    auto r = abrir(kPlantillaCasos);
+    const QStringList t = r->documento().textosPagina(0);
+    EXPECT_TRUE(t.contains(QStringLiteral("No se encontraron registros para este reporte.")));
+    EXPECT_TRUE(t.contains(QStringLiteral("0 municipios, 0 filas, 0 casos")));
+
+    auto malo = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos"}, "columnas": [{"campo": "Edad"}]})");
+    try {
+        malo->documento();
+        ADD_FAILURE() << "se aceptó";
+    } catch (const ErrorReporte &e) {
+        EXPECT_EQ(e.numero(), ErrorReporte::PlantillaInvalida);
+        EXPECT_TRUE(e.mensaje().contains(QStringLiteral("el campo «Edad» no está en el origen de datos")));
+    }
+}
+
+// Dates print alike whether the engine keeps them as dates or as ISO text.
+TEST_P(DocumentoEnBase, FechasIgualesEnCadaMotor)
+{
+    const Tabla t = Tabla(QStringLiteral("Prueba_Fechas"))
+                        .fecha(QStringLiteral("Fecha"))
+                        .fechaHora(QStringLiteral("Momento"))
+                        .hora(QStringLiteral("Hora"));
+    for (const QString &s : ddlCrearTabla(t, db().dialecto()))
+        db().ejecutar(s);
+    db().ejecutar(QStringLiteral("INSERT INTO Prueba_Fechas VALUES (?, ?, ?)"),
+                  {db().dialecto().valorFecha(QDate(2004, 3, 15)),
+                   db().dialecto().valorFechaHora(QDateTime(QDate(2004, 3, 15), QTime(10, 30))), QStringLiteral("07:45")});
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Fechas"},
+        "columnas": [{"campo": "Fecha", "formato": "fechalarga", "ancho": 50}, {"campo": "Momento", "formato": "fechahora", "ancho": 40},
+                     {"campo": "Hora", "formato": "hora"}, {"campo": "Fecha", "formato": "fecha", "ancho": 30}]})");
+    r->setFormulaSeleccion(QStringLiteral("{Prueba_Fechas.Fecha} = Date(2004, 3, 15)"));
+    EXPECT_EQ(r->documento().textosPagina(0), (QStringList{QStringLiteral("15 de marzo de 2004"), QStringLiteral("15/03/2004 10:30"),
+                                                           QStringLiteral("07:45"), QStringLiteral("15/03/2004")}));
+}
+
+NORVANE_EN_AMBOS_MOTORES(DocumentoEnBase);

@@ -1,0 +1,146 @@
+#include "reporting/ControlReportes.h"
+#include "reporting/ui/FrmControlReportes.h"
+#include "reporting/ui/VisorReporte.h"
+
+#include "BaseDePrueba.h"
+#include "ComunReporte.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+using namespace norvane;
+using namespace norvane::reporte;
+using norvane::ui::FrmControlReportes;
+using norvane::ui::VisorReporte;
+
+namespace {
+
+class VentanaReportes : public prueba::PruebaListados
+{
+protected:
+    void SetUp() override
+    {
+        PruebaListados::SetUp();
+        respuesta = true;
+    }
+
+    static QList<bool> visibles(const FrmControlReportes &v)
+    {
+        QList<bool> b;
+        for (QPushButton *p : v.btnReporte1)
+            b << p->isVisible();
+        return b;
+    }
+
+};
+
+} // namespace
+
+// Two reports: "Reporte 1" rightmost and disabled while its report shows,
+// "Reporte 2" to its left; switching shows slot 2 with its title; a resize
+// goes back to the first report. The screenshot is the listing on screen.
+TEST_P(VentanaReportes, DosReportesConSusBotones)
+{
+    cargarListado(1, QStringLiteral("2103165"), QStringLiteral("RechazosAF.rpt"), QStringLiteral("Listado de Rechazos Servicios Facturados"));
+    cargarListado(2, QStringLiteral("2103160"), QStringLiteral("RechazosCtrl.rpt"), QStringLiteral("Listado de Rechazos Archivo de Control"));
+    ASSERT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+
+    auto ventana = std::make_unique<FrmControlReportes>(*control);
+    EXPECT_EQ(ventana->objectName(), QStringLiteral("frmControlReportes"));
+    ventana->setWindowState(Qt::WindowNoState);
+    ventana->resize(1280, 800);
+    ventana->show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(visibles(*ventana), (QList<bool>{true, true, false, false, false}));
+    EXPECT_EQ(ventana->btnReporte1[0]->text(), QStringLiteral("Reporte 1"));
+    EXPECT_EQ(ventana->btnReporte1[0]->x(), ventana->frameGeometry().width() - 90);
+    EXPECT_EQ(ventana->btnReporte1[1]->x(), ventana->btnReporte1[0]->x() - 80);
+    EXPECT_FALSE(ventana->btnReporte1[0]->isEnabled());
+    EXPECT_TRUE(ventana->btnReporte1[1]->isEnabled());
+    EXPECT_TRUE(ventana->crvReporte[0]->isVisible());
+    EXPECT_FALSE(ventana->crvReporte[1]->isVisible());
+    EXPECT_EQ(ventana->crvReporte[0]->objectName(), QStringLiteral("crvReporte"));
+    EXPECT_EQ(ventana->crvReporte[1]->objectName(), QStringLiteral("crvReporte1"));
+    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Listado de Rechazos Servicios Facturados"));
+    EXPECT_EQ(ventana->crvReporte[0]->lblPagina->text(), QStringLiteral("Página 1 de 1"));
+    EXPECT_FALSE(ventana->pnlCuadro->isVisible());
+
+    const QString captura = base().carpeta() + QStringLiteral("/visor.png");
+    ASSERT_TRUE(ventana->grab().save(captura));
+    prueba::guardarSalida(captura, QStringLiteral("visor_%1.png").arg(nombreMotor(GetParam()).c_str()));
+
+    ventana->btnReporte1[1]->click();
+    EXPECT_TRUE(ventana->crvReporte[1]->isVisible());
+    EXPECT_FALSE(ventana->crvReporte[0]->isVisible());
+    EXPECT_FALSE(ventana->btnReporte1[1]->isEnabled());
+    EXPECT_TRUE(ventana->btnReporte1[0]->isEnabled());
+    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Listado de Rechazos Archivo de Control"));
+    ASSERT_TRUE(ventana->grab().save(captura));
+    prueba::guardarSalida(captura, QStringLiteral("visor_control_%1.png").arg(nombreMotor(GetParam()).c_str()));
+
+    ventana->resize(1200, 780);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ventana->crvReporte[0]->isVisible());
+    EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Listado de Rechazos Servicios Facturados"));
+
+    // Closing releases the reports; the next launch starts afresh.
+    ventana.reset();
+    EXPECT_FALSE(control->ocupada(1));
+    EXPECT_FALSE(control->botonVisible(1));
+}
+
+// One report: no buttons, its title as caption; print and export go through
+// the chosen printer and file, and a report that cannot show says why.
+TEST_P(VentanaReportes, UnReporteImprimeYExporta)
+{
+    cargarListado(1, QStringLiteral("2103165"), QStringLiteral("RechazosAF.rpt"), QStringLiteral("Listado de Rechazos Servicios Facturados"));
+    FrmControlReportes ventana(*control);
+    ventana.setWindowState(Qt::WindowNoState);
+    ventana.resize(1024, 700);
+    ventana.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visibles(ventana), (QList<bool>{false, false, false, false, false}));
+    EXPECT_EQ(ventana.windowTitle(), QStringLiteral("Listado de Rechazos Servicios Facturados"));
+
+    VisorReporte *visor = ventana.crvReporte[0];
+    const QString pdf = base().carpeta() + QStringLiteral("/exportado.pdf");
+    visor->fijarEleccionArchivo([&](const QString &sugerido) {
+        EXPECT_TRUE(sugerido.endsWith(QStringLiteral("Listado de Rechazos Servicios Facturados.pdf")));
+        return pdf;
+    });
+    visor->btnExportarPdf->click();
+    const QString texto = prueba::lineasPdf(pdf).join(u'\n');
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    if (!texto.isEmpty()) {
+        EXPECT_TRUE(texto.contains(QStringLiteral("Registros rechazados: 2")));
+    }
+
+    const QString impreso = base().carpeta() + QStringLiteral("/impreso.pdf");
+    visor->fijarEleccionImpresora([&](QPrinter &p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(impreso);
+        return true;
+    });
+    visor->btnImprimir->click();
+    EXPECT_GT(QFileInfo(impreso).size(), 0);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+
+    // A selection the engine cannot translate: the viewer shows the error.
+    CargarReporteEnVisor(*control, 1, QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = = 2"),
+                         QStringLiteral("Reportes\\RechazosAF.rpt"), QStringLiteral("Malo"), {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(fallas.size(), 1);
+    visor->mostrarReporte(&control->reporte(1));
+    EXPECT_TRUE(visor->lblHoja->text().contains(QStringLiteral("La fórmula de selección")));
+    EXPECT_FALSE(visor->btnImprimir->isEnabled());
+}
+
+NORVANE_EN_AMBOS_MOTORES(VentanaReportes);
