@@ -33,6 +33,12 @@ QList<Migracion> todasLasMigraciones()
                    }};
     m << Migracion{QStringLiteral("0004_recepcion"), QStringLiteral("Recepción de remisiones"),
                    [](ContextoMigracion &ctx) { crearTodas(ctx, tablasRemision()); }};
+    m << Migracion{QStringLiteral("0017_contratos"), QStringLiteral("Contratos, auditores y portafolios"),
+                   [](ContextoMigracion &ctx) {
+                       crearTodas(ctx, tablasContrato());
+                       agregarTarifasCatalogos(ctx);
+                       cargarSemilla(ctx, semillaTiposRecurso());
+                   }};
     return m;
 }
 

@@ -14,6 +14,8 @@ namespace norvane::esquema {
 //   0003_registros     loaded records, failed records, quality, rejections,
 //                      load work tables and number counters
 //   0004_recepcion     remissions and the reception's control tables
+//   0017_contratos     service contracts, their children and catalogues,
+//                      auditors, portfolios, catalogue tariffs
 QList<Migracion> todasLasMigraciones();
 
 // Table groups of the schema, one file each.
@@ -24,5 +26,8 @@ QList<Tabla> tablasInstitucion(); // provider institutions, as the loads read th
 QList<Tabla> tablasRips();        // loaded records, their failed twins, quality rows
 QList<Tabla> tablasTrabajo();     // rejections, load work tables, counters
 QList<Tabla> tablasRemision();    // reception of submissions
+QList<Tabla> tablasContrato();    // service contracts, auditors, portfolios
+void agregarTarifasCatalogos(const ContextoMigracion &ctx);
+Semilla semillaTiposRecurso();    // funding sources a contract save requires
 
 } // namespace norvane::esquema
