@@ -1,5 +1,7 @@
 #include "app/ConfiguracionBD.h"
 
+#include "db/Instalacion.h"
+
 #include "db/Database.h"
 #include "db/OdbcPlatform.h"
 
@@ -137,33 +139,37 @@ QStringList atributosFuenteDatos(const EntradaBD &e)
     return a;
 }
 
-void Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, QStringList *avisos)
+bool Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, QStringList *avisos)
 {
     auto avisar = [&](const QString &t) {
         if (avisos)
             *avisos << t;
     };
+    // The entries are tried on a copy: settings that do not open a database
+    // are never written over ones that may.
+    Configuracion nueva = cfg;
     switch (e.opcion) {
     case OpcionBD::Ninguna:
-        return;
+        return false;
     case OpcionBD::Local: {
         const QFileInfo f(QDir::fromNativeSeparators(e.archivo.trimmed()));
-        cfg.motor = Motor::SQLite;
-        cfg.NombreDSN = f.fileName();
-        cfg.rutaBD = QDir::toNativeSeparators(f.absolutePath());
-        cfg.servidor.clear();
-        cfg.puerto = 0;
-        cfg.UsuarioBD.clear();
-        cfg.ClaveBD.clear();
+        QDir().mkpath(f.absolutePath());
+        nueva.motor = Motor::SQLite;
+        nueva.NombreDSN = f.fileName();
+        nueva.rutaBD = QDir::toNativeSeparators(f.absolutePath());
+        nueva.servidor.clear();
+        nueva.puerto = 0;
+        nueva.UsuarioBD.clear();
+        nueva.ClaveBD.clear();
         break;
     }
     case OpcionBD::Servidor:
-        cfg.motor = Motor::PostgreSQL;
-        cfg.NombreDSN = e.baseDatos.trimmed();
-        cfg.servidor = e.servidor.trimmed();
-        cfg.puerto = e.puerto;
-        cfg.UsuarioBD = e.usuarioServidor.trimmed();
-        cfg.ClaveBD = e.claveServidor.trimmed();
+        nueva.motor = Motor::PostgreSQL;
+        nueva.NombreDSN = e.baseDatos.trimmed();
+        nueva.servidor = e.servidor.trimmed();
+        nueva.puerto = e.puerto;
+        nueva.UsuarioBD = e.usuarioServidor.trimmed();
+        nueva.ClaveBD = e.claveServidor.trimmed();
         break;
     case OpcionBD::Odbc: {
         if (!enBlanco(e.controlador)) {
@@ -175,18 +181,30 @@ void Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, Q
                 !crearFuenteDatosOdbc(e.controlador.trimmed(), atributos, false, &falla))
                 avisar(falla);
         }
-        cfg.motor = Motor::ODBC;
-        cfg.NombreDSN = e.fuenteDatos.trimmed();
-        cfg.servidor.clear();
-        cfg.puerto = 0;
-        cfg.UsuarioBD = e.usuarioOdbc.trimmed();
-        cfg.ClaveBD = e.claveOdbc.trimmed();
+        nueva.motor = Motor::ODBC;
+        nueva.NombreDSN = e.fuenteDatos.trimmed();
+        nueva.servidor.clear();
+        nueva.puerto = 0;
+        nueva.UsuarioBD = e.usuarioOdbc.trimmed();
+        nueva.ClaveBD = e.claveOdbc.trimmed();
         break;
     }
     }
-    if (!GuardarConexion(cfg, rutaIni))
+    // Opening also builds the schema and the code tables of a new embedded
+    // file or of an empty server database.
+    const BaseAbierta b = AbrirYActualizar(nueva, e.opcion == OpcionBD::Local);
+    if (!b.db) {
+        if (b.fallaEsquema)
+            avisar(b.mensaje);
+        return false;
+    }
+    cfg = nueva;
+    if (!GuardarConexion(cfg, rutaIni)) {
         avisar(QStringLiteral("No se pudo escribir el archivo de configuración ") +
                QDir::toNativeSeparators(rutaIni));
+        return false;
+    }
+    return true;
 }
 
 bool ValidarConexion(const Configuracion &cfg)

@@ -51,9 +51,11 @@ Mensaje ValidarArchivoLocal(const QString &ruta);
 QStringList atributosFuenteDatos(const EntradaBD &e);
 
 // Saves the entries: creates the ODBC data source when a driver was chosen,
-// and writes the settings file. cfg receives the new settings; the problems
-// met (the operator is told them, and the rest goes on) go to avisos.
-void Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, QStringList *avisos);
+// opens the database they name (building the schema of a new one) and only
+// then writes the settings file. cfg receives the new settings. False when
+// the database does not open: the settings file and cfg are left as they
+// were. The problems met (the operator is told them) go to avisos.
+bool Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, QStringList *avisos);
 
 // True when the configured database opens.
 bool ValidarConexion(const Configuracion &cfg);

@@ -1,6 +1,7 @@
 #include "app/ui/MDIMain.h"
 #include "common/Utilidades.h"
 #include "ui/MensajesQt.h"
+#include "ui/TraduccionQt.h"
 #include "load/ui/ComandosCargue.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NorvaneRIPS"));
+    norvane::ui::CargarTraduccionQt(app);
     // The program ends through its own questions, never because a login or
     // set-up window was the last one to close.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -67,10 +67,13 @@ ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &
     return r;
 }
 
-BaseAbierta AbrirYActualizar(const Configuracion &cfg)
+BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo)
 {
     BaseAbierta b;
-    auto ap = Database::abrir(ParametrosConexion::desde(cfg));
+    ParametrosConexion p = ParametrosConexion::desde(cfg);
+    const bool nuevo = crearArchivo && cfg.motor == Motor::SQLite && !QFileInfo::exists(p.baseDatos);
+    p.crearArchivo = nuevo;
+    auto ap = Database::abrir(p);
     if (!ap.db) {
         b.falla = ap.falla;
         b.mensaje = mensajeFalla(ap.falla);
@@ -82,6 +85,11 @@ BaseAbierta AbrirYActualizar(const Configuracion &cfg)
         b.fallaEsquema = true;
         b.mensaje = m.error;
         b.detalle = m.error;
+        // A file this call created is not left half built.
+        if (nuevo) {
+            ap.db.reset();
+            borrarBase(p.baseDatos);
+        }
         return b;
     }
     b.aplicadas = m.aplicadas;

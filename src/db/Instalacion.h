@@ -43,7 +43,8 @@ struct BaseAbierta
 
 // Every start: opens the database the settings name and applies the pending
 // migrations (on a new, empty server database that builds the schema and the
-// code tables).
-BaseAbierta AbrirYActualizar(const Configuracion &cfg);
+// code tables). With crearArchivo, a missing embedded database file is
+// created (and removed again if its schema cannot be built).
+BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo = false);
 
 } // namespace norvane

@@ -8,6 +8,31 @@
 
 namespace norvane::ui {
 
+namespace {
+
+// The patterns of a filter entry: "Texto RIPS  (CT*.txt)" gives "CT*.txt".
+QString patronFiltro(const QString &filtro)
+{
+    const qsizetype a = filtro.lastIndexOf(QLatin1Char('('));
+    const qsizetype b = filtro.lastIndexOf(QLatin1Char(')'));
+    return a >= 0 && b > a ? filtro.mid(a + 1, b - a - 1).simplified() : filtro.simplified();
+}
+
+// Qt folds repeated blanks of a filter's caption, so the entry to select is
+// found among the dialog's own entries by its patterns.
+void seleccionarFiltro(QFileDialog &d, const QString &filtro)
+{
+    const QString patron = patronFiltro(filtro);
+    for (const QString &f : d.nameFilters()) {
+        if (patronFiltro(f) == patron) {
+            d.selectNameFilter(f);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 DialogoComun &DialogoComun::instancia()
 {
     static DialogoComun d;
@@ -29,7 +54,7 @@ QStringList DialogoComun::abrir(const PeticionAbrir &peticion, QWidget *parent)
         d.setOption(QFileDialog::ReadOnly);
         d.setNameFilters(peticion.filtros);
         if (peticion.filtroInicial >= 0 && peticion.filtroInicial < peticion.filtros.size())
-            d.selectNameFilter(peticion.filtros.at(peticion.filtroInicial));
+            seleccionarFiltro(d, peticion.filtros.at(peticion.filtroInicial));
         if (d.exec() == QDialog::Accepted)
             elegidos = d.selectedFiles();
     }

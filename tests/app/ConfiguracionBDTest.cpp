@@ -1,4 +1,5 @@
 #include "app/ConfiguracionBD.h"
+#include "db/Instalacion.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(ConfiguracionBD, GuardarLaBaseLocalEscribeArchivoYCarpeta)
     Configuracion cfg;
     cfg.UsuarioBD = QStringLiteral("viejo");
     QStringList avisos;
-    Registrar(e, cfg, ini, &avisos);
+    EXPECT_TRUE(Registrar(e, cfg, ini, &avisos));
     EXPECT_TRUE(avisos.isEmpty());
     Configuracion leida;
     LeerConfiguracion(leida, ini);
@@ -115,4 +116,21 @@ TEST(ConfiguracionBD, GuardarLaBaseLocalEscribeArchivoYCarpeta)
     EXPECT_EQ(QDir::fromNativeSeparators(leida.rutaArchivoBD()),
               dir.filePath(QStringLiteral("oficina/rips.db")));
     EXPECT_TRUE(leida.UsuarioBD.isEmpty());
+}
+
+// A new embedded file is created with its schema and code tables when the
+// form saves it, so an office can start afresh from the form.
+TEST(ConfiguracionBD, UnaBaseLocalNuevaSeCreaConSuEsquema)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Norvane.INI"));
+    EntradaBD e;
+    e.opcion = OpcionBD::Local;
+    e.archivo = dir.filePath(QStringLiteral("nueva.db"));
+    Configuracion cfg;
+    ASSERT_TRUE(Registrar(e, cfg, ini, nullptr));
+    const BaseAbierta b = AbrirYActualizar(cfg);
+    ASSERT_TRUE(b.db);
+    EXPECT_TRUE(b.aplicadas.isEmpty()) << "the schema was not built on saving";
+    EXPECT_GT(b.db->escalar(QStringLiteral("SELECT COUNT(*) FROM Municipio")).toInt(), 1000);
 }

@@ -1,13 +1,19 @@
 #include "ui/DialogoComun.h"
 #include "ui/Pasos.h"
+#include "ui/TraduccionQt.h"
 #include "ui/VentanasProceso.h"
 #include "MensajesDePrueba.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using namespace norvane;
 using namespace norvane::ui;
@@ -75,4 +81,34 @@ TEST_F(DialogoImportar, ConsultaSinVentanas)
     EXPECT_EQ(peticiones.value(0).filtros.value(1), QStringLiteral("Texto Pre-Validación de Rips (CT*.txt)"));
     EXPECT_FALSE(ventanas.pasosAbierta());
     EXPECT_FALSE(ventanas.procesoAbierta());
+}
+
+// The real dialog, as the operator sees it: Qt's own texts in Spanish, and
+// the import chooser open on the control files of the kind even though Qt
+// folds the double blank of that entry's caption.
+TEST(DialogoReal, ElSelectorAbreEnEspanolSobreLosArchivosDeControl)
+{
+    ASSERT_TRUE(CargarTraduccionQt(*QCoreApplication::instance()))
+        << "falta la traducción de Qt (paquete qt6-translations-l10n)";
+    QTemporaryDir dir;
+    QString filtro;
+    QStringList botones;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        filtro = d->selectedNameFilter();
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            botones << b->text();
+        d->reject();
+    });
+    PeticionAbrir p;
+    p.titulo = QStringLiteral("Importar Archivo RIPS ");
+    p.filtros = FiltrosImportar(QStringLiteral("RIPS "), QStringLiteral("CT"));
+    p.filtroInicial = 1;
+    p.carpetaInicial = dir.path();
+    EXPECT_TRUE(DialogoComun::instancia().abrir(p).isEmpty());
+    EXPECT_EQ(filtro.simplified(), QStringLiteral("Texto RIPS (CT*.txt)"));
+    EXPECT_TRUE(botones.contains(QStringLiteral("Cancelar"))) << botones.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(botones.contains(QStringLiteral("&Abrir")) || botones.contains(QStringLiteral("Abrir")))
+        << botones.join(QLatin1Char('|')).toStdString();
 }

@@ -293,10 +293,10 @@ bool MDIMain::conectar()
         const FallaConexion falla =
             b.falla == FallaConexion::LoginRechazado ? FallaConexion::NoConfigurada : b.falla;
         avisar(Mensaje{Icono::Critico, kTituloMensajes, mensajeFalla(falla)});
-        if (falla == FallaConexion::NoConfigurada) {
-            frmBD f(m_sesion.config, m_opciones.rutaIni, this);
-            f.exec();
-        }
+        // A server that does not answer may have moved: the form lets the
+        // operator point elsewhere instead of editing the settings file.
+        frmBD f(m_sesion.config, m_opciones.rutaIni, this);
+        f.exec();
         return false;
     }
     m_db = std::move(b.db);

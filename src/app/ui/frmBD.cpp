@@ -323,9 +323,11 @@ void frmBD::optBdOdbc_Click()
 
 void frmBD::cmdRutaBD_Click()
 {
-    const QString ruta = QFileDialog::getOpenFileName(
+    // A new file name is welcome: the database is created there on saving.
+    const QString ruta = QFileDialog::getSaveFileName(
         this, QStringLiteral("Seleccione la ruta donde se encuentra la base de datos de Norvane"), QString(),
-        QStringLiteral("Base de datos de Norvane (*.db *.sqlite *.sqlite3)"));
+        QStringLiteral("Base de datos de Norvane (*.db *.sqlite *.sqlite3)"), nullptr,
+        QFileDialog::DontConfirmOverwrite);
     elegirArchivo(ruta);
 }
 
@@ -380,14 +382,21 @@ void frmBD::BtnAceptar_Click()
     estado(QStringLiteral("Registrando parámetros..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList avisos;
-    Registrar(e, m_cfg, m_rutaIni, &avisos);
+    const bool ok = Registrar(e, m_cfg, m_rutaIni, &avisos);
     QApplication::restoreOverrideCursor();
     for (const QString &a : avisos)
         Mostrar(Mensaje{Icono::Advertencia, kTituloMensajes, a});
     estado(QStringLiteral("Listo"));
-    if (ValidarConexion()) {
+    if (ok) {
         m_cerrando = true;
         accept();
+        return;
+    }
+    // Nothing was saved: correct the entries, or leave.
+    if (!Preguntar(PreguntaConfigurar())) {
+        m_terminar = true;
+        m_cerrando = true;
+        reject();
     }
 }
 

@@ -124,7 +124,7 @@ bool CargueRips::iniciar(QString *error)
     return true;
 }
 
-void CargueRips::leerControl(const QString &archivo)
+bool CargueRips::leerControl(const QString &archivo)
 {
     // Nothing a control file found in the database is reused for the next.
     m_consultas->olvidar();
@@ -133,11 +133,13 @@ void CargueRips::leerControl(const QString &archivo)
                            individual ? m_grillas.get() : nullptr};
     try {
         m_resultado = LeerArchivoRips(*m_ctx, archivo, entorno);
+        return true;
     } catch (const DbError &e) {
         m_monitor.lineaPaso(kErrorProceso + e.mensaje());
     } catch (const std::exception &e) {
         m_monitor.lineaPaso(kErrorProceso + QString::fromUtf8(e.what()));
     }
+    return false;
 }
 
 void CargueRips::Cargue(const QString &archivoControl)
@@ -153,9 +155,13 @@ void CargueRips::Cargue(const QString &archivoControl)
         sumidero = std::make_unique<RechazosIndividual>(*m_grillas, m_tablaRechazos.get());
         ctx.rechazos = sumidero.get();
     }
+    bool leido = false;
     if (ctx.TipoCargue() >= 0 && ctx.TipoCargue() <= 4)
-        leerControl(archivoControl);
+        leido = leerControl(archivoControl);
     m_monitor.lineaPaso(QStringLiteral("   Cerrando Archivo"));
+    // A closed gate must not read as a finished load.
+    if (leido && !m_resultado.cargado && !m_resultado.cancelado)
+        m_monitor.lineaPaso(QStringLiteral("   No se cargó ningún archivo: el archivo de control fue rechazado"));
     if (individual) {
         cierre();
         try {

@@ -92,7 +92,8 @@ public:
 
 private:
     void iniciaProceso();
-    void leerControl(const QString &archivo);
+    // False when the reading stopped on an error (already in the step log).
+    bool leerControl(const QString &archivo);
     void cierre();
 
     const Database &m_db;

@@ -256,6 +256,45 @@ TEST_F(CargueMenu, CargueIndividualDeUnOperadorDeNivelCinco)
     EXPECT_TRUE(w->menuBar()->isEnabled());
 }
 
+// A control file of an institution the office does not have: the gate
+// closes, the control file's grid holds its rejections, and the step log says that nothing was loaded before the run's end.
+TEST_F(CargueMenu, ControlRechazadoDiceQueNoSeCargoNada)
+{
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    const QString envio = copiarEnvio(QStringLiteral("ips"), dir.filePath(QStringLiteral("envios/ips")));
+    QFile ct(QDir(envio).filePath(QStringLiteral("CT000123.txt")));
+    ASSERT_TRUE(ct.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ct.write("050010000999,31/05/2008,AF000123,3\r\n050010000999,31/05/2008,US000123,4\r\n");
+    ct.close();
+    elecciones << QStringList{ct.fileName()};
+
+    bool panelArchivos = true;
+    QStringList filasControl;
+    Robot r;
+    r.cuando(QStringLiteral("FrmCargueImportar"), [&](QWidget *v) {
+        auto *f = static_cast<FrmCargueImportar *>(v);
+        panelArchivos = f->panelArchivosVisible();
+        filasControl = filasVista(f->GrdRechazo);
+        QCoreApplication::processEvents();
+        v->grab().save(salida(QStringLiteral("cargue_rechazado.png")));
+        guardarSalida(salida(QStringLiteral("cargue_rechazado.png")), QStringLiteral("cargue_rechazado.png"));
+        mensajes.responder(true);
+        f->BtnAceptar->click();
+    });
+    w->accion(QStringLiteral("MnuArcIndividual"))->trigger();
+    EXPECT_TRUE(r.terminado()) << r.pendiente().toStdString();
+
+    EXPECT_TRUE(panelArchivos); // the frames stay those of a read control file
+    EXPECT_EQ(filasControl,
+              (QStringList{QStringLiteral("1|Codigo Prestador ''050010000999'' No Existe|050010000999|31/05/2008|AF000123|3"),
+                           QStringLiteral("2|Codigo Prestador ''050010000999'' No Existe|050010000999|31/05/2008|US000123|4")}));
+    EXPECT_TRUE(pasos(*w).endsWith(QStringLiteral("   Cerrando Archivo\n   No se cargó ningún archivo: el archivo de "
+                                                  "control fue rechazado\n   Generando Estadistica Final\n\n   "
+                                                  "Proceso Finalizado")))
+        << pasos(*w).toStdString();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados")), 0);
+}
+
 // After an operator switch to one with level 4 in the general loads' tag,
 // none of the six commands starts, even with level 5 for the contracted
 // group: nothing of the previous operator's level survives.

@@ -441,6 +441,45 @@ TEST_F(Shell, ServidorGuardadoEnElFormularioSeUsaEnElSiguienteInicio)
     EXPECT_EQ(w->sesion().operador.codigo(), QStringLiteral("JEFE"));
 }
 
+// A server that does not answer opens the set-up form; entries that do not
+// open a database either are never saved over the settings in use.
+TEST_F(Shell, ServidorQueNoRespondeAbreElFormularioSinPerderLaConfiguracion)
+{
+    Configuracion cfg;
+    cfg.motor = Motor::PostgreSQL;
+    cfg.NombreDSN = QStringLiteral("rips");
+    cfg.servidor = QStringLiteral("127.0.0.1");
+    cfg.puerto = 1;
+    cfg.UsuarioBD = QStringLiteral("norvane");
+    ASSERT_TRUE(GuardarConexion(cfg, ini));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+
+    Robot r;
+    r.cuando(QStringLiteral("frmBD"), [&](QWidget *w) {
+        w->findChild<QRadioButton *>(QStringLiteral("optBdServidor"))->click();
+        w->findChild<QComboBox *>(QStringLiteral("cmbServidor"))->setCurrentText(QStringLiteral("127.0.0.1"));
+        w->findChild<QSpinBox *>(QStringLiteral("txtPuerto"))->setValue(2);
+        escribirEn(w, "txtBaseDatos", QStringLiteral("otra"));
+        escribirEn(w, "txtUsuarioSqlServer", QStringLiteral("norvane"));
+        mensajes.responder(false); // no more set-up: leave
+        pulsar(w, "BtnAceptar");
+    });
+    auto w = ventana();
+    EXPECT_FALSE(w->Iniciar());
+    EXPECT_TRUE(r.terminado()) << "the set-up form was not shown";
+    ASSERT_FALSE(avisos().isEmpty());
+    EXPECT_EQ(avisos().first().texto, QStringLiteral("No se ha obtenido respuesta del servidor de base de datos"));
+    ASSERT_FALSE(preguntas().isEmpty());
+    EXPECT_TRUE(preguntas().last().texto.startsWith(
+        QStringLiteral("La base de datos no se encuentra configurada correctamente.")));
+
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes) << "the settings in use were overwritten";
+}
+
 TEST_F(Shell, AcercaDeMuestraLaVersionYLosCreditos)
 {
     auto w = ventana();

@@ -96,6 +96,10 @@ TEST_P(LectorControl, PuertaSegunElCodigoDeLaUltimaLinea)
     EXPECT_TRUE(carga->resultado().panelArchivos);
     EXPECT_FALSE(pasos().contains(QStringLiteral("Verificando transacciones")));
     EXPECT_FALSE(QDir(datos.filePath(QStringLiteral("InformesRIPS"))).exists());
+    // A closed gate never reads as a finished load.
+    EXPECT_TRUE(pasos().contains(QStringLiteral("\n   Cerrando Archivo\n   No se cargó ningún archivo: el archivo de "
+                                                "control fue rechazado\n   Generando Estadistica Final\n\n   "
+                                                "Proceso Finalizado")));
 
     // An unknown code before a known last one stays a rejection and does not
     // stop the load; all institutions ("9999999999") is always found.
@@ -104,6 +108,7 @@ TEST_P(LectorControl, PuertaSegunElCodigoDeLaUltimaLinea)
                                             QStringLiteral("9999999999,31/05/2008,US000123,0")});
     carga = cargar(abierto);
     EXPECT_TRUE(carga->resultado().cargado);
+    EXPECT_FALSE(pasos().contains(QStringLiteral("No se cargó ningún archivo")));
     EXPECT_EQ(filasGrilla(carga->grillas().control()),
               QStringList{QStringLiteral("1|Codigo Prestador ''050010000999'' No Existe")});
 
@@ -124,7 +129,8 @@ TEST_P(LectorControl, ArchivoSinLineasYArchivoIlegible)
     EXPECT_FALSE(carga->resultado().cargado);
     EXPECT_TRUE(carga->resultado().panelArchivos);
     EXPECT_TRUE(carga->contexto().MatrizControl.isEmpty());
-    EXPECT_TRUE(pasos().contains(QStringLiteral("\n   Cerrando Archivo\n   Generando Estadistica Final\n\n   "
+    EXPECT_TRUE(pasos().contains(QStringLiteral("\n   Cerrando Archivo\n   No se cargó ningún archivo: el archivo de "
+                                                "control fue rechazado\n   Generando Estadistica Final\n\n   "
                                                 "Proceso Finalizado")));
 
     carga = cargar(envio.ruta(QStringLiteral("CT999999.txt")));
