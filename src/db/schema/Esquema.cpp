@@ -39,6 +39,17 @@ QList<Migracion> todasLasMigraciones()
                        agregarTarifasCatalogos(ctx);
                        cargarSemilla(ctx, semillaTiposRecurso());
                    }};
+    m << Migracion{QStringLiteral("0020_institucion"), QStringLiteral("Institución, portafolio y camas"),
+                   [](ContextoMigracion &ctx) {
+                       ampliarInstitucion(ctx);
+                       crearTodas(ctx, tablasPortafolioInstitucion());
+                   }};
+    m << Migracion{QStringLiteral("0020_semillas_institucion"), QStringLiteral("Catálogos de la institución"),
+                   [](ContextoMigracion &ctx) {
+                       for (const Semilla &s : semillasInstitucion())
+                           cargarSemilla(ctx, s);
+                   },
+                   true};
     return m;
 }
 
