@@ -3,6 +3,7 @@
 #include "ui/MensajesQt.h"
 #include "ui/TraduccionQt.h"
 #include "load/ui/ComandosCargue.h"
+#include "institutions/ui/ComandosInstituciones.h"
 #include "contracts/ui/ComandosContratacion.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
 
     norvane::MDIMain ventana;
     norvane::ui::RegistrarCargues(ventana);
+    norvane::ui::RegistrarInstituciones(ventana);
     norvane::ui::RegistrarContratacion(ventana);
     if (!ventana.Iniciar())
         return ventana.codigoSalida();

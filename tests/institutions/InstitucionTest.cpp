@@ -372,6 +372,37 @@ TEST_P(Institucion, RetiroDeServicioMueveSusDatos)
     EXPECT_FALSE(o.FijarResolucion(QStringLiteral("4")));
 }
 
+TEST_P(Institucion, CatalogosSeRecarganSoloIncompletos)
+{
+    OfertaInstitucion o(db());
+    o.contarCatalogos();
+    EXPECT_TRUE(o.CargarLstServicios());
+    EXPECT_FALSE(o.CargarLstServicios()); // complete: no query
+    o.AsignaServicio(1);
+    EXPECT_TRUE(o.CargarLstServicios());
+    EXPECT_EQ(o.LstServicios.textos(), (QStringList{QStringLiteral("CONSULTA EXTERNA"), QStringLiteral("LABORATORIO"),
+                                                    QStringLiteral("URGENCIAS")}));
+    EXPECT_EQ(o.LstServicios.at(1).codigo, QStringLiteral("000003"));
+}
+
+// A new database can register an institution: the catalogues a save needs
+// are filled.
+class CatalogosInstitucion : public PruebaBD
+{
+};
+
+TEST_P(CatalogosInstitucion, SeEntreganLlenos)
+{
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(1) FROM Tipo_Institucion")).toInt(), 4);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Nombre_Servicio FROM Servicio WHERE Cod_Servicio = '000328'")).toString(),
+              QStringLiteral("MEDICINA GENERAL"));
+    EXPECT_GT(db().escalar(QStringLiteral("SELECT COUNT(1) FROM Vereda WHERE Cod_Municipio = '05001' AND Vereda_Tipo = 'V'"))
+                  .toInt(),
+              0);
+}
+
+NORVANE_EN_AMBOS_MOTORES(CatalogosInstitucion);
+
 TEST(Horario, EtiquetasPorResolucion)
 {
     struct Caso
