@@ -229,38 +229,33 @@ bool OfertaInstitucion::FijarResolucion(const QString &codigo)
 
 void OfertaInstitucion::AsignaCUPS(int posicion)
 {
-    if (ServicioActual < 0 || posicion < 0 || posicion >= lstCups.size())
-        return;
-    LstAsignadosCups.agregar(lstCups.at(posicion));
-    grdServicioCUPS[ServicioActual] = LstAsignadosCups.codigos();
-    lstCups.quitar(posicion);
+    moverProcedimiento(posicion, lstCups, LstAsignadosCups, grdServicioCUPS, LstAsignadosCups);
 }
 
 void OfertaInstitucion::AsignaSoat(int posicion)
 {
-    if (ServicioActual < 0 || posicion < 0 || posicion >= lstSoat.size())
-        return;
-    lstAsignadosSoat.agregar(lstSoat.at(posicion));
-    grdServicioSoat[ServicioActual] = lstAsignadosSoat.codigos();
-    lstSoat.quitar(posicion);
+    moverProcedimiento(posicion, lstSoat, lstAsignadosSoat, grdServicioSoat, lstAsignadosSoat);
 }
 
 void OfertaInstitucion::EliminarCUPS(int posicion)
 {
-    if (ServicioActual < 0 || posicion < 0 || posicion >= LstAsignadosCups.size())
-        return;
-    lstCups.agregar(LstAsignadosCups.at(posicion));
-    LstAsignadosCups.quitar(posicion);
-    grdServicioCUPS[ServicioActual] = LstAsignadosCups.codigos();
+    moverProcedimiento(posicion, LstAsignadosCups, lstCups, grdServicioCUPS, LstAsignadosCups);
 }
 
 void OfertaInstitucion::EliminarSoat(int posicion)
 {
-    if (ServicioActual < 0 || posicion < 0 || posicion >= lstAsignadosSoat.size())
+    moverProcedimiento(posicion, lstAsignadosSoat, lstSoat, grdServicioSoat, lstAsignadosSoat);
+}
+
+void OfertaInstitucion::moverProcedimiento(int posicion, ListaCodigos &desde, ListaCodigos &hacia,
+                                           QList<QStringList> &filas, const ListaCodigos &asignados)
+{
+    if (ServicioActual < 0 || posicion < 0 || posicion >= desde.size())
         return;
-    lstSoat.agregar(lstAsignadosSoat.at(posicion));
-    lstAsignadosSoat.quitar(posicion);
-    grdServicioSoat[ServicioActual] = lstAsignadosSoat.codigos();
+    hacia.agregar(desde.at(posicion));
+    desde.quitar(posicion);
+    // The service's code row follows its assigned list, without gaps.
+    filas[ServicioActual] = asignados.codigos();
 }
 
 void OfertaInstitucion::AsignarMedicamento(int posicion)

@@ -96,6 +96,8 @@ Q_SIGNALS:
 
 private:
     void cargarProcedimientos(int posicion, bool cups);
+    void moverProcedimiento(int posicion, ListaCodigos &desde, ListaCodigos &hacia, QList<QStringList> &filas,
+                            const ListaCodigos &asignados);
     HorarioServicio *nuevoHorario();
 
     const Database &m_db;

@@ -1319,8 +1319,11 @@ void FrmIPS::OptLugar_Click(int tipo)
 
 void FrmIPS::CmbTelefonos_LostFocus()
 {
+    // A number typed over an entry is added, repeated or not; an entry only
+    // chosen is not.
     const QString t = CmbTelefonos->currentText();
-    if (t.isEmpty() || CmbTelefonos->findText(t, Qt::MatchExactly) >= 0)
+    const int i = CmbTelefonos->currentIndex();
+    if (t.isEmpty() || (i >= 0 && CmbTelefonos->itemText(i) == t))
         return;
     CmbTelefonos->addItem(t);
     CmbTelefonos->setCurrentIndex(0);
