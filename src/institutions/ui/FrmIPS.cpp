@@ -37,6 +37,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -85,6 +87,7 @@ QListView *lista(QWidget *padre, const char *nombre, QAbstractItemModel *modelo)
 QPlainTextEdit *textoLargo(QWidget *padre, const char *nombre)
 {
     auto *t = nombrado(new QPlainTextEdit(padre), nombre);
+    t->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     QObject::connect(t, &QPlainTextEdit::textChanged, t, [t] {
         if (t->toPlainText().size() > 400) {
             const QSignalBlocker b(t);
@@ -195,6 +198,9 @@ void FrmIPS::construir()
     txtNit = caja(general, "txtNit", 12, new ValidadorDigitos(12, this));
     txtCodVerif = caja(this, "txtCodVerif", 1, new ValidadorDigitos(1, this));
     txtCodVerif->setMaximumWidth(Pixeles(400));
+    // Opened by the load of an institution or by a new one.
+    txtNit->setEnabled(false);
+    txtCodVerif->setEnabled(false);
     nit->addWidget(txtNit);
     nit->addWidget(txtCodVerif);
     g->addLayout(nit, 0, 3);
@@ -416,6 +422,7 @@ void FrmIPS::construir()
     BtnAdicCama = boton(camas, "BtnAdicCama", QStringLiteral(">"));
     BtnElimCama = boton(camas, "BtnElimCama", QStringLiteral("<"));
     BtnElimTodoCama = boton(camas, "BtnElimTodoCama", QStringLiteral("<<"));
+    BtnAdicTodoCama->installEventFilter(this);
     TxtCamasN = caja(camas, "TxtCamasN", 5, new ValidadorDigitos(3, this));
     TxtCamasN->installEventFilter(this);
     c->addWidget(new QLabel(QStringLiteral("Tipos de Servicio"), camas), 0, 0);
@@ -1388,7 +1395,7 @@ bool FrmIPS::eventFilter(QObject *o, QEvent *e)
         } catch (const DbError &err) {
             MensajesPrograma().mostrar(kTituloIPS, err.mensaje(), Icono::Advertencia);
         }
-    } else if (e->type() == QEvent::FocusIn && (o == LstServicioCama || o == TxtCamasN)) {
+    } else if (e->type() == QEvent::FocusIn && (o == LstServicioCama || o == TxtCamasN || o == BtnAdicTodoCama)) {
         TabIPS->setCurrentIndex(4);
     } else if (e->type() == QEvent::KeyPress && o == CmbMunicipios) {
         const int tecla = static_cast<QKeyEvent *>(e)->key();

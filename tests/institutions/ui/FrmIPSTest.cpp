@@ -13,6 +13,7 @@
 #include "MensajesDePrueba.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace norvane;
 using namespace norvane::instituciones;
@@ -263,6 +265,39 @@ TEST_P(VentanaIPS, CambiosDeServicioConservanHorarios)
     EXPECT_EQ(ultimoMensaje(), kMsgTransaccionCorrecta);
     EXPECT_EQ(filas(QStringLiteral("Portafolio_Servicio_Especialis"), QStringLiteral("Cod_Servicio, Martes, Hora")),
               QStringList{QStringLiteral("000003|LAB|8")});
+}
+
+TEST_P(VentanaIPS, FiltrosDeLaBusquedaSobrevivenHastaVolverAlMunicipio)
+{
+    institucionGuardada();
+    insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado)",
+             {QStringLiteral("123450000201"), QStringLiteral("CLINICA NORTE"), QStringLiteral("12345"),
+              QStringLiteral("AC")});
+    FrmIPS &v = abrir();
+    v.CmbMunicipios->setCurrentIndex(v.CmbMunicipios->findText(QStringLiteral("PUEBLO A")));
+    v.BtnAceptar->click();
+    EXPECT_EQ(v.CmbInstitucion->count(), 3);
+    v.cmdBusqueda->click();
+    EXPECT_TRUE(v.PnlConsulta->isVisible());
+    v.txtFiltroNombre->setText(QStringLiteral("clinica"));
+    v.cmdFiltro->click();
+    EXPECT_FALSE(v.PnlConsulta->isVisible());
+    ASSERT_EQ(v.CmbInstitucion->count(), 2);
+    EXPECT_EQ(v.CmbInstitucion->itemText(1), QStringLiteral("01-CLINICA NORTE"));
+
+    // Into the record and back: the same filtered list.
+    v.CmbInstitucion->setEditText(QStringLiteral("01-CLINICA NORTE"));
+    v.BtnAceptar->click();
+    EXPECT_FALSE(sesion.ModoConsulta);
+    v.BtnCancelar->click();
+    EXPECT_EQ(v.CmbInstitucion->count(), 2);
+    EXPECT_EQ(v.txtFiltroNombre->text(), QStringLiteral("clinica"));
+
+    // Back to the municipality: the filters are forgotten.
+    v.BtnCancelar->click();
+    EXPECT_TRUE(v.txtFiltroNombre->text().isEmpty());
+    v.BtnAceptar->click();
+    EXPECT_EQ(v.CmbInstitucion->count(), 3);
 }
 
 TEST_P(VentanaIPS, EliminacionDesdeLaVentana)
