@@ -5,6 +5,7 @@
 #include "load/ui/ComandosCargue.h"
 #include "institutions/ui/ComandosInstituciones.h"
 #include "contracts/ui/ComandosContratacion.h"
+#include "reception/ui/ComandosRecepcion.h"
 
 #include <QApplication>
 
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     norvane::ui::RegistrarCargues(ventana);
     norvane::ui::RegistrarInstituciones(ventana);
     norvane::ui::RegistrarContratacion(ventana);
+    norvane::ui::RegistrarRecepcion(ventana);
     if (!ventana.Iniciar())
         return ventana.codigoSalida();
     ventana.showMaximized();

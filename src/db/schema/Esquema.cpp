@@ -39,6 +39,8 @@ QList<Migracion> todasLasMigraciones()
                        agregarTarifasCatalogos(ctx);
                        cargarSemilla(ctx, semillaTiposRecurso());
                    }};
+    m << Migracion{QStringLiteral("0018_carta_control"), QStringLiteral("Carta de control de facturación"),
+                   [](ContextoMigracion &ctx) { crearTodas(ctx, tablasCartaControl()); }};
     m << Migracion{QStringLiteral("0020_institucion"), QStringLiteral("Institución, portafolio y camas"),
                    [](ContextoMigracion &ctx) {
                        ampliarInstitucion(ctx);

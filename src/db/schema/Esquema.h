@@ -16,6 +16,7 @@ namespace norvane::esquema {
 //   0004_recepcion     remissions and the reception's control tables
 //   0017_contratos     service contracts, their children and catalogues,
 //                      auditors, portfolios, catalogue tariffs
+//   0018_carta_control the reception's invoice-control letter rows
 //   0020_institucion   the institution's record, offering, beds and the
 //                      institution form's catalogues (and their contents)
 QList<Migracion> todasLasMigraciones();
@@ -31,6 +32,7 @@ QList<Tabla> tablasRemision();    // reception of submissions
 QList<Tabla> tablasContrato();    // service contracts, auditors, portfolios
 void agregarTarifasCatalogos(const ContextoMigracion &ctx);
 Semilla semillaTiposRecurso();    // funding sources a contract save requires
+QList<Tabla> tablasCartaControl(); // the reception's invoice-control letter
 void ampliarInstitucion(ContextoMigracion &ctx);   // the rest of the institution record
 QList<Tabla> tablasPortafolioInstitucion();        // offering, beds, register, catalogues
 QList<Semilla> semillasInstitucion();              // contents of those catalogues

@@ -95,4 +95,24 @@ QList<Tabla> tablasRemision()
     return t;
 }
 
+QList<Tabla> tablasCartaControl()
+{
+    // The invoice-control letter's rows, per operator: one per invoice and
+    // person served under it, with that person's sums per kind of service.
+    Tabla carta(n("Rpt_RipsControl"));
+    carta.texto(n("Cod_Usuario"), 10, true)
+        .texto(n("Remision"), 30)
+        .texto(n("Num_Factura"), 20)
+        .texto(n("Tipo_Documento"), 2)
+        .texto(n("Num_Documento"), 20)
+        .texto(n("Nombre_Usuario"), 103)
+        .real(n("Neto_Pagar_Contratante"))
+        .real(n("Valor_Procedimiento"))
+        .real(n("Valor_Consulta"))
+        .real(n("Valor_Medicamentos"))
+        .real(n("Valor_Otros_Servicios"))
+        .indice(n("IX_Rpt_RipsControl_Operador"), {n("Cod_Usuario"), n("Remision")});
+    return {carta};
+}
+
 } // namespace norvane::esquema

@@ -86,6 +86,30 @@ bool sinRecepcion(LoadContext &ctx, const QString &remision)
 
 } // namespace
 
+QString CodigoSedePrincipal(const Database &db, const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.size() != 10)
+        return c;
+    // The code is the municipality and the provider number: its site "01",
+    // else "00".
+    const QVariant sede = db.escalar(db.dialecto().limitar(QStringLiteral("SELECT Cod_Institucion FROM Institucion "
+                                                                          "WHERE Cod_Institucion IN (?, ?) "
+                                                                          "ORDER BY Cod_Institucion DESC"),
+                                                           1),
+                                     {QString(c + QStringLiteral("01")), QString(c + QStringLiteral("00"))},
+                                     "sede principal de la institución");
+    return sede.isValid() && !sede.toString().trimmed().isEmpty() ? sede.toString().trimmed() : c;
+}
+
+QString ClaveRemision(const Database &db, const QString &codigo, const QString &numero, bool prevalidacion)
+{
+    QString clave = CodigoSedePrincipal(db, codigo) + numero.trimmed();
+    if (prevalidacion)
+        clave += u'V';
+    return clave;
+}
+
 bool VerificaRemision(LoadContext &ctx, const QString &codSede, QString &remision, QString &mensaje,
                       const QDate &fechaRemision)
 {
@@ -95,12 +119,19 @@ bool VerificaRemision(LoadContext &ctx, const QString &codSede, QString &remisio
     ctx.RemisionCorreccion.clear();
     if (ctx.soloValidar() || !ctx.db)
         return true;
-    ctx.CodInstitucion = codSede;
-    const QString clave = codSede + remision;
+    const Database &db = *ctx.db;
+    // The key as the reception registered it.
+    QString clave;
+    try {
+        clave = ClaveRemision(db, codSede, remision, false);
+    } catch (const DbError &e) {
+        ctx.monitor.lineaPaso(kErrorProceso + e.mensaje());
+        clave = codSede + remision;
+    }
+    ctx.CodInstitucion = clave.left(clave.size() - remision.size());
     remision = clave;
     ctx.ClaveRemision = clave;
     const bool contratado = ctx.TipoCargue() == 3 || ctx.TipoCargue() == 4;
-    const Database &db = *ctx.db;
 
     int almacenadas = 0;
     try {
@@ -154,7 +185,7 @@ void RegistraRipsEstado(LoadContext &ctx)
         const QDate periodo(ctx.FechaReporte.year(), ctx.FechaReporte.month(), 1);
         actualizar(ctx,
                    QStringLiteral("UPDATE Rips_Remision_Control SET Estado = ? WHERE Remision = ? AND Periodo = ?"),
-                   QVariantList{control, QString(ctx.codigoControl().trimmed() + ctx.CodRemision), d.valorFecha(periodo)},
+                   QVariantList{control, ctx.ClaveRemision, d.valorFecha(periodo)},
                    "estado del mes contratado");
     }
     const QString sql =
@@ -174,7 +205,7 @@ void RegistraRipsPrevalidado(LoadContext &ctx)
         return;
     if (sinRecepcion(ctx, ctx.ClaveRemision))
         return;
-    const QString clave = ctx.CodInstitucion + ctx.CodRemision + u'V';
+    const QString clave = ctx.ClaveRemision + u'V';
     const QString estado = ctx.ResultadoCargue == u"RE" ? QStringLiteral("RV") : QStringLiteral("OV");
     actualizar(ctx,
                QStringLiteral("UPDATE Rips_Remision SET Estado = ?, Fecha_Proceso = ? WHERE Remision = ? AND "

@@ -5,7 +5,22 @@
 
 namespace norvane {
 
+class Database;
 class LoadContext;
+
+// The institution a provider code stands for in the reception: a code of
+// exactly 10 characters (municipality and provider number, no site) is its
+// main site, the institution of that code followed by "01" (else "00"); any
+// other code, or a 10-character code no institution answers, stays as it
+// is. Throws DbError.
+QString CodigoSedePrincipal(const Database &db, const QString &codigo);
+
+// The remission key (Rips_Remision.Remision and the files' and the contract
+// month's Remision): the provider code, resolved as above, followed by the
+// remission number (the number of the first data file the control file
+// lists) and, for a reception for pre-validation, "V". The reception
+// registers under it and the load looks its reception up under it.
+QString ClaveRemision(const Database &db, const QString &codigo, const QString &numero, bool prevalidacion);
 
 // The messages of the remission check ("Archivos RIPS ..."), each ending
 // in one blank.
@@ -15,7 +30,7 @@ extern const QString kMsgProcesadoConErrores; // "Archivos RIPS ya se Procesaron
 
 // VerificaRemision: once per control file, after its first line. Fixes the
 // institution (ctx.CodInstitucion) and the remission key of the set
-// (ctx.ClaveRemision: the code followed by the remission number) and, for a
+// (ctx.ClaveRemision, ClaveRemision of the code and the number) and, for a
 // contracted load of a remission whose invoices of the remission date's
 // year are already stored (the 35 newest start dates are examined), reads
 // the reception row of the key and refuses when the remission was not
@@ -43,9 +58,8 @@ bool VerificaRemision(LoadContext &ctx, const QString &codSede, QString &remisio
                       const QDate &fechaRemision);
 
 // RegistraRipsEstado, after a contracted provider set: the contract month
-// of the remission (Rips_Remision_Control, the code of the control file's
-// first line followed by the remission number, in the month of the report
-// date) becomes PR ("OK") or PC ("RE"); the reception row (and the
+// of the remission (Rips_Remision_Control, under the remission key, in the
+// month of the report date) becomes PR ("OK") or PC ("RE"); the reception row (and the
 // corrected remission's row) takes ctx.ResultadoCargue and today as its
 // processing date.
 void RegistraRipsEstado(LoadContext &ctx);

@@ -1,0 +1,430 @@
+#include "reception/ui/FrmBusqueda.h"
+#include "reception/ui/FrmDevolucionRips.h"
+#include "reception/ui/FrmMovimientoRips.h"
+#include "reception/ui/FrmRecepcionRips.h"
+#include "reception/ui/SelectorIps.h"
+#include "common/Sesion.h"
+#include "common/Utilidades.h"
+#include "reporting/ControlReportes.h"
+
+#include "ComunReporte.h"
+#include "DatosRecepcion.h"
+#include "MensajesDePrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTableWidget>
+
+using namespace norvane;
+using namespace norvane::ui;
+
+namespace {
+
+const QString kA = QStringLiteral("123450000101");
+
+class VentanasRecepcion : public prueba::PruebaBD
+{
+protected:
+    bool conSemillas() const override { return false; }
+    void SetUp() override
+    {
+        PruebaBD::SetUp();
+        Inicializar(&mensajes);
+        sesion.FechaSistema = QDateTime(QDate(2011, 6, 15), QTime(8, 0));
+        sesion.operador.CodUsuarioActual = QStringLiteral("ADMIN");
+        sesion.operador.NombreUsuarioActual = QStringLiteral("ANA RECEPCION");
+        sesion.config.NombreEntidad = QStringLiteral("SECRETARIA DE SALUD");
+        reportes = std::make_unique<reporte::ControlReportes>(
+            db(), base().carpeta(),
+            reporte::AvisosReporte{[this](int, const QString &t) {
+                                       fallas << t;
+                                       return false;
+                                   },
+                                   [this](const QString &t) { fallas << t; }});
+        busqueda = std::make_unique<FrmBusqueda>(db());
+    }
+    void TearDown() override
+    {
+        Inicializar(&sinMensajes);
+        PruebaBD::TearDown();
+    }
+
+    QStringList textos()
+    {
+        QStringList t;
+        for (const auto &l : mensajes.llamadas())
+            t << l.texto;
+        mensajes.limpiar();
+        return t;
+    }
+    void captura(QWidget &w, const QString &nombre)
+    {
+        const QString ruta = base().carpeta() + u'/' + nombre + QStringLiteral(".png");
+        ASSERT_TRUE(w.grab().save(ruta));
+        prueba::guardarSalida(ruta, nombre + QStringLiteral(".png"));
+    }
+    void remisionesDePrueba()
+    {
+        prueba::insertarInstituciones(db());
+        prueba::insertarRemision(db(), kA + QStringLiteral("000123"), QStringLiteral("000123"), kA, QStringLiteral("RE"),
+                                 QDate(2010, 3, 1));
+        prueba::insertarRemision(db(), kA + QStringLiteral("000200V"), QStringLiteral("000200"), kA,
+                                 QStringLiteral("OV"), QDate(2010, 4, 1), 1);
+        prueba::insertarRemision(db(), QStringLiteral("543210000101000300"), QStringLiteral("000300"),
+                                 QStringLiteral("543210000101"), QStringLiteral("RD"), QDate(2010, 4, 1));
+        for (const char *a : {"AF000123.TXT", "US000123.TXT", "AP000123.TXT"})
+            prueba::insertarArchivo(db(), kA + QStringLiteral("000123"), QStringLiteral("000123"), QLatin1String(a), 3,
+                                    2, 1);
+    }
+
+    prueba::MensajesDePrueba mensajes, sinMensajes;
+    Sesion sesion;
+    std::unique_ptr<reporte::ControlReportes> reportes;
+    std::unique_ptr<FrmBusqueda> busqueda;
+    QStringList fallas;
+};
+
+// Records what the search dialog hands back.
+struct Receptor : ReceptorBusqueda
+{
+    QString codigo = QStringLiteral("123450000101");
+    bool prevalidacion = false;
+    QStringList llamadas;
+    QString codigoInstitucionBusqueda() const override { return codigo; }
+    bool prevalidacionBusqueda() const override { return prevalidacion; }
+    void SetValor(const QString &c) override { llamadas << QStringLiteral("SetValor ") + c; }
+    void SetValor2(int i) override { llamadas << QStringLiteral("SetValor2 %1").arg(i); }
+    void SetValores(const ValoresCertificado &v) override
+    {
+        llamadas << QStringLiteral("SetValores %1 %2 ").arg(v.indiceIps0).arg(v.indiceIps1) + v.responsable;
+    }
+    void SetValorCo(const QString &c) override { llamadas << QStringLiteral("SetValorCo ") + c; }
+};
+
+} // namespace
+
+// Picking in either list moves the other; the empty item is no choice;
+// nameless institutions are not listed; no institution at all is said once
+// and leaves the name list disabled.
+TEST_P(VentanasRecepcion, SelectorEnPaso)
+{
+    QComboBox nombres, codigos;
+    SelectorIps s(&nombres, &codigos);
+    int cambios = 0;
+    QObject::connect(&s, &SelectorIps::cambio, [&] { ++cambios; });
+    s.CargaIPS(db(), QStringLiteral("Ventana"));
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("No Existen IPS's o ESE's Creadas con Nivel Mayor a 1")});
+    EXPECT_FALSE(nombres.isEnabled());
+    EXPECT_EQ(nombres.count(), 1);
+
+    prueba::insertarInstituciones(db());
+    s.CargaIPS(db(), QStringLiteral("Ventana"));
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_TRUE(nombres.isEnabled());
+    ASSERT_EQ(nombres.count(), 5);
+    EXPECT_EQ(s.posicion(), -1);
+    nombres.setCurrentIndex(3);
+    EXPECT_EQ(codigos.currentIndex(), 3);
+    EXPECT_EQ(s.codigo(), kA);
+    codigos.setCurrentIndex(2);
+    EXPECT_EQ(nombres.currentIndex(), 2);
+    EXPECT_EQ(nombres.currentText(), QStringLiteral("CLINICA B"));
+    EXPECT_EQ(cambios, 2);
+    nombres.setCurrentIndex(0);
+    EXPECT_EQ(codigos.currentIndex(), 0);
+    EXPECT_TRUE(s.codigo().isEmpty());
+}
+
+// The search dialog: rows per mode with their captions, "Nueva" first in
+// mode 3; a choice goes back through the callbacks of its mode, after the
+// dialog hides; the rows stay until the next search.
+TEST_P(VentanasRecepcion, BusquedaPorModo)
+{
+    remisionesDePrueba();
+    Receptor r;
+    FrmBusqueda &b = *busqueda;
+    b.setForma(&r);
+    b.SetBuscador(QStringLiteral("1"));
+    ValoresCertificado v;
+    v.indiceIps0 = 3;
+    v.indiceIps1 = 3;
+    v.responsable = QStringLiteral("PEDRO");
+    b.SetValores(v);
+    b.SetFilas(25);
+    b.show();
+    b.btnBusqueda_Click();
+    QStandardItemModel *m = b.modelo();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cod. Remision"));
+    EXPECT_EQ(m->item(0, 0)->text(), QStringLiteral("Primera: "));
+    EXPECT_EQ(m->item(1, 0)->text(), QStringLiteral("Correccion: "));
+    EXPECT_EQ(m->item(0, 2)->text(), QStringLiteral("01/03/2010"));
+    EXPECT_EQ(m->item(1, 3)->text(), kA + QStringLiteral("000200V"));
+    captura(b, QStringLiteral("FrmBusqueda"));
+    b.grdDatosConsulta_Click(1);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(r.llamadas, (QStringList{QStringLiteral("SetValor 000200"), QStringLiteral("SetValor2 3"),
+                                       QStringLiteral("SetValores 3 3 PEDRO")}));
+
+    r.llamadas.clear();
+    b.SetBuscador(QStringLiteral("3"));
+    b.grdDatosConsulta_Click(0); // the previous rows, in the new mode
+    EXPECT_EQ(r.llamadas, QStringList{QStringLiteral("SetValor 000123")});
+    b.btnBusqueda_Click();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->item(0, 0)->text(), QStringLiteral("Nueva"));
+    EXPECT_EQ(m->item(1, 1)->text(), QStringLiteral("000123"));
+    r.llamadas.clear();
+    b.grdDatosConsulta_Click(0);
+    EXPECT_EQ(r.llamadas, QStringList{QStringLiteral("SetValor NUEVO")});
+
+    r.prevalidacion = true;
+    b.SetBuscador(QStringLiteral("2"));
+    b.txtCodRemision->setText(QStringLiteral("0020"));
+    b.btnBusqueda_Click();
+    ASSERT_EQ(m->rowCount(), 1);
+    r.llamadas.clear();
+    b.grdDatosConsulta_Click(0);
+    EXPECT_EQ(r.llamadas, QStringList{QStringLiteral("SetValorCo 000200")});
+}
+
+// The control per period: each opening clears the institution and puts both
+// months on the server date; the print fills the viewer's slots of its mode;
+// cancel first clears, then closes.
+TEST_P(VentanasRecepcion, ControlDeEntregas)
+{
+    prueba::insertarInstituciones(db());
+    for (int modo : {999, 998}) {
+        SCOPED_TRACE(modo);
+        FrmMovimientoRips w(db(), sesion, *reportes, modo);
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Control de Entrega de Archivos RIPS"));
+        EXPECT_EQ(w.dtpFechaReporte[0]->date(), QDate(2011, 6, 15));
+        EXPECT_TRUE(w.btnReporte->isVisible());
+        EXPECT_TRUE(sesion.ModoConsulta);
+        w.cmbIPS[0]->setCurrentIndex(3);
+        EXPECT_EQ(w.cmbIPS[1]->currentText(), kA);
+        w.dtpFechaReporte[0]->setDate(QDate(2011, 5, 1));
+        if (modo == 998)
+            captura(w, QStringLiteral("FrmMovimientoRips"));
+        reportes->descargarVentana();
+        ASSERT_TRUE(w.prepararReportes());
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+        EXPECT_EQ(reportes->textoBoton(modo == 999 ? 1 : 2), QStringLiteral("Control Factura"));
+        EXPECT_EQ(reportes->botonVisible(2), modo == 998);
+        EXPECT_EQ(reportes->reporte(1).formulaSeleccion().left(35),
+                  modo == 999 ? QStringLiteral("{Rips_Remision.Cod_Ips} = '12345000")
+                              : QStringLiteral("{Rips_Remision_Control.Cod_Ips} = '"));
+        w.BtnCancelar_Click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.cmbIPS[0]->currentIndex(), 0);
+        w.BtnCancelar_Click();
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+// The load certificate through its states: no institution, an institution
+// without processed remissions, one with them; a remission chosen in the
+// search dialog shows its files; four presses of Cancel close the window.
+TEST_P(VentanasRecepcion, CertificadoDeCargue)
+{
+    remisionesDePrueba();
+    FrmDevolucionRips w(db(), sesion, *reportes, *busqueda);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Certificacion Cargue de Archivos RIPS"));
+    EXPECT_FALSE(w.frmDatos->isEnabled());
+    EXPECT_FALSE(w.btnReporte->isVisible());
+
+    w.BtnAceptar_Click();
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Seleccione el código o Nombre de la Entidad Prestadora")});
+
+    w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(QStringLiteral("543210000101")));
+    w.BtnAceptar_Click();
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Institución sin Remisiones Cargadas")});
+    EXPECT_EQ(w.cmbIPS[0]->currentIndex(), 0);
+    EXPECT_TRUE(w.cmbIPS[0]->isEnabled());
+
+    const int hospital = w.cmbIPS[1]->findText(kA);
+    w.cmbIPS[0]->setCurrentIndex(hospital);
+    w.BtnAceptar_Click();
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Consulta Correcta")});
+    EXPECT_FALSE(w.cmbIPS[0]->isEnabled());
+    EXPECT_TRUE(w.frmDatos->isEnabled());
+    w.BtnAceptar_Click(); // nothing chosen yet: nothing shown
+    EXPECT_EQ(w.grdArchivos->rowCount(), 0);
+
+    // The search dialog's choice in mode 1.
+    busqueda->setForma(&w);
+    busqueda->SetBuscador(QStringLiteral("1"));
+    ValoresCertificado v;
+    v.indiceIps0 = v.indiceIps1 = hospital;
+    busqueda->SetValores(v);
+    busqueda->btnBusqueda_Click();
+    ASSERT_EQ(busqueda->modelo()->rowCount(), 2);
+    busqueda->grdDatosConsulta_Click(0);
+    EXPECT_EQ(w.txtCodRemision->text(), QStringLiteral("000123"));
+    ASSERT_EQ(w.grdArchivos->rowCount(), 3);
+    EXPECT_EQ(w.grdArchivos->item(0, 0)->text(), QStringLiteral("AF000123"));
+    EXPECT_EQ(w.grdArchivos->item(2, 3)->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.grdArchivos->item(2, 4)->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.grdArchivos->item(2, 5)->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.dtpFechaProc->date(), QDate(2010, 4, 10));
+    EXPECT_EQ(w.txtResponsable->text(), QStringLiteral("PEDRO PEREZ"));
+    EXPECT_TRUE(w.btnReporte->isVisible());
+    EXPECT_FALSE(w.cmbIPS[0]->isEnabled());
+    captura(w, QStringLiteral("FrmDevolucionRips"));
+
+    w.prepararReportes();
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+    EXPECT_EQ(reportes->reporte(2).formulaSeleccion(),
+              QStringLiteral("{Rips_Servicios_Facturados.Remision} = '123450000101000123' "));
+
+    // Another remission after one with more files: the grid is cleared first.
+    w.cmbCodRemision->clear();
+    w.SetValor(QStringLiteral("000200"));
+    EXPECT_EQ(w.grdArchivos->rowCount(), 0);
+
+    w.BtnCancelar_Click();
+    EXPECT_TRUE(w.txtCodRemision->text().isEmpty());
+    EXPECT_FALSE(w.btnReporte->isHidden());
+    w.BtnCancelar_Click();
+    EXPECT_TRUE(w.btnReporte->isHidden());
+    EXPECT_FALSE(w.frmDatos->isEnabled());
+    EXPECT_FALSE(w.cmbIPS[0]->isEnabled());
+    w.BtnCancelar_Click();
+    EXPECT_TRUE(w.cmbIPS[0]->isEnabled());
+    EXPECT_EQ(w.cmbIPS[0]->currentIndex(), 0);
+    EXPECT_TRUE(w.isVisible());
+    w.BtnCancelar_Click();
+    EXPECT_FALSE(w.isVisible());
+}
+
+namespace {
+
+// The small submission of a pre-validation, in a folder of the test.
+QString envioPequeno(const QString &carpeta)
+{
+    const auto escribir = [&](const char *nombre, const QByteArray &texto) {
+        QFile f(carpeta + u'/' + QLatin1String(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    };
+    escribir("CT000123.TXT", "123450000101,15/03/2010,AF000123,2\r\n1234500001,15/03/2010,US000123,1\r\n"
+                             "543210000101,15/03/2010,AP000123,1\r\n");
+    escribir("AF000123.txt", "123450000101,HOSPITAL A,NI,1,F001,15/03/2010,01/03/2010,31/03/2010,EPS001,E,C,P,,1000,0,500,8500\r\n"
+                             "123450000101,HOSPITAL A,NI,1,F002,16/03/2010,01/03/2010,31/03/2010,EPS001,E,C,P,,2000,0,0,18000\r\n");
+    escribir("US000123.txt", "CC,1001,EPS001,1,PEREZ,GOMEZ,JUAN,,35,1,M,12,345,U\r\n");
+    return carpeta + QStringLiteral("/CT000123.TXT");
+}
+
+} // namespace
+
+// The reception window through its states: the kind and institution are
+// asked for, a new remission opens data entry only from level 4, the rules
+// before saving come in order, the medium gives the number, dates and
+// pre-validation, the registration closes data entry and offers the prints.
+TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
+{
+    prueba::insertarInstituciones(db());
+    QTemporaryDir carpeta;
+    const QString control = envioPequeno(carpeta.path());
+    int elecciones = 0;
+    for (int nivel : {3, 4}) {
+        SCOPED_TRACE(nivel);
+        FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, nivel, [&] {
+            ++elecciones;
+            return control;
+        });
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Recepción de Archivos RIPS"));
+        EXPECT_EQ(w.cmbMedio->count(), 7);
+        EXPECT_FALSE(w.frmDatos->isEnabled());
+        w.BtnAceptar_Click();
+        EXPECT_EQ(textos(), QStringList{QStringLiteral("Seleccione el código o Nombre de la Entidad Prestadora")});
+        w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+        w.BtnAceptar_Click();
+        EXPECT_EQ(textos(), QStringList{QStringLiteral("Seleccione el Tipo de Remision a Recepcionar")});
+        w.optTipoRx_Click(0);
+        EXPECT_TRUE(w.txtResponsable->isHidden());
+        w.BtnAceptar_Click();
+        EXPECT_FALSE(w.cmbIPS[0]->isEnabled());
+        EXPECT_EQ(w.cmbRemision[1]->count(), 2);
+        EXPECT_EQ(w.cmbRemision[1]->itemText(1), QStringLiteral("(Nueva Remisión)"));
+
+        w.SetValor(QStringLiteral("NUEVO"));
+        EXPECT_EQ(w.txtCodRemision->text(), QStringLiteral("NUEVO"));
+        EXPECT_FALSE(sesion.ModoConsulta);
+        if (nivel == 3) {
+            EXPECT_EQ(textos(), QStringList{QStringLiteral("No Tiene Permisos para Utilizar esta opción")});
+            EXPECT_FALSE(w.frmDatos->isEnabled());
+            continue;
+        }
+        EXPECT_TRUE(w.frmDatos->isEnabled());
+        EXPECT_TRUE(textos().isEmpty());
+
+        // Nothing pre-validated yet: the rules in their order.
+        sesion.DatosModificados = true;
+        w.BtnAceptar_Click();
+        EXPECT_TRUE(textos().value(0).startsWith(QStringLiteral("Digite el Número de Remisión")));
+
+        mensajes.responder(true);
+        w.ElegirMedio();
+        EXPECT_EQ(elecciones, 1);
+        EXPECT_EQ(textos().size(), 1); // the question
+        EXPECT_EQ(w.txtRemision->text(), QStringLiteral("000123"));
+        EXPECT_EQ(w.dtpFechaReporte->date(), QDate(2010, 3, 1));
+        EXPECT_EQ(w.dtpFechaRemision->date(), QDate(2010, 3, 15));
+        EXPECT_FALSE(w.txtVolumen->text().isEmpty());
+        EXPECT_FALSE(w.cmdRevisar->isHidden());
+        sesion.DatosModificados = true;
+        w.BtnAceptar_Click();
+        EXPECT_TRUE(textos().value(0).startsWith(QStringLiteral("Para poder Continuar debe Pre-Validar")));
+
+        w.cmdRevisar_Click();
+        ASSERT_EQ(w.grdArchivos->rowCount(), 3);
+        EXPECT_EQ(w.grdArchivos->item(1, 4)->text(), QStringLiteral("Error en Codigo. Registros Coinciden"));
+        EXPECT_EQ(w.grdArchivos->item(2, 4)->text(), QStringLiteral("Archivo No Encontrado"));
+        EXPECT_DOUBLE_EQ(w.prevalidacion().valorNeto, 26500);
+        captura(w, QStringLiteral("FrmRecepcionRips_prevalidacion"));
+
+        sesion.DatosModificados = true;
+        w.BtnAceptar_Click();
+        EXPECT_EQ(textos(), QStringList{QStringLiteral("Transacción exitosa ")});
+        EXPECT_FALSE(w.frmDatos->isEnabled());
+        EXPECT_FALSE(w.btnReporte->isHidden());
+        EXPECT_TRUE(w.cmdRevisar->isHidden());
+        EXPECT_EQ(db().escalar(QStringLiteral("SELECT Estado FROM Rips_Remision WHERE Remision = ?"),
+                               {QString(kA + QStringLiteral("000123V"))})
+                      .toString(),
+                  QStringLiteral("PV"));
+        captura(w, QStringLiteral("FrmRecepcionRips_registro"));
+
+        reportes->descargarVentana();
+        ASSERT_TRUE(w.prepararReportes(false));
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+        EXPECT_EQ(reportes->textoBoton(0), QStringLiteral("Certificado"));
+        EXPECT_EQ(reportes->reporte(1).formulaSeleccion(),
+                  QStringLiteral("{Rips_Remision.Remision} = '123450000101000123V' And {Rips_Remision.Cod_Remision} = '000123' "));
+        EXPECT_EQ(reportes->reporte(1).documento().paginas(), 1);
+
+        // Back through the states; the fourth press closes the window.
+        w.BtnCancelar_Click();
+        EXPECT_TRUE(w.Frame1->isEnabled());
+        EXPECT_TRUE(w.cmbIPS[0]->isEnabled() || w.cmbRemision[1]->isEnabled());
+        for (int i = 0; i < 3 && w.isVisible(); ++i)
+            w.BtnCancelar_Click();
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+NORVANE_EN_AMBOS_MOTORES(VentanasRecepcion);
