@@ -217,9 +217,10 @@ ResultadoPrevalidacion Prevalidar(const Database &db, const QString &rutaControl
         const qint64 declarados = esNumero(f.declarados) ? qint64(valNumero(f.declarados)) : -1;
         if (avance.archivo)
             avance.archivo(i, declarados);
-        // The type is the file name's, as the control file writes it.
+        // The type is the file name's as the control file writes it, letter
+        // case included.
         const QString tipo = f.codArchivo.left(2);
-        const bool facturas = nombreDe(ruta).startsWith(QStringLiteral("AF")) && tipo == u"AF";
+        const bool facturas = tipo == u"AF";
         qint64 k = 0;
         while (datos.siguiente(linea)) {
             if (linea.isEmpty())

@@ -9,13 +9,6 @@ namespace norvane {
 
 namespace {
 
-const QString kTituloAplicacion = QStringLiteral("Norvane RIPS");
-
-QString texto(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
-
 QString fechaCorta(const QDateTime &dt)
 {
     if (!dt.isValid())
@@ -49,15 +42,15 @@ ListasRemision ConsultaListasRemision(const Database &db, const QString &codInst
                "remisiones de la institución");
     q.bind(CodigoSedePrincipal(db, codInstitucion)).exec();
     while (q.next()) {
-        const QString estado = texto(q.value(0));
+        const QString estado = TextoDe(q.value(0));
         const QDate reporte = d.leerFecha(q.value(3));
         QString mes = localeCO().monthName(reporte.month(), QLocale::ShortFormat);
         mes.remove(u'.');
         if (!mes.isEmpty())
             mes[0] = mes[0].toUpper();
-        const EntradaRemision e{texto(q.value(2)) + QStringLiteral("   (") + mes + u'-' +
+        const EntradaRemision e{TextoDe(q.value(2)) + QStringLiteral("   (") + mes + u'-' +
                                     QString::number(reporte.year()) + u')',
-                                texto(q.value(2))};
+                                TextoDe(q.value(2))};
         if (estado == u"RE" || estado == u"RD" || (estado == u"OK" && q.value(1).toInt() == 0))
             l.corregir << e;
         l.consultar << e;
@@ -104,14 +97,14 @@ VerificacionRemision VerificaRemisionRecibida(const Database &db, int tipoVerifi
     VerificacionRemision v;
     if (!q.next())
         return v;
-    QString s = texto(q.value(3));
+    QString s = TextoDe(q.value(3));
     if (s == u"RE" && tipoVerificacion == 1 && correccionOtroPeriodo)
         return v;
     const QString n = numero.trimmed();
     const QString mes = TextoMes(d.leerFecha(q.value(0)), true);
     const QString procesada = fechaCorta(d.leerFechaHora(q.value(1)));
     const QString recibida = fechaCorta(d.leerFechaHora(q.value(2)));
-    v.clave = texto(q.value(4));
+    v.clave = TextoDe(q.value(4));
     if (s == u"OK" || s == u"RD") {
         v.reabrir = true;
         if (s == u"OK")
@@ -210,7 +203,7 @@ void registrar(const Database &db, const DatosRegistro &d, const QString &titulo
             const QVariant ya = db.escalar(mesConsulta + QStringLiteral(" AND Remision = ?"), {codigo, periodo, r.clave},
                                            "control del período");
             if (ya.isValid()) {
-                const QString estado = texto(ya);
+                const QString estado = TextoDe(ya);
                 const QString nombre = estado == u"RC"   ? QStringLiteral("Periodo Reportado")
                                        : estado == u"PC" ? QStringLiteral("Pendiente de Corrección")
                                        : estado == u"PR" ? QStringLiteral("Procesado Correctamente")

@@ -12,6 +12,9 @@ namespace norvane {
 
 class Database;
 
+// The title of the reception's message boxes that name no window.
+inline const QString kTituloAplicacion = QStringLiteral("Norvane RIPS");
+
 // --- Look-up of an institution's remissions
 
 struct EntradaRemision

@@ -8,11 +8,6 @@ namespace {
 
 const QString kProcesadas = QStringLiteral("Estado IN ('OK', 'RE', 'OV', 'RV')");
 
-QString textoDe(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
-
 // "%", "_" and the escape character itself match only themselves.
 QString patronLike(const QString &fragmento)
 {
@@ -57,8 +52,8 @@ QList<RemisionListada> BuscarRemisiones(const Database &db, FiltroRemisiones fil
     SqlQuery q(db, sql, "búsqueda de remisiones");
     q.bindTodos(valores).exec();
     while (q.next())
-        lista.append({textoDe(q.value(0)), textoDe(q.value(1)), q.value(2).toInt(), d.leerFecha(q.value(3)),
-                      textoDe(q.value(4))});
+        lista.append({TextoDe(q.value(0)), TextoDe(q.value(1)), q.value(2).toInt(), d.leerFecha(q.value(3)),
+                      TextoDe(q.value(4))});
     return lista;
 }
 
@@ -84,29 +79,34 @@ std::optional<DetalleRemision> ConsultaDetalleRemision(const Database &db, const
     while (q.next()) {
         if (!r) {
             r.emplace();
-            r->remision = textoDe(q.value(0));
-            r->codRemision = textoDe(q.value(1));
-            r->codIps = textoDe(q.value(2));
+            r->remision = TextoDe(q.value(0));
+            r->codRemision = TextoDe(q.value(1));
+            r->codIps = TextoDe(q.value(2));
             r->fechaRecepcion = d.leerFecha(q.value(3));
             r->fechaRemision = d.leerFecha(q.value(4));
             r->fechaReporte = d.leerFecha(q.value(5));
             r->fechaProceso = d.leerFecha(q.value(6));
-            r->idVolumen = textoDe(q.value(7));
+            r->idVolumen = TextoDe(q.value(7));
             r->formato = q.value(8).toInt();
-            r->responsable = textoDe(q.value(9));
-            r->telefono = textoDe(q.value(10));
+            r->responsable = TextoDe(q.value(9));
+            r->telefono = TextoDe(q.value(10));
             r->tipoRemision = q.value(11).toInt();
-            r->remisionCorreccion = textoDe(q.value(12));
-            r->estado = textoDe(q.value(13));
-        } else if (textoDe(q.value(0)) != r->remision) {
+            r->remisionCorreccion = TextoDe(q.value(12));
+            r->estado = TextoDe(q.value(13));
+        } else if (TextoDe(q.value(0)) != r->remision) {
             break;
         }
         if (q.value(14).isNull())
             continue;
-        r->archivos.append({textoDe(q.value(14)), textoDe(q.value(15)), d.leerFecha(q.value(16)), numero(17),
-                            numero(18), numero(19), numero(20), textoDe(q.value(21))});
+        r->archivos.append({TextoDe(q.value(14)), TextoDe(q.value(15)), d.leerFecha(q.value(16)), numero(17),
+                            numero(18), numero(19), numero(20), TextoDe(q.value(21))});
     }
     return r;
+}
+
+QString TextoDe(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
 }
 
 QString ClaveSinPrevalidacion(const QString &remision)

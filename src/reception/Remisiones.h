@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QVariant>
 #include <QString>
 #include <optional>
 
@@ -66,6 +67,9 @@ struct DetalleRemision
 // to the processed ones when soloProcesadas. Throws DbError.
 std::optional<DetalleRemision> ConsultaDetalleRemision(const Database &db, const QString &codInstitucion,
                                                        const QString &codRemision, bool soloProcesadas);
+
+// A column's text without surrounding blanks; empty for a null.
+QString TextoDe(const QVariant &v);
 
 // The key's remission number for the stored invoices: the key without the
 // pre-validation's "V".

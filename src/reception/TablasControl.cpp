@@ -69,7 +69,7 @@ SqlQuery &EscritorTablasControl::sentencia(int indice)
     return *s;
 }
 
-bool EscritorTablasControl::InsertaValoresControl(QStringView tipo, QStringView linea)
+bool EscritorTablasControl::InsertaValoresControl(const QString &tipo, const QString &linea)
 {
     const int i = indiceTipo(tipo);
     if (i < 0)

@@ -32,7 +32,7 @@ public:
     // and trimmed; positions past the end of a short line are empty; amounts
     // that are not numbers ("." as decimal sign) are written as 0. True when
     // a row was written.
-    bool InsertaValoresControl(QStringView tipo, QStringView linea);
+    bool InsertaValoresControl(const QString &tipo, const QString &linea);
 
 private:
     SqlQuery &sentencia(int indice);

@@ -194,8 +194,8 @@ TEST_P(Impresiones, ImpresionDeLaRecepcion)
         {QStringLiteral("SECRETARIA DE SALUD"), QStringLiteral("Reporte de Control De Facturación"),
          QStringLiteral("Factura F001      Neto a pagar por el contratante: $ 8.500"), QStringLiteral("JUAN  PEREZ GOMEZ"),
          QStringLiteral("$ 15.000"), QStringLiteral("Factura F002      Neto a pagar por el contratante: $ 18.000"),
-         QStringLiteral("ANA MARIA O'NEILL RUIZ"), QStringLiteral("$ 25.000"), QStringLiteral("$ 26.500")},
-        false));
+         QStringLiteral("ANA MARIA O'NEILL RUIZ"), QStringLiteral("$ 25.000"),
+         QStringLiteral("Total de la remisión (2 facturas, neto $ 26.500)")}));
 }
 
 // The control per period: "Reportados" and the letter in mode 999, the
@@ -224,7 +224,7 @@ TEST_P(Impresiones, ControlPorPeriodo)
                                  QStringLiteral("Remisiones reportadas: 1")}));
     // The pre-validation's invoices are in the letter.
     EXPECT_TRUE(prueba::enOrden(textos(2, QStringLiteral("CartaRipsFacturacion_periodo")),
-                                {QStringLiteral("Factura F001"), QStringLiteral("Factura F002")}));
+                                {QStringLiteral("^Factura F001 "), QStringLiteral("^Factura F002 ")}, true));
 
     control->descargarVentana();
     m.modo = 998;
@@ -271,11 +271,12 @@ TEST_P(Impresiones, CertificadoDeCargue)
     EXPECT_EQ(botones(), (QStringList{QStringLiteral("Carta"), QStringLiteral("Certificado"), {}, {}, {}}));
     EXPECT_TRUE(prueba::enOrden(textos(1, QStringLiteral("CartaRips")),
                                 {QStringLiteral("Carta de Certificación de Cargue de RIPS"), QStringLiteral("AF000123.TXT"),
-                                 QStringLiteral("AP000123.TXT"), QStringLiteral("Totales"), QStringLiteral("5"),
-                                 QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("ANA RECEPCION")}));
+                                 QStringLiteral("AP000123.TXT"), QStringLiteral("5"), QStringLiteral("3"),
+                                 QStringLiteral("2"), QStringLiteral("Totales"), QStringLiteral("ANA RECEPCION")}));
     const QStringList cert = textos(2, QStringLiteral("Certificado_Pago_Parcial"));
-    EXPECT_TRUE(prueba::enOrden(cert, {QStringLiteral("SECRETARIA DE SALUD"), QStringLiteral("Certificación de Cargue de RIPS"),
-                                       QStringLiteral("F001"), QStringLiteral("F002"), QStringLiteral("$ 26.500")}));
+    EXPECT_TRUE(prueba::enOrden(cert, {QStringLiteral("SECRETARIA DE SALUD"), QStringLiteral(" Certificación de Cargue de RIPS"),
+                                       QStringLiteral("F001"), QStringLiteral("F002"), QStringLiteral("$ 26.500"),
+                                       QStringLiteral("Certifica: ANA RECEPCION")}));
     EXPECT_FALSE(cert.contains(QStringLiteral("F999")));
 }
 

@@ -1,8 +1,10 @@
 #include "reception/Impresiones.h"
 #include "reception/Prevalidacion.h"
 #include "reception/Recepcion.h"
+#include "reception/Remisiones.h"
 
 #include "BaseCargue.h"
+#define NORVANE_PRINTTO_QSTRING
 #include "DatosRecepcion.h"
 
 using namespace norvane;
@@ -20,15 +22,18 @@ class RecepcionYCargue : public PruebaCargue
 protected:
     QString envio(const QString &codigoControl, const QString &nombreControl)
     {
-        const QString af = QStringLiteral("050010000101,IPS PRUEBA,NI,890900123,F000%1,15/05/2008,01/05/2008,31/05/2008,"
-                                          "EPS001,EPS UNO,C01,POS,P01,0,0,0,%2");
+        // The data lines carry the control file's provider code.
+        const QString af = codigoControl + QStringLiteral(",IPS PRUEBA,NI,890900123,F000%1,15/05/2008,01/05/2008,"
+                                                          "31/05/2008,EPS001,EPS UNO,C01,POS,P01,0,0,0,%2");
         carpeta.escribir(QStringLiteral("AF000123.txt"), {af.arg(1).arg(150000), af.arg(2).arg(90000)});
         carpeta.escribir(QStringLiteral("US000123.txt"),
                          {QStringLiteral("CC,1020304050,EPS001,1,PENA,GOMEZ,ANA,,30,1,F,05,001,U"),
                           QStringLiteral("CC,71234567,EPS001,2,LOPEZ,,CARLOS,,45,1,M,05,001,R")});
         carpeta.escribir(QStringLiteral("AC000123.txt"),
-                         {QStringLiteral("F0001,050010000101,CC,1020304050,16/05/2008,,890201,10,13,J069,,,,1,25000,0,25000"),
-                          QStringLiteral("F0002,050010000101,CC,71234567,16/05/2008,,890201,10,13,J069,,,,1,25000,0,25000")});
+                         {QStringLiteral("F0001,%1,CC,1020304050,16/05/2008,,890201,10,13,J069,,,,1,25000,0,25000")
+                              .arg(codigoControl),
+                          QStringLiteral("F0002,%1,CC,71234567,16/05/2008,,890201,10,13,J069,,,,1,25000,0,25000")
+                              .arg(codigoControl)});
         return carpeta.escribir(nombreControl, {codigoControl + QStringLiteral(",31/05/2008,AF000123,2"),
                                                 codigoControl + QStringLiteral(",31/05/2008,US000123,2"),
                                                 codigoControl + QStringLiteral(",31/05/2008,AC000123,2")});
@@ -64,8 +69,9 @@ protected:
 
 // Pre-validation and contract receptions, with the control file's own code,
 // a 10-character code and a control file whose name differs from the data
-// files' number: the load ends them in OV or OK, the contract month in PR,
-// and every registered file gets the load's counts.
+// files' number: the load ends them in OV or OK (RV for the 10-character
+// code, whose records the load refuses), the contract month in PR, and every
+// registered file gets the load's counts.
 TEST_P(RecepcionYCargue, EstadosYConteosDelCargue)
 {
     insertar("Rips_Remision_Control", {kIps, fecha(2008, 5, 1), QStringLiteral("0"), QStringLiteral("NR")});
@@ -100,18 +106,29 @@ TEST_P(RecepcionYCargue, EstadosYConteosDelCargue)
         auto carga = cargar(control, c.prevalidacion ? parametros(1, QStringLiteral("G"))
                                                      : parametros(3, QStringLiteral("C")));
         ASSERT_TRUE(carga->resultado().cargado) << pasos().toStdString();
-        EXPECT_EQ(db().escalar(QStringLiteral("SELECT Estado FROM Rips_Remision WHERE Remision = ? AND Cod_Remision = ?"),
-                               {clave, c.codRemision})
-                      .toString(),
-                  c.prevalidacion ? QStringLiteral("OV") : QStringLiteral("OK"));
-        if (!c.prevalidacion)
+        const QString estado =
+            db().escalar(QStringLiteral("SELECT Estado FROM Rips_Remision WHERE Remision = ? AND Cod_Remision = ?"),
+                         {clave, c.codRemision})
+                .toString();
+        const QStringList conteos =
+            filas(db(), QStringLiteral("SELECT Cod_Tabla, Registros_Leidos, Registros_Buenos, Registros_Rechazados "
+                                       "FROM Rips_Remision_Archivos WHERE Remision = ?"),
+                  {clave});
+        if (c.codigoControl.size() == 10) {
+            // The load refuses the records of a code without its site, but
+            // the state and the counts land on the main site's reception.
+            EXPECT_EQ(estado, QStringLiteral("RV")) << pasos().toStdString();
+            EXPECT_EQ(conteos, (QStringList{QStringLiteral("AC|2|0|2"), QStringLiteral("AF|2|0|2"),
+                                            QStringLiteral("US|2|2|0")}));
+            continue;
+        }
+        EXPECT_EQ(estado, c.prevalidacion ? QStringLiteral("OV") : QStringLiteral("OK")) << pasos().toStdString();
+        if (!c.prevalidacion) {
             EXPECT_EQ(db().escalar(QStringLiteral("SELECT Estado FROM Rips_Remision_Control WHERE Remision = ?"), {clave})
                           .toString(),
                       QStringLiteral("PR"));
-        EXPECT_EQ(filas(db(), QStringLiteral("SELECT Cod_Tabla, Registros_Leidos, Registros_Buenos, Registros_Rechazados "
-                                             "FROM Rips_Remision_Archivos WHERE Remision = ?"),
-                        {clave}),
-                  (QStringList{QStringLiteral("AC|2|2|0"), QStringLiteral("AF|2|2|0"), QStringLiteral("US|2|2|0")}));
+        }
+        EXPECT_EQ(conteos, (QStringList{QStringLiteral("AC|2|2|0"), QStringLiteral("AF|2|2|0"), QStringLiteral("US|2|2|0")}));
 
         // The load certificate selects the invoices the load stored.
         DatosCertificadoCargue cert;

@@ -248,9 +248,14 @@ TEST_P(Recepcion, VerificacionPorEstado)
             VerificaRemisionRecibida(db(), c.tipo, c.prevalidacion, c.correccion, kA, QStringLiteral("000123"), marzo);
         EXPECT_EQ(v.rechazada, c.rechazada);
         EXPECT_EQ(v.reabrir, c.reabrir);
-        EXPECT_TRUE(v.mensaje.startsWith(QString::fromUtf8(c.inicio))) << v.mensaje.toStdString();
-        if (c.reabrir)
+        if (*c.inicio) {
+            EXPECT_TRUE(v.mensaje.startsWith(QString::fromUtf8(c.inicio))) << v.mensaje.toStdString();
+        } else {
+            EXPECT_TRUE(v.mensaje.isEmpty()) << v.mensaje.toStdString();
+        }
+        if (c.reabrir) {
             EXPECT_EQ(v.clave, clave);
+        }
     }
     // Another period or another number: nothing found.
     EXPECT_FALSE(VerificaRemisionRecibida(db(), 1, false, false, kA, QStringLiteral("000123"), QDate(2010, 4, 1)).rechazada);
@@ -398,11 +403,11 @@ TEST_P(Recepcion, SedePrincipalFallaYReapertura)
     r = Registra(db(), otra, QStringLiteral("W"));
     EXPECT_TRUE(r.registrada);
     EXPECT_EQ(prueba::filas(db(), QStringLiteral("SELECT Remision, Archivo FROM Rips_Remision_Archivos")),
-              (QStringList{clave + QStringLiteral("|AF000123.TXT"), clave + QStringLiteral("|AM000123.TXT"),
-                           clave + QStringLiteral("|US000123.TXT"), clave + QStringLiteral("V|AP000123.TXT")}));
+              (QStringList{clave + QStringLiteral("V|AP000123.TXT"), clave + QStringLiteral("|AF000123.TXT"),
+                           clave + QStringLiteral("|AM000123.TXT"), clave + QStringLiteral("|US000123.TXT")}));
     EXPECT_EQ(meses().value(0).section(u'|', 1), clave + QStringLiteral("|RC"));
     EXPECT_EQ(prueba::filas(db(), QStringLiteral("SELECT Remision, Remision_Correccion FROM Rips_Remision")),
-              (QStringList{clave + QStringLiteral("|000123"), clave + QStringLiteral("V|")}));
+              (QStringList{clave + QStringLiteral("V|"), clave + QStringLiteral("|000123")}));
 
     // A failing statement rolls the month back with the rest.
     db().ejecutar(QStringLiteral("DELETE FROM Rips_Remision"));

@@ -34,7 +34,7 @@ TEST_P(TablasControl, CadaTipoASuTabla)
     const Caso casos[] = {
         {"AF", "123450000101,HOSPITAL A,NI,800123456,F001,15/03/2010,01/03/2010,31/03/2010,EPS001,EPS UNO,C01,PB1,,1000,0,500,8500.5",
          "Rpt_RipsControl_Servicios_Facturados", "123450000101|F001|8500.50"},
-        {"AF", "123450000101,HOSPITAL A,NI,800123456,F009,15/03/2010,,,,,,,,,,,8.500", "Rpt_RipsControl_Servicios_Facturados",
+        {"AF", "123450000101,HOSPITAL A,NI,800123456,F009,15/03/2010,,,,,,,,,,,8500-", "Rpt_RipsControl_Servicios_Facturados",
          "123450000101|F009|0"},
         {"US", "CC,1001,EPS001,1,PEREZ,GOMEZ,JUAN,,35,1,M,12,345,U", "Rpt_RipsControl_Usuario", "CC|1001|JUAN  PEREZ GOMEZ"},
         {"US", "CC,1002,EPS001,1,O'NEILL,RUIZ,ANA,MARIA,40,1,F,12,345,U", "Rpt_RipsControl_Usuario",
@@ -71,7 +71,7 @@ TEST_P(TablasControl, OtrosTiposNoCopian)
 {
     EscritorTablasControl e(db(), kClave);
     for (const char *tipo : {"af", "Ap", "AD", "AU", "AH", "AN", "CT", ""})
-        EXPECT_FALSE(e.InsertaValoresControl(QLatin1String(tipo), u"F001,123450000101,CC,1,x,x,x,x,x,x,x,x,x,x,5,5,5"))
+        EXPECT_FALSE(e.InsertaValoresControl(QLatin1String(tipo), QStringLiteral("F001,123450000101,CC,1,x,x,x,x,x,x,x,x,x,x,5,5,5")))
             << tipo;
     for (const char *t : {"Servicios_Facturados", "Usuario", "Procedimiento", "Consulta", "Medicamentos",
                           "Otros_Servicios"})

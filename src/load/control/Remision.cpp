@@ -75,6 +75,12 @@ void actualizar(LoadContext &ctx, const QString &sql, const QVariantList &valore
     }
 }
 
+// The set's key without the pre-validation's "V" the readers may have added.
+QString claveRecepcion(const LoadContext &ctx)
+{
+    return ctx.ClaveRemision.endsWith(u'V') ? ctx.ClaveRemision.chopped(1) : ctx.ClaveRemision;
+}
+
 bool sinRecepcion(LoadContext &ctx, const QString &remision)
 {
     if (!ctx.CodRemision.isEmpty())
@@ -185,7 +191,7 @@ void RegistraRipsEstado(LoadContext &ctx)
         const QDate periodo(ctx.FechaReporte.year(), ctx.FechaReporte.month(), 1);
         actualizar(ctx,
                    QStringLiteral("UPDATE Rips_Remision_Control SET Estado = ? WHERE Remision = ? AND Periodo = ?"),
-                   QVariantList{control, ctx.ClaveRemision, d.valorFecha(periodo)},
+                   QVariantList{control, claveRecepcion(ctx), d.valorFecha(periodo)},
                    "estado del mes contratado");
     }
     const QString sql =
@@ -195,7 +201,7 @@ void RegistraRipsEstado(LoadContext &ctx)
                    QVariantList{ctx.ResultadoCargue, hoy, QString(ctx.CodInstitucion + ctx.CodRemision),
                                 ctx.RemisionCorreccion},
                    "estado de la remisión corregida");
-    actualizar(ctx, sql, QVariantList{ctx.ResultadoCargue, hoy, ctx.ClaveRemision, ctx.CodRemision},
+    actualizar(ctx, sql, QVariantList{ctx.ResultadoCargue, hoy, claveRecepcion(ctx), ctx.CodRemision},
                "estado de la remisión");
 }
 
@@ -205,7 +211,7 @@ void RegistraRipsPrevalidado(LoadContext &ctx)
         return;
     if (sinRecepcion(ctx, ctx.ClaveRemision))
         return;
-    const QString clave = ctx.ClaveRemision + u'V';
+    const QString clave = claveRecepcion(ctx) + u'V';
     const QString estado = ctx.ResultadoCargue == u"RE" ? QStringLiteral("RV") : QStringLiteral("OV");
     actualizar(ctx,
                QStringLiteral("UPDATE Rips_Remision SET Estado = ?, Fecha_Proceso = ? WHERE Remision = ? AND "

@@ -5,8 +5,9 @@
 #include "db/DbError.h"
 #include "reception/Impresiones.h"
 #include "reception/Remisiones.h"
+#include "reception/ui/Campos.h"
 #include "reception/ui/SelectorIps.h"
-#include "reception/ui/TituloAplicacion.h"
+#include "reception/Recepcion.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "ui/Formularios.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,14 +32,6 @@ namespace {
 const QStringList kColumnasArchivos = {QStringLiteral("Cod. Archivo"),     QStringLiteral("Cod. Prestador"),
                                        QStringLiteral("Fecha Remisión"),   QStringLiteral("Registros Leídos"),
                                        QStringLiteral("Insertados"),       QStringLiteral("Rechazados")};
-
-QDateEdit *fecha(QWidget *padre, const char *nombre)
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
 
 void advertir(const QString &texto)
 {
@@ -72,11 +64,10 @@ FrmDevolucionRips::FrmDevolucionRips(const Database &db, Sesion &sesion, reporte
     txtCodRemision->setObjectName(QStringLiteral("txtCodRemision"));
     btnBuscar = new QPushButton(QStringLiteral("..."), frmDatos);
     btnBuscar->setObjectName(QStringLiteral("btnBuscar"));
-    dtpFechaRecep = fecha(frmDatos, "dtpFechaRecep");
-    dtpFechaRemision = fecha(frmDatos, "dtpFechaRemision");
-    dtpFechaReporte = fecha(frmDatos, "dtpFechaReporte");
-    dtpFechaReporte->setDisplayFormat(QStringLiteral("MM/yyyy"));
-    dtpFechaProc = fecha(frmDatos, "dtpFechaProc");
+    dtpFechaRecep = CampoFecha(frmDatos, "dtpFechaRecep");
+    dtpFechaRemision = CampoFecha(frmDatos, "dtpFechaRemision");
+    dtpFechaReporte = CampoFecha(frmDatos, "dtpFechaReporte", QStringLiteral("MM/yyyy"));
+    dtpFechaProc = CampoFecha(frmDatos, "dtpFechaProc");
     txtRemision = new QLineEdit(frmDatos);
     txtRemision->setObjectName(QStringLiteral("txtRemision"));
     txtRemision->setMaxLength(10);
@@ -86,15 +77,9 @@ FrmDevolucionRips::FrmDevolucionRips(const Database &db, Sesion &sesion, reporte
     txtTelefono = new QLineEdit(frmDatos);
     txtTelefono->setObjectName(QStringLiteral("txtTelefono"));
     txtTelefono->setMaxLength(25);
-    // Digits only; erasing stays possible.
-    const QRegularExpression digitos(QStringLiteral("[0-9]*"));
-    txtRemision->setValidator(new QRegularExpressionValidator(digitos, txtRemision));
-    txtTelefono->setValidator(new QRegularExpressionValidator(digitos, txtTelefono));
-    connect(txtResponsable, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int cursor = txtResponsable->cursorPosition();
-        txtResponsable->setText(t.toUpper());
-        txtResponsable->setCursorPosition(cursor);
-    });
+    SoloDigitos(txtRemision);
+    SoloDigitos(txtTelefono);
+    EnMayusculas(txtResponsable);
     txtRemision->installEventFilter(this);
 
     frmArchivos = new QGroupBox(QStringLiteral(" Pre Validación de Archivos "), frmDatos);

@@ -8,8 +8,9 @@
 #include "reception/Recepcion.h"
 #include "reception/Remisiones.h"
 #include "load/control/Remision.h"
+#include "reception/ui/Campos.h"
 #include "reception/ui/SelectorIps.h"
-#include "reception/ui/TituloAplicacion.h"
+#include "reception/Recepcion.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "ui/Formularios.h"
@@ -28,7 +29,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -46,14 +46,6 @@ const QStringList kColumnas = {QStringLiteral("Cod. Archivo"), QStringLiteral("C
 void advertir(const QString &texto, const QString &titulo = kTituloAplicacion)
 {
     Mostrar({Icono::Advertencia, titulo, texto});
-}
-
-QDateEdit *fecha(QWidget *padre, const char *nombre, const QString &formato = QStringLiteral("dd/MM/yyyy"))
-{
-    auto *d = new QDateEdit(padre);
-    d->setObjectName(QLatin1String(nombre));
-    d->setDisplayFormat(formato);
-    return d;
 }
 
 void fijarFecha(QDateEdit *d, const QDate &f)
@@ -144,9 +136,9 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
     txtRemision->setMaxLength(10);
     txtRemision->setReadOnly(true);
     txtRemision->installEventFilter(this);
-    dtpFechaRemision = fecha(datos, "dtpFechaRemision");
-    dtpFechaRecep = fecha(datos, "dtpFechaRecep");
-    dtpFechaReporte = fecha(datos, "dtpFechaReporte", QStringLiteral("MM/yyyy"));
+    dtpFechaRemision = CampoFecha(datos, "dtpFechaRemision");
+    dtpFechaRecep = CampoFecha(datos, "dtpFechaRecep");
+    dtpFechaReporte = CampoFecha(datos, "dtpFechaReporte", QStringLiteral("MM/yyyy"));
     dtpFechaReporte->installEventFilter(this);
     txtCodRemCo = new QLineEdit(datos);
     txtCodRemCo->setObjectName(QStringLiteral("txtCodRemCo"));
@@ -164,7 +156,7 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
     txtTelefono = new QLineEdit(datos);
     txtTelefono->setObjectName(QStringLiteral("txtTelefono"));
     txtTelefono->setMaxLength(25);
-    txtTelefono->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtTelefono));
+    SoloDigitos(txtTelefono);
     Label13_1 = new QLabel(QStringLiteral("Nombre del Responsable del Envío"), datos);
     Label13_1->setObjectName(QStringLiteral("Label13_1"));
     Label4_4 = new QLabel(QStringLiteral("Teléfonos de Contacto"), datos);
@@ -268,12 +260,7 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
     connect(txtVolumen, &QLineEdit::textChanged, this, modificado);
     connect(txtRemision, &QLineEdit::textChanged, this, modificado);
     connect(cmbMedio, &QComboBox::activated, this, modificado);
-    connect(txtResponsable, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int cursor = txtResponsable->cursorPosition();
-        txtResponsable->setText(t.toUpper());
-        txtResponsable->setCursorPosition(cursor);
-        m_sesion.DatosModificados = true;
-    });
+    EnMayusculas(txtResponsable, modificado);
     connect(cmdRevisar, &QPushButton::clicked, this, &FrmRecepcionRips::cmdRevisar_Click);
     connect(btnReporte, &QPushButton::clicked, this, &FrmRecepcionRips::btnReporte_Click);
     connect(BtnAceptar, &QPushButton::clicked, this, &FrmRecepcionRips::BtnAceptar_Click);
