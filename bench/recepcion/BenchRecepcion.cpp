@@ -26,7 +26,7 @@
 #include "reception/Prevalidacion.h"
 #include "reporting/ReporteCargado.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -311,7 +311,11 @@ int prevalidar(qint64 registros, bool postgres, const QString &datosSemillas)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The certificate is laid out with fonts: a GUI application, off screen
+    // unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList a = app.arguments();
     const auto pg = [&](int i) { return a.value(i) == u"postgresql"; };
     if (a.size() >= 3 && a[1] == u"carta")
