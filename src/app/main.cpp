@@ -6,6 +6,7 @@
 #include "institutions/ui/ComandosInstituciones.h"
 #include "contracts/ui/ComandosContratacion.h"
 #include "reception/ui/ComandosRecepcion.h"
+#include "export/ui/ComandosExportacion.h"
 
 #include <QApplication>
 
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     norvane::ui::RegistrarInstituciones(ventana);
     norvane::ui::RegistrarContratacion(ventana);
     norvane::ui::RegistrarRecepcion(ventana);
+    norvane::ui::RegistrarExportacion(ventana);
     if (!ventana.Iniciar())
         return ventana.codigoSalida();
     ventana.showMaximized();

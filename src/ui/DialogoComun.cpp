@@ -66,6 +66,32 @@ QStringList DialogoComun::abrir(const PeticionAbrir &peticion, QWidget *parent)
     return elegidos;
 }
 
+QString DialogoComun::guardar(const PeticionGuardar &peticion, QWidget *parent)
+{
+    QString elegido;
+    if (m_eleccionGuardar) {
+        elegido = m_eleccionGuardar(peticion);
+    } else {
+        QFileDialog d(parent, peticion.titulo, peticion.carpetaInicial);
+        d.setObjectName(QStringLiteral("dlgCommonDialog"));
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+        d.setNameFilters(peticion.filtros);
+        if (peticion.filtroInicial >= 0 && peticion.filtroInicial < peticion.filtros.size())
+            d.selectNameFilter(peticion.filtros.at(peticion.filtroInicial));
+        if (!peticion.nombrePropuesto.isEmpty())
+            d.selectFile(peticion.nombrePropuesto);
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
+            elegido = d.selectedFiles().first();
+    }
+    if (elegido.isEmpty())
+        return {};
+    elegido = QDir::cleanPath(QFileInfo(elegido).absoluteFilePath());
+    m_nombreArchivo = elegido;
+    return elegido;
+}
+
 QStringList FiltrosImportar(const QString &aplicacion, const QString &tipoArchivo)
 {
     return {QStringLiteral("Todos los archivos (*.*)"),

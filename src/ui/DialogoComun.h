@@ -21,6 +21,17 @@ struct PeticionAbrir
     bool multiple = false;
 };
 
+// What a save chooser asks of the save dialog.
+struct PeticionGuardar
+{
+    QString titulo;
+    QStringList filtros;
+    int filtroInicial = 0;
+    QString carpetaInicial;
+    // The name proposed (a bare name, or a full path to show again).
+    QString nombrePropuesto;
+};
+
 // The one open-file dialog of the program (CommonDlg): every chooser goes
 // through it, so the last file chosen carries over from one chooser to the
 // next (nombreArchivo) and so does the last initial folder. Nothing here
@@ -33,6 +44,11 @@ public:
     // The chosen files, full paths; empty when the operator cancelled.
     QStringList abrir(const PeticionAbrir &peticion, QWidget *parent = nullptr);
 
+    // The full path the operator named for saving; empty when cancelled.
+    // The dialog asks nothing before an existing file is replaced and
+    // requires an existing folder.
+    QString guardar(const PeticionGuardar &peticion, QWidget *parent = nullptr);
+
     // The full path of the last file chosen in any chooser (empty at first).
     const QString &nombreArchivo() const { return m_nombreArchivo; }
     const QString &carpetaInicial() const { return m_carpetaInicial; }
@@ -41,11 +57,15 @@ public:
     // and answers with the chosen paths.
     using Eleccion = std::function<QStringList(const PeticionAbrir &)>;
     void fijarEleccion(Eleccion eleccion) { m_eleccion = std::move(eleccion); }
+    // The same for the save dialog: the answer is the path, or empty.
+    using EleccionGuardar = std::function<QString(const PeticionGuardar &)>;
+    void fijarEleccionGuardar(EleccionGuardar eleccion) { m_eleccionGuardar = std::move(eleccion); }
 
 private:
     QString m_nombreArchivo;
     QString m_carpetaInicial;
     Eleccion m_eleccion;
+    EleccionGuardar m_eleccionGuardar;
 };
 
 // The four filter entries of the import choosers: all files, text files of

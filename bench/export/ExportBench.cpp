@@ -1,0 +1,174 @@
+// Every writer of the consolidated export over a loaded database, against a
+// plain SELECT of the same rows written as comma lines, in the same run.
+//
+//   bench_export <sqlite:archivo | postgresql:base> [carpeta]
+//
+// Load the database first with bench_cargue ("cargar"). The provider
+// writers run under option 3 (every RIPS type, remission last), the totals
+// under option 0. Prints, per writer: rows, seconds, rows per second of the
+// writer and of the plain SELECT, their ratio, and the peak resident memory
+// of the writer's phase (Linux). PostgreSQL uses NORVANE_TEST_PG_HOST /
+// _PORT / _USER.
+
+#include "common/MonitorProceso.h"
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "export/DescripcionArchivo.h"
+#include "export/MotorExportacion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace norvane;
+
+namespace {
+
+QTextStream salida(stdout);
+
+void reiniciarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double picoMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+std::unique_ptr<Database> abrir(const QString &destino)
+{
+    ParametrosConexion p;
+    if (destino.startsWith(QLatin1String("postgresql:"))) {
+        p.motor = Motor::PostgreSQL;
+        p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+        p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
+        if (!p.puerto)
+            p.puerto = 5432;
+        p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
+        p.baseDatos = destino.mid(11);
+    } else {
+        p.motor = Motor::SQLite;
+        p.baseDatos = destino.startsWith(QLatin1String("sqlite:")) ? destino.mid(7) : destino;
+    }
+    p.tiempoEspera = 0;
+    auto a = Database::abrir(p);
+    if (!a.db)
+        salida << a.detalle << Qt::endl;
+    return std::move(a.db);
+}
+
+// The same rows, every value in its driver text, joined by commas.
+qint64 planos(const Database &db, const Sentencia &s, const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        return -1;
+    SqlQuery q(db, s.sql(), "plano");
+    q.bindTodos(s.valores()).exec();
+    QByteArray buffer;
+    qint64 n = 0;
+    int columnas = -1;
+    while (q.next()) {
+        if (columnas < 0)
+            columnas = q.record().count();
+        QString linea;
+        for (int i = 0; i < columnas; ++i) {
+            if (i)
+                linea += u',';
+            linea += q.value(i).toString();
+        }
+        buffer += linea.toLatin1();
+        buffer += "\r\n";
+        if (buffer.size() > 256 * 1024) {
+            f.write(buffer);
+            buffer.clear();
+        }
+        ++n;
+    }
+    f.write(buffer);
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 2) {
+        salida << "bench_export <sqlite:archivo | postgresql:base> [carpeta]" << Qt::endl;
+        return 2;
+    }
+    auto db = abrir(a[1]);
+    if (!db)
+        return 1;
+    QTemporaryDir temporal;
+    const QString carpeta = a.size() > 2 ? a[2] : temporal.path();
+    QDir().mkpath(carpeta);
+
+    SeleccionArchivos todos;
+    todos.set();
+    MonitorSinVentanas monitor;
+    salida << db->dialecto().nombre() << Qt::endl;
+    salida << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                  .arg(QStringLiteral("archivo"), -8)
+                  .arg(QStringLiteral("filas"), 10)
+                  .arg(QStringLiteral("segundos"), 9)
+                  .arg(QStringLiteral("filas/s"), 10)
+                  .arg(QStringLiteral("plano f/s"), 10)
+                  .arg(QStringLiteral("razón"), 6)
+                  .arg(QStringLiteral("pico MB"), 8)
+           << Qt::endl;
+    try {
+        for (ItemArchivo item : OrdenEjecucion()) {
+            const DescripcionArchivo *d = Descripcion(item);
+            CriteriosExportacion c;
+            c.origen = d->puerta == DescripcionArchivo::Puerta::Asegurador ? OrigenExportacion::Generales
+                                                                           : OrigenExportacion::Consolidado;
+            c.codEntidad = QStringLiteral("12345");
+            MotorExportacion motor(*db, monitor, c, QDate::currentDate());
+            const QString ruta = QDir(carpeta).filePath(d->letras + QStringLiteral("BENCH.txt"));
+
+            reiniciarPico();
+            QElapsedTimer t;
+            t.start();
+            const ResultadoEscritor r = motor.ejecutar(*d, ruta, todos);
+            const double segundos = double(t.nsecsElapsed()) / 1e9;
+            const double pico = picoMB();
+
+            // The plain SELECT reads the writer's own statement (its work
+            // tables are still there).
+            const Condiciones k(c, db->dialecto());
+            t.restart();
+            const qint64 n = planos(*db, d->sentencia(k, todos), QDir(carpeta).filePath(d->letras + QStringLiteral("PLANO.txt")));
+            const double segundosPlano = double(t.nsecsElapsed()) / 1e9;
+            const double tasa = r.leidos / qMax(segundos, 1e-9);
+            const double tasaPlano = n / qMax(segundosPlano, 1e-9);
+            salida << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                          .arg(d->letras, -8)
+                          .arg(r.exportados, 10)
+                          .arg(segundos, 9, 'f', 2)
+                          .arg(tasa, 10, 'f', 0)
+                          .arg(tasaPlano, 10, 'f', 0)
+                          .arg(tasaPlano > 0 ? tasa / tasaPlano : 0, 6, 'f', 2)
+                          .arg(pico, 8, 'f', 1)
+                   << Qt::endl;
+        }
+    } catch (const ErrorExportacion &e) {
+        salida << e.mensaje() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

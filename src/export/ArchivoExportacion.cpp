@@ -1,0 +1,107 @@
+#include "export/ArchivoExportacion.h"
+
+#include "common/LectorLineas.h"
+
+namespace norvane {
+
+namespace {
+
+constexpr qsizetype kBloque = 256 * 1024;
+
+bool esSeparador(QChar c)
+{
+    return c == u',' || c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
+ArchivoExportacion::ArchivoExportacion(QString ruta) : m_ruta(std::move(ruta)), m_archivo(m_ruta)
+{
+    // The file is written in place of the old one only when it is complete.
+    m_archivo.setDirectWriteFallback(false);
+}
+
+ArchivoExportacion::~ArchivoExportacion()
+{
+    if (m_abierto)
+        m_archivo.cancelWriting();
+}
+
+bool ArchivoExportacion::abrir()
+{
+    m_error.clear();
+    if (!m_archivo.open(QIODevice::WriteOnly)) {
+        m_error = m_archivo.errorString();
+        return false;
+    }
+    m_abierto = true;
+    m_buffer.reserve(kBloque + 4096);
+    return true;
+}
+
+void ArchivoExportacion::campo(QStringView valor)
+{
+    if (!m_primerCampo)
+        m_linea += u',';
+    m_primerCampo = false;
+    const qsizetype inicio = m_linea.size();
+    m_linea += valor;
+    for (qsizetype i = inicio; i < m_linea.size(); ++i) {
+        if (esSeparador(m_linea.at(i))) {
+            m_linea[i] = u' ';
+            ++m_reemplazos;
+        }
+    }
+}
+
+bool ArchivoExportacion::terminarLinea()
+{
+    m_buffer += AWindows1252(m_linea);
+    m_buffer += "\r\n";
+    m_linea.clear();
+    m_primerCampo = true;
+    if (m_buffer.size() >= kBloque && !vaciar())
+        return false;
+    ++m_lineas;
+    return true;
+}
+
+bool ArchivoExportacion::vaciar()
+{
+    if (m_buffer.isEmpty())
+        return true;
+    if (m_archivo.write(m_buffer) != m_buffer.size()) {
+        m_error = m_archivo.errorString();
+        m_buffer.clear();
+        return false;
+    }
+    m_buffer.clear();
+    return true;
+}
+
+bool ArchivoExportacion::cerrar()
+{
+    if (!m_abierto)
+        return true;
+    const bool escrito = vaciar();
+    m_abierto = false;
+    if (!escrito) {
+        m_archivo.cancelWriting();
+        return false;
+    }
+    if (!m_archivo.commit()) {
+        m_error = m_archivo.errorString();
+        return false;
+    }
+    return true;
+}
+
+void ArchivoExportacion::descartar()
+{
+    if (m_abierto)
+        m_archivo.cancelWriting();
+    m_abierto = false;
+    m_buffer.clear();
+}
+
+} // namespace norvane

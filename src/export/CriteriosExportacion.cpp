@@ -1,0 +1,69 @@
+#include "export/CriteriosExportacion.h"
+
+#include "db/Dialect.h"
+
+namespace norvane {
+
+void Condiciones::periodo(Sentencia &s, const QString &columna) const
+{
+    if (m_c.fechaInicio.isValid())
+        (s << u" AND " << columna << u" >= ?").valor(m_d.valorFecha(m_c.fechaInicio));
+    if (m_c.fechaFin.isValid())
+        (s << u" AND " << columna << u" < ?").valor(m_d.valorFecha(m_c.fechaFin.addDays(1)));
+}
+
+void Condiciones::municipio(Sentencia &s, const QString &columna) const
+{
+    if (m_c.codMunicipio > 0)
+        (s << u" AND " << m_d.subcadena(columna, QStringLiteral("1"), QStringLiteral("5")) << u" = ?")
+            .valor(QStringLiteral("%1").arg(m_c.codMunicipio, 5, 10, QLatin1Char('0')));
+}
+
+void Condiciones::institucion(Sentencia &s, const QString &columna) const
+{
+    if (!m_c.codInstitucion.isEmpty())
+        (s << u" AND " << columna << u" = ?").valor(m_c.codInstitucion);
+}
+
+void Condiciones::origenYTipo(Sentencia &s, const QString &alias) const
+{
+    s << u" AND " << alias << u".Origen_Rips = 'I'";
+    switch (m_c.origen) {
+    case OrigenExportacion::Generales:
+        s << u" AND " << alias << u".Tipo_RIPS = 'G'";
+        break;
+    case OrigenExportacion::MinisterioContratado:
+        s << u" AND (" << alias << u".Tipo_RIPS = 'C' OR U.Tipo_Usuario = '4')";
+        break;
+    case OrigenExportacion::Contratado:
+        s << u" AND " << alias << u".Tipo_RIPS = 'C'";
+        break;
+    case OrigenExportacion::Consolidado:
+        break;
+    }
+}
+
+void Condiciones::soloTipo(Sentencia &s, const QString &alias) const
+{
+    s << u" AND " << alias << u".Origen_Rips = 'I'";
+    if (m_c.origen == OrigenExportacion::Generales)
+        s << u" AND " << alias << u".Tipo_RIPS = 'G'";
+    else if (m_c.origen != OrigenExportacion::Consolidado)
+        s << u" AND " << alias << u".Tipo_RIPS = 'C'";
+}
+
+void Condiciones::entidad(Sentencia &s, const QString &columna) const
+{
+    if (m_c.soloEntidad())
+        (s << u" AND " << columna << u" = ?").valor(m_c.codEntidad);
+}
+
+void Condiciones::tipoUsuario(Sentencia &s) const
+{
+    if (m_c.tipoUsuario >= 6)
+        s << u" AND U.Tipo_Usuario IN ('6', '7', '8')";
+    else if (m_c.tipoUsuario > 0)
+        (s << u" AND U.Tipo_Usuario = ?").valor(QString::number(m_c.tipoUsuario));
+}
+
+} // namespace norvane

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+namespace norvane {
+
+class Dialect;
+
+// The origin options of the export dialog (optTipoRips index): which stored
+// records are exported and in which structure.
+enum class OrigenExportacion {
+    Generales = 0,        // insurer structure, general RIPS
+    MinisterioContratado, // insurer structure, contracted RIPS (and users of type 4), own entity only
+    Contratado,           // provider structure, contracted RIPS
+    Consolidado,          // provider structure with the remission last, every RIPS type
+};
+
+// What the dialog chose for a run.
+struct CriteriosExportacion
+{
+    OrigenExportacion origen = OrigenExportacion::Generales;
+    // Period; an invalid date adds no bound.
+    QDate fechaInicio;
+    QDate fechaFin;
+    // Municipality code (item data of cmbMunicipio); 0 when none is chosen.
+    int codMunicipio = 0;
+    // Institution code (cmbCodInstitucion); empty when none is chosen.
+    QString codInstitucion;
+    // User type (item data of cmbUsuario, 1 to 6); 0 when none is chosen.
+    int tipoUsuario = 0;
+    // Characters of the institution code written: 12 or 10.
+    int digitosInstitucion = 12;
+    // The authority's entity code, trimmed.
+    QString codEntidad;
+
+    bool prestador() const { return origen == OrigenExportacion::Contratado || origen == OrigenExportacion::Consolidado; }
+    bool conRemision() const { return origen == OrigenExportacion::Consolidado; }
+    bool soloEntidad() const { return origen == OrigenExportacion::MinisterioContratado; }
+};
+
+// A statement built from the criteria: the text with "?" for each value, and
+// the values in order. Values never go into the text.
+class Sentencia
+{
+public:
+    Sentencia() = default;
+    explicit Sentencia(QString texto) : m_sql(std::move(texto)) {}
+
+    Sentencia &operator<<(QStringView texto)
+    {
+        m_sql += texto;
+        return *this;
+    }
+    Sentencia &valor(const QVariant &v)
+    {
+        m_valores << v;
+        return *this;
+    }
+    void agregar(const Sentencia &otra)
+    {
+        m_sql += otra.m_sql;
+        m_valores += otra.m_valores;
+    }
+
+    const QString &sql() const { return m_sql; }
+    const QVariantList &valores() const { return m_valores; }
+    bool vacia() const { return m_sql.isEmpty(); }
+
+private:
+    QString m_sql;
+    QVariantList m_valores;
+};
+
+// The conditions of the criteria, each " AND ..." with bound values, on the
+// column or alias a writer names.
+class Condiciones
+{
+public:
+    Condiciones(const CriteriosExportacion &c, const Dialect &d) : m_c(c), m_d(d) {}
+
+    // Both bounds inclusive by whole days: a column that carries a time of
+    // day on the end date is inside the period.
+    void periodo(Sentencia &s, const QString &columna) const;
+    // The first five characters of the institution code equal the chosen
+    // municipality.
+    void municipio(Sentencia &s, const QString &columna) const;
+    void institucion(Sentencia &s, const QString &columna) const;
+    // Both place criteria (at most one is chosen).
+    void lugar(Sentencia &s, const QString &columna) const
+    {
+        municipio(s, columna);
+        institucion(s, columna);
+    }
+    // Origen_Rips = 'I' and the RIPS type of the option on the alias; under
+    // option 1 users of type 4 too (their row is U).
+    void origenYTipo(Sentencia &s, const QString &alias) const;
+    // Origen_Rips = 'I' and the RIPS type alone ('G' or 'C'; none under
+    // option 3), without the users' alternative.
+    void soloTipo(Sentencia &s, const QString &alias) const;
+    // Under option 1, the administrator column equals the authority's code.
+    void entidad(Sentencia &s, const QString &columna) const;
+    // The user type of U when one is chosen; "Desplazado" stands for 6, 7, 8.
+    void tipoUsuario(Sentencia &s) const;
+
+    const CriteriosExportacion &criterios() const { return m_c; }
+    const Dialect &dialecto() const { return m_d; }
+
+private:
+    const CriteriosExportacion &m_c;
+    const Dialect &m_d;
+};
+
+} // namespace norvane

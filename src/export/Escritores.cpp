@@ -1,0 +1,180 @@
+#include "export/EscritoresComun.h"
+
+#include "db/Database.h"
+#include "db/Dialect.h"
+
+#include <array>
+
+namespace norvane {
+
+namespace {
+
+using F = Forma;
+using escritores::c;
+using escritores::entidad;
+using escritores::t;
+
+} // namespace
+
+Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k)
+{
+    Sentencia s(QStringLiteral("SELECT R.* FROM %1 R, Rips_Usuario U WHERE U.Tipo_Documento = R.%2 "
+                               "AND U.Num_Documento = R.%3 AND U.Remision = R.Remision")
+                    .arg(t(d.tabla), t(d.tipoDoc), t(d.numDoc)));
+    k.entidad(s, QStringLiteral("U.Cod_EAS"));
+    k.periodo(s, QStringLiteral("R.") + t(d.fecha));
+    k.lugar(s, QStringLiteral("R.Cod_IPS"));
+    k.origenYTipo(s, QStringLiteral("R"));
+    k.tipoUsuario(s);
+    s << u" ORDER BY R.Cod_IPS, R.Num_Factura, " << t(d.orden) << u", R.Remision";
+    return s;
+}
+
+std::function<Sentencia(const Condiciones &, const SeleccionArchivos &)> PorDetalle(Detalle d)
+{
+    return [d](const Condiciones &k, const SeleccionArchivos &) { return SentenciaDetalle(d, k); };
+}
+
+namespace {
+
+// --- users
+
+struct RamaUsuarios
+{
+    ItemArchivo item;
+    const char *union_;
+    const char *fecha;
+};
+
+const RamaUsuarios kRamas[] = {
+    {kItemAC,
+     "INNER JOIN Rips_Consulta R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
+     "AND U.Remision = R.Remision",
+     "R.Fecha_Consulta"},
+    {kItemAP,
+     "INNER JOIN Rips_Procedimiento R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
+     "AND U.Remision = R.Remision",
+     "R.Fecha_Procedimiento"},
+    // Emergencies and hospitalisation by the date their own files select on,
+    // so that every exported stay has its user.
+    {kItemAU,
+     "INNER JOIN Rips_Urgencia R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
+     "AND U.Remision = R.Remision",
+     "R.Fecha_Salida_Obs"},
+    {kItemAH,
+     "INNER JOIN Rips_Hospitalizacion R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
+     "AND U.Remision = R.Remision",
+     "R.Fecha_Egreso"},
+    {kItemAN,
+     "INNER JOIN Rips_Recien_Nacido R ON U.Tipo_Documento = R.Tipo_Documento_Madre "
+     "AND U.Num_Documento = R.Num_Documento_Madre AND U.Remision = R.Remision",
+     "R.Fecha_Nacimiento"},
+    {kItemAM,
+     "INNER JOIN Rips_Medicamentos R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
+     "AND U.Remision = R.Remision INNER JOIN Rips_Servicios_Facturados F ON F.Num_Factura = R.Num_Factura "
+     "AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision",
+     "F.Fecha_Inicio"},
+    {kItemAT,
+     "INNER JOIN Rips_Otros_Servicios R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
+     "AND U.Remision = R.Remision INNER JOIN Rips_Servicios_Facturados F ON F.Num_Factura = R.Num_Factura "
+     "AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision",
+     "F.Fecha_Inicio"},
+};
+
+// Remission, document and number first: the order puts the rows of one
+// person together (the remission decides which of them is written).
+const char kColumnasUsuario[] =
+    "SELECT U.Remision, U.Tipo_Documento, U.Num_Documento, U.Tipo_Usuario, U.Edad, U.Tipo_Edad, U.Sexo, "
+    "U.Cod_Departamento, U.Cod_Municipio, U.Zona, U.Tipo_Afiliado, U.Cod_Ocupacion, U.Cod_EAS, "
+    "U.Primer_Apellido, U.Segundo_Apellido, U.Primer_Nombre, U.Segundo_Nombre FROM Rips_Usuario U ";
+
+Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
+{
+    Sentencia s;
+    for (const RamaUsuarios &r : kRamas) {
+        if (!sel.test(r.item))
+            continue;
+        if (!s.vacia())
+            s << u" UNION ";
+        s << t(kColumnasUsuario) << t(r.union_) << u" WHERE 1 = 1";
+        k.origenYTipo(s, QStringLiteral("U"));
+        k.entidad(s, QStringLiteral("U.Cod_EAS"));
+        k.periodo(s, t(r.fecha));
+        k.lugar(s, QStringLiteral("R.Cod_IPS"));
+        k.tipoUsuario(s);
+    }
+    if (!s.vacia())
+        s << u" ORDER BY 2, 3, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17";
+    return s;
+}
+
+DescripcionArchivo usuarios()
+{
+    DescripcionArchivo d;
+    d.item = kItemUS;
+    d.letras = t("US");
+    d.textoInicio = QStringLiteral("Realizando Exportación de Usuarios...");
+    d.palabraCierre = QStringLiteral("Usuarios");
+    d.sentencia = sentenciaUsuarios;
+    d.unaLineaPorPersona = true;
+    d.asegurador = {entidad(), c("Tipo_Documento", F::Recortado), c("Num_Documento"), c("Tipo_Usuario"),
+                    c("Tipo_Afiliado", F::VacioSiCero), c("Cod_Ocupacion", F::VacioSiCero), c("Edad"),
+                    c("Tipo_Edad"), c("Sexo"), c("Cod_Departamento"), c("Cod_Municipio"), c("Zona")};
+    d.prestador = {c("Tipo_Documento", F::Recortado), c("Num_Documento"), c("Cod_EAS"), c("Tipo_Usuario"),
+                   c("Primer_Apellido"), c("Segundo_Apellido"), c("Primer_Nombre"), c("Segundo_Nombre"),
+                   c("Edad"), c("Tipo_Edad"), c("Sexo"), c("Cod_Departamento"), c("Cod_Municipio"), c("Zona")};
+    return d;
+}
+
+DescripcionArchivo consulta()
+{
+    DescripcionArchivo d;
+    d.item = kItemAC;
+    d.letras = t("AC");
+    d.textoInicio = QStringLiteral("Realizando Exportación de Consulta ...");
+    d.palabraCierre = QStringLiteral("Consulta");
+    d.sentencia = PorDetalle({"Rips_Consulta", "Fecha_Consulta",
+                           "R.Tipo_Documento, R.Num_Documento, R.Fecha_Consulta, R.Cod_Consulta"});
+    const QList<Campo> comun = {c("Cod_Consulta"), c("Finalidad_Consulta", F::DosDigitos),
+                                c("Causa_Externa", F::DosDigitos), c("Cod_Dx_Principal"), c("Cod_Dx_Relacionado1"),
+                                c("Cod_Dx_Relacionado2"), c("Cod_Dx_Relacionado3"), c("Tipo_Dx_Principal"),
+                                c("Valor_Consulta"), c("Valor_Copago"), c("Neto_Pagar")};
+    d.prestador = QList<Campo>{c("Num_Factura"), c("Cod_IPS", F::Institucion), c("Tipo_Documento"),
+                               c("Num_Documento"), c("Fecha_Consulta", F::Fecha), c("Num_Autorizacion")}
+                  + comun;
+    d.asegurador = QList<Campo>{entidad(), c("Cod_IPS", F::Institucion), c("Num_Factura"), c("Tipo_Documento"),
+                                c("Num_Documento"), c("Fecha_Consulta", F::Fecha)}
+                   + comun;
+    return d;
+}
+
+} // namespace
+
+namespace {
+
+std::array<DescripcionArchivo, kNumItems> crearTodas()
+{
+    std::array<DescripcionArchivo, kNumItems> d;
+    d[kItemUS] = usuarios();
+    d[kItemAC] = consulta();
+    AgregarEscritoresServicios(d);
+    return d;
+}
+
+} // namespace
+
+const DescripcionArchivo *Descripcion(ItemArchivo item)
+{
+    static const std::array<DescripcionArchivo, kNumItems> todas = crearTodas();
+    const DescripcionArchivo &d = todas.at(item);
+    return d.sentencia ? &d : nullptr;
+}
+
+const QList<ItemArchivo> &OrdenEjecucion()
+{
+    static const QList<ItemArchivo> orden = {kItemUS, kItemAC, kItemAP, kItemAU, kItemAH, kItemAN,
+                                             kItemAM, kItemAF, kItemAD, kItemAT, kItemAX};
+    return orden;
+}
+
+} // namespace norvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "export/DescripcionArchivo.h"
+
+#include <array>
+
+namespace norvane {
+
+// What the writer descriptions share (not part of the export's interface).
+namespace escritores {
+
+inline Campo c(const char *columna, Forma forma = Forma::Guardado)
+{
+    return Campo{QString::fromLatin1(columna), forma};
+}
+
+inline Campo entidad()
+{
+    return Campo{{}, Forma::Entidad};
+}
+
+inline QString t(const char *s)
+{
+    return QString::fromLatin1(s);
+}
+
+} // namespace escritores
+
+// A service table joined to the user row of the same person and remission:
+// the statement shape of consultations, procedures, emergencies,
+// hospitalisation and new-borns.
+struct Detalle
+{
+    const char *tabla;
+    const char *fecha; // column of the period
+    const char *orden; // ordering after institution and invoice
+    const char *tipoDoc = "Tipo_Documento";
+    const char *numDoc = "Num_Documento";
+};
+
+Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k);
+std::function<Sentencia(const Condiciones &, const SeleccionArchivos &)> PorDetalle(Detalle d);
+
+// The service files: AP, AU, AH, AN, AM, AF, AD, AT and AX.
+void AgregarEscritoresServicios(std::array<DescripcionArchivo, kNumItems> &d);
+
+} // namespace norvane

@@ -1,0 +1,344 @@
+#include "export/EscritoresComun.h"
+
+#include "db/Database.h"
+#include "db/Dialect.h"
+
+namespace norvane {
+
+namespace {
+
+using F = Forma;
+using escritores::c;
+using escritores::entidad;
+using escritores::t;
+
+DescripcionArchivo base(ItemArchivo item, const char *letras, const QString &inicio, const QString &cierre)
+{
+    DescripcionArchivo d;
+    d.item = item;
+    d.letras = t(letras);
+    d.textoInicio = inicio;
+    d.palabraCierre = cierre;
+    return d;
+}
+
+// The per-connection work tables that take the place of the shared ones, so
+// that two workstations exporting at once do not mix their invoices.
+const QString kFacturasAF = QStringLiteral("Exp_Facturas_AF");
+const QString kFacturasAM = QStringLiteral("Exp_Facturas_AM");
+
+void crearTablaFacturas(const Database &db, const QString &nombre, const QStringList &columnas)
+{
+    const Dialect &d = db.dialecto();
+    db.ejecutar(d.borrarTablaSiExiste(nombre), {}, "tabla de trabajo");
+    QStringList ddl;
+    for (const QString &col : columnas)
+        ddl << col + u' ' + d.tipoTexto(30);
+    db.ejecutar(d.crearTablaTemporal(nombre, ddl.join(QStringLiteral(", "))), {}, "tabla de trabajo");
+}
+
+void insertar(const Database &db, const QString &tabla, const QString &columnas, const Sentencia &select)
+{
+    db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas + QStringLiteral(") ")
+                    + select.sql(),
+                select.valores(), "tabla de trabajo");
+}
+
+DescripcionArchivo procedimientos()
+{
+    DescripcionArchivo d = base(kItemAP, "AP", QStringLiteral("Realizando Exportación de Procedimientos ..."),
+                                QStringLiteral("Procedimientos"));
+    d.sentencia = PorDetalle({"Rips_Procedimiento", "Fecha_Procedimiento",
+                              "R.Tipo_Documento, R.Num_Documento, R.Fecha_Procedimiento, R.Cod_Procedimiento"});
+    d.prestador = {c("Num_Factura"), c("Cod_IPS", F::Institucion), c("Tipo_Documento"), c("Num_Documento"),
+                   c("Fecha_Procedimiento", F::Fecha), c("Num_Autorizacion"), c("Cod_Procedimiento"),
+                   c("Ambito_Realizacion"), c("Finalidad_Procedimiento"), c("Personal_Atiende", F::VacioSiMenorQueUno),
+                   c("Cod_Dx_Principal"), c("Cod_Dx_Relacionado"), c("Complicacion"),
+                   c("Forma_Realiza_AQ", F::VacioSiCero), c("Valor_Procedimiento")};
+    d.asegurador = {entidad(), c("Cod_IPS", F::Institucion), c("Num_Factura"), c("Tipo_Documento"),
+                    c("Num_Documento"), c("Fecha_Procedimiento", F::Fecha), c("Cod_Procedimiento"),
+                    c("Ambito_Realizacion"), c("Finalidad_Procedimiento"),
+                    c("Personal_Atiende", F::VacioSiMenorQueUno), c("Cod_Dx_Principal"), c("Cod_Dx_Relacionado"),
+                    c("Complicacion"), c("Valor_Procedimiento")};
+    return d;
+}
+
+DescripcionArchivo urgencias()
+{
+    DescripcionArchivo d = base(kItemAU, "AU", QStringLiteral("Realizando Exportación de Urgencia ..."),
+                                QStringLiteral("Servicios de Urgencias"));
+    d.sentencia = PorDetalle({"Rips_Urgencia", "Fecha_Salida_Obs",
+                              "R.Tipo_Documento, R.Num_Documento, R.Fecha_Ingreso, R.Hora_Ingreso"});
+    const QList<Campo> dx = {c("Cod_Dx_Salida"), c("Cod_Dx_Relacionado_S1"), c("Cod_Dx_Relacionado_S2"),
+                             c("Cod_Dx_Relacionado_S3"), c("Destino_Salida"), c("Estado_Salida"),
+                             c("Causa_Muerte_U"), c("Fecha_Salida_Obs", F::Fecha)};
+    d.prestador = QList<Campo>{c("Num_Factura"), c("Cod_IPS", F::Institucion), c("Tipo_Documento"),
+                               c("Num_Documento"), c("Fecha_Ingreso", F::Fecha), c("Hora_Ingreso", F::Hora),
+                               c("Num_Autorizacion"), c("Causa_Externa", F::DosDigitos)}
+                  + dx + QList<Campo>{c("Hora_Salida_Obs", F::Hora)};
+    d.asegurador = QList<Campo>{entidad(), c("Cod_IPS", F::Institucion), c("Num_Factura"), c("Tipo_Documento"),
+                                c("Num_Documento"), c("Fecha_Ingreso", F::Fecha), c("Causa_Externa", F::DosDigitos)}
+                   + dx;
+    return d;
+}
+
+DescripcionArchivo hospitalizacion()
+{
+    DescripcionArchivo d = base(kItemAH, "AH", QStringLiteral("Realizando Exportación de Hospitalización ..."),
+                                QStringLiteral("Hospitalización"));
+    d.sentencia = PorDetalle({"Rips_Hospitalizacion", "Fecha_Egreso",
+                              "R.Tipo_Documento, R.Num_Documento, R.Fecha_Ingreso, R.Hora_Ingreso"});
+    const QList<Campo> resto = {c("Causa_Externa", F::DosDigitos), c("Cod_Dx_Ppal_In"), c("Cod_Dx_Ppal_Egreso"),
+                                c("Cod_Dx_Relacionado_E1"), c("Cod_Dx_Relacionado_E2"), c("Cod_Dx_Relacionado_E3"),
+                                c("Cod_Dx_Complicacion"), c("Estado_Salida"), c("Cod_Dx_Causa_Muerte_U"),
+                                c("Fecha_Egreso", F::Fecha), c("Hora_Egreso", F::Hora)};
+    d.prestador = QList<Campo>{c("Num_Factura"), c("Cod_IPS", F::Institucion), c("Tipo_Documento"),
+                               c("Num_Documento"), c("Via_Ingreso"), c("Fecha_Ingreso", F::Fecha),
+                               c("Hora_Ingreso", F::Hora), c("Num_Autorizacion")}
+                  + resto;
+    d.asegurador = QList<Campo>{entidad(), c("Cod_IPS", F::Institucion), c("Num_Factura"), c("Tipo_Documento"),
+                                c("Num_Documento"), c("Via_Ingreso"), c("Fecha_Ingreso", F::Fecha),
+                                c("Hora_Ingreso", F::Hora)}
+                   + resto;
+    return d;
+}
+
+DescripcionArchivo recienNacidos()
+{
+    DescripcionArchivo d = base(kItemAN, "AN", QStringLiteral("Realizando Exportación de Recién Nacido ..."),
+                                QStringLiteral("Recién Nacidos"));
+    d.sentencia = PorDetalle({"Rips_Recien_Nacido", "Fecha_Nacimiento",
+                              "R.Tipo_Documento_Madre, R.Num_Documento_Madre, R.Fecha_Nacimiento, R.Hora_Nacimiento",
+                              "Tipo_Documento_Madre", "Num_Documento_Madre"});
+    const QList<Campo> fin = {c("Peso"), c("Cod_Dx_RN"), c("Cod_Dx_Causa_Muerte"), c("Fecha_Muerte_RN", F::Fecha),
+                              c("Hora_Muerte_RN", F::Hora)};
+    const QList<Campo> nacimiento = {c("Tipo_Documento_Madre"), c("Num_Documento_Madre"),
+                                     c("Fecha_Nacimiento", F::Fecha), c("Hora_Nacimiento", F::Hora),
+                                     c("Edad_Gestacional"), c("Control_Prenatal")};
+    d.prestador = QList<Campo>{c("Num_Factura"), c("Cod_IPS", F::Institucion)} + nacimiento
+                  + QList<Campo>{c("Sexo")} + fin;
+    d.asegurador = QList<Campo>{entidad(), c("Cod_IPS", F::Institucion), c("Num_Factura")} + nacimiento
+                   + QList<Campo>{c("Sexo", F::SexoNumero)} + fin;
+    return d;
+}
+
+// Medicines: the invoices of the criteria first, then their medicines, each
+// with the age of its person's user row.
+DescripcionArchivo medicamentos()
+{
+    DescripcionArchivo d = base(kItemAM, "AM", QStringLiteral("Realizando Exportación de Medicamento ..."),
+                                QStringLiteral("Medicamentos"));
+    d.preparar = [](const Database &db, const Condiciones &k) {
+        crearTablaFacturas(db, kFacturasAM, {t("Remision"), t("Num_Factura"), t("Cod_IPS")});
+        Sentencia s(QStringLiteral("SELECT DISTINCT F.Remision, F.Num_Factura, F.Cod_IPS "
+                                   "FROM Rips_Servicios_Facturados F WHERE 1 = 1"));
+        k.entidad(s, QStringLiteral("F.Cod_EAS"));
+        k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+        k.lugar(s, QStringLiteral("F.Cod_IPS"));
+        insertar(db, kFacturasAM, QStringLiteral("Remision, Num_Factura, Cod_IPS"), s);
+    };
+    d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
+        Sentencia s(QStringLiteral("SELECT DISTINCT M.*, U.Edad AS NumEdad, U.Tipo_Edad AS TipEdad FROM ")
+                    + kFacturasAM
+                    + QStringLiteral(" T, Rips_Medicamentos M, Rips_Usuario U WHERE M.Num_Factura = T.Num_Factura "
+                                     "AND M.Cod_IPS = T.Cod_IPS AND M.Remision = T.Remision "
+                                     "AND U.Tipo_Documento = M.Tipo_Documento AND U.Num_Documento = M.Num_Documento "
+                                     "AND U.Remision = M.Remision"));
+        k.origenYTipo(s, QStringLiteral("M"));
+        k.institucion(s, QStringLiteral("M.Cod_IPS"));
+        k.tipoUsuario(s);
+        s << u" ORDER BY M.Cod_IPS, M.Num_Factura, M.Tipo_Documento, M.Num_Documento, M.Cod_Medicamento, "
+             u"M.Remision, U.Edad";
+        return s;
+    };
+    d.prestador = {c("Num_Factura"), c("Cod_IPS", F::Institucion), c("Tipo_Documento"), c("Num_Documento"),
+                   c("Num_Autorizacion"), c("Cod_Medicamento"), c("Tipo_Medicamento"), c("Nombre_Generico"),
+                   c("Forma_Farmaceutica"), c("Concentracion_Med"), c("Unidad_Medida"), c("Num_Unidades"),
+                   c("Valor_Unitario"), c("Valor_Total")};
+    d.asegurador = {entidad(), c("Cod_IPS", F::Institucion), c("Num_Factura"), c("Tipo_Documento"),
+                    c("Num_Documento"), c("NumEdad"), c("TipEdad"), c("Nombre_Generico"), c("Tipo_Medicamento"),
+                    c("Forma_Farmaceutica"), c("Concentracion_Med"), c("Unidad_Medida"), c("Num_Unidades"),
+                    c("Valor_Unitario"), c("Valor_Total")};
+    return d;
+}
+
+// --- invoices
+
+// A service table that names invoices: its alias, how it reaches the
+// invoice's dates and its user, the column of the period.
+struct OrigenFactura
+{
+    const char *tabla;
+    const char *fecha;            // period column
+    bool porFactura = false;      // period on the invoice's start (other services, medicines)
+    const char *tipoDoc = "Tipo_Documento";
+    const char *numDoc = "Num_Documento";
+};
+
+const OrigenFactura kConsulta{"Rips_Consulta", "R.Fecha_Consulta"};
+const OrigenFactura kProcedimiento{"Rips_Procedimiento", "R.Fecha_Procedimiento"};
+const OrigenFactura kHospitalizacion{"Rips_Hospitalizacion", "R.Fecha_Egreso"};
+const OrigenFactura kRecienNacido{"Rips_Recien_Nacido", "R.Fecha_Nacimiento", false, "Tipo_Documento_Madre",
+                                  "Num_Documento_Madre"};
+const OrigenFactura kUrgencia{"Rips_Urgencia", "R.Fecha_Salida_Obs"};
+const OrigenFactura kOtros{"Rips_Otros_Servicios", "F.Fecha_Inicio", true};
+const OrigenFactura kMedicamentos{"Rips_Medicamentos", "F.Fecha_Inicio", true};
+
+// The keys of the invoices that the service rows of one table name.
+// Other services and medicines bring their invoice in only when their own
+// RIPS type is the option's (contracted rows under option 2), like the rows
+// of the other tables, so that every invoice's services have their user.
+Sentencia facturasDe(const OrigenFactura &o, bool porUsuario, const Condiciones &k)
+{
+    Sentencia s(QStringLiteral("SELECT DISTINCT R.Remision, R.Cod_IPS, R.Num_Factura FROM ") + t(o.tabla)
+                + QStringLiteral(" R"));
+    if (o.porFactura)
+        s << u", Rips_Servicios_Facturados F";
+    if (porUsuario)
+        s << u", Rips_Usuario U";
+    s << u" WHERE 1 = 1";
+    if (o.porFactura)
+        s << u" AND F.Num_Factura = R.Num_Factura AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision";
+    if (porUsuario)
+        s << QStringLiteral(" AND U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
+                 .arg(t(o.tipoDoc), t(o.numDoc));
+    k.periodo(s, t(o.fecha));
+    k.lugar(s, QStringLiteral("R.Cod_IPS"));
+    if (o.porFactura)
+        k.soloTipo(s, QStringLiteral("R"));
+    else
+        k.origenYTipo(s, QStringLiteral("R"));
+    if (porUsuario)
+        k.tipoUsuario(s);
+    return s;
+}
+
+DescripcionArchivo facturas()
+{
+    DescripcionArchivo d = base(kItemAF, "AF", QStringLiteral("Realizando Exportación de Servicios Facturados ..."),
+                                QStringLiteral("Servicios Facturados"));
+    d.puerta = DescripcionArchivo::Puerta::Prestador;
+    d.preparar = [](const Database &db, const Condiciones &k) {
+        crearTablaFacturas(db, kFacturasAF, {t("Remision"), t("Cod_IPS"), t("Num_Factura")});
+        // With a user type chosen, through the user rows (medicines take no
+        // part); otherwise through every service table.
+        const bool porUsuario = k.criterios().tipoUsuario > 0;
+        const QList<const OrigenFactura *> origenes =
+            porUsuario ? QList<const OrigenFactura *>{&kConsulta, &kHospitalizacion, &kOtros, &kProcedimiento,
+                                                      &kRecienNacido, &kUrgencia}
+                       : QList<const OrigenFactura *>{&kConsulta, &kProcedimiento, &kHospitalizacion, &kOtros,
+                                                      &kRecienNacido, &kUrgencia, &kMedicamentos};
+        for (const OrigenFactura *o : origenes)
+            insertar(db, kFacturasAF, QStringLiteral("Remision, Cod_IPS, Num_Factura"), facturasDe(*o, porUsuario, k));
+    };
+    d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
+        Sentencia s(QStringLiteral(
+                        "SELECT DISTINCT F.Cod_IPS, F.Nombre_IPS, F.Tipo_Identificacion, F.Num_Identificacion, "
+                        "F.Num_Factura, F.Fecha_Factura, F.Fecha_Inicio, F.Fecha_Final, F.Cod_EAS, F.Nombre_EAS, "
+                        "F.Num_Contrato, F.Plan_Beneficios, F.Num_Poliza, F.Copago, F.Comision, F.Descuentos, "
+                        "F.Neto_Pagar_Contratante, F.Remision FROM Rips_Servicios_Facturados F INNER JOIN ")
+                    + kFacturasAF
+                    + QStringLiteral(" O ON F.Num_Factura = O.Num_Factura AND F.Cod_IPS = O.Cod_IPS "
+                                     "AND F.Remision = O.Remision WHERE 1 = 1"));
+        k.lugar(s, QStringLiteral("F.Cod_IPS"));
+        s << u" ORDER BY F.Cod_IPS, F.Num_Factura, F.Remision";
+        return s;
+    };
+    d.prestador = {c("Cod_IPS", F::Institucion), c("Nombre_IPS", F::Recortado), c("Tipo_Identificacion"),
+                   c("Num_Identificacion", F::NumeroSinCeros), c("Num_Factura", F::Recortado),
+                   c("Fecha_Factura", F::Fecha), c("Fecha_Inicio", F::Fecha), c("Fecha_Final", F::Fecha),
+                   c("Cod_EAS", F::Recortado), c("Nombre_EAS", F::Recortado), c("Num_Contrato", F::Recortado),
+                   c("Plan_Beneficios", F::Recortado), c("Num_Poliza", F::Recortado), c("Copago"), c("Comision"),
+                   c("Descuentos"), c("Neto_Pagar_Contratante")};
+    return d;
+}
+
+DescripcionArchivo descripcionAgrupada()
+{
+    DescripcionArchivo d = base(kItemAD, "AD", QStringLiteral("Realizando Exportación de Descripción Agrupada ..."),
+                                QStringLiteral("Descripción Agrupada"));
+    d.puerta = DescripcionArchivo::Puerta::Prestador;
+    d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
+        Sentencia s(QStringLiteral("SELECT D.* FROM Rips_Descripcion_Agrupada D WHERE 1 = 1"));
+        k.periodo(s, QStringLiteral("D.Fecha_Sistema"));
+        k.lugar(s, QStringLiteral("D.Cod_IPS"));
+        k.soloTipo(s, QStringLiteral("D"));
+        s << u" ORDER BY D.Cod_IPS, D.Num_Factura, D.Cod_Concepto, D.Remision, D.Cantidad";
+        return s;
+    };
+    d.prestador = {c("Num_Factura", F::Recortado), c("Cod_IPS", F::Institucion), c("Cod_Concepto"), c("Cantidad"),
+                   c("Valor_Unitario"), c("Valor_Total_Concepto")};
+    return d;
+}
+
+DescripcionArchivo otrosServicios()
+{
+    DescripcionArchivo d = base(kItemAT, "AT", QStringLiteral("Realizando Exportación de Otros Servicios..."),
+                                QStringLiteral("Otros Servicios"));
+    d.puerta = DescripcionArchivo::Puerta::Prestador;
+    d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
+        Sentencia s(QStringLiteral(
+            "SELECT O.*, F.Fecha_Inicio FROM Rips_Otros_Servicios O, Rips_Usuario U, Rips_Servicios_Facturados F "
+            "WHERE F.Num_Factura = O.Num_Factura AND F.Cod_IPS = O.Cod_IPS AND F.Remision = O.Remision "
+            "AND U.Tipo_Documento = O.Tipo_Documento AND U.Num_Documento = O.Num_Documento "
+            "AND U.Remision = O.Remision"));
+        k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+        k.lugar(s, QStringLiteral("O.Cod_IPS"));
+        k.soloTipo(s, QStringLiteral("O"));
+        k.tipoUsuario(s);
+        s << u" ORDER BY O.Cod_IPS, O.Num_Factura, O.Tipo_Documento, O.Num_Documento, O.Cod_Servicio, O.Remision";
+        return s;
+    };
+    d.prestador = {c("Num_Factura", F::Recortado), c("Cod_IPS", F::Institucion), c("Tipo_Documento"),
+                   c("Num_Documento"), c("Num_Autorizacion", F::VacioSiCeroRecortado), c("Tipo_Servicio"),
+                   c("Cod_Servicio", F::Recortado), c("Nombre_Servicio", F::Recortado), c("Cantidad"),
+                   c("Valor_Unitario"), c("Valor_Total")};
+    return d;
+}
+
+// Totals by concept: one grouped statement gives the 14 sums; concept 04
+// comes before 03 in the line.
+DescripcionArchivo totales()
+{
+    DescripcionArchivo d = base(kItemAX, "AX", QStringLiteral("Realizando Exportación de Totales ..."),
+                                QStringLiteral("Totales"));
+    d.puerta = DescripcionArchivo::Puerta::Asegurador;
+    static const char *const conceptos[] = {"01", "02", "04", "03", "05", "06", "07",
+                                            "08", "09", "10", "11", "12", "13", "14"};
+    d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
+        QStringList sumas;
+        for (const char *cc : conceptos)
+            sumas << QStringLiteral("SUM(CASE WHEN D.Cod_Concepto = '%1' THEN D.Valor_Total_Concepto END) AS C%1")
+                         .arg(t(cc));
+        Sentencia s(QStringLiteral("SELECT ") + sumas.join(QStringLiteral(", "))
+                    + QStringLiteral(" FROM Rips_Servicios_Facturados F, Rips_Descripcion_Agrupada D "
+                                     "WHERE D.Remision = F.Remision AND F.Cod_IPS = D.Cod_IPS "
+                                     "AND F.Num_Factura = D.Num_Factura"));
+        k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+        k.lugar(s, QStringLiteral("F.Cod_IPS"));
+        k.soloTipo(s, QStringLiteral("D"));
+        k.entidad(s, QStringLiteral("F.Cod_EAS"));
+        return s;
+    };
+    d.asegurador = {entidad(), Campo{{}, F::Anio}, Campo{{}, F::Mes}};
+    for (const char *cc : conceptos)
+        d.asegurador << Campo{QStringLiteral("C") + t(cc), F::Suma};
+    return d;
+}
+
+} // namespace
+
+void AgregarEscritoresServicios(std::array<DescripcionArchivo, kNumItems> &d)
+{
+    d[kItemAP] = procedimientos();
+    d[kItemAU] = urgencias();
+    d[kItemAH] = hospitalizacion();
+    d[kItemAN] = recienNacidos();
+    d[kItemAM] = medicamentos();
+    d[kItemAF] = facturas();
+    d[kItemAD] = descripcionAgrupada();
+    d[kItemAT] = otrosServicios();
+    d[kItemAX] = totales();
+}
+
+} // namespace norvane

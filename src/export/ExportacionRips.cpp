@@ -1,0 +1,345 @@
+#include "export/ExportacionRips.h"
+
+#include "common/LectorLineas.h"
+#include "common/Mensajes.h"
+#include "common/MonitorProceso.h"
+#include "common/Utilidades.h"
+#include "db/Database.h"
+#include "export/ArchivoExportacion.h"
+#include "export/FormasCampo.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace norvane {
+
+const QString kCaptionExportacion = QStringLiteral("Criterios Para Exportación de RIPS a MinSalud");
+
+namespace {
+
+const QString kProducto = QStringLiteral("Norvane");
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool alguno(const SeleccionArchivos &s, std::initializer_list<int> items)
+{
+    for (int i : items)
+        if (s.test(i))
+            return true;
+    return false;
+}
+
+bool algunoEntre(const SeleccionArchivos &s, int desde, int hasta)
+{
+    for (int i = desde; i <= hasta; ++i)
+        if (s.test(i))
+            return true;
+    return false;
+}
+
+QString lista(const QString &introduccion, int cuantos)
+{
+    static const QStringList lineas = {
+        QStringLiteral("* Consulta"),
+        QStringLiteral("* Procedimientos"),
+        QStringLiteral("* Prestación de servicios de urgencia"),
+        QStringLiteral("* Hospitalización"),
+        QStringLiteral("* Recién nacidos"),
+        QStringLiteral("* Medicamentos"),
+        QStringLiteral("* Transacciones de servicios facturados"),
+        QStringLiteral("* Descripción agrupada de los servicios de salud prestados"),
+        QStringLiteral("* Otros servicios"),
+    };
+    QStringList l = lineas.mid(0, 6);
+    if (cuantos == 9)
+        l << lineas.mid(6, 3);
+    else if (cuantos == 8)
+        l << lineas.at(6) << lineas.at(8);
+    return introduccion + kCrLf + kCrLf + l.join(kCrLf);
+}
+
+const QString kTextoC = QStringLiteral(
+    "Para exportar ''Archivo de control'' debe seleccionar al menos uno de los siguientes archivos:");
+const QString kTextoT = QStringLiteral(
+    "Para exportar ''Valores totales por concepto'' debe seleccionar al menos uno de los siguientes archivos:");
+const QString kTextoU = QStringLiteral(
+    "Para exportar ''Usuarios de los servicios de salud'' debe seleccionar al menos uno de los siguientes archivos:");
+
+Mensaje aviso(const QString &titulo, const QString &texto)
+{
+    return Mensaje{Icono::Advertencia, titulo, texto};
+}
+
+Mensaje informacion(const QString &texto)
+{
+    return Mensaje{Icono::Informacion, kProducto, texto};
+}
+
+} // namespace
+
+ChequeoSeleccion RevisarSeleccion(std::optional<OrigenExportacion> origen, SeleccionArchivos s)
+{
+    ChequeoSeleccion r;
+    r.seleccion = s;
+    auto parar = [&r](Mensaje m) {
+        r.mensajes << m;
+        r.detener = true;
+        return r;
+    };
+    if (!origen)
+        return parar(aviso(kTituloMensajes, QStringLiteral("Seleccione el origen de la Información para obtener "
+                                                          "los archivos RIPS a exportar.")));
+    if (s.none())
+        return parar(aviso(kCaptionExportacion,
+                           QStringLiteral("Debe seleccionar al menos un archivo para realizar la exportación")));
+    if (algunoEntre(s, kItemUS, kItemAM) && !s.test(kItemCT))
+        return parar(aviso(kCaptionExportacion, QStringLiteral("Debe Seleccionar Necesariamente el Archivo de Control")));
+    if ((s.test(kItemCT) || algunoEntre(s, kItemAC, kItemAM)) && !s.test(kItemUS))
+        return parar(aviso(kCaptionExportacion, QStringLiteral("Debe Seleccionar Necesariamente el Archivo de Usuarios")));
+    const bool prestador = *origen == OrigenExportacion::Contratado || *origen == OrigenExportacion::Consolidado;
+    if (s.test(kItemCT)) {
+        if (prestador && !algunoEntre(s, kItemAC, kItemAT))
+            return parar(aviso(kCaptionExportacion, lista(kTextoC, 9)));
+        if (!prestador && !algunoEntre(s, kItemAC, kItemAM))
+            return parar(aviso(kCaptionExportacion, lista(kTextoC, 6)));
+    }
+    if (s.test(kItemAX)) {
+        if (prestador) {
+            r.mensajes << informacion(QStringLiteral("La opción ''Valores totales por concepto'' no tiene aplicación "
+                                                     "en la exportación del consolidado de RIPS"));
+            s.reset(kItemAX);
+        } else if (!algunoEntre(s, kItemAC, kItemAM)) {
+            return parar(aviso(kCaptionExportacion, lista(kTextoT, 6)));
+        }
+    }
+    if (s.test(kItemUS)) {
+        if (prestador && !algunoEntre(s, kItemAC, kItemAF) && !s.test(kItemAT))
+            return parar(aviso(kCaptionExportacion, lista(kTextoU, 8)));
+        if (!prestador && !algunoEntre(s, kItemAC, kItemAM))
+            return parar(aviso(kCaptionExportacion, lista(kTextoU, 6)));
+    }
+    if (!prestador) {
+        const std::pair<int, const char16_t *> solo[] = {
+            {kItemAF, u"La opción ''Transacción de servicios facturados'' sólo aplica a la exportación del "
+                      u"consolidado de RIPS"},
+            {kItemAD, u"La opción ''Descripción agrupada de los servicios de salud prestados' sólo aplica a la "
+                      u"exportación del consolidado de RIPS"},
+            {kItemAT, u"La opción ''Otros servicios'' sólo aplica a la exportación del consolidado de RIPS"},
+        };
+        for (const auto &[item, texto] : solo) {
+            if (s.test(item)) {
+                r.mensajes << informacion(QString::fromUtf16(texto));
+                s.reset(item);
+            }
+        }
+    }
+    r.seleccion = s;
+    return r;
+}
+
+Mensaje RevisarNombreArchivo(const QString &ruta, const QString &tipoArchivo)
+{
+    const QString base = NombreArchivo(ruta);
+    if (base.startsWith(tipoArchivo, Qt::CaseSensitive) && base.size() >= 3 && base.size() <= 8)
+        return {};
+    return Mensaje{Icono::Critico, kProducto,
+                   QStringLiteral("La longitud del archivo debe ser entre 3 y 8 caracteres, comenzando por ''")
+                       + tipoArchivo + QStringLiteral("''")};
+}
+
+ExportacionRips::ExportacionRips(const Database &db, MonitorProceso &monitor, InterfazMensajes &mensajes,
+                                 PedirRuta pedirRuta)
+    : m_db(db), m_monitor(monitor), m_mensajes(mensajes), m_pedirRuta(std::move(pedirRuta))
+{
+}
+
+QString &ExportacionRips::DirectorioExportacion()
+{
+    static QString carpeta;
+    return carpeta;
+}
+
+void ExportacionRips::IniciaVentanas()
+{
+    m_monitor.reiniciar();
+    m_monitor.mostrar();
+    m_monitor.fijarTitulo(QStringLiteral("Aplicación de Exportación de RIPS"));
+    m_monitor.lineaPaso(QStringLiteral("Secuencia de Pasos para Exportación"));
+    m_monitor.lineaPaso(QStringLiteral("   Seleccionando registros a exportar"));
+    m_monitor.fijarRotulos(MonitorProceso::Rotulos::Exportacion);
+}
+
+QString ExportacionRips::SeleccionaArchivo(const QString &aplicacion, const QString &tipoArchivo,
+                                           const QString &sufijo, const QString &carpetaPrograma)
+{
+    m_monitor.fijarTitulo(QStringLiteral("Aplicación de Exportación de ") + aplicacion);
+    m_monitor.lineaPaso(QStringLiteral("Secuencia de Pasos para Exportación de ") + aplicacion);
+    m_monitor.lineaPaso(QStringLiteral("   Selección de Nombre de Archivo"));
+    PeticionGuardar p;
+    p.titulo = QStringLiteral("Exportar Archivo ") + aplicacion;
+    const QString anterior = DirectorioExportacion().trimmed();
+    p.carpetaInicial = anterior.isEmpty() ? carpetaPrograma : anterior;
+    p.nombrePropuesto = tipoArchivo + sufijo;
+    p.filtros = {QStringLiteral("Todos los archivos (*.*)"),
+                 aplicacion + QStringLiteral(" (") + tipoArchivo + QStringLiteral("*.txt)")};
+    p.filtroInicial = 1;
+    for (;;) {
+        const QString ruta = m_pedirRuta ? m_pedirRuta(p) : QString();
+        if (ruta.isEmpty())
+            return {};
+        const Mensaje refusal = RevisarNombreArchivo(ruta, tipoArchivo);
+        if (refusal.vacio()) {
+            m_sufijo = NombreArchivo(ruta).mid(2);
+            m_rutaArchivo = ruta;
+            m_monitor.lineaPaso(QStringLiteral("   Abriendo Archivo"));
+            m_monitor.cederInterfaz();
+            return NombreDirectorio(ruta);
+        }
+        m_mensajes.mostrar(refusal.titulo, refusal.texto, refusal.icono);
+        p.nombrePropuesto = ruta;
+    }
+}
+
+qint64 ExportacionRips::NumRegs(const QString &ruta)
+{
+    if (!QFileInfo::exists(ruta))
+        return 0;
+    LectorLineas lector;
+    qint64 n = 0;
+    if (lector.abrir(ruta)) {
+        QString linea;
+        while (!m_monitor.cancelado() && lector.siguiente(linea))
+            ++n;
+    }
+    if (!lector.error().isEmpty())
+        m_monitor.lineaPaso(QStringLiteral("         Error Crítico: ") + lector.error());
+    return n;
+}
+
+QString ExportacionRips::rutaDe(const QString &letras) const
+{
+    return QDir(DirectorioExportacion()).filePath(letras + m_sufijo + QStringLiteral(".txt"));
+}
+
+void ExportacionRips::tomarPantalla()
+{
+    if (m_pantallaTomada)
+        return;
+    m_pantallaTomada = true;
+    if (m_alTomarPantalla)
+        m_alTomarPantalla();
+}
+
+ResultadoEscritor ExportacionRips::escribir(MotorExportacion &motor, ItemArchivo item, const ParametrosExportacion &p)
+{
+    const DescripcionArchivo *d = Descripcion(item);
+    if (!d || !d->aplica(p.criterios))
+        return {};
+    tomarPantalla();
+    const QString ruta = item == kItemUS ? m_rutaArchivo : rutaDe(d->letras);
+    return motor.ejecutar(*d, ruta, p.seleccion);
+}
+
+ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
+{
+    ResultadoExportacion r;
+    m_sufijo.clear();
+    m_rutaArchivo.clear();
+    m_pantallaTomada = false;
+    m_monitor.mostrarBotonImprimir(false);
+    MotorExportacion motor(m_db, m_monitor, p.criterios, p.hoy);
+    try {
+        if (p.seleccion.test(kItemUS)) {
+            DirectorioExportacion() = SeleccionaArchivo(QStringLiteral("Usuarios de los Servicios de la Salud"),
+                                                        QStringLiteral("US"), m_sufijo, p.carpetaPrograma);
+            if (!DirectorioExportacion().isEmpty()) {
+                r.escritores[kItemUS] = escribir(motor, kItemUS, p);
+                r.RegistrosUS = r.escritores[kItemUS].exportados;
+            }
+        }
+        if (r.RegistrosUS != 0) {
+            for (ItemArchivo item : OrdenEjecucion()) {
+                if (item != kItemUS && p.seleccion.test(item))
+                    r.escritores[item] = escribir(motor, item, p);
+            }
+            if (p.seleccion.test(kItemCT))
+                exportarControl(p, r);
+        } else {
+            m_mensajes.mostrar(kTituloMensajes,
+                               QStringLiteral("No Existen Registros para Exportar al Archivo de Consolidado con los "
+                                              "criterios especificados"),
+                               Icono::Advertencia);
+        }
+    } catch (const ErrorExportacion &e) {
+        r.error = e.mensaje();
+        m_monitor.mostrarContadores(false);
+        m_monitor.lineaPaso(QStringLiteral("   ") + e.mensaje());
+        m_monitor.lineaProceso(QStringLiteral("Exportación detenida: ") + e.mensaje());
+        m_mensajes.mostrar(kTituloMensajes,
+                           QStringLiteral("La exportación se detuvo por un error y no se escribió el archivo de "
+                                          "control:\n\n")
+                               + e.mensaje(),
+                           Icono::Critico);
+    }
+    m_monitor.lineaProceso(QString());
+    m_monitor.lineaProceso(QString());
+    m_monitor.lineaProceso(QStringLiteral("Generación de Archivo(s) Finalizada."));
+    m_monitor.mostrarBotonImprimir(true);
+    m_monitor.mostrarContadores(false);
+    return r;
+}
+
+void ExportacionRips::exportarControl(const ParametrosExportacion &p, ResultadoExportacion &r)
+{
+    const QString ruta = rutaDe(QStringLiteral("CT"));
+    ResultadoEscritor &ct = r.escritores[kItemCT];
+    ct.ejecutado = true;
+    ct.ruta = ruta;
+    ct.nombreBase = NombreArchivo(ruta);
+    TomarVentanas(m_monitor, QStringLiteral("Realizando Exportación de Control ..."));
+
+    ArchivoExportacion archivo(ruta);
+    if (!archivo.abrir()) {
+        m_monitor.detenerAnimacion();
+        throw ErrorExportacion(QStringLiteral("No se pudo crear el archivo %1: %2")
+                                   .arg(QDir::toNativeSeparators(ruta), archivo.error()));
+    }
+    const QString codigo = p.criterios.prestador() ? QStringLiteral("9999999999") : p.criterios.codEntidad;
+    const QString fecha = forma::TextoFecha(p.hoy);
+    for (ItemArchivo item : OrdenEjecucion()) {
+        const ResultadoEscritor &e = r.escritores[item];
+        const DescripcionArchivo *d = Descripcion(item);
+        if (!e.escrito) {
+            // A file of this set's name left by an earlier export is not part
+            // of this set.
+            if (d && QFileInfo::exists(rutaDe(d->letras)))
+                m_monitor.lineaPaso(QStringLiteral("   Archivo de una exportación anterior, no incluido en el control: ")
+                                    + QFileInfo(rutaDe(d->letras)).fileName());
+            continue;
+        }
+        const qint64 cuenta = item == kItemAX ? 1 : NumRegs(e.ruta);
+        if (cuenta == 0)
+            continue;
+        m_monitor.sumarContador(MonitorProceso::Insertados);
+        archivo.campo(codigo);
+        archivo.campo(fecha);
+        archivo.campo(e.nombreBase);
+        archivo.campo(QString::number(cuenta));
+        if (!archivo.terminarLinea()) {
+            m_monitor.detenerAnimacion();
+            throw ErrorExportacion(QStringLiteral("No se pudo escribir el archivo %1: %2")
+                                       .arg(QDir::toNativeSeparators(ruta), archivo.error()));
+        }
+        m_monitor.sumarContador(MonitorProceso::Repetidos);
+    }
+    if (!archivo.cerrar()) {
+        m_monitor.detenerAnimacion();
+        throw ErrorExportacion(QStringLiteral("No se pudo escribir el archivo %1: %2")
+                                   .arg(QDir::toNativeSeparators(ruta), archivo.error()));
+    }
+    ct.leidos = ct.exportados = archivo.lineas();
+    ct.escrito = true;
+    r.controlEscrito = true;
+    DevolverVentanas(m_monitor, QStringLiteral("Control"), ct.leidos, ct.exportados);
+}
+
+} // namespace norvane

@@ -1,0 +1,189 @@
+#include "export/FormasCampo.h"
+
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+
+namespace norvane::forma {
+
+namespace {
+
+QString textoNumero(double d)
+{
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+        return QString::number(qint64(d));
+    QString s = QString::number(d, 'f', 6);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    return s;
+}
+
+// ISO text of SQLite dates ("2024-03-05" or with a time after it).
+bool fechaIso(const QString &s, QDate &d)
+{
+    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
+        return false;
+    d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid();
+}
+
+} // namespace
+
+bool EsNumerico(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool LeerNumero(const QVariant &v, double &numero)
+{
+    if (v.isNull())
+        return false;
+    if (EsNumerico(v)) {
+        numero = v.toDouble();
+        return true;
+    }
+    bool ok = false;
+    numero = v.toString().trimmed().toDouble(&ok);
+    return ok;
+}
+
+QString TextoFecha(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString Guardado(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (EsNumerico(v))
+        return textoNumero(v.toDouble());
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return TextoFecha(v.toDate());
+    case QMetaType::QDateTime:
+        return TextoFecha(v.toDateTime().date());
+    default:
+        return v.toString();
+    }
+}
+
+QString Numero(const QVariant &v)
+{
+    double d = 0;
+    if (!EsNumerico(v) && !v.isNull()) {
+        bool ok = false;
+        d = v.toString().toDouble(&ok);
+        return ok ? textoNumero(d) : v.toString();
+    }
+    return Guardado(v);
+}
+
+QString Recortado(const QVariant &v)
+{
+    return Guardado(v).trimmed();
+}
+
+QString Fecha(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
+        return Guardado(v);
+    const QString s = v.toString().trimmed();
+    QDate d;
+    if (fechaIso(s, d))
+        return TextoFecha(d);
+    return v.toString();
+}
+
+QString Hora(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    QTime t;
+    if (v.metaType().id() == QMetaType::QTime)
+        t = v.toTime();
+    else if (v.metaType().id() == QMetaType::QDateTime)
+        t = v.toDateTime().time();
+    else {
+        const QString s = v.toString().trimmed();
+        t = QTime::fromString(s, QStringLiteral("H:mm"));
+        if (!t.isValid())
+            t = QTime::fromString(s, QStringLiteral("H:mm:ss"));
+        if (!t.isValid())
+            return v.toString();
+    }
+    return t.toString(QStringLiteral("HH:mm"));
+}
+
+QString DosDigitos(const QVariant &v)
+{
+    double d = 0;
+    if (!LeerNumero(v, d) || d != std::trunc(d))
+        return Guardado(v);
+    const QString s = textoNumero(std::fabs(d));
+    return (d < 0 ? QStringLiteral("-") : QString()) + (s.size() < 2 ? u'0' + s : s);
+}
+
+QString CodigoInstitucion(const QVariant &v, int digitos)
+{
+    return Recortado(v).left(digitos);
+}
+
+QString VacioSiCero(const QVariant &v)
+{
+    double d = 0;
+    return LeerNumero(v, d) && d == 0 ? QString() : Guardado(v);
+}
+
+QString VacioSiMenorQueUno(const QVariant &v)
+{
+    double d = 0;
+    return LeerNumero(v, d) && d < 1 ? QString() : Guardado(v);
+}
+
+QString VacioSiCeroRecortado(const QVariant &v)
+{
+    double d = 0;
+    return LeerNumero(v, d) && d == 0 ? QString() : Recortado(v);
+}
+
+QString SexoNumero(const QVariant &v)
+{
+    const QString s = Guardado(v);
+    if (s == u"M")
+        return QStringLiteral("1");
+    if (s == u"F")
+        return QStringLiteral("2");
+    return s;
+}
+
+QString NumeroSinCeros(const QVariant &v)
+{
+    double d = 0;
+    return LeerNumero(v, d) ? textoNumero(d) : Recortado(v);
+}
+
+QString Suma(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("0") : Numero(v);
+}
+
+} // namespace norvane::forma

@@ -1,0 +1,292 @@
+#include "PruebaExportacion.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+namespace {
+
+class Exportacion : public PruebaExportacion
+{
+protected:
+    QString rutaUS() { return ruta(QStringLiteral("US01.txt")); }
+
+    QByteArray archivo(const char *nombre) { return leerArchivo(ruta(QLatin1String(nombre))); }
+
+    // The lines of a written file, without their CR LF.
+    QStringList lineas(const char *nombre)
+    {
+        QStringList l = QString::fromLatin1(archivo(nombre)).split(QStringLiteral("\r\n"));
+        if (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        return l;
+    }
+};
+
+QString carpetaGolden(int opcion)
+{
+    return qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/fixtures/exportacion/opcion%1").arg(opcion);
+}
+
+} // namespace
+
+// Every file of a whole run, byte for byte, for each origin option: the
+// same bytes from both engines. Option 2 writes institution codes of 10
+// characters.
+TEST_P(Exportacion, ArchivosIgualesALosDeReferencia)
+{
+    for (int opcion = 0; opcion < 4; ++opcion) {
+        SCOPED_TRACE(opcion);
+        QTemporaryDir salida;
+        respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
+        const ResultadoExportacion r =
+            correr(OrigenExportacion(opcion), todos(), opcion == 2 ? 10 : 12);
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        ASSERT_TRUE(r.controlEscrito);
+
+        const QString golden = carpetaGolden(opcion);
+        QStringList escritos = QDir(salida.path()).entryList(QDir::Files, QDir::Name);
+        if (qEnvironmentVariableIsSet("NORVANE_REGENERAR") && GetParam() == MotorPrueba::SQLite) {
+            QDir().mkpath(golden);
+            for (const QString &n : escritos) {
+                QFile::remove(golden + u'/' + n);
+                QFile::copy(QDir(salida.path()).filePath(n), golden + u'/' + n);
+            }
+        }
+        EXPECT_EQ(escritos, QDir(golden).entryList(QDir::Files, QDir::Name));
+        for (const QString &n : escritos)
+            EXPECT_EQ(leerArchivo(QDir(salida.path()).filePath(n)), leerArchivo(golden + u'/' + n))
+                << n.toStdString();
+    }
+}
+
+// Each criterion on the rows it selects.
+TEST_P(Exportacion, CadaCriterioSeleccionaSusFilas)
+{
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void(CriteriosExportacion &)> fijar;
+        QStringList documentos; // of the consultations written, in order
+    };
+    const Caso casos[] = {
+        {"periodo", [](CriteriosExportacion &) {}, {"1001", "1001"}},
+        {"sin periodo",
+         [](CriteriosExportacion &c) {
+             c.fechaInicio = {};
+             c.fechaFin = {};
+         },
+         {"1001", "1001", "2002"}},
+        {"solo fin de periodo el día de la consulta",
+         [](CriteriosExportacion &c) {
+             c.fechaInicio = {};
+             c.fechaFin = QDate(2024, 1, 10);
+         },
+         {"1001"}},
+        {"municipio", [](CriteriosExportacion &c) { c.codMunicipio = 5001; }, {"1001", "1001"}},
+        {"otro municipio", [](CriteriosExportacion &c) { c.codMunicipio = 68001; }, {}},
+        {"institución", [](CriteriosExportacion &c) { c.codInstitucion = QStringLiteral("050010000101"); },
+         {"1001", "1001"}},
+        {"otra institución", [](CriteriosExportacion &c) { c.codInstitucion = QStringLiteral("050010000201"); }, {}},
+        {"tipo de usuario", [](CriteriosExportacion &c) { c.tipoUsuario = 1; }, {"1001", "1001"}},
+        {"desplazado", [](CriteriosExportacion &c) { c.tipoUsuario = 6; }, {}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        criterios = PruebaExportacion::criterios;
+        criterios.fechaInicio = QDate(2024, 1, 1);
+        criterios.fechaFin = QDate(2024, 1, 31);
+        criterios.codMunicipio = 0;
+        criterios.codInstitucion.clear();
+        criterios.tipoUsuario = 0;
+        caso.fijar(criterios);
+        QFile::remove(ruta(QStringLiteral("AC01.txt")));
+        respuestas = {rutaUS()};
+        // Option 2 takes the contracted records; the consultation of 2002 lies
+        // in February.
+        const ResultadoExportacion r = correr(OrigenExportacion::Contratado, items({kItemCT, kItemUS, kItemAC}));
+        ASSERT_TRUE(r.error.isEmpty());
+        QStringList docs;
+        for (const QString &l : lineas("AC01.txt"))
+            docs << l.section(u',', 3, 3);
+        EXPECT_EQ(docs, caso.documentos);
+    }
+}
+
+// Option 1: the authority's own entity only, and users of type 4 whatever
+// their RIPS type; option 0: the general records.
+TEST_P(Exportacion, OpcionesDeAseguradorEligenSusRegistros)
+{
+    respuestas = {rutaUS()};
+    correr(OrigenExportacion::MinisterioContratado, items({kItemCT, kItemUS, kItemAC}));
+    EXPECT_EQ(lineas("US01.txt"), QStringList({"12345,CC,1001,1,,,30,1,F,05,001,U"}));
+    // 3003 is of type 4 but not of the authority's entity.
+    EXPECT_EQ(lineas("AC01.txt").size(), 2);
+
+    respuestas = {rutaUS()};
+    correr(OrigenExportacion::Generales, items({kItemCT, kItemUS, kItemAC}));
+    EXPECT_EQ(lineas("US01.txt"), QStringList({"12345,CC,3003,4,1,9999,45,1,M,05,001,U"}));
+}
+
+// Emergencies and hospitalisation select by their exit dates; their users in
+// US by the same dates, so each exported stay has its user.
+TEST_P(Exportacion, CadaEstanciaTieneSuUsuario)
+{
+    respuestas = {rutaUS()};
+    correr(OrigenExportacion::Contratado, items({kItemCT, kItemUS, kItemAU, kItemAH}));
+    QSet<QString> usuarios;
+    for (const QString &l : lineas("US01.txt"))
+        usuarios << l.section(u',', 0, 1);
+    const QStringList au = lineas("AU01.txt");
+    const QStringList ah = lineas("AH01.txt");
+    ASSERT_EQ(au.size(), 1); // the one still in observation has no exit date
+    ASSERT_EQ(ah.size(), 1);
+    for (const QString &l : au + ah)
+        EXPECT_TRUE(usuarios.contains(l.section(u',', 2, 3))) << l.toStdString();
+}
+
+// The grouped descriptions loaded at 15:00 on the end day are inside the
+// period.
+TEST_P(Exportacion, FinDelPeriodoTomaElDiaEntero)
+{
+    respuestas = {rutaUS()};
+    correr(OrigenExportacion::Contratado, items({kItemCT, kItemUS, kItemAC, kItemAD}));
+    const QStringList ad = lineas("AD01.txt");
+    EXPECT_TRUE(ad.contains(QStringLiteral("F100,050010000101,04,2,1000,2000"))) << ad.join(u'|').toStdString();
+}
+
+// Invoices: only for the provider options, by the service dates, each once.
+TEST_P(Exportacion, FacturasPorLasFechasDeSusServicios)
+{
+    respuestas = {rutaUS()};
+    ResultadoExportacion r = correr(OrigenExportacion::Consolidado, items({kItemCT, kItemUS, kItemAC, kItemAF}));
+    QStringList facturas;
+    for (const QString &l : lineas("AF01.txt"))
+        facturas << l.section(u',', 4, 4);
+    // F400's consultation is in February; F100 is named by several services.
+    EXPECT_EQ(facturas, QStringList({"F100", "F200", "F300"}));
+
+    // A user type: through the user rows of that type only.
+    criterios.tipoUsuario = 4;
+    respuestas = {rutaUS()};
+    r = correr(OrigenExportacion::Consolidado, items({kItemCT, kItemUS, kItemAC, kItemAF}));
+    facturas.clear();
+    for (const QString &l : lineas("AF01.txt"))
+        facturas << l.section(u',', 4, 4);
+    EXPECT_EQ(facturas, QStringList({"F300"}));
+}
+
+// Totals: 04 before 03; with no grouped description, fourteen zeros; the
+// year and month are the run date's, not the period's.
+TEST_P(Exportacion, TotalesPorConcepto)
+{
+    respuestas = {rutaUS()};
+    correr(OrigenExportacion::MinisterioContratado, items({kItemCT, kItemAX, kItemUS, kItemAC}));
+    EXPECT_EQ(lineas("AX01.txt").join(u'|').toStdString(), "12345,2024,03,700,0,2000,5000,0,0,0,0,0,0,0,0,0,0");
+
+    db().ejecutar(QStringLiteral("DELETE FROM Rips_Descripcion_Agrupada"));
+    respuestas = {rutaUS()};
+    const ResultadoExportacion r = correr(OrigenExportacion::Generales, items({kItemCT, kItemAX, kItemUS, kItemAC}));
+    EXPECT_EQ(lineas("AX01.txt"), QStringList({"12345,2024,03,0,0,0,0,0,0,0,0,0,0,0,0,0,0"}));
+    EXPECT_EQ(r.escritores[kItemAX].leidos, 1);
+    EXPECT_TRUE(lineas("CT01.txt").contains(QStringLiteral("12345,05/03/2024,AX01,1")));
+}
+
+// The run's logs and counters, and the save dialog: a refused name shows
+// the dialog again with that name; the folder carries over to the next run.
+TEST_P(Exportacion, PasosDeLaCorrida)
+{
+    respuestas = {ruta(QStringLiteral("us01.txt")), rutaUS()};
+    const ResultadoExportacion r = correr(OrigenExportacion::Contratado, items({kItemCT, kItemUS, kItemAC}));
+    ASSERT_EQ(peticiones.size(), 2);
+    EXPECT_EQ(peticiones[0].titulo, QStringLiteral("Exportar Archivo Usuarios de los Servicios de la Salud"));
+    EXPECT_EQ(peticiones[0].nombrePropuesto, QStringLiteral("US"));
+    EXPECT_EQ(peticiones[1].nombrePropuesto, ruta(QStringLiteral("us01.txt")));
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    EXPECT_EQ(mensajes.llamadas()[0].titulo, QStringLiteral("Norvane"));
+
+    EXPECT_EQ(monitor.textoPasos(),
+              QStringLiteral("\nSecuencia de Pasos para Exportación\n   Seleccionando registros a exportar"
+                             "\nSecuencia de Pasos para Exportación de Usuarios de los Servicios de la Salud"
+                             "\n   Selección de Nombre de Archivo\n   Abriendo Archivo"
+                             "\n   Cerrando Archivo Usuarios\n   Generando Estadística Usuarios"
+                             "\n   Cerrando Archivo Consulta\n   Generando Estadística Consulta"
+                             "\n   Cerrando Archivo Control\n   Generando Estadística Control"));
+    const QString proceso = monitor.textoProceso();
+    EXPECT_TRUE(proceso.startsWith(QStringLiteral(
+        "\nRealizando Exportación de Usuarios...\nEstadístico Final Usuarios"
+        "\n   Total Registros Leídos                             :1"
+        "\n   Total Registros Exportados                      :1"
+        "\n   Comas o saltos de línea cambiados por blancos    :1"
+        "\nRealizando Exportación de Consulta ...\nEstadístico Final Consulta")))
+        << proceso.toStdString();
+    EXPECT_TRUE(proceso.endsWith(QStringLiteral("\n\n\nGeneración de Archivo(s) Finalizada.")));
+    EXPECT_TRUE(monitor.botonImprimirVisible());
+    EXPECT_FALSE(monitor.contadoresVisibles());
+    EXPECT_EQ(r.escritores[kItemCT].exportados, 2);
+    EXPECT_EQ(lineas("CT01.txt"),
+              QStringList({"9999999999,05/03/2024,US01,1", "9999999999,05/03/2024,AC01,2"}));
+
+    peticiones.clear();
+    correr(OrigenExportacion::Contratado, items({kItemCT, kItemUS, kItemAC}));
+    ASSERT_EQ(peticiones.size(), 1);
+    EXPECT_EQ(peticiones[0].carpetaInicial, carpeta.path());
+}
+
+// A cancelled save dialog writes nothing and says there is nothing to export.
+TEST_P(Exportacion, GuardadoCanceladoNoEscribe)
+{
+    respuestas = {ruta(QStringLiteral("U.txt"))}; // refused, then cancelled
+    const ResultadoExportacion r = correr(OrigenExportacion::Generales, items({kItemCT, kItemUS, kItemAC}));
+    EXPECT_EQ(r.RegistrosUS, 0);
+    EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(mensajes.llamadas().size(), 2);
+    EXPECT_EQ(mensajes.llamadas()[1].texto,
+              QStringLiteral("No Existen Registros para Exportar al Archivo de Consolidado con los criterios especificados"));
+}
+
+// A file of the set's name left by an earlier run is not listed in the
+// control file; the step log names it. A cancel flag left set by a load does
+// not cut the count.
+TEST_P(Exportacion, ArchivoAnteriorNoEntraAlControl)
+{
+    {
+        QFile viejo(ruta(QStringLiteral("AP01.txt")));
+        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+        viejo.write("viejo\r\n");
+    }
+    monitor.solicitarCancelacion();
+    criterios.codInstitucion = QStringLiteral("050010000101");
+    criterios.fechaInicio = QDate(2024, 1, 12); // no procedure on or after the 12th
+    respuestas = {rutaUS()};
+    correr(OrigenExportacion::Generales, items({kItemCT, kItemUS, kItemAC, kItemAP}));
+    EXPECT_EQ(archivo("AP01.txt"), QByteArray("viejo\r\n"));
+    EXPECT_EQ(lineas("CT01.txt"), QStringList({"12345,05/03/2024,US01,1", "12345,05/03/2024,AC01,1"}));
+    EXPECT_TRUE(monitor.textoPasos().contains(
+        QStringLiteral("   Archivo de una exportación anterior, no incluido en el control: AP01.txt")));
+}
+
+// A statement the database refuses stops the run: logged, shown, no control
+// file, and the failing writer leaves no file.
+TEST_P(Exportacion, FallaDeBaseDetieneSinControl)
+{
+    db().ejecutar(QStringLiteral("DROP TABLE Rips_Descripcion_Agrupada"));
+    respuestas = {rutaUS()};
+    const ResultadoExportacion r =
+        correr(OrigenExportacion::Contratado, items({kItemCT, kItemUS, kItemAC, kItemAD, kItemAT}));
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(r.controlEscrito);
+    EXPECT_TRUE(QFile::exists(ruta(QStringLiteral("AC01.txt"))));
+    EXPECT_FALSE(QFile::exists(ruta(QStringLiteral("AD01.txt"))));
+    EXPECT_FALSE(QFile::exists(ruta(QStringLiteral("AT01.txt"))));
+    EXPECT_FALSE(QFile::exists(ruta(QStringLiteral("CT01.txt"))));
+    ASSERT_FALSE(mensajes.llamadas().isEmpty());
+    EXPECT_EQ(mensajes.llamadas().last().icono, Icono::Critico);
+    EXPECT_TRUE(monitor.textoProceso().contains(QStringLiteral("Exportación detenida: ")));
+    EXPECT_FALSE(monitor.animando());
+}
+
+NORVANE_EN_AMBOS_MOTORES(Exportacion);

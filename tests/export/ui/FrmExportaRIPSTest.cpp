@@ -1,0 +1,145 @@
+#include "../PruebaExportacion.h"
+
+#include "common/Sesion.h"
+#include "common/Utilidades.h"
+#include "export/ui/FrmExportaRIPS.h"
+#include "ui/DialogoComun.h"
+#include "ui/Pasos.h"
+#include "ui/Proceso.h"
+#include "ui/VentanasProceso.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace norvane;
+using namespace norvane::prueba;
+using namespace norvane::ui;
+
+namespace {
+
+class DialogoExportacion : public PruebaExportacion
+{
+protected:
+    void SetUp() override
+    {
+        PruebaExportacion::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Inicializar(&mensajes);
+        sesion.config.MunicipioUso = QStringLiteral("05001");
+        sesion.config.CodEntidad = QStringLiteral(" 12345 ");
+        insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio)", {IPS, "IPS A", "05001"});
+        DialogoComun::instancia().fijarEleccionGuardar([this](const PeticionGuardar &p) {
+            peticiones << p;
+            return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
+        });
+        area.resize(1400, 900);
+    }
+    void TearDown() override
+    {
+        DialogoComun::instancia().fijarEleccionGuardar({});
+        Inicializar(nullptr);
+        PruebaExportacion::TearDown();
+    }
+
+    std::unique_ptr<FrmExportaRIPS> abrir()
+    {
+        auto d = std::make_unique<FrmExportaRIPS>(db(), ventanas, sesion, nullptr, &area);
+        d->fijarReloj([] { return QDate(2024, 3, 5); });
+        d->dtpInicio->setDate(QDate(2024, 1, 1));
+        d->dtpFin->setDate(QDate(2024, 1, 31));
+        return d;
+    }
+
+    void capturar(QWidget *w, const char *nombre)
+    {
+        const QString carpetaCapturas = qEnvironmentVariable("NORVANE_CAPTURAS");
+        if (!carpetaCapturas.isEmpty())
+            w->grab().save(carpetaCapturas + u'/' + QLatin1String(nombre));
+    }
+
+    QMdiArea area;
+    VentanasProceso ventanas{&area, mensajes};
+    Sesion sesion;
+};
+
+} // namespace
+
+// A whole run from the dialog: the checks' message, the scripted save
+// choice, US, AC and CT written, the windows left with the run's log.
+TEST_P(DialogoExportacion, CorridaDesdeElDialogo)
+{
+    auto d = abrir();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Criterios Para Exportación de RIPS a MinSalud"));
+    EXPECT_TRUE(d->optTipoRips[3]->isEnabled());
+    EXPECT_EQ(d->cmbInstitucion->count(), 2);
+    EXPECT_EQ(d->cmbUsuario->count(), 7);
+    for (int i : {0, 1, 2, 3})
+        d->lstArchivos->item(i)->setSelected(true);
+    d->optTipoRips[2]->setChecked(true);
+    d->show();
+    capturar(d.get(), "frmExportaRIPS.png");
+
+    respuestas = {ruta(QStringLiteral("US0309.txt"))};
+    d->BtnAceptar->click();
+    ASSERT_FALSE(mensajes.llamadas().isEmpty());
+    EXPECT_EQ(mensajes.llamadas()[0].texto,
+              QStringLiteral("La opción ''Valores totales por concepto'' no tiene aplicación en la exportación del "
+                             "consolidado de RIPS"));
+    EXPECT_FALSE(d->lstArchivos->item(1)->isSelected());
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(QFile::exists(ruta(QStringLiteral("US0309.txt"))));
+    EXPECT_TRUE(QFile::exists(ruta(QStringLiteral("AC0309.txt"))));
+    EXPECT_EQ(leerArchivo(ruta(QStringLiteral("CT0309.txt"))),
+              QByteArray("9999999999,05/03/2024,US0309,1\r\n9999999999,05/03/2024,AC0309,2\r\n"));
+    EXPECT_FALSE(ventanas.proceso()->BtnImprimirJob->isHidden());
+    EXPECT_TRUE(ventanas.proceso()->rtbProceso->toPlainText().endsWith(
+        QStringLiteral("Generación de Archivo(s) Finalizada.")));
+    area.show();
+    capturar(ventanas.pasos(), "Pasos.png");
+    capturar(ventanas.proceso(), "Proceso.png");
+}
+
+// Typed text that names no entry is refused before anything is written; an
+// institution puts the municipality back on "(Todos)" and the other way round.
+TEST_P(DialogoExportacion, TextoEscritoYLugar)
+{
+    auto d = abrir();
+    d->cmbMunicipio->setCurrentIndex(2);
+    d->cmbInstitucion->setCurrentIndex(1);
+    EXPECT_EQ(d->cmbMunicipio->currentIndex(), 0);
+    d->cmbMunicipio->setCurrentIndex(2);
+    EXPECT_EQ(d->cmbInstitucion->currentIndex(), 0);
+
+    for (int i : {0, 2, 3})
+        d->lstArchivos->item(i)->setSelected(true);
+    d->optTipoRips[0]->setChecked(true);
+    d->cmbUsuario->setEditText(QStringLiteral("Nadie"));
+    respuestas = {ruta(QStringLiteral("US01.txt"))};
+    d->BtnAceptar->click();
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    EXPECT_EQ(mensajes.llamadas()[0].texto, QStringLiteral("El tipo de usuario escrito no se encuentra en la lista."));
+    EXPECT_TRUE(peticiones.isEmpty());
+    EXPECT_NE(d->result(), QDialog::Accepted);
+
+    d->cmbUsuario->setEditText(QStringLiteral("subsidiado"));
+    d->BtnAceptar->click();
+    EXPECT_EQ(d->cmbUsuario->currentIndex(), 2);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+TEST_P(DialogoExportacion, OpcionTARNSoloEnAntioquia)
+{
+    sesion.config.MunicipioUso = QStringLiteral("68001");
+    EXPECT_FALSE(abrir()->optTipoRips[3]->isEnabled());
+}
+
+NORVANE_EN_AMBOS_MOTORES(DialogoExportacion);
