@@ -10,6 +10,7 @@ namespace norvane {
 namespace {
 
 using F = Forma;
+using escritores::base;
 using escritores::c;
 using escritores::entidad;
 using escritores::t;
@@ -110,11 +111,8 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
 
 DescripcionArchivo usuarios()
 {
-    DescripcionArchivo d;
-    d.item = kItemUS;
-    d.letras = t("US");
-    d.textoInicio = QStringLiteral("Realizando Exportación de Usuarios...");
-    d.palabraCierre = QStringLiteral("Usuarios");
+    DescripcionArchivo d = base(kItemUS, "US", QStringLiteral("Realizando Exportación de Usuarios..."),
+                                QStringLiteral("Usuarios"));
     d.sentencia = sentenciaUsuarios;
     d.unaLineaPorPersona = true;
     d.asegurador = {entidad(), c("Tipo_Documento", F::Recortado), c("Num_Documento"), c("Tipo_Usuario"),
@@ -128,11 +126,8 @@ DescripcionArchivo usuarios()
 
 DescripcionArchivo consulta()
 {
-    DescripcionArchivo d;
-    d.item = kItemAC;
-    d.letras = t("AC");
-    d.textoInicio = QStringLiteral("Realizando Exportación de Consulta ...");
-    d.palabraCierre = QStringLiteral("Consulta");
+    DescripcionArchivo d = base(kItemAC, "AC", QStringLiteral("Realizando Exportación de Consulta ..."),
+                                QStringLiteral("Consulta"));
     d.sentencia = PorDetalle({"Rips_Consulta", "Fecha_Consulta",
                            "R.Tipo_Documento, R.Num_Documento, R.Fecha_Consulta, R.Cod_Consulta"});
     const QList<Campo> comun = {c("Cod_Consulta"), c("Finalidad_Consulta", F::DosDigitos),

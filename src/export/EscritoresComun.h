@@ -24,6 +24,17 @@ inline QString t(const char *s)
     return QString::fromLatin1(s);
 }
 
+// A description with its file letters and the texts of the frame.
+inline DescripcionArchivo base(ItemArchivo item, const char *letras, const QString &inicio, const QString &cierre)
+{
+    DescripcionArchivo d;
+    d.item = item;
+    d.letras = t(letras);
+    d.textoInicio = inicio;
+    d.palabraCierre = cierre;
+    return d;
+}
+
 } // namespace escritores
 
 // A service table joined to the user row of the same person and remission:

@@ -8,19 +8,10 @@ namespace norvane {
 namespace {
 
 using F = Forma;
+using escritores::base;
 using escritores::c;
 using escritores::entidad;
 using escritores::t;
-
-DescripcionArchivo base(ItemArchivo item, const char *letras, const QString &inicio, const QString &cierre)
-{
-    DescripcionArchivo d;
-    d.item = item;
-    d.letras = t(letras);
-    d.textoInicio = inicio;
-    d.palabraCierre = cierre;
-    return d;
-}
 
 // The per-connection work tables that take the place of the shared ones, so
 // that two workstations exporting at once do not mix their invoices.
