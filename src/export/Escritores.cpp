@@ -43,42 +43,44 @@ namespace {
 struct RamaUsuarios
 {
     ItemArchivo item;
-    const char *union_;
+    const char *desde; // tables and joins
     const char *fecha;
 };
 
+// The service table drives each branch and finds its user row by the
+// person's index.
 const RamaUsuarios kRamas[] = {
     {kItemAC,
-     "INNER JOIN Rips_Consulta R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
-     "AND U.Remision = R.Remision",
+     "Rips_Consulta R CROSS JOIN Rips_Usuario U WHERE U.Tipo_Documento = R.Tipo_Documento "
+     "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision",
      "R.Fecha_Consulta"},
     {kItemAP,
-     "INNER JOIN Rips_Procedimiento R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
-     "AND U.Remision = R.Remision",
+     "Rips_Procedimiento R CROSS JOIN Rips_Usuario U WHERE U.Tipo_Documento = R.Tipo_Documento "
+     "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision",
      "R.Fecha_Procedimiento"},
     // Emergencies and hospitalisation by the date their own files select on,
     // so that every exported stay has its user.
     {kItemAU,
-     "INNER JOIN Rips_Urgencia R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
-     "AND U.Remision = R.Remision",
+     "Rips_Urgencia R CROSS JOIN Rips_Usuario U WHERE U.Tipo_Documento = R.Tipo_Documento "
+     "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision",
      "R.Fecha_Salida_Obs"},
     {kItemAH,
-     "INNER JOIN Rips_Hospitalizacion R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
-     "AND U.Remision = R.Remision",
+     "Rips_Hospitalizacion R CROSS JOIN Rips_Usuario U WHERE U.Tipo_Documento = R.Tipo_Documento "
+     "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision",
      "R.Fecha_Egreso"},
     {kItemAN,
-     "INNER JOIN Rips_Recien_Nacido R ON U.Tipo_Documento = R.Tipo_Documento_Madre "
+     "Rips_Recien_Nacido R CROSS JOIN Rips_Usuario U WHERE U.Tipo_Documento = R.Tipo_Documento_Madre "
      "AND U.Num_Documento = R.Num_Documento_Madre AND U.Remision = R.Remision",
      "R.Fecha_Nacimiento"},
     {kItemAM,
-     "INNER JOIN Rips_Medicamentos R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
-     "AND U.Remision = R.Remision INNER JOIN Rips_Servicios_Facturados F ON F.Num_Factura = R.Num_Factura "
-     "AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision",
+     "Rips_Medicamentos R CROSS JOIN Rips_Usuario U CROSS JOIN Rips_Servicios_Facturados F "
+     "WHERE U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision "
+     "AND F.Num_Factura = R.Num_Factura AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision",
      "F.Fecha_Inicio"},
     {kItemAT,
-     "INNER JOIN Rips_Otros_Servicios R ON U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento "
-     "AND U.Remision = R.Remision INNER JOIN Rips_Servicios_Facturados F ON F.Num_Factura = R.Num_Factura "
-     "AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision",
+     "Rips_Otros_Servicios R CROSS JOIN Rips_Usuario U CROSS JOIN Rips_Servicios_Facturados F "
+     "WHERE U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision "
+     "AND F.Num_Factura = R.Num_Factura AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision",
      "F.Fecha_Inicio"},
 };
 
@@ -87,7 +89,7 @@ const RamaUsuarios kRamas[] = {
 const char kColumnasUsuario[] =
     "SELECT U.Remision, U.Tipo_Documento, U.Num_Documento, U.Tipo_Usuario, U.Edad, U.Tipo_Edad, U.Sexo, "
     "U.Cod_Departamento, U.Cod_Municipio, U.Zona, U.Tipo_Afiliado, U.Cod_Ocupacion, U.Cod_EAS, "
-    "U.Primer_Apellido, U.Segundo_Apellido, U.Primer_Nombre, U.Segundo_Nombre FROM Rips_Usuario U ";
+    "U.Primer_Apellido, U.Segundo_Apellido, U.Primer_Nombre, U.Segundo_Nombre FROM ";
 
 Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
 {
@@ -97,7 +99,7 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
             continue;
         if (!s.vacia())
             s << u" UNION ";
-        s << t(kColumnasUsuario) << t(r.union_) << u" WHERE 1 = 1";
+        s << t(kColumnasUsuario) << t(r.desde);
         k.origenYTipo(s, QStringLiteral("U"));
         k.entidad(s, QStringLiteral("U.Cod_EAS"));
         k.periodo(s, t(r.fecha));
