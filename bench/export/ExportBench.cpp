@@ -5,13 +5,15 @@
 //
 // Load the database first with bench_cargue ("cargar"). The provider
 // writers run under option 3 (every RIPS type, remission last), the totals
-// under option 0. Prints, per writer: rows, seconds, rows per second of the
+// under option 0. The plain path of the invoices and medicines builds their
+// work tables too. Prints, per writer: rows, seconds, rows per second of the
 // writer and of the plain SELECT, their ratio, and the peak resident memory
 // of the writer's phase (Linux). PostgreSQL uses NORVANE_TEST_PG_HOST /
 // _PORT / _USER.
 
 #include "common/MonitorProceso.h"
 #include "db/Database.h"
+#include "db/Migraciones.h"
 #include "db/SqlQuery.h"
 #include "export/DescripcionArchivo.h"
 #include "export/MotorExportacion.h"
@@ -64,8 +66,14 @@ std::unique_ptr<Database> abrir(const QString &destino)
     }
     p.tiempoEspera = 0;
     auto a = Database::abrir(p);
-    if (!a.db)
+    if (!a.db) {
         salida << a.detalle << Qt::endl;
+        return {};
+    }
+    if (const ResultadoMigracion m = ActualizarEsquema(*a.db); !m.ok) {
+        salida << m.error << Qt::endl;
+        return {};
+    }
     return std::move(a.db);
 }
 
@@ -141,6 +149,19 @@ int main(int argc, char **argv)
             MotorExportacion motor(*db, monitor, c, QDate::currentDate());
             const QString ruta = QDir(carpeta).filePath(d->letras + QStringLiteral("BENCH.txt"));
 
+            // The plain path does what the database must do for the same rows
+            // (the work tables of invoices and medicines included) and writes
+            // each value in its driver text. It runs once first, untimed, so
+            // that both timed runs find the pages in memory.
+            const Condiciones k(c, db->dialecto());
+            const QString rutaPlano = QDir(carpeta).filePath(d->letras + QStringLiteral("PLANO.txt"));
+            auto plano = [&] {
+                if (d->preparar)
+                    d->preparar(*db, k);
+                return planos(*db, d->sentencia(k, todos), rutaPlano);
+            };
+            plano();
+
             reiniciarPico();
             QElapsedTimer t;
             t.start();
@@ -148,11 +169,8 @@ int main(int argc, char **argv)
             const double segundos = double(t.nsecsElapsed()) / 1e9;
             const double pico = picoMB();
 
-            // The plain SELECT reads the writer's own statement (its work
-            // tables are still there).
-            const Condiciones k(c, db->dialecto());
             t.restart();
-            const qint64 n = planos(*db, d->sentencia(k, todos), QDir(carpeta).filePath(d->letras + QStringLiteral("PLANO.txt")));
+            const qint64 n = plano();
             const double segundosPlano = double(t.nsecsElapsed()) / 1e9;
             const double tasa = r.leidos / qMax(segundos, 1e-9);
             const double tasaPlano = n / qMax(segundosPlano, 1e-9);

@@ -56,7 +56,16 @@ void ArchivoExportacion::campo(QStringView valor)
 
 bool ArchivoExportacion::terminarLinea()
 {
-    m_buffer += AWindows1252(m_linea);
+    // ASCII goes straight into the buffer; only other characters need the
+    // code page's table.
+    const qsizetype inicio = m_buffer.size();
+    m_buffer.resize(inicio + m_linea.size());
+    char *destino = m_buffer.data() + inicio;
+    const QChar *origen = m_linea.constData();
+    for (qsizetype i = 0; i < m_linea.size(); ++i) {
+        const char16_t u = origen[i].unicode();
+        destino[i] = u < 0x80 ? char(u) : AWindows1252(QStringView(origen + i, 1)).at(0);
+    }
     m_buffer += "\r\n";
     m_linea.clear();
     m_primerCampo = true;

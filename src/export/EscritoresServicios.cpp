@@ -181,12 +181,14 @@ const OrigenFactura kMedicamentos{"Rips_Medicamentos", "F.Fecha_Inicio", true};
 // of the other tables, so that every invoice's services have their user.
 Sentencia facturasDe(const OrigenFactura &o, bool porUsuario, const Condiciones &k)
 {
+    // The service table drives: it finds its invoice and its user row by
+    // their keys.
     Sentencia s(QStringLiteral("SELECT DISTINCT R.Remision, R.Cod_IPS, R.Num_Factura FROM ") + t(o.tabla)
                 + QStringLiteral(" R"));
     if (o.porFactura)
-        s << u", Rips_Servicios_Facturados F";
+        s << u" CROSS JOIN Rips_Servicios_Facturados F";
     if (porUsuario)
-        s << u", Rips_Usuario U";
+        s << u" CROSS JOIN Rips_Usuario U";
     s << u" WHERE 1 = 1";
     if (o.porFactura)
         s << u" AND F.Num_Factura = R.Num_Factura AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision";

@@ -20,13 +20,39 @@ QString textoNumero(double d)
     return s;
 }
 
-// ISO text of SQLite dates ("2024-03-05" or with a time after it).
-bool fechaIso(const QString &s, QDate &d)
+bool digitos(QStringView s)
 {
-    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-')
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// ISO text of SQLite dates ("2024-03-05" or with a time after it) as
+// DD/MM/YYYY; read by hand, since a date parse per field costs more than the
+// rest of the line.
+bool fechaIso(QStringView s, QString &texto)
+{
+    if (s.size() < 10 || s.at(4) != u'-' || s.at(7) != u'-' || !digitos(s.mid(0, 4)) || !digitos(s.mid(5, 2))
+        || !digitos(s.mid(8, 2)))
         return false;
-    d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid();
+    texto = s.mid(8, 2) + u'/' + s.mid(5, 2) + u'/' + s.mid(0, 4);
+    return true;
+}
+
+// "H:mm", "HH:mm" or with seconds, as HH:mm.
+bool horaTexto(QStringView s, QString &texto)
+{
+    const qsizetype dos = s.indexOf(u':');
+    if (dos < 1 || dos > 2 || s.size() < dos + 3 || !digitos(s.left(dos)) || !digitos(s.mid(dos + 1, 2))
+        || (s.size() > dos + 3 && s.at(dos + 3) != u':'))
+        return false;
+    const int h = s.left(dos).toInt();
+    const int m = s.mid(dos + 1, 2).toInt();
+    if (h > 23 || m > 59)
+        return false;
+    texto = (dos == 1 ? QStringLiteral("0") : QString()) + s.left(dos) + u':' + s.mid(dos + 1, 2);
+    return true;
 }
 
 } // namespace
@@ -106,11 +132,9 @@ QString Fecha(const QVariant &v)
         return {};
     if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
         return Guardado(v);
-    const QString s = v.toString().trimmed();
-    QDate d;
-    if (fechaIso(s, d))
-        return TextoFecha(d);
-    return v.toString();
+    const QString s = v.toString();
+    QString texto;
+    return fechaIso(QStringView(s).trimmed(), texto) ? texto : s;
 }
 
 QString Hora(const QVariant &v)
@@ -123,12 +147,9 @@ QString Hora(const QVariant &v)
     else if (v.metaType().id() == QMetaType::QDateTime)
         t = v.toDateTime().time();
     else {
-        const QString s = v.toString().trimmed();
-        t = QTime::fromString(s, QStringLiteral("H:mm"));
-        if (!t.isValid())
-            t = QTime::fromString(s, QStringLiteral("H:mm:ss"));
-        if (!t.isValid())
-            return v.toString();
+        const QString s = v.toString();
+        QString texto;
+        return horaTexto(QStringView(s).trimmed(), texto) ? texto : s;
     }
     return t.toString(QStringLiteral("HH:mm"));
 }

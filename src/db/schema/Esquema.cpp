@@ -52,6 +52,14 @@ QList<Migracion> todasLasMigraciones()
                            cargarSemilla(ctx, s);
                    },
                    true};
+    // The export joins every service row to its invoice on the whole key.
+    m << Migracion{QStringLiteral("0022_indices_exportacion"), QStringLiteral("Índices de la exportación"),
+                   [](ContextoMigracion &ctx) {
+                       ctx.crearIndice(QStringLiteral("Rips_Servicios_Facturados"),
+                                       Indice{QStringLiteral("IX_Rips_Servicios_Facturados_Clave"),
+                                              {QStringLiteral("Cod_IPS"), QStringLiteral("Num_Factura"),
+                                               QStringLiteral("Remision")}});
+                   }};
     return m;
 }
 
