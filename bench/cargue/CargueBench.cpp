@@ -10,6 +10,10 @@
 //   bench_cargue comparar <N> [sqlite|postgresql] [fracción inválida]
 //       generates a submission and loads it both ways, each into a fresh
 //       database, and prints both rates and their ratio
+//   bench_cargue recargar <N> [sqlite|postgresql] [fracción inválida]
+//       generates a submission, loads it into a fresh database and then
+//       loads it again into the same one, and prints both times and their
+//       ratio
 //
 // PostgreSQL uses NORVANE_TEST_PG_HOST / _PORT / _USER (defaults 127.0.0.1,
 // 5432, postgres). Peak memory is the process's resident high-water mark
@@ -424,12 +428,45 @@ int main(int argc, char **argv)
             salida << "Razón cargue/base: " << QString::number(tasaCargue / tasaBase * 100, 'f', 1) << " %" << Qt::endl;
             return 0;
         }
+        if (orden == u"recargar" && a.size() >= 3) {
+            const qint64 n = a[2].toLongLong();
+            const bool pg = a.value(3).startsWith(u'p', Qt::CaseInsensitive);
+            const double invalidos = a.size() > 4 ? a[4].toDouble() : 0.02;
+            QTemporaryDir dir;
+            if (generar(dir.filePath(QStringLiteral("envio")), n, invalidos))
+                return 1;
+            const QString control = dir.filePath(QStringLiteral("envio/CT000001.txt"));
+            const QString destino = pg ? QStringLiteral("postgresql:norvane_bench_recarga_") +
+                                             QString::number(QCoreApplication::applicationPid())
+                                       : QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("recarga.db"));
+            Resultado primera, segunda;
+            QString motor;
+            {
+                QString error;
+                auto db = abrirBase(destino, error);
+                if (!db) {
+                    salida << error << Qt::endl;
+                    return 1;
+                }
+                motor = db->dialecto().nombre();
+                primera = cargar(*db, control);
+                segunda = cargar(*db, control);
+            }
+            if (pg)
+                borrarBasePg(destino.mid(11));
+            salida << motor << ", " << n << " registros, " << invalidos * 100 << "% inválidos" << Qt::endl;
+            imprimir("Primer cargue", primera);
+            imprimir("Recargue de la misma remisión", segunda);
+            salida << "Razón recargue/primer cargue: " << QString::number(segunda.segundos / qMax(primera.segundos, 1e-9), 'f', 2)
+                   << Qt::endl;
+            return 0;
+        }
     } catch (const DbError &e) {
         salida << e.detalle() << Qt::endl;
         return 1;
     }
     salida << "Uso: bench_cargue generar <carpeta> <N> [fracción] | cargar <control> <sqlite:archivo|postgresql:base> "
-              "[base] | comparar <N> [sqlite|postgresql] [fracción]"
+              "[base] | comparar <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción]"
            << Qt::endl;
     return 2;
 }

@@ -141,8 +141,7 @@ Tiempo marco(const Database &db, const std::vector<ResultadoRegistro> &rs, qint6
     LoadContext ctx(qEnvironmentVariableIsSet("SIN_CONTROL") ? LoadVariant::SinControlDuplicados() : LoadVariant::General(), p, &db, monitor);
     ctx.FechaInicioAF = QStringLiteral("01/03/2008");
     const Cronometro t;
-    const int lote = qEnvironmentVariableIntValue("LOTE");
-    AlmacenRegistros almacen(ctx, lote > 0 ? lote : TransaccionArchivo::kRegistrosPorLote);
+    AlmacenRegistros almacen(ctx);
     almacen.iniciarArchivo();
     for (const ResultadoRegistro &r : rs) {
         almacen.iniciarRegistro();

@@ -25,16 +25,60 @@ QString textoFecha(const QVariant &v)
 
 } // namespace
 
+ServicioIngreso::ServicioIngreso(const Database &db)
+    : m_db(db), m_reloj([] { return QDateTime::currentSecsSinceEpoch(); })
+{
+}
+
+qint64 ServicioIngreso::espera(int fallidos)
+{
+    if (fallidos < kFallidosAntesDeEsperar)
+        return 0;
+    const int dobles = qMin(fallidos - kFallidosAntesDeEsperar, 16);
+    return qMin(kEsperaInicial << dobles, kEsperaMaxima);
+}
+
+bool ServicioIngreso::enEspera(const QString &codigo)
+{
+    SqlQuery q(m_db, QStringLiteral("SELECT Fallidos, Ultimo_Fallo FROM Intento_Ingreso WHERE Cod_Usuario = ?"),
+               "intentos de ingreso");
+    q.bind(codigo).exec();
+    if (!q.next())
+        return false;
+    const int fallidos = q.value(0).toInt();
+    const qint64 ultimo = q.value(1).toLongLong();
+    return m_reloj() < ultimo + espera(fallidos);
+}
+
+void ServicioIngreso::anotarFallo(const QString &codigo)
+{
+    Transaccion t(m_db, "intentos de ingreso");
+    const qint64 ahora = m_reloj();
+    SqlQuery u(m_db,
+               QStringLiteral("UPDATE Intento_Ingreso SET Fallidos = Fallidos + 1, Ultimo_Fallo = ? WHERE Cod_Usuario = ?"),
+               "intentos de ingreso");
+    u.bind(ahora).bind(codigo).exec();
+    if (u.filasAfectadas() == 0)
+        m_db.ejecutar(QStringLiteral("INSERT INTO Intento_Ingreso (Cod_Usuario, Fallidos, Ultimo_Fallo) VALUES (?, 1, ?)"),
+                      {codigo, ahora}, "intentos de ingreso");
+    t.confirmar();
+}
+
+ServicioIngreso::Intento ServicioIngreso::demasiados()
+{
+    Intento r;
+    r.resultado = Resultado::Demasiados;
+    r.mensaje =
+        seguridad(Icono::Critico, QStringLiteral("Demasiados Intentos Fallidos de Acceso.  Aplicación Finalizada"));
+    return r;
+}
+
 ServicioIngreso::Intento ServicioIngreso::fallido(const QString &texto)
 {
     Intento r;
     ++m_intentos;
-    if (m_intentos >= kLimiteIntentos) {
-        r.resultado = Resultado::Demasiados;
-        r.mensaje = seguridad(
-            Icono::Critico, QStringLiteral("Demasiados Intentos Fallidos de Acceso.  Aplicación Finalizada"));
-        return r;
-    }
+    if (m_intentos >= kLimiteIntentos)
+        return demasiados();
     r.resultado = Resultado::Rechazado;
     r.mensaje = seguridad(Icono::Critico, texto);
     return r;
@@ -87,8 +131,16 @@ ServicioIngreso::Intento ServicioIngreso::intentar(const QString &usuarioTeclead
         const QString institucion = q.value(5).toString();
         q.terminar();
 
-        if (!VerificarClave(claveRecortada, hash))
+        // A restart does not reset the wait after failed logins; the
+        // password is not even tried meanwhile.
+        if (enEspera(codigo))
+            return demasiados();
+        if (!VerificarClave(claveRecortada, hash)) {
+            anotarFallo(codigo);
             return fallido(QStringLiteral("Contraseña de Usuario Incorrecta"));
+        }
+        m_db.ejecutar(QStringLiteral("DELETE FROM Intento_Ingreso WHERE Cod_Usuario = ?"), {codigo},
+                      "intentos de ingreso");
 
         // Checked once the password is known good, so that nobody learns
         // where an operator works by typing the operator's code.

@@ -4,6 +4,7 @@
 #include "common/Sesion.h"
 
 #include <QString>
+#include <functional>
 
 namespace norvane {
 
@@ -37,7 +38,19 @@ public:
         Operador operador; // filled on success
     };
 
-    explicit ServicioIngreso(const Database &db) : m_db(db) {}
+    explicit ServicioIngreso(const Database &db);
+
+    // After this many failed logins of one operator in a row, kept in the
+    // database across restarts, the operator waits before the next try:
+    // kEsperaInicial seconds, doubled with every further failure up to
+    // kEsperaMaxima. A good password clears the count.
+    static constexpr int kFallidosAntesDeEsperar = 3;
+    static constexpr qint64 kEsperaInicial = 30;
+    static constexpr qint64 kEsperaMaxima = 3600;
+    // Seconds an operator with so many failures in a row waits.
+    static qint64 espera(int fallidos);
+    // The clock (seconds since 1970, UTC); tests replace it.
+    void usarReloj(std::function<qint64()> reloj) { m_reloj = std::move(reloj); }
 
     // usuario and clave as the boxes hold them.
     Intento intentar(const QString &usuario, const QString &clave);
@@ -47,8 +60,13 @@ public:
 
 private:
     Intento fallido(const QString &texto);
+    Intento demasiados();
+    // True while the operator must still wait after failed logins.
+    bool enEspera(const QString &codigo);
+    void anotarFallo(const QString &codigo);
 
     const Database &m_db;
+    std::function<qint64()> m_reloj;
     int m_intentos = 0;
 };
 

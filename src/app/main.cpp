@@ -1,4 +1,5 @@
 #include "app/ui/MDIMain.h"
+#include "common/SystemPaths.h"
 #include "common/Utilidades.h"
 #include "ui/MensajesQt.h"
 #include "ui/TraduccionQt.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    norvane::ArchivosSoloDelPropietario();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NorvaneRIPS"));
     norvane::ui::CargarTraduccionQt(app);

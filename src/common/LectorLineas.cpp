@@ -47,6 +47,104 @@ QByteArray AWindows1252(QStringView texto)
     return r;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at b[i] (2 to 4), 0 when it is not a
+// valid one (overlong forms, surrogates and code points past U+10FFFF
+// included), -1 when it runs past n.
+int largoUtf8(const unsigned char *b, qsizetype i, qsizetype n)
+{
+    const unsigned char c = b[i];
+    int largo = 0;
+    unsigned char min = 0x80, max = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        largo = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        largo = 3;
+        if (c == 0xE0)
+            min = 0xA0;
+        else if (c == 0xED)
+            max = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        largo = 4;
+        if (c == 0xF0)
+            min = 0x90;
+        else if (c == 0xF4)
+            max = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + largo > n)
+        return -1;
+    if (b[i + 1] < min || b[i + 1] > max)
+        return 0;
+    for (int k = 2; k < largo; ++k)
+        if ((b[i + k] & 0xC0) != 0x80)
+            return 0;
+    return largo;
+}
+
+bool esControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0);
+}
+
+const QByteArray kMarcaUtf8("\xEF\xBB\xBF");
+
+} // namespace
+
+bool LectorLineas::elegirCodificacion()
+{
+    // Blocks cut at a sequence's boundary carry its start into the next.
+    QByteArray resto;
+    bool multibyte = false;
+    for (;;) {
+        QByteArray bloque = m_archivo.read(kBloque);
+        if (bloque.isEmpty()) {
+            if (m_archivo.error() != QFileDevice::NoError) {
+                m_error = m_archivo.errorString();
+                return false;
+            }
+            break;
+        }
+        if (!resto.isEmpty())
+            bloque.prepend(resto);
+        resto.clear();
+        const auto *b = reinterpret_cast<const unsigned char *>(bloque.constData());
+        const qsizetype n = bloque.size();
+        for (qsizetype i = 0; i < n;) {
+            if (b[i] < 0x80) {
+                ++i;
+                continue;
+            }
+            const int largo = largoUtf8(b, i, n);
+            if (largo == 0) {
+                m_utf8 = false;
+                return m_archivo.seek(0);
+            }
+            if (largo < 0) {
+                resto = bloque.mid(i);
+                break;
+            }
+            multibyte = true;
+            i += largo;
+        }
+    }
+    m_utf8 = multibyte && resto.isEmpty();
+    return m_archivo.seek(0);
+}
+
+QString LectorLineas::decodificar(QByteArrayView bytes) const
+{
+    QString s = m_utf8 ? QString::fromUtf8(bytes) : DesdeWindows1252(bytes);
+    qsizetype k = 0;
+    while (k < s.size() && !esControl(s.at(k).unicode()))
+        ++k;
+    if (k < s.size())
+        s.removeIf([](QChar c) { return esControl(c.unicode()); });
+    return s;
+}
+
 bool LectorLineas::abrir(const QString &ruta)
 {
     m_archivo.setFileName(ruta);
@@ -55,10 +153,20 @@ bool LectorLineas::abrir(const QString &ruta)
     m_fin = false;
     m_numero = 0;
     m_error.clear();
+    m_utf8 = false;
     if (!m_archivo.open(QIODevice::ReadOnly)) {
         m_error = m_archivo.errorString();
         return false;
     }
+    if (!elegirCodificacion()) {
+        if (m_error.isEmpty())
+            m_error = m_archivo.errorString();
+        m_archivo.close();
+        return false;
+    }
+    // The byte-order mark is no text of the first line.
+    if (m_archivo.peek(3) == kMarcaUtf8)
+        m_archivo.skip(3);
     return true;
 }
 
@@ -94,7 +202,7 @@ bool LectorLineas::siguiente(QString &linea)
                 llenar();
                 continue;
             }
-            linea = DesdeWindows1252(QByteArrayView(m_buffer).sliced(m_pos, i - m_pos));
+            linea = decodificar(QByteArrayView(m_buffer).sliced(m_pos, i - m_pos));
             m_pos = (b[i] == '\r' && i + 1 < n && b[i + 1] == '\n') ? i + 2 : i + 1;
             ++m_numero;
             return true;
@@ -108,7 +216,7 @@ bool LectorLineas::siguiente(QString &linea)
             m_pos = n;
             if (resto.isEmpty())
                 return false;
-            linea = DesdeWindows1252(resto);
+            linea = decodificar(resto);
             ++m_numero;
             return true;
         }

@@ -12,9 +12,11 @@ namespace norvane {
 QString DesdeWindows1252(QByteArrayView bytes);
 QByteArray AWindows1252(QStringView texto);
 
-// Reads a RIPS text file line by line without holding it whole: bytes
-// decoded as Windows-1252; CR LF, LF or CR end a line; a Ctrl-Z at the very
-// end of the file is not text.
+// Reads a RIPS text file line by line without holding it whole: a leading
+// byte-order mark is skipped; the bytes are decoded as UTF-8 when the whole
+// file is valid UTF-8 with multi-byte sequences, else as Windows-1252; CR LF,
+// LF or CR end a line; a Ctrl-Z at the very end of the file is not text;
+// control characters other than tab are dropped from the lines.
 class LectorLineas
 {
 public:
@@ -28,9 +30,13 @@ public:
     // Number (1-based) of the last line read.
     qint64 numeroLinea() const { return m_numero; }
     const QString &error() const { return m_error; }
+    bool utf8() const { return m_utf8; }
 
 private:
     void llenar();
+    QString decodificar(QByteArrayView bytes) const;
+    // Reads the whole file once to choose the encoding.
+    bool elegirCodificacion();
 
     QFile m_archivo;
     QByteArray m_buffer;
@@ -38,6 +44,7 @@ private:
     bool m_fin = false;
     qint64 m_numero = 0;
     QString m_error;
+    bool m_utf8 = false;
 };
 
 } // namespace norvane

@@ -1,8 +1,13 @@
 #include "common/SystemPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace norvane {
 
@@ -53,6 +58,25 @@ QString DirectorioDatosPorDefecto()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return QDir::cleanPath(base + QLatin1String("/norvane"));
+}
+
+void ArchivosSoloDelPropietario()
+{
+#ifdef Q_OS_UNIX
+    // Health records and password hashes: nobody else on the machine reads
+    // what the program writes.
+    ::umask(077);
+#endif
+}
+
+bool CarpetaPrivada(const QString &carpeta)
+{
+    return QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool ArchivoPrivado(const QString &archivo)
+{
+    return QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace norvane

@@ -23,4 +23,13 @@ QString RutaConfiguracion();
 // embedded database, the mass-load list): the per-user data location.
 QString DirectorioDatosPorDefecto();
 
+// Files and folders the program creates from now on are its operator's
+// alone (owner-only permissions where the platform has them).
+void ArchivosSoloDelPropietario();
+
+// Makes a folder owner-only (0700); false when it cannot.
+bool CarpetaPrivada(const QString &carpeta);
+// Makes a file owner-only (0600); false when it cannot.
+bool ArchivoPrivado(const QString &archivo);
+
 } // namespace norvane

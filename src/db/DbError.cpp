@@ -18,7 +18,7 @@ QString textoDe(const QSqlError &e)
 DbError::DbError(QString contexto, QString sentencia, QSqlError error)
     : std::runtime_error(QString(contexto + QLatin1String(": ") + textoDe(error)).toStdString()),
       m_contexto(std::move(contexto)), m_sentencia(std::move(sentencia)), m_textoDriver(textoDe(error)),
-      m_codigoNativo(error.nativeErrorCode())
+      m_codigoNativo(error.nativeErrorCode()), m_tipo(error.type())
 {
 }
 

@@ -18,6 +18,7 @@ public:
     const QString &sentencia() const { return m_sentencia; }
     const QString &textoDriver() const { return m_textoDriver; }
     QString codigoNativo() const { return m_codigoNativo; }
+    QSqlError::ErrorType tipo() const { return m_tipo; }
 
     // "Error de base de datos (<context>): <driver text>"
     QString mensaje() const;
@@ -29,6 +30,7 @@ private:
     QString m_sentencia;
     QString m_textoDriver;
     QString m_codigoNativo;
+    QSqlError::ErrorType m_tipo = QSqlError::UnknownError;
 };
 
 } // namespace norvane

@@ -1,6 +1,7 @@
 #include "db/Dialect.h"
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/SqlQuery.h"
 
 #include <QRegularExpression>
@@ -77,6 +78,18 @@ public:
                             : QVariant(QMetaType(QMetaType::QString));
     }
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT datetime('now','localtime')"); }
+    QString iniciarTransaccionEscritura() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString esperaBloqueo(int ms) const override { return QStringLiteral("PRAGMA busy_timeout = %1").arg(ms); }
+    bool fallaDeServidor(const DbError &e) const override
+    {
+        // Busy, locked, I/O error, corrupt, full, cannot open, read-only
+        // (extended codes keep the primary one in their low byte).
+        bool ok = false;
+        const int codigo = e.codigoNativo().toInt(&ok) & 0xFF;
+        // The driver marks any failed step a connection error: the code alone tells.
+        return ok && (codigo == 5 || codigo == 6 || codigo == 8 || codigo == 10 || codigo == 11 || codigo == 13 ||
+                      codigo == 14);
+    }
 };
 
 class PostgresDialect final : public Dialect
@@ -116,6 +129,23 @@ public:
     QString renovarPuntoGuardado(const QString &n) const override
     {
         return QStringLiteral("RELEASE SAVEPOINT ") + n + QStringLiteral("; SAVEPOINT ") + n;
+    }
+    bool fallaDeServidor(const DbError &e) const override
+    {
+        // SQLSTATE: connection (08), resources (53), operator intervention
+        // (57: cancel, statement timeout, shutdown), lock not available,
+        // serialization failure and deadlock.
+        const QString c = e.codigoNativo();
+        if (c.startsWith(QLatin1String("08")) || c.startsWith(QLatin1String("53")) ||
+            c.startsWith(QLatin1String("57")) || c == QLatin1String("55P03") || c == QLatin1String("40001") ||
+            c == QLatin1String("40P01"))
+            return true;
+        const QString t = e.textoDriver();
+        if (t.contains(QLatin1String("server closed the connection")) ||
+            t.contains(QLatin1String("no connection to the server")) ||
+            t.contains(QLatin1String("terminating connection")))
+            return true;
+        return Dialect::fallaDeServidor(e);
     }
 };
 
@@ -382,6 +412,14 @@ QDateTime Dialect::leerFechaHora(const QVariant &v) const
             dt = d.startOfDay();
     }
     return dt;
+}
+
+bool Dialect::fallaDeServidor(const DbError &e) const
+{
+    // ODBC: connection (08) and timeout (HYT00, HYT01) states.
+    const QString c = e.codigoNativo();
+    return e.tipo() == QSqlError::ConnectionError || c.startsWith(QLatin1String("08")) ||
+           c == QLatin1String("HYT00") || c == QLatin1String("HYT01");
 }
 
 bool esIdentificadorSeguro(const QString &nombre)

@@ -10,6 +10,7 @@
 namespace norvane {
 
 class Database;
+class DbError;
 
 // The database product behind a connection; it decides the SQL dialect.
 enum class Producto { SQLite, PostgreSQL, SqlServer, Oracle };
@@ -112,6 +113,22 @@ public:
         Q_UNUSED(n);
         return {};
     }
+
+    // --- writers that share the database
+    // The statement that opens a transaction which takes the write lock at
+    // once (SQLite: BEGIN IMMEDIATE); empty where the driver's own begin
+    // serves.
+    virtual QString iniciarTransaccionEscritura() const { return {}; }
+    // The statement that sets how long a statement waits for a lock held by
+    // another connection; empty where the engine has no such setting.
+    virtual QString esperaBloqueo(int milisegundos) const
+    {
+        Q_UNUSED(milisegundos);
+        return {};
+    }
+    // True when the error is no fault of the statement's values: a lock, a
+    // busy database, a full disk or a lost connection.
+    virtual bool fallaDeServidor(const DbError &e) const;
 };
 
 // True when the text is a plain identifier: letters, digits and "_". Names

@@ -26,7 +26,7 @@ ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &
         return r;
 
     const QString carpeta = dirDatos.isEmpty() ? DirectorioDatosPorDefecto() : dirDatos;
-    if (!QDir().mkpath(carpeta)) {
+    if (!QDir().mkpath(carpeta) || !CarpetaPrivada(carpeta)) {
         r.ok = false;
         r.error =
             QStringLiteral("No se pudo crear la carpeta de datos %1").arg(QDir::toNativeSeparators(carpeta));
@@ -54,6 +54,11 @@ ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &
             borrarBase(ruta);
         return r;
     }
+
+    // The database holds health records and password hashes.
+    for (const char *sufijo : {"", "-wal", "-shm"})
+        if (QFileInfo::exists(ruta + QLatin1String(sufijo)))
+            ArchivoPrivado(ruta + QLatin1String(sufijo));
 
     QDir().mkpath(QFileInfo(rutaIni).absolutePath());
     if (!GuardarConexion(cfg, rutaIni)) {

@@ -114,6 +114,38 @@ TEST_P(Ingreso, TresIntentosFallidosDeCualquierClaseTerminan)
     }
 }
 
+// Three wrong passwords in a row make the operator wait, also after a
+// restart; the wait grows with each further failure and a good password
+// clears the count.
+TEST_P(Ingreso, LaEsperaTrasTresFallosSobreviveAlReinicio)
+{
+    crearUsuario(db(), QStringLiteral("OPER1"), QStringLiteral("Buena1"), 1);
+    qint64 ahora = 1'000'000;
+    auto arrancar = [&] {
+        auto s = std::make_unique<ServicioIngreso>(db());
+        s->usarReloj([&ahora] { return ahora; });
+        return s;
+    };
+    for (int i = 0; i < 3; ++i) {
+        ahora += 1;
+        EXPECT_NE(arrancar()->intentar(QStringLiteral("OPER1"), QStringLiteral("Mala")).resultado, R::Exito);
+    }
+    const qint64 espera = ServicioIngreso::espera(3);
+    EXPECT_GT(espera, 0);
+    // A restart: the good password is not even tried while the wait lasts.
+    ahora += espera - 1;
+    EXPECT_EQ(arrancar()->intentar(QStringLiteral("OPER1"), QStringLiteral("Buena1")).resultado, R::Demasiados);
+    ahora += 1;
+    EXPECT_EQ(arrancar()->intentar(QStringLiteral("OPER1"), QStringLiteral("Mala")).resultado, R::Rechazado);
+    EXPECT_EQ(ServicioIngreso::espera(4), 2 * espera);
+    ahora += 2 * espera - 1;
+    EXPECT_EQ(arrancar()->intentar(QStringLiteral("OPER1"), QStringLiteral("Buena1")).resultado, R::Demasiados);
+    ahora += 1;
+    EXPECT_EQ(arrancar()->intentar(QStringLiteral("OPER1"), QStringLiteral("Buena1")).resultado, R::Exito);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Intento_Ingreso")).toInt(), 0);
+    EXPECT_EQ(ServicioIngreso::espera(100), ServicioIngreso::kEsperaMaxima);
+}
+
 TEST_P(Ingreso, CodigoConBlancosSeBuscaRecortadoYSeGuardaComoSeDigito)
 {
     crearUsuario(db(), QStringLiteral("OPER1"), QStringLiteral("Buena1"), 2, QStringLiteral("Luis"));

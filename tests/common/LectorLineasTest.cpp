@@ -40,9 +40,17 @@ TEST(LectorLineas, FinesDeLineaWindows1252YControlZ)
         {"vacias", "a\r\n\r\nb\n\n", {"a", "", "b", ""}},
         {"control Z final", "a\r\nb\r\n\x1A", {"a", "b"}},
         {"control Z pegado", "a\r\nb\x1A", {"a", "b"}},
-        {"control Z en medio", "a\x1A" "b\r\n", {QStringLiteral("a\x1A" "b")}},
+        // Control characters but the tab are no text.
+        {"control Z en medio", "a\x1A" "b\r\n", {"ab"}},
+        {"NUL y controles", QByteArray("A\0N\x01" "A\tB\x7F\r\n", 10), {"ANA\tB"}},
         {"1252", "\xD1" "u\xF1" "ez \x80 \x93x\x94\r\n", {QStringLiteral("Ñuñez € “x”")}},
         {"vacio", "", {}},
+        // A byte-order mark is skipped; valid UTF-8 with accents is read as
+        // UTF-8, anything else as Windows-1252.
+        {"marca UTF-8", "\xEF\xBB\xBF" "050010000101,a\r\n", {"050010000101,a"}},
+        {"UTF-8", "MU\xC3\x91OZ,\xC3\x81NGEL\r\n", {QStringLiteral("MUÑOZ,ÁNGEL")}},
+        {"UTF-8 roto es 1252", "MU\xC3\x91OZ,\xD1\r\n", {QStringLiteral("MUÃ‘OZ,Ñ")}},
+        {"UTF-8 partido entre bloques", largo.toLatin1() + "\xC3\x91\r\n", {largo + QStringLiteral("Ñ")}},
         {"CR en el borde del bloque", largo.toLatin1() + "\r\nfin\r\n", {largo, "fin"}},
         {"CR final en el borde", largo.toLatin1() + "\r", {largo}},
     };

@@ -40,6 +40,12 @@ TEST(Instalacion, PrimerArranqueCreaConfiguracionYBaseCompleta)
         EXPECT_TRUE(b.db->existeTabla(QStringLiteral("Rips_Usuario")));
     }
 
+#ifdef Q_OS_UNIX
+    // Health records and password hashes are the operator's alone.
+    EXPECT_EQ(QFileInfo(datos).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QFileInfo(r.rutaBase).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
+
     // Later starts leave the installation alone.
     const QByteArray antes = leerArchivo(ini);
     const QDateTime modificada = QFileInfo(r.rutaBase).lastModified();

@@ -249,6 +249,9 @@ void PruebaBD::SetUp()
 {
     const MotorPrueba m = GetParam();
     if (m != MotorPrueba::SQLite && !postgresDisponible()) {
+        // The suites' own set-up runs on after this one returns: it gets an
+        // SQLite stand-in to write to, and the test body does not run.
+        m_base = BaseTemporal::crear(MotorPrueba::SQLite, conSemillas());
         if (qEnvironmentVariableIsSet("NORVANE_REQUIRE_PG"))
             FAIL() << "El servidor PostgreSQL de pruebas no responde";
         GTEST_SKIP() << "Sin servidor PostgreSQL de pruebas en " << servidorPostgres().host.toStdString() << ":"

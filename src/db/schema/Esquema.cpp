@@ -33,6 +33,8 @@ QList<Migracion> todasLasMigraciones()
                    }};
     m << Migracion{QStringLiteral("0004_recepcion"), QStringLiteral("Recepción de remisiones"),
                    [](ContextoMigracion &ctx) { crearTodas(ctx, tablasRemision()); }};
+    m << Migracion{QStringLiteral("0014_intentos_ingreso"), QStringLiteral("Intentos fallidos de ingreso"),
+                   [](ContextoMigracion &ctx) { crearTodas(ctx, tablasIntentos()); }};
     m << Migracion{QStringLiteral("0017_contratos"), QStringLiteral("Contratos, auditores y portafolios"),
                    [](ContextoMigracion &ctx) {
                        crearTodas(ctx, tablasContrato());

@@ -14,6 +14,7 @@ namespace norvane::esquema {
 //   0003_registros     loaded records, failed records, quality, rejections,
 //                      load work tables and number counters
 //   0004_recepcion     remissions and the reception's control tables
+//   0014_intentos_ingreso  failed logins per operator
 //   0017_contratos     service contracts, their children and catalogues,
 //                      auditors, portfolios, catalogue tariffs
 //   0018_carta_control the reception's invoice-control letter rows
@@ -23,6 +24,7 @@ QList<Migracion> todasLasMigraciones();
 
 // Table groups of the schema, one file each.
 QList<Tabla> tablasSeguridad();   // operators and rights
+QList<Tabla> tablasIntentos();    // failed logins per operator
 QList<Tabla> tablasCodigo();      // code tables the validators read
 QList<Semilla> semillasCodigo();  // and their shipped contents
 QList<Tabla> tablasInstitucion(); // provider institutions, as the loads read them

@@ -24,4 +24,15 @@ QList<Tabla> tablasSeguridad()
     return t;
 }
 
+QList<Tabla> tablasIntentos()
+{
+    // Failed logins in a row, kept across restarts; the time of the last
+    // one in seconds since 1970 (UTC).
+    return {Tabla(QStringLiteral("Intento_Ingreso"))
+                .texto(QStringLiteral("Cod_Usuario"), 8, true)
+                .entero(QStringLiteral("Fallidos"), true)
+                .enteroLargo(QStringLiteral("Ultimo_Fallo"), true)
+                .clave({QStringLiteral("Cod_Usuario")})};
+}
+
 } // namespace norvane::esquema

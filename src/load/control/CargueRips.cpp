@@ -2,6 +2,7 @@
 
 #include "common/LectorLineas.h"
 #include "common/MonitorProceso.h"
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Numeracion.h"
 #include "load/checks/GrillaRechazos.h"
@@ -14,6 +15,7 @@
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/GrillasResultado.h"
 #include "load/storage/ListadoRechazos.h"
+#include "load/storage/TransaccionArchivo.h"
 
 #include <QDir>
 
@@ -22,6 +24,20 @@ namespace norvane {
 namespace {
 
 const QString kErrorProceso = QStringLiteral("      Error Proceso: ");
+
+// How long the run's statements wait for another writer (ms); 0 restores
+// the connection's own wait.
+void fijarEspera(const Database &db, int ms)
+{
+    const QString sql = db.dialecto().esperaBloqueo(ms > 0 ? ms : db.tiempoEspera() * 1000);
+    if (sql.isEmpty())
+        return;
+    try {
+        db.ejecutar(sql, {}, "espera de la base de datos");
+    } catch (const DbError &) {
+        // The connection's own wait stays.
+    }
+}
 
 // One entry of the mass-load list: code, ", ", remission date, ", ", path.
 struct EntradaLista
@@ -60,9 +76,16 @@ CargueRips::CargueRips(const Database &db, MonitorProceso &monitor, const Parame
     m_consultas = consultas.get();
     m_ctx->usarAlmacen(std::move(consultas));
     m_almacen = std::make_unique<AlmacenRegistros>(*m_ctx);
+    // Another workstation's load holds the database for a whole data file:
+    // every statement of this run waits for it rather than failing.
+    fijarEspera(m_db, TransaccionArchivo::kEsperaBloqueo);
 }
 
-CargueRips::~CargueRips() = default;
+CargueRips::~CargueRips()
+{
+    m_almacen.reset();
+    fijarEspera(m_db, 0);
+}
 
 void CargueRips::iniciaProceso()
 {
@@ -134,6 +157,11 @@ bool CargueRips::leerControl(const QString &archivo)
     try {
         m_resultado = LeerArchivoRips(*m_ctx, archivo, entorno);
         return true;
+    } catch (const FallaArchivo &e) {
+        // Nothing of the file was kept; what follows would build on it.
+        m_detenido = true;
+        m_monitor.lineaPaso(QStringLiteral("   Proceso Detenido: el archivo ") + e.archivo +
+                            QStringLiteral(" no fue almacenado. Cargue de nuevo el envío."));
     } catch (const DbError &e) {
         m_monitor.lineaPaso(kErrorProceso + e.mensaje());
     } catch (const std::exception &e) {
@@ -179,7 +207,7 @@ void CargueRips::cierre()
 {
     m_monitor.lineaPaso(QStringLiteral("   Generando Estadistica Final"));
     m_monitor.lineaPaso(QString());
-    m_monitor.lineaPaso(QStringLiteral("   Proceso Finalizado"));
+    m_monitor.lineaPaso(m_detenido ? QStringLiteral("   Proceso Detenido") : QStringLiteral("   Proceso Finalizado"));
     m_monitor.mostrarContadores(false);
     m_monitor.mostrarBotonCancelar(false);
     m_monitor.mostrarBotonImprimir(true);
@@ -198,7 +226,7 @@ void CargueRips::CargueRipsMasivo(const QString &rutaLista)
                             QStringLiteral(": ") + lector.error());
     } else {
         QString linea;
-        while (!m_monitor.cancelado() && lector.siguiente(linea)) {
+        while (!m_monitor.cancelado() && !m_detenido && lector.siguiente(linea)) {
             if (linea.trimmed().isEmpty())
                 continue;
             iniciaProceso();

@@ -47,6 +47,11 @@ inline constexpr QStringView kListaMasiva = u"CargueIps.Brv";
 // totalled, nothing later is read, and the run ends with "   Importación
 // Cancelada Por el Usuario"; what was stored stays stored. A mass run ends
 // before its next entry.
+//
+// Each data file is stored in one transaction, whole or not at all. A lock
+// held past the wait, a busy database or a lost connection rolls the file
+// back and stops the run ("   Proceso Detenido", naming the file); no
+// record is rejected for it.
 class CargueRips
 {
 public:
@@ -89,6 +94,9 @@ public:
     // What the last control file left (which pane the window shows).
     const ResultadoControl &resultado() const { return m_resultado; }
     qint64 SesionCargue() const { return m_sesion; }
+    // A data file could not be stored (a lock, a busy database, a lost
+    // connection): it was rolled back and the run stopped there.
+    bool detenido() const { return m_detenido; }
 
 private:
     void iniciaProceso();
@@ -106,6 +114,7 @@ private:
     ConsultasEnMemoria *m_consultas = nullptr;
     ResultadoControl m_resultado;
     qint64 m_sesion = 0;
+    bool m_detenido = false;
     QDateTime m_inicio;
 };
 

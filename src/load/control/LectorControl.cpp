@@ -26,6 +26,7 @@ const QString kMsgArchivoNoReconocido = QStringLiteral("Código del Archivo No R
 const QString kMsgTotalRequerido = QStringLiteral("Total de Registros Debe ser Relacionado");
 const QString kMsgTotalLongitud = QStringLiteral("Total de Registros Excede Longitud Máxima");
 const QString kMsgTotalNumerico = QStringLiteral("Campo 'Total de Registros' Debe ser Numérico");
+const QString kMsgControlVacio = QStringLiteral("Archivo de control vacío");
 
 namespace {
 
@@ -81,6 +82,8 @@ private:
     void rechazar(const QString &mensaje);
     void celda(int fila, const QString &valor);
     void validar(EntradaControl &e, const std::array<QString, 4> &c);
+    // True when an earlier line named the same data file.
+    bool repetido(const QString &archivo) const;
     // False when the remission check refused or could not run: the control
     // file ends.
     bool verificarRemision();
@@ -161,7 +164,12 @@ void Control::validar(EntradaControl &e, const std::array<QString, 4> &c)
     } else {
         e.tipo = c[2].left(2).toUpper();
         e.archivo = c[2] + QStringLiteral(".txt");
-        if (!tipoReconocido(e.tipo)) {
+        if (repetido(e.archivo)) {
+            // Read once: a second reading would store every record twice.
+            rechazar(QStringLiteral("Archivo ") + e.archivo + QStringLiteral(" Repetido en el Control"));
+            e.tipo.clear();
+            e.archivo.clear();
+        } else if (!tipoReconocido(e.tipo)) {
             rechazar(kMsgArchivoNoReconocido);
         } else {
             celda(2, e.tipo);
@@ -180,6 +188,14 @@ void Control::validar(EntradaControl &e, const std::array<QString, 4> &c)
         e.registros = c[3];
         celda(4, e.registros);
     }
+}
+
+bool Control::repetido(const QString &archivo) const
+{
+    for (qsizetype i = 0; i + 1 < m_ctx.MatrizControl.size(); ++i)
+        if (m_ctx.MatrizControl.at(i).archivo.compare(archivo, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 bool Control::verificarRemision()
@@ -365,6 +381,13 @@ ResultadoControl Control::leer()
     if (!lector.error().isEmpty())
         error(QStringLiteral("no se puede leer el archivo de control ") + m_nombre + QStringLiteral(": ") +
               lector.error());
+    if (m_ctx.NumRegistro == 0 && lector.error().isEmpty() && !cancelado()) {
+        rechazar(kMsgControlVacio);
+        if (m_entorno.control)
+            AjustarGrilla(*m_entorno.control);
+        terminar(r);
+        return r;
+    }
     r.panelArchivos = true;
     const bool puerta = m_error.isEmpty();
     if (puerta && (m_ctx.RipsIPS || m_ctx.RipsEAS)) {

@@ -22,6 +22,7 @@ extern const QString kMsgArchivoNoReconocido; // "Código del Archivo No Reconoc
 extern const QString kMsgTotalRequerido;     // "Total de Registros Debe ser Relacionado"
 extern const QString kMsgTotalLongitud;      // "Total de Registros Excede Longitud Máxima"
 extern const QString kMsgTotalNumerico;      // "Campo 'Total de Registros' Debe ser Numérico"
+extern const QString kMsgControlVacio;       // "Archivo de control vacío"
 
 // What run control gives the control-file reader besides the run context.
 struct EntornoControl
@@ -62,7 +63,9 @@ struct ResultadoControl
 // after a fourth comma is ignored. Each refused field is a control-file
 // rejection (kMsg... above, through ctx.rechazos) and leaves its cell of
 // ctx.MatrizControl empty (the count: "0"); every accepted cell is also a
-// row of Rips_MatArchivos under the load number. Then, per line: the data
+// row of Rips_MatArchivos under the load number. A data file named by an
+// earlier line is refused ("Archivo <name> Repetido en el Control") and read
+// once; a control file without a line is refused with kMsgControlVacio. Then, per line: the data
 // file is looked up ("Archivo <name> No se Encuentra") and its records
 // counted against the declared count ("Registros En Archivo <name>: <n>.
 // Registros en Control: <m>"); the layout is recognised from the code's

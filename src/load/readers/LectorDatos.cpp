@@ -52,6 +52,9 @@ private:
     void iniciarCuentas();
     void textos(const FilaLectura &f, const EntradaControl &e);
     void lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas &lector);
+    // A lock, a busy database or a lost connection: the file is rolled back
+    // and the run stops (rethrows ex).
+    [[noreturn]] void detener(FallaArchivo &ex, const EntradaControl &e);
     void cerrarCuentas(const FilaLectura &f, bool interrumpido);
     // A pass before the last: the entries of its types, each in a block of
     // its own. False when it ended at a cancel.
@@ -131,6 +134,8 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
     qint64 numero = 1;
     try {
         m_almacen.iniciarArchivo();
+    } catch (FallaArchivo &ex) {
+        detener(ex, e);
     } catch (const DbError &ex) {
         error(ex.mensaje());
         return;
@@ -150,6 +155,8 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
                 m_almacen.AdicionaNoAceptados(m_resultado);
             }
             m_almacen.terminarRegistro();
+        } catch (FallaArchivo &ex) {
+            detener(ex, e);
         } catch (const DbError &ex) {
             error(ex.mensaje());
         } catch (const std::exception &ex) {
@@ -163,9 +170,19 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
         error(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + lector.error());
     try {
         m_almacen.terminarArchivo();
+    } catch (FallaArchivo &ex) {
+        detener(ex, e);
     } catch (const DbError &ex) {
         error(ex.mensaje());
     }
+}
+
+void Lector::detener(FallaArchivo &ex, const EntradaControl &e)
+{
+    m_almacen.abandonarArchivo();
+    error(QStringLiteral("El archivo ") + e.archivo + QStringLiteral(" no fue almacenado: ") + ex.mensaje());
+    ex.archivo = e.archivo;
+    throw;
 }
 
 void Lector::cerrarCuentas(const FilaLectura &f, bool interrumpido)

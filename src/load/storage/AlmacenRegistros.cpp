@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
 #include "db/schema/Esquema.h"
+#include "load/checks/ChequeoRegistro.h"
 #include "load/checks/LoadContext.h"
 #include "load/checks/Rechazos.h"
 #include "load/checks/ReglasTexto.h"
@@ -55,8 +56,8 @@ struct AlmacenRegistros::Insercion
     QList<TipoColumna> tipos;
 };
 
-AlmacenRegistros::AlmacenRegistros(LoadContext &ctx, int registrosPorLote)
-    : m_ctx(ctx), m_porLote(registrosPorLote), m_unicidad(std::make_unique<ControlUnicidad>(ctx)),
+AlmacenRegistros::AlmacenRegistros(LoadContext &ctx)
+    : m_ctx(ctx), m_unicidad(std::make_unique<ControlUnicidad>(ctx)),
       m_fallidos(std::make_unique<AlmacenFallidos>(ctx))
 {
 }
@@ -79,7 +80,8 @@ void AlmacenRegistros::iniciarArchivo()
 {
     m_unicidad->iniciarArchivo();
     if (m_ctx.db && !m_tx) {
-        m_tx = std::make_unique<TransaccionArchivo>(*m_ctx.db, m_porLote);
+        m_tx = std::make_unique<TransaccionArchivo>(*m_ctx.db,
+                                                    [this](const QString &l) { m_ctx.monitor.lineaPaso(l); });
         // A validator's failed statement spoils nothing else of the file.
         m_recuperarAnterior = std::exchange(m_ctx.recuperarTrasErrorBD, [this] {
             if (m_tx)
@@ -98,13 +100,7 @@ void AlmacenRegistros::terminarRegistro()
 {
     if (!m_tx)
         return;
-    try {
-        m_tx->terminarRegistro();
-    } catch (...) {
-        // A batch that did not commit: what the file stored is unknown.
-        m_unicidad->iniciarArchivo();
-        throw;
-    }
+    m_tx->terminarRegistro();
 }
 
 void AlmacenRegistros::terminarArchivo()
@@ -113,7 +109,22 @@ void AlmacenRegistros::terminarArchivo()
         return;
     m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
     std::unique_ptr<TransaccionArchivo> tx = std::move(m_tx);
-    tx->confirmar();
+    try {
+        tx->confirmar();
+    } catch (...) {
+        // Nothing of the file was kept: the memory of what it stored goes too.
+        m_unicidad->iniciarArchivo();
+        throw;
+    }
+}
+
+void AlmacenRegistros::abandonarArchivo()
+{
+    if (!m_tx)
+        return;
+    m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
+    m_tx.reset();
+    m_unicidad->iniciarArchivo();
 }
 
 AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
@@ -161,8 +172,7 @@ Almacenamiento AlmacenRegistros::rechazar(const MapaTabla &mapa, const Resultado
 {
     if (m_ctx.rechazos)
         m_ctx.rechazos->rechazar(m_ctx, Rechazo{mapa.tipoRechazo, r.estructura, r.numLinea, mensaje, r.linea});
-    if (mapa.cuentaRechazo)
-        m_ctx.monitor.sumarContador(MonitorProceso::Rechazados);
+    m_ctx.monitor.sumarContador(MonitorProceso::Rechazados);
     return Almacenamiento::Rechazado;
 }
 
@@ -200,8 +210,10 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
     }
 
     // More values than the table's columns, or fewer: the insert cannot be made.
-    if (r.camposEnLinea() > mapa->camposAdmitidos() || r.camposEnLinea() < mapa->campos)
+    if (r.camposEnLinea() > mapa->camposAdmitidos())
         return rechazar(*mapa, r, mapa->mensajeFallo());
+    if (r.camposEnLinea() < mapa->campos)
+        return rechazar(*mapa, r, kMsgCamposMenor);
 
     const Dialect &d = m_ctx.db->dialecto();
     try {
@@ -242,7 +254,7 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
         m_unicidad->registrar(ControlUnicidad::consultaExcluida(codigoConsulta));
     } catch (const DbError &e) {
         if (m_tx)
-            m_tx->deshacerRegistro();
+            m_tx->fallaRegistro(e);
         m_ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
         return rechazar(*mapa, r, kMsgErrorAlmacen);
     }

@@ -42,18 +42,19 @@ enum class Almacenamiento : quint8 {
 //       CheckRips(ctx, tabla, linea, n, clave, r);
 //       if (r.aceptado) almacen.AdicionaAceptados(r);
 //       else if (contracted provider load) almacen.AdicionaNoAceptados(r);
-//       almacen.terminarRegistro();             // commits every N records
-//   almacen.terminarArchivo();                  // commits the rest
+//       almacen.terminarRegistro();
+//   almacen.terminarArchivo();                  // commits the file
 //
-// Cancel: terminarArchivo() (or letting the object go) commits what was
-// read. While a file is open the store answers ctx.recuperarTrasErrorBD, so
+// Cancel: terminarArchivo() commits what was read. A lock, a busy database
+// or a lost connection is no record's fault: the store throws FallaArchivo
+// with the file rolled back. While a file is open the store answers ctx.recuperarTrasErrorBD, so
 // that a validator's failed statement undoes only its own record's work. Every value is bound; each statement is prepared once per run and
 // reused. Nothing here shows a window: counters, step-log lines and
 // rejections go to ctx.monitor and ctx.rechazos.
 class AlmacenRegistros
 {
 public:
-    explicit AlmacenRegistros(LoadContext &ctx, int registrosPorLote = TransaccionArchivo::kRegistrosPorLote);
+    explicit AlmacenRegistros(LoadContext &ctx);
     ~AlmacenRegistros();
     AlmacenRegistros(const AlmacenRegistros &) = delete;
     AlmacenRegistros &operator=(const AlmacenRegistros &) = delete;
@@ -61,7 +62,10 @@ public:
     void iniciarArchivo();
     void iniciarRegistro();
     void terminarRegistro();
+    // Commits the file. Throws FallaArchivo.
     void terminarArchivo();
+    // Rolls the file back (the run stops on a lock or a lost connection).
+    void abandonarArchivo();
     // The open file transaction (nullptr between files or without a database).
     TransaccionArchivo *transaccion() { return m_tx.get(); }
 
@@ -73,13 +77,13 @@ public:
     // 3. a line with a field more than its layout admits, or one that falls
     //    short, or a value the column cannot take, stores nothing and is
     //    rejected with "Número de campos excede el esperado " ("Número de
-    //    Campos Excede el Esperado " for other services);
+    //    Campos Excede el Esperado " for other services), or "Número de
+    //    campos menor al esperado" when it falls short;
     // 4. one insert; counter 1 + 1. A database error undoes the record's
     //    statements, goes to the step log and rejects the record with
     //    kMsgErrorAlmacen.
     // Rejections go to the file's rejection writer (the administrator totals
-    // to the invoices'); counter 3 grows for AF, the totals, AC, AP, AM and
-    // AT only.
+    // to the invoices'); counter 3 grows with each.
     Almacenamiento AdicionaAceptados(const ResultadoRegistro &r);
 
     // AdicionaNoAceptados<XX>: in a contracted load (TipoCargue 3 or 4, when
@@ -101,7 +105,6 @@ private:
     QVariant fechaFactura(const Dialect &d);
 
     LoadContext &m_ctx;
-    const int m_porLote;
     std::unique_ptr<TransaccionArchivo> m_tx;
     std::unique_ptr<ControlUnicidad> m_unicidad;
     std::unique_ptr<AlmacenFallidos> m_fallidos;

@@ -61,8 +61,6 @@ struct MapaTabla
     // Rejection writer of a failed insert (the administrator totals report
     // through the invoices' one).
     TipoArchivo tipoRechazo;
-    // A failed insert adds 1 to the rejected-records counter.
-    bool cuentaRechazo;
     // In a validate-only run the writer only counts the record.
     bool soloContarAlValidar;
     // The user writer adds the remission to the record's key.

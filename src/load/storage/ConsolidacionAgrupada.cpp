@@ -48,6 +48,11 @@ Tabla tablaCopia(const QString &nombre)
         }
     }
     copia.entero(QStringLiteral("Total_Duplicates"));
+    // The clean-up looks each stored row up here: without an index a reload
+    // scans the copy once per row.
+    copia.indice(nombre + QStringLiteral("_Grupo"),
+                 {QStringLiteral("Num_Factura"), QStringLiteral("Cod_Concepto"), QStringLiteral("Cod_IPS"),
+                  QStringLiteral("Remision")});
     return copia;
 }
 

@@ -254,9 +254,9 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
 
     const Dialect &d = m_ctx.db->dialecto();
     auto fallar = [&](const DbError &e) {
-        m_ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
         if (tx)
-            tx->deshacerRegistro();
+            tx->fallaRegistro(e);
+        m_ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
     };
 
     auto hallada = [&](bool insertado) {

@@ -8,40 +8,82 @@ namespace norvane {
 namespace {
 const QString kPuntoRegistro = QStringLiteral("registro_carga");
 const QString kPuntoSentencia = QStringLiteral("sentencia_carga");
+const QString kContexto = QStringLiteral("transacción del archivo");
 } // namespace
 
-TransaccionArchivo::TransaccionArchivo(const Database &db, int registrosPorLote)
-    : m_db(db), m_porLote(qMax(1, registrosPorLote)), m_puntos(db.dialecto().fallaAnulaTransaccion())
+TransaccionArchivo::TransaccionArchivo(const Database &db, std::function<void(const QString &)> aviso)
+    : m_db(db), m_aviso(std::move(aviso)), m_puntos(db.dialecto().fallaAnulaTransaccion())
 {
+}
+
+TransaccionArchivo::~TransaccionArchivo()
+{
+    abandonar();
 }
 
 void TransaccionArchivo::ejecutar(std::unique_ptr<SqlQuery> &sentencia, const QString &sql)
 {
     // Statements without values, kept and run again for every record.
-    if (!sentencia)
-        sentencia = std::make_unique<SqlQuery>(m_db, sql, "punto de guardado");
-    sentencia->exec();
+    try {
+        if (!sentencia)
+            sentencia = std::make_unique<SqlQuery>(m_db, sql, "punto de guardado");
+        sentencia->exec();
+    } catch (const DbError &e) {
+        fallar(e);
+    }
 }
 
-TransaccionArchivo::~TransaccionArchivo()
+void TransaccionArchivo::fallar(const DbError &e)
+{
+    abandonar();
+    throw FallaArchivo(e);
+}
+
+void TransaccionArchivo::abandonar()
 {
     if (!m_abierta)
         return;
-    // The commit ends the savepoints too.
-    QSqlDatabase q = m_db.qsql();
-    if (!q.commit())
-        q.rollback();
+    m_abierta = false;
+    m_enRegistro = false;
+    m_porLiberar = false;
+    m_db.qsql().rollback();
 }
 
 void TransaccionArchivo::abrir()
 {
     if (m_abierta)
         return;
-    QSqlDatabase q = m_db.qsql();
-    if (!q.transaction())
-        throw DbError(QStringLiteral("transacción del archivo"), QStringLiteral("BEGIN"), q.lastError());
+    const Dialect &d = m_db.dialecto();
+    const QString inicio = d.iniciarTransaccionEscritura();
+    if (inicio.isEmpty()) {
+        QSqlDatabase q = m_db.qsql();
+        if (!q.transaction())
+            throw FallaArchivo(DbError(kContexto, QStringLiteral("BEGIN"), q.lastError()));
+    } else {
+        // The write lock up front: another load holding it is waited for,
+        // and said so, instead of failing records one by one.
+        const QString espera = d.esperaBloqueo(kPrimeraEspera);
+        try {
+            if (!espera.isEmpty())
+                m_db.ejecutar(espera, {}, "espera de la base de datos");
+            try {
+                m_db.ejecutar(inicio, {}, "transacción del archivo");
+            } catch (const DbError &e) {
+                if (!d.fallaDeServidor(e))
+                    throw;
+                if (m_aviso)
+                    m_aviso(QStringLiteral("      Esperando la base de datos…"));
+                if (!espera.isEmpty())
+                    m_db.ejecutar(d.esperaBloqueo(kEsperaBloqueo), {}, "espera de la base de datos");
+                m_db.ejecutar(inicio, {}, "transacción del archivo");
+            }
+            if (!espera.isEmpty())
+                m_db.ejecutar(d.esperaBloqueo(kEsperaBloqueo), {}, "espera de la base de datos");
+        } catch (const DbError &e) {
+            throw FallaArchivo(e);
+        }
+    }
     m_abierta = true;
-    m_enLote = 0;
 }
 
 void TransaccionArchivo::iniciarRegistro()
@@ -74,14 +116,19 @@ void TransaccionArchivo::terminarRegistro()
                 ejecutar(m_liberar, sql);
         }
     }
-    if (++m_enLote >= m_porLote)
-        confirmar();
 }
 
 void TransaccionArchivo::deshacerRegistro()
 {
     if (m_enRegistro && m_puntos)
         ejecutar(m_volver, m_db.dialecto().volverAPuntoGuardado(kPuntoRegistro));
+}
+
+void TransaccionArchivo::fallaRegistro(const DbError &e)
+{
+    if (m_db.dialecto().fallaDeServidor(e))
+        fallar(e);
+    deshacerRegistro();
 }
 
 void TransaccionArchivo::confirmar()
@@ -96,10 +143,8 @@ void TransaccionArchivo::confirmar()
     if (!q.commit()) {
         const QSqlError e = q.lastError();
         q.rollback();
-        throw DbError(QStringLiteral("transacción del archivo"), QStringLiteral("COMMIT"), e);
+        throw FallaArchivo(DbError(kContexto, QStringLiteral("COMMIT"), e));
     }
-    m_confirmados += m_enLote;
-    m_enLote = 0;
 }
 
 void TransaccionArchivo::protegido(const std::function<void()> &f)

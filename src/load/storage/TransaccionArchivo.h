@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DbError.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -9,9 +11,21 @@ namespace norvane {
 class Database;
 class SqlQuery;
 
+// The file in hand cannot be stored whole: the database is locked or busy
+// past the wait, or the connection failed. It is no record's fault; the
+// file's transaction was rolled back and the run must stop.
+class FallaArchivo : public DbError
+{
+public:
+    explicit FallaArchivo(const DbError &e) : DbError(e) {}
+    // The data file that was rolled back, once the reader knows it.
+    QString archivo;
+};
+
 // The transaction of one data file of a load: opened before its first
-// record, committed every `registrosPorLote` records and at the end, so that
-// a long file neither holds one huge transaction nor commits row by row.
+// record with the write lock taken at once, committed once at the file's
+// end, so that a crash leaves the file whole or absent and two loads into
+// one database wait for each other instead of failing.
 //
 // Each record runs under a savepoint where the engine needs one
 // (Dialect::fallaAnulaTransaccion): a statement of the record that fails
@@ -19,50 +33,59 @@ class SqlQuery;
 // already written intact. Where a failed statement undoes only itself, no
 // savepoint is taken and deshacerRegistro() has nothing to do.
 //
-// Leaving the scope (cancel, an exception) commits what was done: a load
-// keeps the records it has already read.
+// Leaving the scope without confirmar() (an exception, a crash of the run)
+// rolls the file back. A failure of the transaction itself throws
+// FallaArchivo.
 class TransaccionArchivo
 {
 public:
-    explicit TransaccionArchivo(const Database &db, int registrosPorLote = kRegistrosPorLote);
+    // aviso gets a step-log line while the file waits for another writer.
+    explicit TransaccionArchivo(const Database &db, std::function<void(const QString &)> aviso = {});
     ~TransaccionArchivo();
     TransaccionArchivo(const TransaccionArchivo &) = delete;
     TransaccionArchivo &operator=(const TransaccionArchivo &) = delete;
 
-    static constexpr int kRegistrosPorLote = 5000;
+    // How long a load waits for another writer before it gives up (ms).
+    static constexpr int kEsperaBloqueo = 20 * 60 * 1000;
+    // How long the first try waits before the step log says so (ms).
+    static constexpr int kPrimeraEspera = 2000;
 
     // Before the check of a record.
     void iniciarRegistro();
-    // After the record's last statement; commits when the batch is full.
+    // After the record's last statement.
     void terminarRegistro();
     // Undoes every statement of the record since iniciarRegistro(); the
     // record may go on (its rejection is written after this).
     void deshacerRegistro();
-    // Commits now. Throws DbError.
+    // A statement of the record failed: undoes the record when the error is
+    // the record's own; throws FallaArchivo (after rolling the file back)
+    // when it is a lock, a busy database or a lost connection.
+    void fallaRegistro(const DbError &e);
+    // Commits the file. Throws FallaArchivo.
     void confirmar();
+    // Rolls the file back.
+    void abandonar();
 
     // Runs f under a savepoint of its own where the engine needs one, so
     // that its failure undoes f alone and not what the record already
     // wrote. Rethrows what f throws.
     void protegido(const std::function<void()> &f);
 
-    // Records committed so far.
-    qint64 confirmados() const { return m_confirmados; }
     bool usaPuntos() const { return m_puntos; }
+    bool abierta() const { return m_abierta; }
 
 private:
     void abrir();
     void ejecutar(std::unique_ptr<SqlQuery> &sentencia, const QString &sql);
+    [[noreturn]] void fallar(const DbError &e);
 
     const Database &m_db;
-    const int m_porLote;
+    std::function<void(const QString &)> m_aviso;
     const bool m_puntos;
     bool m_abierta = false;
     bool m_enRegistro = false;
     // The last record's savepoint, released when the next record starts.
     bool m_porLiberar = false;
-    int m_enLote = 0;
-    qint64 m_confirmados = 0;
     std::unique_ptr<SqlQuery> m_crear, m_renovar, m_liberar, m_volver;
 };
 

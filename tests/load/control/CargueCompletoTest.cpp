@@ -1,6 +1,10 @@
 #include "BaseCargue.h"
 
 #include "load/checks/Calidad.h"
+#include "load/storage/ColumnasAlmacen.h"
+
+#include <QThread>
+#include <thread>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -16,13 +20,42 @@ protected:
         insertar("Medicamento (Cod_Medicamento)", {QStringLiteral("19812345")});
     }
     // The fixture set copied to a folder of the test; the control file's path.
-    QString copia(const QString &carpeta, const QString &control)
+    QString copia(const QString &carpeta, const QString &control, const CarpetaEnvio *destino = nullptr)
     {
+        const CarpetaEnvio &d = destino ? *destino : envio;
         const QDir origen(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/fixtures/cargue/") +
                           carpeta);
         for (const QString &n : origen.entryList(QDir::Files))
-            QFile::copy(origen.filePath(n), envio.ruta(n));
-        return envio.ruta(control);
+            QFile::copy(origen.filePath(n), d.ruta(n));
+        return d.ruta(control);
+    }
+    void prevalidada()
+    {
+        insertar("Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
+                 {QStringLiteral("050010000101000123V"), QStringLiteral("000123"), QStringLiteral("050010000101"),
+                  fecha(2008, 5, 1), QStringLiteral("PV")});
+    }
+    // Every stored row of the loaded-record tables but its load time, sorted.
+    QStringList almacenado()
+    {
+        QSet<QString> tablas;
+        for (const MapaTabla &m : todosLosMapas())
+            tablas.insert(QLatin1String(m.tabla));
+        QStringList filas;
+        for (const QString &t : tablas) {
+            SqlQuery q(db(), QStringLiteral("SELECT * FROM ") + t);
+            q.exec();
+            while (q.next()) {
+                QStringList valores{t};
+                const QSqlRecord r = q.record();
+                for (int i = 0; i < r.count(); ++i)
+                    if (r.fieldName(i).compare(QLatin1String("Fecha_Sistema"), Qt::CaseInsensitive) != 0)
+                        valores << r.value(i).toString();
+                filas << valores.join(u'|');
+            }
+        }
+        filas.sort();
+        return filas;
     }
     qint64 filas(const char *tabla, const QString &remision)
     {
@@ -171,6 +204,7 @@ TEST_P(CargueCompleto, FaltantesMalformadoYCancelado)
               (QStringList{QStringLiteral("9|Archivo AM000123.txt No se Encuentra"),
                            QStringLiteral("11|Código Archivo es Requerido"),
                            QStringLiteral("11|Total de Registros Debe ser Relacionado"),
+                           QStringLiteral("12|Archivo US000123.txt Repetido en el Control"),
                            QStringLiteral("|IMPORTACIÓN CANCELADA")}));
     EXPECT_EQ(filas("Rips_Usuario", kClave), 3);
     EXPECT_EQ(filas("Rips_Consulta", kClave), 2);
@@ -179,6 +213,154 @@ TEST_P(CargueCompleto, FaltantesMalformadoYCancelado)
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT Estado FROM Rips_Remision WHERE Remision = ?"), {kPrevalidacion})
                   .toString(),
               QStringLiteral("PV"));
+}
+
+// Two workstations load two submissions into one database at once: each
+// data file waits for the other's instead of losing records to the lock.
+TEST_P(CargueCompleto, DosCarguesALaVez)
+{
+    prevalidada();
+    const QString otraClave = QStringLiteral("050010000201000124");
+    insertar("Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
+             {QString(otraClave + u'V'), QStringLiteral("000124"), QStringLiteral("050010000201"), fecha(2008, 5, 1),
+              QStringLiteral("PV")});
+    const QString primero = copia(QStringLiteral("ips"), QStringLiteral("CT000123.txt"));
+    // The same set sent by the institution's other seat: no record in common.
+    CarpetaEnvio otra;
+    copia(QStringLiteral("ips"), QStringLiteral("CT000123.txt"), &otra);
+    for (const QString &n : QDir(otra.carpeta()).entryList(QDir::Files)) {
+        QFile f(otra.ruta(n));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray texto = f.readAll();
+        f.close();
+        f.remove();
+        texto.replace("050010000101", "050010000201").replace("000123", "000124");
+        QFile nuevo(otra.ruta(QString(n).replace(QStringLiteral("000123"), QStringLiteral("000124"))));
+        ASSERT_TRUE(nuevo.open(QIODevice::WriteOnly));
+        nuevo.write(texto);
+    }
+    struct Corrida
+    {
+        QString control, operador;
+        int pausa; // ms after every line: the runs overlap
+        MonitorSinVentanas monitor;
+        bool detenido = true;
+    } corridas[] = {{primero, QStringLiteral("OPER1"), 20, {}},
+                    {otra.ruta(QStringLiteral("CT000124.txt")), QStringLiteral("OPER2"), 5, {}}};
+    std::vector<std::thread> hilos;
+    for (Corrida &c : corridas) {
+        hilos.emplace_back([&c, this] {
+            auto ap = Database::abrir(base().parametros());
+            ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+            c.monitor.alCeder([&c](MonitorSinVentanas &) { QThread::msleep(c.pausa); });
+            ParametrosCarga p = parametros();
+            p.CodUsuarioActual = c.operador;
+            CargueRips carga(*ap.db, c.monitor, p);
+            ASSERT_TRUE(carga.iniciar());
+            carga.Cargue(c.control);
+            c.detenido = carga.detenido();
+        });
+    }
+    for (std::thread &h : hilos)
+        h.join();
+    for (const Corrida &c : corridas) {
+        EXPECT_FALSE(c.detenido);
+        EXPECT_TRUE(c.monitor.textoPasos().contains(QStringLiteral("   Proceso Finalizado")));
+        EXPECT_FALSE(c.monitor.textoPasos().contains(QStringLiteral("Error"))) << c.monitor.textoPasos().toStdString();
+    }
+    const struct
+    {
+        const char *tabla;
+        qint64 filas;
+    } almacenadas[] = {{"Rips_Servicios_Facturados", 2}, {"Rips_Usuario", 3},        {"Rips_Descripcion_Agrupada", 2},
+                       {"Rips_Consulta", 2},             {"Rips_Procedimiento", 1},  {"Rips_Urgencia", 1},
+                       {"Rips_Hospitalizacion", 1},      {"Rips_Recien_Nacido", 1}, {"Rips_Medicamentos", 1},
+                       {"Rips_Otros_Servicios", 1}};
+    for (const auto &a : almacenadas) {
+        EXPECT_EQ(filas(a.tabla, kClave), a.filas) << a.tabla;
+        EXPECT_EQ(filas(a.tabla, otraClave), a.filas) << a.tabla;
+    }
+}
+
+// Nothing of the run catches it, as nothing survives a killed process.
+struct Caida
+{
+};
+
+// A load that dies in the middle of a data file leaves none of that file's
+// rows; loaded again, it stores what an uninterrupted load stores.
+TEST_P(CargueCompleto, CaidaEnMedioDeUnArchivo)
+{
+    prevalidada();
+    const QString control = copia(QStringLiteral("ips"), QStringLiteral("CT000123.txt"));
+    cargar(control);
+    const QStringList entero = almacenado();
+    ASSERT_FALSE(entero.isEmpty());
+    for (const MapaTabla &m : todosLosMapas())
+        db().ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(m.tabla));
+    db().ejecutar(QStringLiteral("UPDATE Rips_Remision SET Estado = 'PV'"));
+
+    int lineasDeConsulta = 0;
+    monitor.alCeder([&](MonitorSinVentanas &) {
+        if (pasos().contains(QStringLiteral("AC000123.txt")) && ++lineasDeConsulta == 2)
+            throw Caida{};
+    });
+    {
+        auto carga = std::make_unique<CargueRips>(db(), monitor, parametros());
+        ASSERT_TRUE(carga->iniciar());
+        EXPECT_THROW(carga->Cargue(control), Caida);
+    }
+    EXPECT_EQ(filas("Rips_Consulta", kClave), 0);
+    EXPECT_EQ(filas("Rips_Usuario", kClave), 3);
+
+    monitor.alCeder({});
+    monitor.reiniciar();
+    cargar(control);
+    EXPECT_EQ(almacenado(), entero);
+}
+
+// Input hygiene: a byte-order mark, UTF-8 text, control characters, a data
+// file named twice and an empty control file.
+TEST_P(CargueCompleto, EntradaSucia)
+{
+    prevalidada();
+    const QString control = copia(QStringLiteral("ips"), QStringLiteral("CT000123.txt"));
+    auto reescribir = [](const QString &ruta, const std::function<QByteArray(QByteArray)> &f) {
+        QFile a(ruta);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        const QByteArray texto = f(a.readAll());
+        a.close();
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        a.write(texto);
+    };
+    // The control file starts with a byte-order mark and names AC twice.
+    reescribir(control, [](const QByteArray &t) -> QByteArray {
+        return "\xEF\xBB\xBF" + t + "050010000101,31/05/2008,ac000123,3\r\n";
+    });
+    // The users written as UTF-8, with a NUL and a control character inside a name.
+    reescribir(envio.ruta(QStringLiteral("US000123.txt")), [](const QByteArray &t) -> QByteArray {
+        QString texto = DesdeWindows1252(t);
+        texto.replace(QStringLiteral("JUAN"), QStringLiteral("JU") + QChar(0) + QChar(1) + QStringLiteral("AN"));
+        return texto.toUtf8();
+    });
+    auto carga = cargar(control);
+    ASSERT_TRUE(carga->resultado().cargado) << pasos().toStdString();
+    EXPECT_EQ(filasGrilla(carga->grillas().control()),
+              QStringList{QStringLiteral("11|Archivo ac000123.txt Repetido en el Control")});
+    EXPECT_EQ(filas("Rips_Consulta", kClave), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Usuario WHERE Primer_Apellido = ? AND "
+                                    "Segundo_Apellido = ?"),
+                     {QStringLiteral("PEÑA"), QStringLiteral("GÓMEZ")}),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Usuario WHERE Primer_Nombre = ?"), {QStringLiteral("JUAN")}),
+              1);
+
+    // An empty control file is refused, not a clean run.
+    const QString vacio = envio.escribir(QStringLiteral("CT000999.txt"), {});
+    monitor.reiniciar();
+    auto otra = cargar(vacio);
+    EXPECT_FALSE(otra->resultado().cargado);
+    EXPECT_EQ(filasGrilla(otra->grillas().control()), QStringList{QStringLiteral("0|Archivo de control vacío")});
 }
 
 NORVANE_EN_AMBOS_MOTORES(CargueCompleto);

@@ -127,8 +127,9 @@ TEST_P(LectorControl, ArchivoSinLineasYArchivoIlegible)
     const QString blancas = envio.escribir(QStringLiteral("CT000001.txt"), {QString(), QStringLiteral("  ")});
     auto carga = cargar(blancas);
     EXPECT_FALSE(carga->resultado().cargado);
-    EXPECT_TRUE(carga->resultado().panelArchivos);
     EXPECT_TRUE(carga->contexto().MatrizControl.isEmpty());
+    // No line at all is no clean run.
+    EXPECT_EQ(filasGrilla(carga->grillas().control()), QStringList{QStringLiteral("0|Archivo de control vacío")});
     EXPECT_TRUE(pasos().contains(QStringLiteral("\n   Cerrando Archivo\n   No se cargó ningún archivo: el archivo de "
                                                 "control fue rechazado\n   Generando Estadistica Final\n\n   "
                                                 "Proceso Finalizado")));

@@ -1,5 +1,6 @@
 #include "PruebaAlmacen.h"
 
+#include "load/checks/ChequeoRegistro.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ColumnasAlmacen.h"
 #include "load/storage/ControlUnicidad.h"
@@ -199,7 +200,7 @@ TEST_P(Almacen, SinFacturaLeidaLaFechaDeFacturaEsLaDelServidor)
 }
 
 // What a line of the wrong shape, or a value the column cannot take, gives:
-// the writer's message and, for some writers only, one more rejected record.
+// the writer's message and one more rejected record, whatever the file.
 TEST_P(Almacen, LineaQueNoCabeEnLaTabla)
 {
     struct Caso
@@ -222,16 +223,17 @@ TEST_P(Almacen, LineaQueNoCabeEnLaTabla)
         {TipoArchivo::AP, EAS, 14, u"E1,IPS1,F1,CC,1,,902210,1,1,1,A09,,,80000,X"_qs, Almacenamiento::Rechazado,
          excede, 1},
         {TipoArchivo::AU, IPS, 17, u"F1,IPS1,CC,1,16/03/2008,14:35,,1,J069,,,,1,1,,,,,"_qs,
-         Almacenamiento::Rechazado, excede, 0},
+         Almacenamiento::Rechazado, excede, 1},
         {TipoArchivo::AT, IPS, 11, u"F1,IPS1,CC,1,A,1,S01,X,2,5000,10000,,X"_qs, Almacenamiento::Rechazado,
          kMsgCamposExcedeAT, 1},
         // Fewer values than the table takes.
-        {TipoArchivo::AC, IPS, 17, u"F1,IPS1,CC,1,16/03/2008"_qs, Almacenamiento::Rechazado, excede, 1},
+        {TipoArchivo::AC, IPS, 17, u"F1,IPS1,CC,1,16/03/2008"_qs, Almacenamiento::Rechazado, kMsgCamposMenor, 1},
+        {TipoArchivo::AH, IPS, 19, u"F1,IPS1,CC,1,1"_qs, Almacenamiento::Rechazado, kMsgCamposMenor, 1},
         // An administrator affiliate type that is no number.
-        {TipoArchivo::US, EAS, 12, u"E01,CC,123,2,X,,30,1,M,05,001,U"_qs, Almacenamiento::Rechazado, excede, 0},
+        {TipoArchivo::US, EAS, 12, u"E01,CC,123,2,X,,30,1,M,05,001,U"_qs, Almacenamiento::Rechazado, excede, 1},
         // An hour that is none.
         {TipoArchivo::AN, IPS, 14, u"F1,IPS1,CC,1,16/03/2008,25:10,38,1,M,3200,P219,,,"_qs,
-         Almacenamiento::Rechazado, excede, 0},
+         Almacenamiento::Rechazado, excede, 1},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.linea.toStdString());
@@ -256,7 +258,7 @@ TEST_P(Almacen, UnaInsercionRechazadaNoPierdeLasDemas)
     // The database refuses a second procedure of the same invoice.
     db().ejecutar(u"CREATE UNIQUE INDEX UX_Prueba_Factura ON Rips_Procedimiento (Num_Factura)"_qs);
     LoadContext &ctx = contexto();
-    AlmacenRegistros almacen(ctx, 2);
+    AlmacenRegistros almacen(ctx);
     almacen.iniciarArchivo();
     const QStringList lineas = {u"F1,IPS1,CC,1,16/03/2008,,902210,1,1,1,A09,,,1,100"_qs,
                                 u"F1,IPS1,CC,2,16/03/2008,,902210,1,1,1,A09,,,1,200"_qs,

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <atomic>
+#include <thread>
+
 using namespace norvane;
 using namespace norvane::prueba;
 
@@ -69,25 +73,103 @@ TEST_P(Transacciones, FalloDeUnValidadorNoEstropeaElArchivo)
     EXPECT_FALSE(ctx.recuperarTrasErrorBD);
 }
 
-// The file's records are committed batch by batch: another connection sees
-// a full batch while the file is still being read.
-TEST_P(Transacciones, LotesConfirmados)
+ResultadoRegistro procedimiento(int i)
+{
+    return resultadoDe(TipoArchivo::AP, Estructura::IPS, 15,
+                       QStringLiteral("F%1,IPS1,CC,1,16/03/2008,,902210,1,1,1,A09,,,1,100").arg(i), kRemIps, i);
+}
+
+// A data file is stored whole or not at all: another connection sees none
+// of its rows before its end, and a file left unfinished (a crash of the
+// run) keeps none.
+TEST_P(Transacciones, UnArchivoEnteroONada)
 {
     LoadContext &ctx = contexto();
-    AlmacenRegistros almacen(ctx, 2);
-    almacen.iniciarArchivo();
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db);
     auto visibles = [&] { return otra.db->escalar(u"SELECT COUNT(*) FROM Rips_Procedimiento"_qs).toInt(); };
+    {
+        AlmacenRegistros almacen(ctx);
+        almacen.iniciarArchivo();
+        for (int i = 1; i <= 3; ++i) {
+            almacen.iniciarRegistro();
+            almacen.AdicionaAceptados(procedimiento(i));
+            almacen.terminarRegistro();
+            EXPECT_EQ(visibles(), 0);
+        }
+    }
+    EXPECT_EQ(visibles(), 0);
+
+    AlmacenRegistros almacen(ctx);
+    almacen.iniciarArchivo();
     for (int i = 1; i <= 3; ++i) {
         almacen.iniciarRegistro();
-        almacen.AdicionaAceptados(resultadoDe(TipoArchivo::AP, Estructura::IPS, 15,
-                                              QStringLiteral("F%1,IPS1,CC,1,16/03/2008,,902210,1,1,1,A09,,,1,100").arg(i)));
+        EXPECT_EQ(almacen.AdicionaAceptados(procedimiento(i)), Almacenamiento::Insertado);
         almacen.terminarRegistro();
-        EXPECT_EQ(visibles(), i < 2 ? 0 : 2);
     }
+    EXPECT_EQ(visibles(), 0);
     almacen.terminarArchivo();
     EXPECT_EQ(visibles(), 3);
+}
+
+// Another workstation holding the database: the file waits for it, says so
+// in the step log, and then stores everything.
+TEST_P(Transacciones, EsperaAOtroEscritor)
+{
+    if (db().dialecto().iniciarTransaccionEscritura().isEmpty())
+        GTEST_SKIP() << "los escritores de este motor no se bloquean entre sí al insertar";
+    LoadContext &ctx = contexto();
+    std::atomic<bool> tomada = false;
+    std::thread otro([&] {
+        auto ap = Database::abrir(base().parametros());
+        ASSERT_TRUE(ap.db);
+        ap.db->ejecutar(u"BEGIN IMMEDIATE"_qs);
+        ap.db->ejecutar(u"DELETE FROM Rips_Procedimiento"_qs);
+        tomada = true;
+        QThread::msleep(TransaccionArchivo::kPrimeraEspera + 1000);
+        ap.db->ejecutar(u"COMMIT"_qs);
+    });
+    while (!tomada)
+        QThread::msleep(10);
+    AlmacenRegistros almacen(ctx);
+    almacen.iniciarArchivo();
+    almacen.iniciarRegistro();
+    EXPECT_EQ(almacen.AdicionaAceptados(procedimiento(1)), Almacenamiento::Insertado);
+    almacen.terminarRegistro();
+    almacen.terminarArchivo();
+    otro.join();
+    EXPECT_EQ(contar(u"Rips_Procedimiento"_qs), 1);
+    EXPECT_TRUE(monitor.textoPasos().contains(u"Esperando la base de datos…"_qs)) << monitor.textoPasos().toStdString();
+    EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 0);
+}
+
+// A lost connection is no record's fault: nothing is rejected, the file
+// throws and keeps none of its rows.
+TEST_P(Transacciones, ConexionPerdidaNoRechazaRegistros)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "sin servidor que cierre la conexión";
+    auto ap = Database::abrir(base().parametros());
+    ASSERT_TRUE(ap.db);
+    LoadContext ctx(LoadVariant::General(), parametros(), ap.db.get(), monitor);
+    AlmacenRegistros almacen(ctx);
+    almacen.iniciarArchivo();
+    almacen.iniciarRegistro();
+    EXPECT_EQ(almacen.AdicionaAceptados(procedimiento(1)), Almacenamiento::Insertado);
+    almacen.terminarRegistro();
+    const QVariant pid = ap.db->escalar(u"SELECT pg_backend_pid()"_qs);
+    db().escalar(u"SELECT pg_terminate_backend(?)"_qs, {pid});
+    QThread::msleep(200);
+    EXPECT_THROW(
+        {
+            almacen.iniciarRegistro();
+            almacen.AdicionaAceptados(procedimiento(2));
+            almacen.terminarRegistro();
+        },
+        FallaArchivo);
+    almacen.abandonarArchivo();
+    EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 0);
+    EXPECT_EQ(contar(u"Rips_Procedimiento"_qs), 0);
 }
 
 NORVANE_EN_AMBOS_MOTORES(Transacciones);
