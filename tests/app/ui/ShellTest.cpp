@@ -210,7 +210,9 @@ TEST_F(Shell, TresIngresosFallidosTerminanElPrograma)
     EXPECT_FALSE(inicio.isVisible());
     EXPECT_EQ(inicio.findChild<QLineEdit *>(QStringLiteral("txtUsuario"))->text(), QStringLiteral("OPER1"));
 
-    // Through the start-up sequence the program does not start.
+    // Through the start-up sequence the program does not start (once the
+    // wait after the failures above has passed).
+    base->db().ejecutar(QStringLiteral("DELETE FROM Intento_Ingreso"));
     configurar(base->parametros());
     Robot r;
     for (int i = 0; i < 3; ++i)
