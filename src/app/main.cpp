@@ -8,6 +8,7 @@
 #include "contracts/ui/ComandosContratacion.h"
 #include "reception/ui/ComandosRecepcion.h"
 #include "export/ui/ComandosExportacion.h"
+#include "export/afiliacion/ui/ComandosExportacionAfiliacion.h"
 
 #include <QApplication>
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     norvane::ui::RegistrarContratacion(ventana);
     norvane::ui::RegistrarRecepcion(ventana);
     norvane::ui::RegistrarExportacion(ventana);
+    norvane::afiliacion::ui::RegistrarExportacionAfiliacion(ventana);
     if (!ventana.Iniciar())
         return ventana.codigoSalida();
     ventana.showMaximized();

@@ -62,6 +62,13 @@ QList<Migracion> todasLasMigraciones()
                                               {QStringLiteral("Cod_IPS"), QStringLiteral("Num_Factura"),
                                                QStringLiteral("Remision")}});
                    }};
+    m << Migracion{QStringLiteral("0034_afiliacion"), QStringLiteral("Tablas de la exportación de afiliación"),
+                   [](ContextoMigracion &ctx) {
+                       for (const Tabla &t : tablasExportacionAfiliacion())
+                           crearOCompletar(ctx, t);
+                       // The EPS of the solidarity-fund file are the administrators of type 3.
+                       crearOCompletar(ctx, Tabla(QStringLiteral("Administradoras_Salud")).entero(QStringLiteral("Tipo_EAS")));
+                   }};
     return m;
 }
 

@@ -20,6 +20,8 @@ namespace norvane::esquema {
 //   0018_carta_control the reception's invoice-control letter rows
 //   0020_institucion   the institution's record, offering, beds and the
 //                      institution form's catalogues (and their contents)
+//   0034_afiliacion    affiliation, contract and public-health tables the
+//                      affiliation export reads (outside data, shipped empty)
 QList<Migracion> todasLasMigraciones();
 
 // Table groups of the schema, one file each.
@@ -38,5 +40,10 @@ QList<Tabla> tablasCartaControl(); // the reception's invoice-control letter
 void ampliarInstitucion(ContextoMigracion &ctx);   // the rest of the institution record
 QList<Tabla> tablasPortafolioInstitucion();        // offering, beds, register, catalogues
 QList<Semilla> semillasInstitucion();              // contents of those catalogues
+QList<Tabla> tablasExportacionAfiliacion(); // read by the affiliation export
+
+// Creates the table, or adds the columns it lacks when another migration
+// created it first.
+void crearOCompletar(ContextoMigracion &ctx, const Tabla &t);
 
 } // namespace norvane::esquema
