@@ -69,6 +69,11 @@ QList<Migracion> todasLasMigraciones()
                        // The EPS of the solidarity-fund file are the administrators of type 3.
                        crearOCompletar(ctx, Tabla(QStringLiteral("Administradoras_Salud")).entero(QStringLiteral("Tipo_EAS")));
                    }};
+    m << Migracion{QStringLiteral("0035_archivos_afiliacion"),
+                   QStringLiteral("Tablas de los archivos de afiliación y contratos"), [](ContextoMigracion &ctx) {
+                       for (const Tabla &t : tablasArchivosAfiliacion())
+                           crearOCompletar(ctx, t);
+                   }};
     return m;
 }
 

@@ -22,6 +22,8 @@ namespace norvane::esquema {
 //                      institution form's catalogues (and their contents)
 //   0034_afiliacion    affiliation, contract and public-health tables the
 //                      affiliation export reads (outside data, shipped empty)
+//   0035_archivos_afiliacion  the subsidised regime, SISBEN and the contract
+//                      tables of the affiliation and contract files
 QList<Migracion> todasLasMigraciones();
 
 // Table groups of the schema, one file each.
@@ -41,6 +43,7 @@ void ampliarInstitucion(ContextoMigracion &ctx);   // the rest of the institutio
 QList<Tabla> tablasPortafolioInstitucion();        // offering, beds, register, catalogues
 QList<Semilla> semillasInstitucion();              // contents of those catalogues
 QList<Tabla> tablasExportacionAfiliacion(); // read by the affiliation export
+QList<Tabla> tablasArchivosAfiliacion();    // and by its affiliation and contract files
 
 // Creates the table, or adds the columns it lacks when another migration
 // created it first.

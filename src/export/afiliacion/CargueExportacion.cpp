@@ -17,8 +17,11 @@ Seleccion::Seleccion(const Database &db, const SentenciaExportacion &s, const ch
         m_q->raw().setForwardOnly(false);
     m_q->bindTodos(s.valores()).exec();
     m_fin = !m_q->next();
+    if (m_fin)
+        m_q->terminar();
 }
 
+Seleccion::Seleccion() = default;
 Seleccion::~Seleccion() = default;
 Seleccion::Seleccion(Seleccion &&) noexcept = default;
 Seleccion &Seleccion::operator=(Seleccion &&) noexcept = default;

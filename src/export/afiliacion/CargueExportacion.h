@@ -50,7 +50,7 @@ private:
 class Seleccion
 {
 public:
-    Seleccion() = default;
+    Seleccion();
     // Runs the statement and stands on its first row. A writer that runs
     // statements of its own while it reads asks for the rows to be held by
     // the client (a streamed result on a server ends at the next statement).

@@ -23,6 +23,9 @@ struct CriteriosExportacion
 
     int posContrato = -1;
     QString textoContrato;
+    // Ministry sticker and date of the contract chosen (hidden lists).
+    QString stickerContrato;
+    QString fechaContrato;
 
     int posPeriodo = -1;    // population type (kind 52)
     int codPoblacion = 0;

@@ -107,8 +107,9 @@ TEST_P(Escritores, SaludPublica)
     const QByteArray escrito = leerArchivo(destino);
     EXPECT_EQ(escrito, leerArchivo(fixtura::rutaEsperada("0250002.txt")));
     for (const QByteArray &l : escrito.split('\n')) {
-        if (!l.isEmpty())
+        if (!l.isEmpty()) {
             EXPECT_EQ(l.count(','), 34);
+        }
     }
     EXPECT_EQ(monitor.textoPasos().count(QStringLiteral("Indicador omitido")), 2);
     totales(10, 4);

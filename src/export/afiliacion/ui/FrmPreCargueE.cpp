@@ -346,6 +346,10 @@ CriteriosExportacion FrmPreCargueE::criterios() const
     c.codARS = c.posARS >= 0 && c.posARS < CmbCodARS->count() ? CmbCodARS->itemText(c.posARS) : QString();
     c.posContrato = CmbContrato->currentIndex();
     c.textoContrato = CmbContrato->currentText();
+    if (c.posContrato >= 0 && c.posContrato < CmbStickerCto->count())
+        c.stickerContrato = CmbStickerCto->itemText(c.posContrato);
+    if (c.posContrato >= 0 && c.posContrato < CmbFechaCto->count())
+        c.fechaContrato = CmbFechaCto->itemText(c.posContrato);
     c.posPeriodo = CmbPeriodo->currentIndex();
     c.codPoblacion = CmbPeriodo->currentData().toInt();
     // A date field still showing its list means the operator gave no date.

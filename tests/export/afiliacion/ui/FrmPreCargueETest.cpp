@@ -297,4 +297,61 @@ TEST_P(Ventana, SaludPublicaDesdeLaVentana)
     EXPECT_EQ(g->result(), QDialog::Rejected);
 }
 
+// Every affiliation and contract kind from the window: criteria chosen,
+// accepted, its file written and its totals in the process log. Both
+// contracts of the municipality share agreement 17, so its transfer is
+// written once per contract.
+TEST_P(Ventana, CadaTipoDesdeLaVentana)
+{
+    const QVariant nulo;
+    insertar("Subsidiado_Vigente (Consecutivo_Subsidiado, Cod_Municipio, Cod_ARS, Num_Contrato, Relacion_Cabeza, "
+             "Tipo_Documento, Num_Documento, Fecha_Actualizacion, Estado, Clase_Afiliacion)",
+             {1, "05001", "EPS001", "C-1", "F", "CC", "100", "2006-02-10", "IC", "NC"});
+    insertar("Subsidiado_Vigente (Consecutivo_Subsidiado, Cod_Municipio, Cod_ARS, Num_Contrato, Relacion_Cabeza, "
+             "Tipo_Documento, Num_Documento, Fecha_Actualizacion, Estado, Clase_Afiliacion)",
+             {2, "05001", "EPS001", "C-1", "H", "TI", "101", "2006-02-11", "AC", "SC"});
+    insertar("SISBEN (Num_Ficha, Num_Orden, Codigo_Municipio, Nivel_Sisben)", {"1", 12, "05001", 0});
+    insertar("Contrato_ARS_formato2 (Cod_Municipio, Num_Contrato, Periodo, Cod_ARS)", {"05001", "C-1", "1", "EPS001"});
+    insertar("Giro_Municipio (Cod_Municipio, Num_Acuerdo, Valor_Financiacion)", {"05001", "17", 10.5});
+    insertar("Contrato_ARS_Seguimiento (Cod_Municipio, Cod_ARS, Num_Contrato)", {"05001", "EPS001", "C-1"});
+    const struct
+    {
+        int tipo;
+        qint64 exportados;
+    } casos[] = {{48, 1}, {50, 1}, {52, 1}, {54, 2}, {55, 1}, {56, 1}, {64, 2},
+                 {65, 2}, {70, 2}, {71, 2}, {74, 1}, {76, 2}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        auto f = abrir(c.tipo);
+        // The operator's municipality comes chosen; the ARS and contract of
+        // the kinds that ask for them are chosen here.
+        auto *ars = control<QComboBox>(*f, "CmbARS");
+        if (c.tipo == 54 || c.tipo == 76) {
+            ars->setCurrentIndex(ars->findText(QStringLiteral("SALUD UNO")));
+            f->CmbARS_Click();
+            if (c.tipo == 76)
+                f->CargaContratos();
+            auto *contrato = control<QComboBox>(*f, "CmbContrato");
+            contrato->setCurrentIndex(contrato->findText(QStringLiteral("C-1")));
+            f->CmbContrato_Click();
+        }
+        if (c.tipo == 76) {
+            enfocar(control(*f, "CmbInicio"));
+            enfocar(control(*f, "CmbFin"));
+            control<QDateEdit>(*f, "DtpInicio")->setDate(QDate(2006, 2, 1));
+            control<QDateEdit>(*f, "DtpFin")->setDate(QDate(2006, 2, 28));
+            guardarCaptura(f.get(), QStringLiteral("criterios_novedades.png"));
+        }
+        respuesta = ruta("salida.txt");
+        peticiones.clear();
+        f->BtnAceptar_Click();
+        ASSERT_EQ(peticiones.size(), 1);
+        EXPECT_EQ(f->resultado().fin, CargueExportacion::Fin::Exportado) << f->resultado().mensaje.toStdString();
+        const QString log = ventanas.proceso()->rtbProceso->toPlainText();
+        EXPECT_TRUE(log.endsWith(QStringLiteral("Total Registros Exportados                      :%1").arg(c.exportados)))
+            << log.toStdString();
+        EXPECT_FALSE(leerArchivo(respuesta).isEmpty());
+    }
+}
+
 NORVANE_EN_AMBOS_MOTORES(Ventana);
