@@ -6,6 +6,11 @@
 //       the month, for affiliates in Contributivo, codes under alarm; the
 //       notification file written by the export, then the same grouped rows
 //       selected and written as comma lines
+//   bench_exportacion_afiliacion maestro [N] [sqlite|postgresql]
+//       N affiliates of one contract in Subsidiado_Vigente (a quarter heads,
+//       one in a thousand without document number), the ARS master file
+//       written by the export, then the same rows selected and written as
+//       comma lines
 //
 // PostgreSQL uses NORVANE_TEST_PG_HOST / _PORT / _USER (defaults 127.0.0.1,
 // 5432, postgres) and a database created for the run.
@@ -23,6 +28,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <functional>
 
 using namespace norvane;
 using namespace norvane::afiliacion;
@@ -149,18 +155,59 @@ qint64 seleccionPlana(const Database &db, const QString &ruta)
     return lineas;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+void llenarSubsidiados(const Database &db, qint64 n)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2 || args.at(1) != QStringLiteral("acuerdo217")) {
-        salida << "uso: bench_exportacion_afiliacion acuerdo217 [N] [sqlite|postgresql]\n";
-        return 2;
+    Transaccion t(db);
+    SqlQuery q(db, QStringLiteral("INSERT INTO Subsidiado_Vigente (Consecutivo_Subsidiado, Cod_ARS, Tipo_Documento, "
+                                  "Num_Documento, Num_Ficha, Cod_Municipio, TIPO_DOCUMENTO_CABEZA, NUM_DOCUMENTO_CABEZA, "
+                                  "Primer_Apellido, Segundo_Apellido, Primer_Nombre, Segundo_Nombre, Fecha_Nac, "
+                                  "Tipo_Sexo, Grupo_Etnico, Zona, FECHA_AFILIACION_SGSSS, FECHA_AFILIACION_ARS, "
+                                  "RELACION_CABEZA, Nivel_Sisben, Tipo_Discapacidad, CLASE_AFILIACION, Num_Contrato) "
+                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (qint64 i = 0; i < n; ++i) {
+        const bool cabeza = i % 4 == 0;
+        q.bind(i).bind(QStringLiteral("EPS001")).bind(QStringLiteral("CC"))
+            .bind(i % 1000 == 7 ? QString() : QString::number(2000000 + i)).bind(QString::number(i / 4))
+            .bind(QStringLiteral("25001")).bind(QStringLiteral("CC")).bind(QString::number(2000000 + i - i % 4))
+            .bind(QStringLiteral("PEREZ")).bind(QStringLiteral("GOMEZ")).bind(QStringLiteral("ANA"))
+            .bind(QStringLiteral("MARIA")).bind(QStringLiteral("1980-05-06")).bind(QStringLiteral("F"))
+            .bind(QStringLiteral("N")).bind(QStringLiteral("1")).bind(QStringLiteral("2001-01-01"))
+            .bind(QStringLiteral("2002-02-02")).bind(cabeza ? QStringLiteral("F") : QStringLiteral("H"))
+            .bind(QStringLiteral("2")).bind(QStringLiteral("N")).bind(QStringLiteral("SC")).bind(QStringLiteral("12"))
+            .exec();
     }
-    const qint64 n = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
-    const QString motor = args.size() > 3 ? args.at(3) : QStringLiteral("sqlite");
+    SqlQuery s(db, QStringLiteral("INSERT INTO SISBEN (Num_Ficha, Num_Orden, Primer_Nombre, Segundo_Nombre, "
+                                  "Primer_Apellido, Segundo_Apellido, Nivel_Sisben) VALUES (?,?,?,?,?,?,2)"));
+    for (qint64 i = 0; i < n / 4; i += 250)
+        s.bind(QString::number(i)).bind(2).bind(QStringLiteral("ANA")).bind(QStringLiteral("MARIA"))
+            .bind(QStringLiteral("PEREZ")).bind(QStringLiteral("GOMEZ")).exec();
+    t.confirmar();
+}
+
+// The same rows, selected and written as comma lines.
+qint64 subsidiadosPlanos(const Database &db, const QString &ruta)
+{
+    ArchivoExportacion archivo(ruta);
+    SqlQuery q(db, QStringLiteral("Select * from Subsidiado_Vigente WHERE Cod_ARS=? AND Cod_Municipio=? AND "
+                                  "Num_Contrato=?"));
+    q.bind(QStringLiteral("EPS001")).bind(QStringLiteral("25001")).bind(QStringLiteral("12")).exec();
+    qint64 lineas = 0;
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < 23; ++i)
+            campos << q.value(i).toString();
+        archivo.escribirLinea(campos.join(u','));
+        ++lineas;
+    }
+    archivo.cerrar();
+    return lineas;
+}
+
+// Fills a fresh database, runs the export of the criteria, then the plain
+// selection, and prints both rates (rows of the source per second).
+int comparar(const QString &motor, qint64 filas, const std::function<void(const Database &)> &llenarBase,
+             const CriteriosExportacion &c, const std::function<qint64(const Database &, const QString &)> &plana)
+{
     QTemporaryDir dir;
     QString nombrePg;
     auto db = abrirBase(motor, dir, nombrePg);
@@ -170,17 +217,13 @@ int main(int argc, char *argv[])
     }
     QElapsedTimer reloj;
     reloj.start();
-    llenar(*db, n);
-    salida << "llenado: " << n << " registros en " << reloj.elapsed() / 1000.0 << " s\n" << Qt::flush;
+    llenarBase(*db);
+    salida << "llenado: " << filas << " filas en " << reloj.elapsed() / 1000.0 << " s\n" << Qt::flush;
 
     MonitorSinVentanas monitor;
     monitor.fijarRotulos(MonitorProceso::Rotulos::Exportacion);
     CargueExportacion run(*db, monitor, {QStringLiteral("25000"), QDate(2006, 3, 31), QDate(2006, 3, 31)});
-    CriteriosExportacion c;
-    c.tipo = 100;
-    c.fechaInicialElegida = true;
-    c.fechaInicial = QDate(2006, 3, 1);
-    const QString ruta = dir.filePath(QStringLiteral("AD217.txt"));
+    const QString ruta = dir.filePath(QStringLiteral("exportado.txt"));
     reloj.restart();
     const auto r = run.Cargue(c, ruta);
     const double tExport = reloj.elapsed() / 1000.0;
@@ -189,16 +232,42 @@ int main(int argc, char *argv[])
         return 1;
     }
     const qint64 lineas = monitor.contador(kExportados);
-
     reloj.restart();
-    const qint64 lineasPlanas = seleccionPlana(*db, dir.filePath(QStringLiteral("plano.txt")));
+    const qint64 planas = plana(*db, dir.filePath(QStringLiteral("plano.txt")));
     const double tPlano = reloj.elapsed() / 1000.0;
-
-    salida << "exportación Acuerdo 217: " << lineas << " líneas de " << n << " registros en " << tExport << " s ("
-           << qRound64(n / tExport) << " registros/s)\n";
-    salida << "selección plana:         " << lineasPlanas << " líneas en " << tPlano << " s ("
-           << qRound64(n / tPlano) << " registros/s)\n";
+    salida << "exportación tipo " << c.tipo << ": " << lineas << " líneas en " << tExport << " s ("
+           << qRound64(filas / tExport) << " filas/s)\n";
+    salida << "selección plana:   " << planas << " líneas en " << tPlano << " s (" << qRound64(filas / tPlano)
+           << " filas/s)\n";
     salida << "razón exportación/plana: " << QString::number(tPlano / tExport, 'f', 2) << "\n";
-    db.reset();
-    return lineas == lineasPlanas ? 0 : 1;
+    return lineas == planas ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool esMaestro = args.size() >= 2 && args.at(1) == QStringLiteral("maestro");
+    if (args.size() < 2 || (args.at(1) != QStringLiteral("acuerdo217") && !esMaestro)) {
+        salida << "uso: bench_exportacion_afiliacion acuerdo217|maestro [N] [sqlite|postgresql]\n";
+        return 2;
+    }
+    const qint64 n = args.size() > 2 ? args.at(2).toLongLong() : 1000000;
+    const QString motor = args.size() > 3 ? args.at(3) : QStringLiteral("sqlite");
+    if (esMaestro) {
+        CriteriosExportacion c;
+        c.tipo = 54;
+        c.posMunicipio = c.posARS = c.posContrato = 2;
+        c.codMunicipio = 25001;
+        c.codARS = QStringLiteral("EPS001");
+        c.textoContrato = QStringLiteral("12");
+        return comparar(motor, n, [n](const Database &db) { llenarSubsidiados(db, n); }, c, subsidiadosPlanos);
+    }
+    CriteriosExportacion c;
+    c.tipo = 100;
+    c.fechaInicialElegida = true;
+    c.fechaInicial = QDate(2006, 3, 1);
+    return comparar(motor, n, [n](const Database &db) { llenar(db, n); }, c, seleccionPlana);
 }

@@ -160,7 +160,8 @@ QList<Tabla> tablasArchivosAfiliacion()
              .texto(n("Area"), 1)
              .texto(n("Direccion"), 50)
              .texto(n("Tipo_Afiliacion"), 2)
-             .entero(n("Nivel_Sisben"));
+             .entero(n("Nivel_Sisben"))
+             .indice(n("IX_SISBEN_Ficha"), {n("Num_Ficha")});
     // Policy and promotion-and-prevention data of the ARS contracts.
     Tabla contrato(n("Contrato_ARS"));
     contrato.entero(n("Ano_Afiliacion"))

@@ -80,6 +80,8 @@ protected:
                  {nulo, "", nulo, nulo, nulo, nulo, nulo, nulo});
     }
 
+    // The kind with every list on its all item (population type 12 from
+    // posPeriodo 1 on).
     QByteArray exportar(int tipo, int posPeriodo = 0)
     {
         CriteriosExportacion c;
@@ -87,6 +89,11 @@ protected:
         c.posMunicipio = c.posARS = c.posContrato = 1;
         c.posPeriodo = posPeriodo;
         c.codPoblacion = 12;
+        return exportar(c);
+    }
+    // The file the run writes; a copy goes to NORVANE_SALIDA_PRUEBAS when set.
+    QByteArray exportar(const CriteriosExportacion &c)
+    {
         monitor.reiniciar();
         monitor.fijarRotulos(MonitorProceso::Rotulos::Exportacion);
         const QString destino = ruta("salida.txt");
@@ -96,7 +103,7 @@ protected:
         const QByteArray escrito = leerArchivo(destino);
         const QString copia = qEnvironmentVariable("NORVANE_SALIDA_PRUEBAS");
         if (!copia.isEmpty())
-            QFile::copy(destino, copia + QStringLiteral("/%1.txt").arg(tipo));
+            QFile::copy(destino, copia + QStringLiteral("/%1.txt").arg(c.tipo));
         return escrito;
     }
     static QList<int> anchos(const QByteArray &archivo)
@@ -196,15 +203,7 @@ TEST_P(ArchivosAfiliacion, MaestroDeActualizacion)
     c.codMunicipio = 25001;
     c.codARS = QStringLiteral("EPS009");
     c.textoContrato = QStringLiteral("12");
-    monitor.fijarRotulos(MonitorProceso::Rotulos::Exportacion);
-    const QString destino = ruta("MS.txt");
-    CargueExportacion run(db(), monitor, entorno);
-    const auto r = run.Cargue(c, destino);
-    ASSERT_EQ(r.fin, CargueExportacion::Fin::Exportado) << r.mensaje.toStdString();
-    const QByteArray escrito = leerArchivo(destino);
-    const QString copia = qEnvironmentVariable("NORVANE_SALIDA_PRUEBAS");
-    if (!copia.isEmpty())
-        QFile::copy(destino, copia + QStringLiteral("/54.txt"));
+    const QByteArray escrito = exportar(c);
     EXPECT_EQ(escrito, leerArchivo(fixtura::rutaEsperada("MS.txt")));
     // The member without relation is in neither pass.
     EXPECT_EQ(anchos(escrito), QList<int>(7, 278));
@@ -248,15 +247,7 @@ TEST_P(ArchivosAfiliacion, NovedadesDeARS)
     c.fechaInicialElegida = c.fechaFinalElegida = true;
     c.fechaInicial = QDate(2006, 2, 1);
     c.fechaFinal = QDate(2006, 3, 31);
-    monitor.fijarRotulos(MonitorProceso::Rotulos::Exportacion);
-    const QString destino = ruta("NS.txt");
-    CargueExportacion run(db(), monitor, entorno);
-    const auto r = run.Cargue(c, destino);
-    ASSERT_EQ(r.fin, CargueExportacion::Fin::Exportado) << r.mensaje.toStdString();
-    const QByteArray escrito = leerArchivo(destino);
-    const QString copia = qEnvironmentVariable("NORVANE_SALIDA_PRUEBAS");
-    if (!copia.isEmpty())
-        QFile::copy(destino, copia + QStringLiteral("/76.txt"));
+    const QByteArray escrito = exportar(c);
     EXPECT_EQ(escrito, leerArchivo(fixtura::rutaEsperada("NS.txt")));
     const QList<int> a = anchos(escrito);
     ASSERT_GE(a.size(), 3);
