@@ -1,7 +1,6 @@
 #include "export/afiliacion/EscritorFijo.h"
 #include "export/afiliacion/Escritores.h"
 
-#include "db/SqlQuery.h"
 #include "export/FormasCampo.h"
 
 namespace norvane::afiliacion {
@@ -34,13 +33,7 @@ bool documentoUtil(const QVariant &v)
 void CargueActARS(EstadoExportacion &e)
 {
     FormatoExportacion f(e);
-    SqlQuery orden(e.db,
-                   QStringLiteral("Select Num_Orden from SISBEN where Num_Ficha=? and Primer_Nombre=? and "
-                                  "Segundo_Nombre=? and Primer_Apellido=? and Segundo_Apellido=?"),
-                   "orden en el SISBEN");
     auto valor = [&e](const char *c) { return e.seleccion.valor(QLatin1String(c)); };
-    // Names compare as the text they hold; a Null name is the empty text.
-    auto nombre = [&](const char *c) { return QVariant(valor(c).toString()); };
     auto fijo = [&](const CampoFijo &c) { return f.campo(c, e.seleccion.valor(c.columna), e.consecutivo); };
 
     EscribirFilas(e, [&] {
@@ -51,14 +44,7 @@ void CargueActARS(EstadoExportacion &e)
             l << fijo(campo("Num_Documento", Forma::Digitos, 15));
         } else {
             // The substitute identifier: municipality, card and order in the card.
-            orden.bind(valor("Num_Ficha").toString())
-                .bind(nombre("Primer_Nombre"))
-                .bind(nombre("Segundo_Nombre"))
-                .bind(nombre("Primer_Apellido"))
-                .bind(nombre("Segundo_Apellido"))
-                .exec();
-            const QVariant num = orden.next() ? orden.value(0) : QVariant();
-            orden.terminar();
+            const QVariant num = valor("Orden_Sisben");
             l << fijo(campo("Cod_Municipio", Forma::Digitos, 5)) + fijo(campo("Num_Ficha", Forma::Digitos, 5)) +
                      f.campo(campo("Num_Orden", Forma::Digitos, 5), num, e.consecutivo);
         }
@@ -98,7 +84,7 @@ void CargueActARS(EstadoExportacion &e)
         miembros.agregar({}, e.sentencia.valores());
         e.sentencia = miembros;
         e.seleccion = Seleccion();
-        e.seleccion = Seleccion(e.db, miembros, "miembros del grupo familiar", true);
+        e.seleccion = Seleccion(e.db, miembros, "miembros del grupo familiar");
     }
 }
 

@@ -36,7 +36,12 @@ void Seleccion::siguiente()
 
 QVariant Seleccion::valor(const QString &columna) const
 {
-    return m_fin ? QVariant() : m_q->value(columna);
+    if (m_fin)
+        return {};
+    auto it = m_columnas.constFind(columna);
+    if (it == m_columnas.cend())
+        it = m_columnas.insert(columna, m_q->record().indexOf(columna));
+    return *it < 0 ? QVariant() : m_q->value(*it);
 }
 
 QVariant Seleccion::valor(int i) const

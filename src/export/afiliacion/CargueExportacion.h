@@ -6,6 +6,7 @@
 #include "export/afiliacion/SeleccionExportacion.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
@@ -67,6 +68,8 @@ public:
 private:
     std::unique_ptr<SqlQuery> m_q;
     bool m_fin = true;
+    // Column positions by name, found once.
+    mutable QHash<QString, int> m_columnas;
 };
 
 // Everything a writer works with (the criteria window's state during a run).

@@ -62,7 +62,13 @@ SentenciaExportacion ArmarSeleccion(const CriteriosExportacion &c)
             s.agregar(QStringLiteral(" Num_Orden = ?"), {c.codPoblacion});
         break;
     case 54:
-        s = SentenciaExportacion(QStringLiteral("Select * from Subsidiado_Vigente WHERE"));
+        // The order in the SISBEN card comes with the row, for the affiliates
+        // without document (names compare as the text they hold).
+        s = SentenciaExportacion(QStringLiteral(
+            "Select S.*, (Select Min(B.Num_Orden) From SISBEN B Where B.Num_Ficha=S.Num_Ficha And "
+            "B.Primer_Nombre=Coalesce(S.Primer_Nombre,'') And B.Segundo_Nombre=Coalesce(S.Segundo_Nombre,'') And "
+            "B.Primer_Apellido=Coalesce(S.Primer_Apellido,'') And B.Segundo_Apellido=Coalesce(S.Segundo_Apellido,'')) "
+            "As Orden_Sisben from Subsidiado_Vigente S WHERE"));
         ars(s, c);
         municipio(s, c, "Cod_Municipio");
         contrato(s, c, "Num_Contrato", " And Relacion_Cabeza = 'F'");

@@ -10,7 +10,7 @@ const QList<TipoExportacion> &TiposExportacion()
         {48, QStringLiteral("CS"), QStringLiteral("Afiliación ARS Cabeza"), QStringLiteral(" Subsidiado Cabeza de Familia"), &CargueSubsCabeza},
         {50, QStringLiteral("FS"), QStringLiteral("Afiliación ARS Grupo Familiar"), QStringLiteral(" Subsidiado Grupo Familiar"), &CargueSubsFamilia},
         {52, QStringLiteral("PE"), QStringLiteral("Poblaciones Especiales"), QStringLiteral(" Población Especial"), &CarguePobE},
-        {54, QStringLiteral("MS"), QStringLiteral("Maestro 2390"), QStringLiteral(" Actualizacion ARS"), &CargueActARS, true, true},
+        {54, QStringLiteral("MS"), QStringLiteral("Maestro 2390"), QStringLiteral(" Actualizacion ARS"), &CargueActARS, true},
         {55, QStringLiteral("F2"), QStringLiteral("Pagos a ARS (Formato 2)"), QStringLiteral(" Avance y Liquidación Contratos"), &CargueFormato2},
         {56, QStringLiteral("RA"), QStringLiteral("Registro de Acuerdo"), QStringLiteral(" Registro de Acuerdo"), &CargueAcuerdo, false, true},
         {57, QStringLiteral("FF"), QStringLiteral("FoSyGa"), QStringLiteral(" Fuente de FOSYGA"), &CargueFOSYGA, false, true},

@@ -40,6 +40,11 @@ CriteriosExportacion ninguno(int tipo, int pos)
 
 TEST(SeleccionExportacion, CadaTipoConTodosAlgunosYNingunCriterio)
 {
+    const QString kMaestro = QStringLiteral(
+        "Select S.*, (Select Min(B.Num_Orden) From SISBEN B Where B.Num_Ficha=S.Num_Ficha And "
+        "B.Primer_Nombre=Coalesce(S.Primer_Nombre,'') And B.Segundo_Nombre=Coalesce(S.Segundo_Nombre,'') And "
+        "B.Primer_Apellido=Coalesce(S.Primer_Apellido,'') And B.Segundo_Apellido=Coalesce(S.Segundo_Apellido,'')) "
+        "As Orden_Sisben from Subsidiado_Vigente S");
     const QString M = QStringLiteral("05001"), A = QStringLiteral("EPS001"), C = QStringLiteral("C-9");
     const struct
     {
@@ -56,9 +61,9 @@ TEST(SeleccionExportacion, CadaTipoConTodosAlgunosYNingunCriterio)
          {M, 12}},
         {ninguno(52, 1), QStringLiteral("Select * from SISBEN WHERE Nivel_Sisben=0 "), {}},
         {todos(54),
-         QStringLiteral("Select * from Subsidiado_Vigente WHERE Cod_ARS=? AND Cod_Municipio=? AND Num_Contrato=? And Relacion_Cabeza = 'F'"),
+         kMaestro + QStringLiteral(" WHERE Cod_ARS=? AND Cod_Municipio=? AND Num_Contrato=? And Relacion_Cabeza = 'F'"),
          {A, M, C}},
-        {ninguno(54, 1), QStringLiteral("Select * from Subsidiado_Vigente "), {}},
+        {ninguno(54, 1), kMaestro + QStringLiteral(" "), {}},
         {todos(55), QStringLiteral("Select * from Contrato_ARS_formato2 WHERE Cod_Municipio=? AND Num_Contrato=?"), {M, C}},
         {todos(56), QStringLiteral("Select * from Acuerdo WHERE Cod_Municipio=? AND Num_Acuerdo=?"),
          {M, QStringLiteral("17")}},
@@ -86,7 +91,7 @@ TEST(SeleccionExportacion, CadaTipoConTodosAlgunosYNingunCriterio)
     };
     for (const auto &c : casos) {
         const SentenciaExportacion s = ArmarSeleccion(c.criterios);
-        EXPECT_EQ(s.texto(), c.sql) << "tipo " << c.criterios.tipo;
+        EXPECT_EQ(s.texto().toStdString(), c.sql.toStdString()) << "tipo " << c.criterios.tipo;
         EXPECT_EQ(s.valores(), c.valores) << "tipo " << c.criterios.tipo;
     }
 }
