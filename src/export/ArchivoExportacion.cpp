@@ -27,6 +27,24 @@ ArchivoExportacion::~ArchivoExportacion()
         m_archivo.cancelWriting();
 }
 
+ArchivoExportacion::ArchivoExportacion()
+{
+    m_archivo.setDirectWriteFallback(false);
+}
+
+bool ArchivoExportacion::abrir(const QString &ruta)
+{
+    m_ruta = ruta;
+    m_archivo.setFileName(ruta);
+    return abrir();
+}
+
+bool ArchivoExportacion::escribirLinea(QStringView linea)
+{
+    m_linea = linea.toString();
+    return terminarLinea();
+}
+
 bool ArchivoExportacion::abrir()
 {
     m_error.clear();

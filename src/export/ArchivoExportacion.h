@@ -19,6 +19,7 @@ class ArchivoExportacion
 {
 public:
     explicit ArchivoExportacion(QString ruta);
+    ArchivoExportacion();
     ~ArchivoExportacion();
     ArchivoExportacion(const ArchivoExportacion &) = delete;
     ArchivoExportacion &operator=(const ArchivoExportacion &) = delete;
@@ -29,9 +30,14 @@ public:
     // Creates the file (in place of an earlier one at cerrar()); false with
     // error() when it cannot.
     bool abrir();
+    // The same for the file at ruta.
+    bool abrir(const QString &ruta);
 
     // The fields of the line under construction, in order.
     void campo(QStringView valor);
+    // A whole line written as it is (the fixed-layout files: no field
+    // separator is replaced); false with error() when the write failed.
+    bool escribirLinea(QStringView linea);
     // Ends the line; false with error() when the write failed. The line is
     // counted only once it is in the file's buffer.
     bool terminarLinea();

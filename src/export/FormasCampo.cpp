@@ -1,5 +1,7 @@
 #include "export/FormasCampo.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QTime>
 #include <cmath>
@@ -208,3 +210,73 @@ QString Suma(const QVariant &v)
 }
 
 } // namespace norvane::forma
+
+namespace norvane {
+
+QString NumeroPlano(double valor)
+{
+    if (!std::isfinite(valor))
+        return {};
+    if (valor == 0)
+        return QStringLiteral("0");
+    if (std::fabs(valor) < 9.0e15 && valor == std::trunc(valor))
+        return QString::number(static_cast<qint64>(valor));
+    // 15 significant digits, written out in full (never with an exponent)
+    const int magnitud = static_cast<int>(std::floor(std::log10(std::fabs(valor))));
+    const int decimales = std::clamp(14 - magnitud, 0, 30);
+    QString s = QString::number(valor, 'f', decimales);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    if (s == QStringLiteral("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+QString NumeroPlano(const QVariant &valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return {};
+    switch (valor.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return QString::number(valor.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(valor.toULongLong());
+    case QMetaType::Bool:
+        return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        break;
+    }
+    bool ok = false;
+    const double d = valor.metaType().id() == QMetaType::Double ? valor.toDouble(&ok)
+                                                               : valor.toString().trimmed().toDouble(&ok);
+    return ok ? NumeroPlano(d) : QString();
+}
+
+QString CerosIzquierda(qint64 valor, int digitos)
+{
+    const QString cifras = QString::number(valor < 0 ? -valor : valor).rightJustified(digitos, u'0');
+    return valor < 0 ? QStringLiteral("-") + cifras : cifras;
+}
+
+QString FechaDiaMesAnio(const QDate &fecha, QStringView separador)
+{
+    if (!fecha.isValid())
+        return {};
+    const QString s = separador.toString();
+    return QStringLiteral("%1%2%3%4%5")
+        .arg(fecha.day(), 2, 10, QChar(u'0'))
+        .arg(s)
+        .arg(fecha.month(), 2, 10, QChar(u'0'))
+        .arg(s)
+        .arg(fecha.year(), 4, 10, QChar(u'0'));
+}
+
+} // namespace norvane

@@ -50,4 +50,21 @@ bool EsNumerico(const QVariant &v);
 
 } // namespace forma
 
+// Field forms of the fixed-layout files (affiliation and contract exports).
+
+// A number in its plain form: no grouping, no fill, a minus sign when
+// negative, "." and a decimal part only when it is not whole, at most 15
+// significant digits (1234.5, 15000, 4.73). Whatever type the driver
+// returns (integer, double, numeric text). Null or not a number: empty.
+QString NumeroPlano(const QVariant &valor);
+QString NumeroPlano(double valor);
+
+// A whole number zero-filled on the left to at least `digitos` digits; a
+// longer number keeps all its digits, a negative one its sign (-01).
+QString CerosIzquierda(qint64 valor, int digitos);
+
+// A date as dd/mm/yyyy (separador "/") or ddmmyyyy (separador empty); an
+// invalid date gives the empty text.
+QString FechaDiaMesAnio(const QDate &fecha, QStringView separador = u"/");
+
 } // namespace norvane

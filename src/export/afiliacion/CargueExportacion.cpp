@@ -95,12 +95,12 @@ CargueExportacion::Resultado CargueExportacion::Cargue(const CriteriosExportacio
         if (!archivo.cerrar())
             throw ErrorExportacion(archivo.error());
     } catch (const DbError &e) {
-        archivo.cerrar();
+        archivo.descartar();
         m_monitor.detenerAnimacion();
         m_monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
         return {Fin::Error, e.mensaje()};
     } catch (const ErrorExportacion &e) {
-        archivo.cerrar();
+        archivo.descartar();
         m_monitor.detenerAnimacion();
         m_monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
         return {Fin::Error, e.mensaje()};
