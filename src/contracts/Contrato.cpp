@@ -10,17 +10,6 @@ namespace {
 
 const char *const kContexto = "registro del contrato";
 
-QDate leerFecha(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 QVariant textoONulo(const QString &t)
 {
     return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
@@ -263,13 +252,14 @@ std::optional<Contrato> TraerContrato(const Database &db, const QString &codInst
     q.bind(llave).exec();
     if (!q.next())
         return std::nullopt;
+    const Dialect &d = db.dialecto();
     Contrato c;
     c.codInstitucion = codInstitucion;
     c.numero = numero.trimmed();
-    c.suscripcion = leerFecha(q.value(0));
-    c.inicio = leerFecha(q.value(1));
-    c.fin = leerFecha(q.value(2));
-    if (const QDate l = leerFecha(q.value(3)); l.isValid())
+    c.suscripcion = d.leerFecha(q.value(0));
+    c.inicio = d.leerFecha(q.value(1));
+    c.fin = d.leerFecha(q.value(2));
+    if (const QDate l = d.leerFecha(q.value(3)); l.isValid())
         c.liquidacion = l;
     if (!q.value(4).isNull())
         c.interventor = ClaveInterventor{q.value(5).toInt(), q.value(4).toLongLong()};
@@ -325,7 +315,7 @@ std::optional<Contrato> TraerContrato(const Database &db, const QString &codInst
     m.bind(llave).exec();
     while (m.next()) {
         Modificacion x;
-        x.fecha = leerFecha(m.value(0));
+        x.fecha = d.leerFecha(m.value(0));
         x.numero = m.value(1).isNull() ? QString() : QString::number(m.value(1).toLongLong());
         x.dias = m.value(2).isNull() ? QString() : QString::number(m.value(2).toLongLong());
         if (!m.value(3).isNull())

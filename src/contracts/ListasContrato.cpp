@@ -21,19 +21,10 @@ QString numero(const QVariant &v)
     return v.isNull() ? QString() : QString::number(v.toDouble());
 }
 
-QDate fecha(const QVariant &v)
+QString textoFecha(const Dialect &d, const QVariant &v)
 {
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
-QString textoFecha(const QVariant &v)
-{
-    const QDate d = fecha(v);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    const QDate f = d.leerFecha(v);
+    return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 QList<EntradaCatalogo> catalogo(const Database &db, const QString &sql, const char *contexto)
@@ -163,7 +154,7 @@ VistaMovimientos CargarMovimientos(const Database &db, const QString &llave)
             for (int i = 1; i <= 5; ++i)
                 c << dinero(q.value(i));
             c << numero(q.value(6)) << dinero(q.value(7)) << dinero(q.value(8)) << numero(q.value(9))
-              << dinero(q.value(10)) << textoFecha(q.value(11));
+              << dinero(q.value(10)) << textoFecha(db.dialecto(), q.value(11));
             for (int k = 0; k < v.codigosFuente.size(); ++k)
                 c << FormatoMoneda(0);
             c << dinero(q.value(12)) << numero(q.value(13));
@@ -199,10 +190,10 @@ VistaRadicados CargarRadicados(const Database &db, const QString &llave)
                "radicados del contrato");
     q.bind(llave).exec();
     while (q.next()) {
-        const QDate periodo = fecha(q.value(1));
+        const QDate periodo = db.dialecto().leerFecha(q.value(1));
         v.filas << QStringList{q.value(0).toString(),
                                periodo.isValid() ? localeCO().toString(periodo, QStringLiteral("MMMM-yyyy")) : QString(),
-                               textoFecha(q.value(2)), dinero(q.value(3)), QString()};
+                               textoFecha(db.dialecto(), q.value(2)), dinero(q.value(3)), QString()};
         if (!q.value(3).isNull())
             v.total = v.total.value_or(0.0) + q.value(3).toDouble();
     }

@@ -702,6 +702,7 @@ void FrmPrestacionServicios::InicializaGrillaModificacion()
     const int anchos[5] = {Pixeles(1700), Pixeles(1850), Pixeles(2100), Pixeles(2600), Pixeles(2875)};
     for (int c = 0; c < 5; ++c)
         GrdModificaciones->setColumnWidth(c, anchos[c]);
+    AjustarAltoGrilla(GrdModificaciones);
     m_cargando = false;
 }
 
@@ -1072,6 +1073,8 @@ void FrmPrestacionServicios::mostrar(const Contrato &c)
         for (int r = 0; r < rad.filas.size(); ++r)
             for (int k = 0; k < rad.filas[r].size(); ++k)
                 grdRadicados->setItem(r, k, celda(rad.filas[r][k]));
+        AjustarAltoGrilla(grdMovimiento);
+        AjustarAltoGrilla(grdRadicados);
         txtValorRadi->setText(rad.total ? FormatoMoneda(*rad.total) : QString());
         txtDisponible->setText(FormatoMoneda(c.valorGuardado.value_or(0.0) - rad.total.value_or(0.0)));
     } catch (const DbError &e) {

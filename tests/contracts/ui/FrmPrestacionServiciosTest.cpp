@@ -9,7 +9,7 @@
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
-#include "MensajesDePrueba.h"
+#include "VentanaDePrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -32,23 +32,14 @@ using norvane::ui::FrmPrestacionServicios;
 
 namespace {
 
-prueba::MensajesDePrueba &mensajes()
-{
-    static prueba::MensajesDePrueba m;
-    return m;
-}
-
 const QString kIps = QStringLiteral("050010000101");
 
-class VentanaContrato : public prueba::PruebaBD
+class VentanaContrato : public prueba::PruebaVentana
 {
 protected:
-    bool conSemillas() const override { return false; }
     void SetUp() override
     {
-        PruebaBD::SetUp();
-        mensajes().limpiar();
-        Inicializar(&mensajes());
+        PruebaVentana::SetUp();
         insertar("Municipio (Cod_Municipio, Nombre_Municipio)", {QStringLiteral("05001"), QStringLiteral("MEDELLÍN")});
         insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado)",
                  {kIps, QStringLiteral("HOSPITAL SAN JUAN"), QStringLiteral("05001"), QStringLiteral("AC")});
@@ -123,8 +114,6 @@ protected:
     {
         return db().escalar(QString::fromLatin1(sql));
     }
-
-    Sesion sesion;
 };
 
 TEST_P(VentanaContrato, MunicipioInstitucionContratoNuevoYGuardado)
