@@ -2,6 +2,7 @@
 
 #include "contracts/ui/FrmInterventores.h"
 #include "contracts/ui/FrmPortafolioDeServicios.h"
+#include "contracts/ui/FrmPrestacionServicios.h"
 #include "ui/Anfitrion.h"
 #include "ui/Ayuda.h"
 
@@ -42,12 +43,18 @@ void ComandosContratacion::mnuContPort_Click()
     abrir<FrmPortafolioDeServicios>("mnuContPort", QStringLiteral("Cargando Portafolio De Servicios..."));
 }
 
+void ComandosContratacion::mnuContPrestacion_Click()
+{
+    abrir<FrmPrestacionServicios>("mnuContPrestacion", QStringLiteral("Cargando Contratación de Servicios..."));
+}
+
 ComandosContratacion *RegistrarContratacion(Anfitrion &principal)
 {
     auto *c = new ComandosContratacion(principal);
     const std::pair<const char *, void (ComandosContratacion::*)()> comandos[] = {
         {"mnuContInterv", &ComandosContratacion::mnuContInterv_Click},
         {"mnuContPort", &ComandosContratacion::mnuContPort_Click},
+        {"mnuContPrestacion", &ComandosContratacion::mnuContPrestacion_Click},
     };
     for (const auto &[nombre, metodo] : comandos) {
         if (QAction *a = principal.accion(QString::fromLatin1(nombre)))

@@ -18,6 +18,7 @@ public:
 
     void mnuContInterv_Click();
     void mnuContPort_Click();
+    void mnuContPrestacion_Click();
 
 private:
     template <typename Ventana>

@@ -6,7 +6,7 @@
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
-#include "MensajesDePrueba.h"
+#include "VentanaDePrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +23,12 @@ using norvane::ui::FrmInterventores;
 
 namespace {
 
-prueba::MensajesDePrueba &mensajes()
-{
-    static prueba::MensajesDePrueba m;
-    return m;
-}
-
-class VentanaAuditores : public prueba::PruebaBD
+class VentanaAuditores : public prueba::PruebaVentana
 {
 protected:
-    bool conSemillas() const override { return false; }
     void SetUp() override
     {
-        PruebaBD::SetUp();
-        mensajes().limpiar();
-        Inicializar(&mensajes());
+        PruebaVentana::SetUp();
         for (const auto &[codigo, tipo, nombre] : {std::tuple{3, 0, "EVA"}, std::tuple{12, 0, "ANA"},
                                                    std::tuple{5, 1, "RAUL"}, std::tuple{12, 1, "LUIS"}})
             insertar("Interventor (Cod_Interventor, Tipo_Interventor, Nombre_Interventor)",
@@ -58,18 +49,11 @@ protected:
         v.BtnAceptar_Click();
     }
 
-    QString ultimoMensaje() const
-    {
-        return mensajes().llamadas().isEmpty() ? QString() : mensajes().llamadas().constLast().texto;
-    }
-
     int filas(const char *condicion)
     {
         return db().escalar(QStringLiteral("SELECT COUNT(*) FROM Interventor WHERE ") + QLatin1String(condicion))
             .toInt();
     }
-
-    Sesion sesion;
 };
 
 TEST_P(VentanaAuditores, ConsultaYNavegacionEntreGrupos)

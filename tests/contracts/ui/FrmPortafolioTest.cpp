@@ -7,7 +7,7 @@
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
-#include "MensajesDePrueba.h"
+#include "VentanaDePrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +28,14 @@ using norvane::ui::ModeloCatalogo;
 
 namespace {
 
-prueba::MensajesDePrueba &mensajes()
-{
-    static prueba::MensajesDePrueba m;
-    return m;
-}
-
 const QString kContrato = QStringLiteral("00050010000101CT-01");
 
-class VentanaPortafolio : public prueba::PruebaBD
+class VentanaPortafolio : public prueba::PruebaVentana
 {
 protected:
-    bool conSemillas() const override { return false; }
     void SetUp() override
     {
-        PruebaBD::SetUp();
-        mensajes().limpiar();
-        Inicializar(&mensajes());
+        PruebaVentana::SetUp();
         insertar("Institucion (Cod_Institucion, Nombre_Institucion, Estado)",
                  {QStringLiteral("50010000101"), QStringLiteral("HOSPITAL SAN JUAN"), QStringLiteral("AC")});
         insertar("Institucion (Cod_Institucion, Nombre_Institucion, Estado)",
@@ -90,8 +81,6 @@ protected:
         v.grdCups->setCurrentIndex(v.grdCups->model()->index(fila, columna));
         v.grilla_Click(v.grdCups);
     }
-
-    Sesion sesion;
 };
 
 TEST_P(VentanaPortafolio, ContratoConsultadoMuestraSuPortafolio)
