@@ -20,6 +20,8 @@ namespace norvane::esquema {
 //   0018_carta_control the reception's invoice-control letter rows
 //   0020_institucion   the institution's record, offering, beds and the
 //                      institution form's catalogues (and their contents)
+//   0024_salud_publica public-health code tables, frequency work tables and
+//                      the indexes of their builder; its seeds follow apart
 QList<Migracion> todasLasMigraciones();
 
 // Table groups of the schema, one file each.
@@ -38,5 +40,8 @@ QList<Tabla> tablasCartaControl(); // the reception's invoice-control letter
 void ampliarInstitucion(ContextoMigracion &ctx);   // the rest of the institution record
 QList<Tabla> tablasPortafolioInstitucion();        // offering, beds, register, catalogues
 QList<Semilla> semillasInstitucion();              // contents of those catalogues
+QList<Tabla> tablasSalud();       // public-health code and work tables
+void estructuraSalud(ContextoMigracion &ctx);
+void semillasSalud(ContextoMigracion &ctx);
 
 } // namespace norvane::esquema
