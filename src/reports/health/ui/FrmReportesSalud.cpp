@@ -91,6 +91,18 @@ QString FrmReportesSalud::titulo() const
     return windowTitle();
 }
 
+void FrmReportesSalud::mostrarError(const DbError &e)
+{
+    m_entorno.mensajes.mostrar(titulo(), e.mensaje(), InterfazMensajes::Icono::Critico);
+}
+
+// The frames a pop-up panel disables while it is open.
+void FrmReportesSalud::habilitarMarcos(bool habilitar)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_fraControl, m_frame1, m_frame3, m_frame4})
+        w->setEnabled(habilitar);
+}
+
 void FrmReportesSalud::construir()
 {
     setObjectName(QStringLiteral("FrmReportesSalud"));
@@ -224,10 +236,7 @@ void FrmReportesSalud::construir()
     // Age ranges.
     m_panelRangos = new PanelRangos(m_rangos, m_entorno.mensajes, QStringLiteral("Norvane RIPS"), this);
     connect(m_btnRango, &QPushButton::clicked, m_panelRangos, &PanelRangos::abrir);
-    connect(m_panelRangos, &PanelRangos::abierto, this, [this](bool abierto) {
-        for (QWidget *w : std::initializer_list<QWidget *>{m_fraControl, m_frame1, m_frame3, m_frame4})
-            w->setEnabled(!abierto);
-    });
+    connect(m_panelRangos, &PanelRangos::abierto, this, [this](bool abierto) { habilitarMarcos(!abierto); });
 
     // Diagnosis search.
     m_pnlDx = panelEmergente(QStringLiteral("PnlDx"), QStringLiteral("TxtSombraDx"), m_frame1, &m_sombraDx);
@@ -327,7 +336,7 @@ void FrmReportesSalud::cargar()
         llenar(m_cmbDx21, CargarGrupos21(m_entorno.db));
         llenar(m_cmbDx296, CargarGrupos298(m_entorno.db));
     } catch (const DbError &e) {
-        m_entorno.mensajes.mostrar(titulo(), e.mensaje(), InterfazMensajes::Icono::Critico);
+        mostrarError(e);
     }
 
     m_contexto->form.TituloEntidad = m_entorno.nombreEntidad;
@@ -518,7 +527,7 @@ void FrmReportesSalud::buscar()
         m_lstDx->setEnabled(true);
     } catch (const DbError &e) {
         m_lstDx->setEnabled(true);
-        m_entorno.mensajes.mostrar(titulo(), e.mensaje(), InterfazMensajes::Icono::Critico);
+        mostrarError(e);
     }
 }
 
@@ -578,7 +587,7 @@ void FrmReportesSalud::mostrarPanelLista()
         try {
             m_cmbCombinacion->addItems(nombresCombinacion(m_entorno.db, m_entorno.operador, tipo));
         } catch (const DbError &e) {
-            m_entorno.mensajes.mostrar(titulo(), e.mensaje(), InterfazMensajes::Icono::Critico);
+            mostrarError(e);
         }
         m_cmbCombinacion->setCurrentIndex(0);
     }
@@ -616,7 +625,7 @@ void FrmReportesSalud::recordarCombinacion(const QString &nombre, bool tecleado)
         codigos = codigosCombinacion(m_entorno.db, m_entorno.operador, TipoCombinacion(m_contexto->form.ModoListaDx),
                                      nombre);
     } catch (const DbError &e) {
-        m_entorno.mensajes.mostrar(titulo(), e.mensaje(), InterfazMensajes::Icono::Critico);
+        mostrarError(e);
         return;
     }
     // A name typed that matches nothing leaves the selection as it is.
@@ -650,20 +659,18 @@ void FrmReportesSalud::cerrarLista()
         guardarCombinacion(m_entorno.db, m_entorno.operador, TipoCombinacion(m_contexto->form.ModoListaDx), nombre,
                            codigos);
     } catch (const DbError &e) {
-        m_entorno.mensajes.mostrar(titulo(), e.mensaje(), InterfazMensajes::Icono::Critico);
+        mostrarError(e);
         return;
     }
     abrirPanel(m_pnlDxLista, m_sombraLista, false);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_fraControl, m_frame1, m_frame3, m_frame4})
-        w->setEnabled(true);
+    habilitarMarcos(true);
     m_contexto->form.ListaDiagnosticos = codigos;
 }
 
 void FrmReportesSalud::cancelarLista()
 {
     abrirPanel(m_pnlDxLista, m_sombraLista, false);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_fraControl, m_frame1, m_frame3, m_frame4})
-        w->setEnabled(true);
+    habilitarMarcos(true);
     if (m_lstDxLista[1]->count() > 0) {
         m_lstDxLista[1]->setCurrentRow(0);
         moverDx(2);

@@ -20,6 +20,10 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+namespace norvane {
+class DbError;
+}
+
 namespace norvane::salud {
 
 class PanelRangos;
@@ -90,6 +94,8 @@ private:
     void abrirPanel(QFrame *panel, QFrame *sombra, bool abierto);
     void leerFiltros();
     QString titulo() const;
+    void mostrarError(const DbError &e);
+    void habilitarMarcos(bool habilitar);
 
     EntornoReportesSalud m_entorno;
     ModeloRangos m_rangos;
