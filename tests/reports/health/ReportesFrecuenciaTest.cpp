@@ -173,6 +173,16 @@ TEST_P(ReportesFrecuencia, RangosEtiquetasYAdministradoras)
     guardarSalida(ruta, QStringLiteral("frecuencia_108_1.pdf"));
 }
 
+TEST_P(ReportesFrecuencia, EdadesSimplesEnUnaSolaEtiqueta)
+{
+    // 131 labels in one formula field must still run on every engine.
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::EdadesSimples);
+    ASSERT_TRUE(ejecutar(105));
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+    EXPECT_TRUE(enOrden(control->reporte(1).documento().textosPagina(0),
+                        {QStringLiteral("Rango de edad: Menores de un Año"), QStringLiteral("Rango de edad: De 30 Años")}));
+}
+
 TEST_P(ReportesFrecuencia, SinRegistrosRangosMalosYFiltros)
 {
     rangos.cargarPredefinido(ModeloRangos::Predefinido::GrupoEstandar);
