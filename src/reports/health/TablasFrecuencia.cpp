@@ -12,6 +12,9 @@ namespace {
 
 const char *const kContexto = "tablas de frecuencia";
 const QString kRangos = QStringLiteral("Tmp_Rangos_Edad");
+// Each stored age (unit and number) with the ranges that hold it: the count
+// then joins on equality instead of testing every range on every service.
+const QString kEdades = QStringLiteral("Tmp_Edad_Rango");
 
 QStringList contadores(TablaFrecuencia t)
 {
@@ -73,6 +76,21 @@ void prepararRangos(const Database &db, const QList<RangoDias> &rangos)
                         + QStringList(n, QStringLiteral("(?, ?, ?)")).join(QLatin1String(", ")),
                     v, kContexto);
     }
+    db.ejecutar(d.borrarTablaSiExiste(kEdades), {}, kContexto);
+    db.ejecutar(d.crearTablaTemporal(kEdades, QStringLiteral("Tipo_Edad ") + d.tipoEntero() + QStringLiteral(", Edad ")
+                                                  + d.tipoEntero() + QStringLiteral(", Rango ") + d.tipoEntero()),
+                {}, kContexto);
+    // An age without unit counts in days, as the age in days reads it.
+    db.ejecutar(QStringLiteral("INSERT INTO ") + kEdades
+                    + QStringLiteral(" (Tipo_Edad, Edad, Rango) SELECT A.Tipo_Edad, A.Edad, E.Rango FROM "
+                                     "(SELECT DISTINCT COALESCE(Tipo_Edad, 0) AS Tipo_Edad, Edad FROM Rips_Usuario "
+                                     "WHERE Edad IS NOT NULL) A INNER JOIN ")
+                    + kRangos
+                    + QStringLiteral(" E ON (CASE A.Tipo_Edad WHEN 1 THEN A.Edad * 365.25 WHEN 2 THEN A.Edad * 30 "
+                                     "ELSE A.Edad END) BETWEEN E.Desde AND E.Hasta"),
+                {}, kContexto);
+    db.ejecutar(QStringLiteral("CREATE INDEX IX_Tmp_Edad_Rango ON ") + kEdades + QStringLiteral(" (Tipo_Edad, Edad)"), {},
+                kContexto);
 }
 
 } // namespace
@@ -197,9 +215,8 @@ reporte::ExpresionSql consultaFrecuencia(const Database &db, const QString &oper
                   + QStringLiteral(" C INNER JOIN Rips_Usuario U ON C.Remision = U.Remision"
                                    " AND C.Tipo_Documento = U.Tipo_Documento AND C.Num_Documento = U.Num_Documento");
     if (rango)
-        sql += QStringLiteral(" INNER JOIN ") + kRangos
-               + QStringLiteral(" E ON (CASE U.Tipo_Edad WHEN 1 THEN U.Edad * 365.25 WHEN 2 THEN U.Edad * 30"
-                                " ELSE U.Edad END) BETWEEN E.Desde AND E.Hasta");
+        sql += QStringLiteral(" INNER JOIN ") + kEdades
+               + QStringLiteral(" E ON E.Tipo_Edad = COALESCE(U.Tipo_Edad, 0) AND E.Edad = U.Edad");
     sql += QStringLiteral(" INNER JOIN Diagnostico D ON C.") + columnaDiagnostico(p.servicio)
            + QStringLiteral(" = D.Cod_Dx INNER JOIN Municipio M ON M.Cod_Municipio = ") + municipioUsuario
            + QStringLiteral(" INNER JOIN Regional R ON M.Num_Regional = R.Cod_Regional");
