@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
+#include <optional>
 
 namespace norvane::reporte {
 
@@ -287,21 +288,33 @@ private:
 
     Expr siEntonces()
     {
+        // An else-if chain becomes one CASE: nested ones overflow the SQL
+        // parser of some engines (a label per age range, 131 of them).
         const qsizetype pos = actual().pos;
-        ++m_i;
-        Expr c = disyuncion();
-        exigirCondicion(c);
-        exigirPalabra("then");
-        Expr a = expresion();
-        exigirValor(a);
-        exigirPalabra("else");
-        Expr b = expresion();
-        exigirValor(b);
         Expr e;
-        e.sql = QStringLiteral("CASE WHEN ") + c.sql + QStringLiteral(" THEN ") + a.sql + QStringLiteral(" ELSE ") + b.sql
-                + QStringLiteral(" END");
-        e.valores = c.valores + a.valores + b.valores;
-        e.clase = a.clase == b.clase ? a.clase : Clase::Otro;
+        e.sql = QStringLiteral("CASE");
+        std::optional<Clase> clase;
+        const auto valor = [&](const Expr &x) {
+            clase = !clase || *clase == x.clase ? x.clase : Clase::Otro;
+        };
+        do {
+            ++m_i;
+            Expr c = disyuncion();
+            exigirCondicion(c);
+            exigirPalabra("then");
+            Expr a = expresion();
+            exigirValor(a);
+            exigirPalabra("else");
+            e.sql += QStringLiteral(" WHEN ") + c.sql + QStringLiteral(" THEN ") + a.sql;
+            e.valores += c.valores + a.valores;
+            valor(a);
+        } while (esPalabra("if"));
+        Expr b = disyuncion();
+        exigirValor(b);
+        valor(b);
+        e.sql += QStringLiteral(" ELSE ") + b.sql + QStringLiteral(" END");
+        e.valores += b.valores;
+        e.clase = *clase;
         e.pos = pos;
         e.escrito = escritoEntre(pos);
         return e;

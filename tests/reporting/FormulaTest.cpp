@@ -169,8 +169,9 @@ TEST(TraductorFormula, TituloRangoEsUnValorPorFila)
     const ExpresionSql e = t.valor(QStringLiteral("if {Rpt_Mortalidad_Materna.Rango} = -1 then  'Antes de Nacer' Else "
                                                   "if {Rpt_Mortalidad_Materna.Rango} = 1 then 'Menores De un Año' else ''"),
                                    QStringLiteral("TituloRango"));
-    EXPECT_EQ(e.sql, QStringLiteral("CASE WHEN (Rpt_Mortalidad_Materna.Rango = ?) THEN ? ELSE CASE WHEN "
-                                    "(Rpt_Mortalidad_Materna.Rango = ?) THEN ? ELSE ? END END"));
+    // An else-if chain is one flat CASE.
+    EXPECT_EQ(e.sql, QStringLiteral("CASE WHEN (Rpt_Mortalidad_Materna.Rango = ?) THEN ? WHEN "
+                                    "(Rpt_Mortalidad_Materna.Rango = ?) THEN ? ELSE ? END"));
     EXPECT_EQ(e.valores, (QVariantList{-1LL, QStringLiteral("Antes de Nacer"), 1LL, QStringLiteral("Menores De un Año"),
                                        QString()}));
     EXPECT_EQ(TraductorFormula::valorConstante(QStringLiteral("'Grupo A'")), QVariant(QStringLiteral("Grupo A")));

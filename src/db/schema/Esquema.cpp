@@ -62,6 +62,10 @@ QList<Migracion> todasLasMigraciones()
                                               {QStringLiteral("Cod_IPS"), QStringLiteral("Num_Factura"),
                                                QStringLiteral("Remision")}});
                    }};
+    m << Migracion{QStringLiteral("0024_salud_publica"), QStringLiteral("Reportes de salud pública"),
+                   estructuraSalud};
+    m << Migracion{QStringLiteral("0024_salud_publica_semillas"),
+                   QStringLiteral("Grupos de diagnósticos y población para salud pública"), semillasSalud, true};
     m << Migracion{QStringLiteral("0034_afiliacion"), QStringLiteral("Tablas de la exportación de afiliación"),
                    [](ContextoMigracion &ctx) {
                        for (const Tabla &t : tablasExportacionAfiliacion())

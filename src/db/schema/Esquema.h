@@ -20,6 +20,8 @@ namespace norvane::esquema {
 //   0018_carta_control the reception's invoice-control letter rows
 //   0020_institucion   the institution's record, offering, beds and the
 //                      institution form's catalogues (and their contents)
+//   0024_salud_publica public-health code tables, frequency work tables and
+//                      the indexes of their builder; its seeds follow apart
 //   0034_afiliacion    affiliation, contract and public-health tables the
 //                      affiliation export reads (outside data, shipped empty)
 //   0035_archivos_afiliacion  the subsidised regime, SISBEN and the contract
@@ -42,6 +44,9 @@ QList<Tabla> tablasCartaControl(); // the reception's invoice-control letter
 void ampliarInstitucion(ContextoMigracion &ctx);   // the rest of the institution record
 QList<Tabla> tablasPortafolioInstitucion();        // offering, beds, register, catalogues
 QList<Semilla> semillasInstitucion();              // contents of those catalogues
+QList<Tabla> tablasSalud();       // public-health code and work tables
+void estructuraSalud(ContextoMigracion &ctx);
+void semillasSalud(ContextoMigracion &ctx);
 QList<Tabla> tablasExportacionAfiliacion(); // read by the affiliation export
 QList<Tabla> tablasArchivosAfiliacion();    // and by its affiliation and contract files
 
