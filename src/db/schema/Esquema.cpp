@@ -33,6 +33,8 @@ QList<Migracion> todasLasMigraciones()
                    }};
     m << Migracion{QStringLiteral("0004_recepcion"), QStringLiteral("Recepción de remisiones"),
                    [](ContextoMigracion &ctx) { crearTodas(ctx, tablasRemision()); }};
+    m << Migracion{QStringLiteral("0015_referencia"), QStringLiteral("Medicamentos, CUPS, tarifas y límites de diagnósticos"),
+                   [](ContextoMigracion &ctx) { esquema::completarTablasReferencia(ctx); }, true};
     m << Migracion{QStringLiteral("0017_contratos"), QStringLiteral("Contratos, auditores y portafolios"),
                    [](ContextoMigracion &ctx) {
                        crearTodas(ctx, tablasContrato());

@@ -14,6 +14,8 @@ namespace norvane::esquema {
 //   0003_registros     loaded records, failed records, quality, rejections,
 //                      load work tables and number counters
 //   0004_recepcion     remissions and the reception's control tables
+//   0015_referencia    medicines, every CUPS edition, tariff manuals and
+//                      diagnosis limits added to the code tables
 //   0017_contratos     service contracts, their children and catalogues,
 //                      auditors, portfolios, catalogue tariffs
 //   0018_carta_control the reception's invoice-control letter rows
@@ -25,6 +27,8 @@ QList<Migracion> todasLasMigraciones();
 QList<Tabla> tablasSeguridad();   // operators and rights
 QList<Tabla> tablasCodigo();      // code tables the validators read
 QList<Semilla> semillasCodigo();  // and their shipped contents
+// The larger public lists, added to what the code tables hold.
+void completarTablasReferencia(ContextoMigracion &ctx);
 QList<Tabla> tablasInstitucion(); // provider institutions, as the loads read them
 QList<Tabla> tablasRips();        // loaded records, their failed twins, quality rows
 QList<Tabla> tablasTrabajo();     // rejections, load work tables, counters
