@@ -33,6 +33,16 @@ struct Semilla
 // file and the line.
 void cargarSemilla(const ContextoMigracion &ctx, const Semilla &s);
 
+// Adds the file to a table that an office may already have filled, keeping
+// what it holds: a row whose key (the first field) the table lacks is
+// inserted; a row it holds gets the columns named in completar only while
+// all of them are NULL there. Keys compare without regard to letter case;
+// the first row of the file wins over later ones with the same key. tabla
+// declares the columns (their types for the updates). Throws as
+// cargarSemilla.
+void completarSemilla(const ContextoMigracion &ctx, const Semilla &s, const Tabla &tabla,
+                      const QStringList &completar = {}, bool agregarFaltantes = true);
+
 // Fingerprint of the shipped seed files.
 QByteArray huellaSemillas();
 

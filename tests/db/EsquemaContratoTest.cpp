@@ -58,12 +58,12 @@ TEST_P(EsquemaContrato, FuentesDeFinanciacionSembradas)
 TEST_P(EsquemaContrato, CatalogosConTarifa)
 {
     insertar("Cups (Cod_Cups, Nombre_Cups, Valor_Cups)", {QStringLiteral("X90001"), QStringLiteral("PRUEBA"), 1000});
-    insertar("Soat (Cod_Soat, Nombre_Coat, Valor_Soat)", {QStringLiteral("39145"), QStringLiteral("PRUEBA"), 250.25});
+    insertar("Soat (Cod_Soat, Nombre_Coat, Valor_Soat)", {QStringLiteral("99999"), QStringLiteral("PRUEBA"), 250.25});
     insertar("TarifaISS (Cod_Iss, Nombre_ISS, Valor_ISS)", {QStringLiteral("19101"), QStringLiteral("PRUEBA"), 80});
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT Valor_Cups FROM Cups WHERE Cod_Cups = 'x90001'")).toDouble(),
               1000.0);
-    EXPECT_DOUBLE_EQ(db().escalar(QStringLiteral("SELECT Valor_Soat FROM Soat")).toDouble(), 250.25);
-    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Valor_ISS FROM TarifaISS")).toDouble(), 80.0);
+    EXPECT_DOUBLE_EQ(db().escalar(QStringLiteral("SELECT Valor_Soat FROM Soat WHERE Cod_Soat = '99999'")).toDouble(), 250.25);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Valor_ISS FROM TarifaISS WHERE Cod_Iss = '19101'")).toDouble(), 80.0);
 }
 
 NORVANE_EN_AMBOS_MOTORES(EsquemaContrato);

@@ -153,7 +153,7 @@ TEST_P(EsquemaMotores, TablasDeCodigosSembradas)
     };
     const Caso casos[] = {
         {"Municipio", 1122, 1122},       {"Diagnostico", 12653, 12653},
-        {"DiagnosticoCIE9", 7460, 7460}, {"Cups", 10012, 10012},
+        {"DiagnosticoCIE9", 7460, 7460}, {"Cups", 13725, 13725},
         {"Tipo_Documento", 9, 9},        {"Tipo_Causa_Externa", 15, 15},
         {"Tipo_Consulta", 10, 10},       {"Administradoras_Salud", 167, 167},
     };
@@ -162,13 +162,14 @@ TEST_P(EsquemaMotores, TablasDeCodigosSembradas)
         EXPECT_GE(n, c.minimo) << c.tabla;
         EXPECT_LE(n, c.maximo) << c.tabla;
     }
-    // The shipped diagnosis lists carry no age or sex limits: NULL, no limit.
+    // The current coding carries the public age and sex limits; the older
+    // one none (NULL, no limit).
     EXPECT_EQ(
         db().escalar(QStringLiteral("SELECT COUNT(*) FROM Diagnostico WHERE Tipo_Edad_Inicial IS NOT NULL OR "
                                     "Edad_Inicial IS NOT NULL OR Tipo_Edad_Final IS NOT NULL OR "
                                     "Edad_Final IS NOT NULL OR Sexo IS NOT NULL"))
             .toInt(),
-        0);
+        2705);
     EXPECT_EQ(
         db().escalar(QStringLiteral("SELECT COUNT(*) FROM DiagnosticoCIE9 WHERE Edad_Inicial IS NOT NULL OR "
                                     "Edad_Final IS NOT NULL OR Sexo IS NOT NULL"))

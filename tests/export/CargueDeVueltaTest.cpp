@@ -28,7 +28,7 @@ TEST_P(CargueDeVuelta, ElConjuntoContratadoSeCargaDeNuevo)
              "UPDATE Rips_Procedimiento SET Num_Documento = '1002003004' WHERE Num_Documento = '2002'",
              "UPDATE Rips_Urgencia SET Num_Documento = '1002003004' WHERE Num_Documento = '2002'",
              "UPDATE Rips_Otros_Servicios SET Num_Documento = '1002003004' WHERE Num_Documento = '2002'",
-             "UPDATE Rips_Procedimiento SET Cod_Procedimiento = '890201' WHERE Cod_Procedimiento = '0123'",
+             "UPDATE Rips_Procedimiento SET Cod_Procedimiento = '010101' WHERE Cod_Procedimiento = '0123'",
              "UPDATE Rips_Consulta SET Neto_Pagar = Valor_Consulta WHERE Neto_Pagar IS NULL",
              "UPDATE Rips_Descripcion_Agrupada SET Valor_Unitario = Valor_Total_Concepto WHERE Valor_Unitario IS NULL",
              "UPDATE Rips_Recien_Nacido SET Sexo = 'F', Peso = 2900 WHERE Sexo = 'm'",

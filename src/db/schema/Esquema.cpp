@@ -35,6 +35,8 @@ QList<Migracion> todasLasMigraciones()
                    [](ContextoMigracion &ctx) { crearTodas(ctx, tablasRemision()); }};
     m << Migracion{QStringLiteral("0014_intentos_ingreso"), QStringLiteral("Intentos fallidos de ingreso"),
                    [](ContextoMigracion &ctx) { crearTodas(ctx, tablasIntentos()); }};
+    m << Migracion{QStringLiteral("0015_referencia"), QStringLiteral("Medicamentos, CUPS, tarifas y límites de diagnósticos"),
+                   [](ContextoMigracion &ctx) { esquema::completarTablasReferencia(ctx); }, true};
     m << Migracion{QStringLiteral("0017_contratos"), QStringLiteral("Contratos, auditores y portafolios"),
                    [](ContextoMigracion &ctx) {
                        crearTodas(ctx, tablasContrato());

@@ -15,6 +15,8 @@ namespace norvane::esquema {
 //                      load work tables and number counters
 //   0004_recepcion     remissions and the reception's control tables
 //   0014_intentos_ingreso  failed logins per operator
+//   0015_referencia    medicines, every CUPS edition, tariff manuals and
+//                      diagnosis limits added to the code tables
 //   0017_contratos     service contracts, their children and catalogues,
 //                      auditors, portfolios, catalogue tariffs
 //   0018_carta_control the reception's invoice-control letter rows
@@ -33,6 +35,8 @@ QList<Tabla> tablasSeguridad();   // operators and rights
 QList<Tabla> tablasIntentos();    // failed logins per operator
 QList<Tabla> tablasCodigo();      // code tables the validators read
 QList<Semilla> semillasCodigo();  // and their shipped contents
+// The larger public lists, added to what the code tables hold.
+void completarTablasReferencia(ContextoMigracion &ctx);
 QList<Tabla> tablasInstitucion(); // provider institutions, as the loads read them
 QList<Tabla> tablasRips();        // loaded records, their failed twins, quality rows
 QList<Tabla> tablasTrabajo();     // rejections, load work tables, counters

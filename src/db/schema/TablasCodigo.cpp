@@ -1,5 +1,7 @@
 #include "db/schema/Esquema.h"
 
+#include <algorithm>
+
 namespace norvane::esquema {
 
 namespace {
@@ -12,6 +14,68 @@ Tabla tablaSimple(const QString &tabla, const QString &codigo, int largo, const 
                   int largoNombre = 100)
 {
     return Tabla(tabla).texto(codigo, largo, true).texto(nombre, largoNombre).clave({codigo});
+}
+
+// Names longer than the table's 255 characters are cut.
+constexpr int kLargoNombre = 255;
+
+bool cortarNombre(QStringList &valores, const QStringList &, const QHash<QString, int> &)
+{
+    valores[1].truncate(kLargoNombre);
+    return true;
+}
+
+// The tariff manuals are sought by a code's integer digits ("0345" as
+// "345"): all-digit codes lose their leading zeros; codes with letters stay
+// as written (no numeric code can reach them, the names still show).
+bool formaTarifa(QStringList &valores, const QStringList &fila, const QHash<QString, int> &columnas)
+{
+    QString &codigo = valores[0];
+    if (!codigo.isEmpty() && std::all_of(codigo.cbegin(), codigo.cend(), [](QChar c) { return c.isDigit(); })) {
+        qsizetype i = 0;
+        while (i < codigo.size() - 1 && codigo[i] == u'0')
+            ++i;
+        codigo.remove(0, i);
+    }
+    return cortarNombre(valores, fila, columnas);
+}
+
+// The diagnosis limits of the public list, in the units ValidaDiagnostico
+// reads (1 hours, 2 days, 3 months, 4 years): a lower limit above 0 years;
+// an upper limit below 999 years (999 is none), where 0 years means under
+// one year and is kept as 364 days so that a baby of some months passes;
+// sex M male only (0), F female only (1), A either (NULL).
+bool limitesDiagnostico(QStringList &v, const QStringList &, const QHash<QString, int> &)
+{
+    enum { Codigo, TipoInicial, Inicial, TipoFinal, Final, Sexo };
+    const int minima = v[Inicial].toInt();
+    v[TipoInicial] = minima > 0 ? QStringLiteral("4") : QString();
+    if (minima <= 0)
+        v[Inicial].clear();
+    bool hayMaxima = false;
+    const int maxima = v[Final].toInt(&hayMaxima);
+    if (!hayMaxima || maxima >= 999) {
+        v[TipoFinal].clear();
+        v[Final].clear();
+    } else if (maxima == 0) {
+        v[TipoFinal] = QStringLiteral("2");
+        v[Final] = QStringLiteral("364");
+    } else {
+        v[TipoFinal] = QStringLiteral("4");
+    }
+    const QString sexo = v[Sexo].toUpper();
+    v[Sexo] = sexo == u"M" ? QStringLiteral("0") : sexo == u"F" ? QStringLiteral("1") : QString();
+    return true;
+}
+
+const Tabla &tablaCodigo(const QString &nombre)
+{
+    static const QList<Tabla> tablas = tablasCodigo();
+    for (const Tabla &t : tablas)
+        if (t.nombre() == nombre)
+            return t;
+    Q_ASSERT(false);
+    return tablas.first();
 }
 
 Semilla semillaSimple(const QString &archivo, const QString &tabla, const QString &codigo,
@@ -135,6 +199,55 @@ QList<Semilla> semillasCodigo()
                   {QStringLiteral("Nombre_Cups"), QStringLiteral("descripcion")}},
                  {}};
     return s;
+}
+
+void completarTablasReferencia(ContextoMigracion &ctx)
+{
+    const QString cod = QStringLiteral("codigo");
+    const QString desc = QStringLiteral("descripcion");
+    // Every CUM code in the expediente-consecutivo form of the submissions.
+    completarSemilla(ctx,
+                     Semilla{QStringLiteral("cum.csv"),
+                             QStringLiteral("Medicamento"),
+                             {{QStringLiteral("Cod_Medicamento"), cod},
+                              {QStringLiteral("Nombre_Medicamento"), QStringLiteral("descripcion_comercial")}},
+                             cortarNombre},
+                     tablaCodigo(QStringLiteral("Medicamento")));
+    // The CUPS editions together, with the section the surgical-act rule
+    // reads.
+    completarSemilla(ctx,
+                     Semilla{QStringLiteral("cups_versiones.csv"),
+                             QStringLiteral("Cups"),
+                             {{QStringLiteral("Cod_Cups"), cod},
+                              {QStringLiteral("Nombre_Cups"), desc},
+                              {QStringLiteral("Cod_seccion"), QStringLiteral("seccion")}},
+                             cortarNombre},
+                     tablaCodigo(QStringLiteral("Cups")), {QStringLiteral("Cod_seccion")});
+    completarSemilla(ctx,
+                     Semilla{QStringLiteral("soat.csv"),
+                             QStringLiteral("Soat"),
+                             {{QStringLiteral("Cod_Soat"), cod}, {QStringLiteral("Nombre_Coat"), desc}},
+                             formaTarifa},
+                     tablaCodigo(QStringLiteral("Soat")));
+    completarSemilla(ctx,
+                     Semilla{QStringLiteral("iss2001.csv"),
+                             QStringLiteral("TarifaISS"),
+                             {{QStringLiteral("Cod_Iss"), cod}, {QStringLiteral("Nombre_ISS"), desc}},
+                             formaTarifa},
+                     tablaCodigo(QStringLiteral("TarifaISS")));
+    const QStringList limites{QStringLiteral("Tipo_Edad_Inicial"), QStringLiteral("Edad_Inicial"),
+                              QStringLiteral("Tipo_Edad_Final"), QStringLiteral("Edad_Final"), QStringLiteral("Sexo")};
+    completarSemilla(ctx,
+                     Semilla{QStringLiteral("cie10_limites.csv"),
+                             QStringLiteral("Diagnostico"),
+                             {{QStringLiteral("Cod_Dx"), cod},
+                              {limites[0], QStringLiteral("=")},
+                              {limites[1], QStringLiteral("edad_minima_anios")},
+                              {limites[2], QStringLiteral("=")},
+                              {limites[3], QStringLiteral("edad_maxima_anios")},
+                              {limites[4], QStringLiteral("sexo")}},
+                             limitesDiagnostico},
+                     tablaCodigo(QStringLiteral("Diagnostico")), limites, false);
 }
 
 } // namespace norvane::esquema

@@ -14,8 +14,12 @@ bool ValidaCups(const TablasCodigo &t, QStringView campo)
     // number.
     if (!campo.isEmpty() && campo.size() <= 16 &&
         std::all_of(campo.begin(), campo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-        if (campo.size() >= 6)
+        if (campo.size() >= 6) {
+            // Written as a number of six digits: leading zeros beyond those go.
+            while (campo.size() > 6 && campo.front() == u'0')
+                campo = campo.mid(1);
             return t.cups.buscar(campo) != nullptr;
+        }
         char16_t buf[6];
         const qsizetype ceros = 6 - campo.size();
         std::fill(buf, buf + ceros, u'0');
