@@ -8,6 +8,7 @@
 #include "contracts/ui/ComandosContratacion.h"
 #include "reception/ui/ComandosRecepcion.h"
 #include "export/ui/ComandosExportacion.h"
+#include "query/ui/ComandosConsulta.h"
 
 #include <QApplication>
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     norvane::ui::RegistrarContratacion(ventana);
     norvane::ui::RegistrarRecepcion(ventana);
     norvane::ui::RegistrarExportacion(ventana);
+    norvane::ui::RegistrarConsulta(ventana);
     if (!ventana.Iniciar())
         return ventana.codigoSalida();
     ventana.showMaximized();
