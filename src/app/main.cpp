@@ -9,6 +9,7 @@
 #include "reception/ui/ComandosRecepcion.h"
 #include "export/ui/ComandosExportacion.h"
 #include "export/afiliacion/ui/ComandosExportacionAfiliacion.h"
+#include "query/ui/ComandosConsulta.h"
 
 #include <QApplication>
 
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     norvane::ui::RegistrarRecepcion(ventana);
     norvane::ui::RegistrarExportacion(ventana);
     norvane::afiliacion::ui::RegistrarExportacionAfiliacion(ventana);
+    norvane::ui::RegistrarConsulta(ventana);
     if (!ventana.Iniciar())
         return ventana.codigoSalida();
     ventana.showMaximized();

@@ -2,6 +2,8 @@
 
 #include "common/LectorLineas.h"
 
+#include <QDir>
+
 namespace norvane {
 
 namespace {
@@ -49,7 +51,8 @@ bool ArchivoExportacion::abrir()
 {
     m_error.clear();
     if (!m_archivo.open(QIODevice::WriteOnly)) {
-        m_error = m_archivo.errorString();
+        m_error = QStringLiteral("No se pudo crear el archivo %1: %2")
+                      .arg(QDir::toNativeSeparators(m_ruta), m_archivo.errorString());
         return false;
     }
     m_abierto = true;

@@ -1,0 +1,279 @@
+#include "query/ui/FrmConsultaFactura.h"
+
+#include "common/Twips.h"
+#include "ui/EdicionGrilla.h"
+#include "ui/Mensaje.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace norvane::ui {
+
+using namespace consulta;
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Consulta detallada de Rips por Usuario");
+
+QComboBox *lista(QWidget *padre, const char *nombre)
+{
+    auto *c = new QComboBox(padre);
+    c->setObjectName(QLatin1String(nombre));
+    c->setEditable(false);
+    return c;
+}
+
+void ponerEntradas(QComboBox *c, const QStringList &entradas)
+{
+    const QSignalBlocker bloqueo(c);
+    c->clear();
+    c->addItems(entradas);
+    c->setCurrentIndex(-1);
+    c->setEnabled(!entradas.isEmpty());
+}
+
+void elegirSinSenal(QComboBox *c, int posicion)
+{
+    const QSignalBlocker bloqueo(c);
+    c->setCurrentIndex(posicion);
+}
+
+} // namespace
+
+FrmConsultaFactura::FrmConsultaFactura(const Database &db, QWidget *parent) : QDialog(parent), m_db(db)
+{
+    setObjectName(QStringLiteral("frmConsultaFactura"));
+    setWindowTitle(kTitulo);
+    setFixedSize(Pixeles(13035), Pixeles(7455));
+
+    auto *FraDatos = new QGroupBox(this);
+    FraDatos->setObjectName(QStringLiteral("FraDatos"));
+    frmConsultaIni = new QFrame(FraDatos);
+    frmConsultaIni->setObjectName(QStringLiteral("frmConsultaIni"));
+    frmConsultaIni->setEnabled(false);
+    txtNumDoc = new QLineEdit(frmConsultaIni);
+    txtNumDoc->setObjectName(QStringLiteral("txtNumDoc"));
+    CmbTipoDoc = lista(frmConsultaIni, "CmbTipoDoc");
+    CmbCodTipoDoc = lista(frmConsultaIni, "CmbCodTipoDoc");
+    CmbCodTipoDoc->setVisible(false);
+    CmbCodTipoDoc->setEnabled(false);
+    auto *ini = new QHBoxLayout(frmConsultaIni);
+    ini->addWidget(new QLabel(QStringLiteral("Tipo Documento"), frmConsultaIni));
+    ini->addWidget(CmbTipoDoc, 1);
+    ini->addWidget(new QLabel(QStringLiteral("Número Documento"), frmConsultaIni));
+    ini->addWidget(txtNumDoc, 1);
+
+    // The filters are lists to choose from: typed text had no meaning.
+    auto *Frame1 = new QFrame(FraDatos);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    cmbIPS[0] = lista(Frame1, "cmbIPS_0");
+    cmbIPS[1] = lista(Frame1, "cmbIPS_1");
+    cmbIPS[1]->setVisible(false);
+    cmbNumFactura = lista(Frame1, "cmbNumFactura");
+    cmbRemision = lista(Frame1, "cmbRemision");
+    auto *filtros = new QGridLayout(Frame1);
+    filtros->addWidget(new QLabel(QStringLiteral("Nombre de Insitución Prestadora"), Frame1), 0, 0);
+    filtros->addWidget(cmbIPS[0], 1, 0);
+    filtros->addWidget(new QLabel(QStringLiteral("Factura"), Frame1), 0, 1);
+    filtros->addWidget(cmbNumFactura, 1, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Remisión"), Frame1), 0, 2);
+    filtros->addWidget(cmbRemision, 1, 2);
+    filtros->setColumnStretch(0, 2);
+    filtros->setColumnStretch(1, 1);
+    filtros->setColumnStretch(2, 1);
+
+    tabRIPS = new QTabWidget(FraDatos);
+    tabRIPS->setObjectName(QStringLiteral("tabRIPS"));
+    for (int g = 0; g < kNumGrillas; ++g) {
+        const DisenoGrilla &d = disenoGrilla(static_cast<Grilla>(g));
+        auto *t = new QTableWidget(tabRIPS);
+        t->setObjectName(d.nombre);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->setWordWrap(true);
+        t->verticalHeader()->setVisible(false);
+        t->horizontalHeader()->setFixedHeight(Pixeles(kAltoEncabezado));
+        t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        m_grillas[g] = t;
+        tabRIPS->addTab(t, d.pestana);
+    }
+    auto *datos = new QVBoxLayout(FraDatos);
+    datos->addWidget(frmConsultaIni);
+    datos->addWidget(Frame1);
+    datos->addWidget(tabRIPS, 1);
+
+    auto *FraControl = new QGroupBox(this);
+    FraControl->setObjectName(QStringLiteral("FraControl"));
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), FraControl);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setDefault(true);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), FraControl);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    auto *control = new QVBoxLayout(FraControl);
+    control->addStretch(1);
+    control->addWidget(BtnAceptar);
+    control->addWidget(BtnCancelar);
+
+    auto *raiz = new QHBoxLayout(this);
+    raiz->addWidget(FraDatos, 1);
+    raiz->addWidget(FraControl);
+
+    connect(BtnAceptar, &QPushButton::clicked, this, &FrmConsultaFactura::BtnAceptar_Click);
+    connect(BtnCancelar, &QPushButton::clicked, this, &FrmConsultaFactura::BtnCancelar_Click);
+    // activated is the operator's choice only: positions set from code never
+    // start a filter again.
+    for (int i = 0; i < 2; ++i)
+        connect(cmbIPS[i], &QComboBox::activated, this, [this](int p) { filtrar(Filtro::Ips, p); });
+    connect(cmbNumFactura, &QComboBox::activated, this, [this](int p) { filtrar(Filtro::Factura, p); });
+    connect(cmbRemision, &QComboBox::activated, this, [this](int p) { filtrar(Filtro::Remision, p); });
+
+    IniciaCampos();
+    tabRIPS->setCurrentIndex(int(Grilla::Servicios));
+}
+
+FrmConsultaFactura::~FrmConsultaFactura() = default;
+
+void FrmConsultaFactura::IniciaCampos()
+{
+    {
+        const QSignalBlocker b1(CmbTipoDoc), b2(CmbCodTipoDoc);
+        CmbTipoDoc->clear();
+        CmbCodTipoDoc->clear();
+        CmbTipoDoc->addItem(QString());
+        CmbCodTipoDoc->addItem(QString());
+        for (const ParIps &t : tiposDocumento(m_db)) {
+            CmbCodTipoDoc->addItem(t.codigo);
+            CmbTipoDoc->addItem(t.nombre);
+        }
+        CmbTipoDoc->setCurrentIndex(-1);
+    }
+    txtNumDoc->clear();
+    for (QComboBox *c : {cmbRemision, cmbNumFactura, cmbIPS[0], cmbIPS[1]})
+        ponerEntradas(c, {});
+    frmConsultaIni->setEnabled(true);
+    m_filtros.reset();
+    m_resultado = {};
+    for (int g = 0; g < kNumGrillas; ++g)
+        inicializarGrilla(static_cast<Grilla>(g));
+    m_modoConsulta = true;
+    txtNumDoc->setEnabled(true);
+    CmbTipoDoc->setEnabled(true);
+    tabRIPS->setEnabled(false);
+}
+
+void FrmConsultaFactura::inicializarGrilla(Grilla g)
+{
+    QTableWidget *t = m_grillas[int(g)];
+    const DisenoGrilla &d = disenoGrilla(g);
+    t->clear();
+    t->setRowCount(0);
+    t->setColumnCount(static_cast<int>(d.columnas.size()));
+    const Qt::Alignment encabezado = Qt::AlignHCenter | (d.encabezadoArriba ? Qt::AlignTop : Qt::AlignVCenter);
+    for (int c = 0; c < d.columnas.size(); ++c) {
+        auto *item = new QTableWidgetItem(d.columnas[c].titulo);
+        item->setTextAlignment(encabezado);
+        t->setHorizontalHeaderItem(c, item);
+        t->setColumnWidth(c, Pixeles(d.columnas[c].ancho));
+    }
+    t->setFixedHeight(Pixeles(kAltoGrilla));
+    AjustarAltoGrilla(t);
+}
+
+void FrmConsultaFactura::llenarGrilla(Grilla g)
+{
+    const QList<QStringList> &filas = m_resultado.celdas[int(g)];
+    if (filas.isEmpty())
+        return;
+    inicializarGrilla(g);
+    QTableWidget *t = m_grillas[int(g)];
+    const DisenoGrilla &d = disenoGrilla(g);
+    t->setRowCount(static_cast<int>(filas.size()));
+    for (int f = 0; f < filas.size(); ++f) {
+        t->setRowHeight(f, Pixeles(kAltoFila));
+        for (int c = 0; c < d.columnas.size(); ++c) {
+            auto *item = new QTableWidgetItem(filas[f].value(c));
+            item->setTextAlignment((alineadaDerecha(d.columnas[c]) ? Qt::AlignRight : Qt::AlignHCenter) |
+                                   Qt::AlignVCenter);
+            t->setItem(f, c, item);
+        }
+    }
+    AjustarAltoGrilla(t);
+}
+
+void FrmConsultaFactura::BtnAceptar_Click()
+{
+    if (m_modoConsulta)
+        ConsultaInfFacturas();
+}
+
+void FrmConsultaFactura::BtnCancelar_Click()
+{
+    if (m_modoConsulta)
+        reject();
+    else
+        IniciaCampos();
+}
+
+void FrmConsultaFactura::ConsultaInfFacturas()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_modoConsulta = false;
+    const QString tipo = CmbCodTipoDoc->itemText(CmbTipoDoc->currentIndex());
+    m_resultado = consulta::ConsultaInfFacturas(m_db).consultar(txtNumDoc->text(), tipo);
+    txtNumDoc->setEnabled(false);
+    CmbTipoDoc->setEnabled(false);
+    if (!m_resultado.encontrado) {
+        QApplication::restoreOverrideCursor();
+        Mostrar({Icono::Informacion, kTitulo, kNoEncontrado});
+        return;
+    }
+    tabRIPS->setEnabled(true);
+    for (int g = 0; g < kNumGrillas; ++g)
+        llenarGrilla(static_cast<Grilla>(g));
+    m_filtros = std::make_unique<FiltrosConsulta>(m_resultado.celdas, m_resultado.listas);
+    llenarCombos();
+    tabRIPS->setCurrentIndex(int(Grilla::Factura));
+    QApplication::restoreOverrideCursor();
+}
+
+void FrmConsultaFactura::llenarCombos()
+{
+    const ListasFiltro &l = m_resultado.listas;
+    ponerEntradas(cmbIPS[0], l.entradasIps());
+    ponerEntradas(cmbIPS[1], l.codigosIps());
+    ponerEntradas(cmbRemision, l.entradasRemision());
+    ponerEntradas(cmbNumFactura, l.entradasFactura());
+}
+
+void FrmConsultaFactura::filtrar(Filtro f, int posicion)
+{
+    if (!m_filtros)
+        return;
+    m_filtros->elegir(f, posicion);
+    elegirSinSenal(cmbIPS[0], m_filtros->posicion(Filtro::Ips));
+    elegirSinSenal(cmbIPS[1], m_filtros->posicion(Filtro::Ips));
+    elegirSinSenal(cmbNumFactura, m_filtros->posicion(Filtro::Factura));
+    elegirSinSenal(cmbRemision, m_filtros->posicion(Filtro::Remision));
+    mostrarFilas();
+}
+
+void FrmConsultaFactura::mostrarFilas()
+{
+    for (int g = 0; g < kNumGrillas; ++g) {
+        QTableWidget *t = m_grillas[g];
+        for (int f = 0; f < t->rowCount(); ++f)
+            t->setRowHidden(f, !m_filtros->visible(static_cast<Grilla>(g), f));
+    }
+}
+
+} // namespace norvane::ui
