@@ -80,6 +80,19 @@ QList<Migracion> todasLasMigraciones()
                        for (const Tabla &t : tablasArchivosAfiliacion())
                            crearOCompletar(ctx, t);
                    }};
+    // The per-person query finds a person's records by document.
+    m << Migracion{QStringLiteral("0033_indices_consulta"), QStringLiteral("Índices de la consulta por usuario"),
+                   [](ContextoMigracion &ctx) {
+                       for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Medicamentos", "Rips_Urgencia",
+                                             "Rips_Hospitalizacion", "Rips_Otros_Servicios"}) {
+                           const QString tabla = QString::fromLatin1(t);
+                           ctx.crearIndice(tabla, Indice{QStringLiteral("IX_%1_Persona").arg(tabla),
+                                                         {QStringLiteral("Num_Documento"), QStringLiteral("Tipo_Documento")}});
+                       }
+                       ctx.crearIndice(QStringLiteral("Rips_Recien_Nacido"),
+                                       Indice{QStringLiteral("IX_Rips_Recien_Nacido_Madre"),
+                                              {QStringLiteral("Num_Documento_Madre"), QStringLiteral("Tipo_Documento_Madre")}});
+                   }};
     return m;
 }
 
