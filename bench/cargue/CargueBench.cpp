@@ -10,6 +10,12 @@
 //   bench_cargue comparar <N> [sqlite|postgresql] [fracción inválida]
 //       generates a submission and loads it both ways, each into a fresh
 //       database, and prints both rates and their ratio
+//   bench_cargue cifras <N> [sqlite|postgresql] [fracción inválida]
+//       generates a submission and measures, each into a fresh database:
+//       the database's own bulk path into index-free text tables
+//       (PostgreSQL: COPY; SQLite: the sqlite3 shell's .import), the plain
+//       prepared inserts and the full load, and prints their rates, ratios
+//       and the load's peak memory
 //   bench_cargue recargar <N> [sqlite|postgresql] [fracción inválida]
 //       generates a submission, loads it into a fresh database and then
 //       loads it again into the same one, and prints both times and their
@@ -35,11 +41,17 @@
 #include "load/storage/ValoresAlmacen.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+
+#ifdef NORVANE_CON_LIBPQ
+#include <libpq-fe.h>
+#endif
 
 using namespace norvane;
 
@@ -324,6 +336,103 @@ Resultado base(const Database &db, const QString &control)
     return r;
 }
 
+// The data files of a submission, each into a text table of its own with
+// as many columns as its widest line, through the database's bulk path.
+Resultado masiva(const QString &destino, const QString &control)
+{
+    Resultado r;
+    const QString carpeta = carpetaDe(control);
+    QList<QPair<QString, int>> archivos; // path, columns
+    for (const auto &[tipo, nombre] : entradas(control)) {
+        const QString ruta = buscarArchivoDatos(carpeta, nombre);
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        int columnas = 1;
+        qint64 lineas = 0;
+        while (!f.atEnd()) {
+            const QByteArray l = f.readLine();
+            columnas = qMax(columnas, int(l.count(',')) + 1);
+            ++lineas;
+        }
+        r.leidos += lineas;
+        archivos.append({ruta, columnas});
+    }
+    auto ddl = [](int i, int columnas) {
+        QStringList c;
+        for (int k = 1; k <= columnas; ++k)
+            c << QStringLiteral("c%1 TEXT").arg(k);
+        return QStringLiteral("CREATE TABLE masiva_%1 (%2)").arg(i).arg(c.join(QStringLiteral(", ")));
+    };
+    reiniciarPico();
+    QElapsedTimer t;
+    if (destino.startsWith(QLatin1String("postgresql:"))) {
+#ifdef NORVANE_CON_LIBPQ
+        const ParametrosConexion p = conexionPg(destino.mid(11));
+        const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                        .arg(p.servidor).arg(p.puerto).arg(p.usuario, p.baseDatos)
+                                        .toUtf8();
+        PGconn *c = PQconnectdb(conninfo.constData());
+        if (PQstatus(c) != CONNECTION_OK) {
+            salida << "COPY: " << PQerrorMessage(c) << Qt::endl;
+            PQfinish(c);
+            return r;
+        }
+        auto ejecutar = [c](const QString &sql) {
+            PGresult *res = PQexec(c, sql.toUtf8().constData());
+            const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_COPY_IN;
+            if (!ok)
+                salida << "COPY: " << PQerrorMessage(c) << Qt::endl;
+            PQclear(res);
+            return ok;
+        };
+        ejecutar(QStringLiteral("SET client_encoding = 'WIN1252'"));
+        for (int i = 0; i < archivos.size(); ++i)
+            ejecutar(ddl(i, archivos[i].second));
+        t.start();
+        for (int i = 0; i < archivos.size(); ++i) {
+            QFile f(archivos[i].first);
+            if (!f.open(QIODevice::ReadOnly) ||
+                !ejecutar(QStringLiteral("COPY masiva_%1 FROM STDIN WITH (FORMAT csv, QUOTE E'\\x01')").arg(i)))
+                continue;
+            while (!f.atEnd()) {
+                const QByteArray bloque = f.read(1 << 20);
+                PQputCopyData(c, bloque.constData(), int(bloque.size()));
+            }
+            PQputCopyEnd(c, nullptr);
+            while (PGresult *res = PQgetResult(c)) {
+                if (PQresultStatus(res) != PGRES_COMMAND_OK)
+                    salida << "COPY: " << PQerrorMessage(c) << Qt::endl;
+                PQclear(res);
+            }
+        }
+        r.segundos = double(t.nsecsElapsed()) / 1e9;
+        PQfinish(c);
+#else
+        salida << "Sin libpq: no se mide COPY" << Qt::endl;
+        return r;
+#endif
+    } else {
+        const QString archivo = destino.mid(7);
+        QStringList ordenes{QStringLiteral(".mode csv")};
+        for (int i = 0; i < archivos.size(); ++i) {
+            ordenes << ddl(i, archivos[i].second) + u';';
+            ordenes << QStringLiteral(".import '%1' masiva_%2").arg(archivos[i].first).arg(i);
+        }
+        QProcess sqlite;
+        t.start();
+        sqlite.start(QStringLiteral("sqlite3"), {archivo});
+        sqlite.write(ordenes.join(u'\n').toUtf8() + '\n');
+        sqlite.closeWriteChannel();
+        sqlite.waitForFinished(-1);
+        r.segundos = double(t.nsecsElapsed()) / 1e9;
+        if (sqlite.exitCode() != 0)
+            salida << "sqlite3: " << sqlite.readAllStandardError() << Qt::endl;
+    }
+    r.picoMB = picoMB();
+    return r;
+}
+
 void imprimir(const char *que, const Resultado &r)
 {
     salida << que << ": " << r.leidos << " líneas en " << QString::number(r.segundos, 'f', 2) << " s, "
@@ -426,6 +535,54 @@ int main(int argc, char **argv)
             const double tasaBase = rb.leidos / qMax(rb.segundos, 1e-9);
             const double tasaCargue = rc.leidos / qMax(rc.segundos, 1e-9);
             salida << "Razón cargue/base: " << QString::number(tasaCargue / tasaBase * 100, 'f', 1) << " %" << Qt::endl;
+            return 0;
+        }
+        if (orden == u"cifras" && a.size() >= 3) {
+            const qint64 n = a[2].toLongLong();
+            const bool pg = a.value(3).startsWith(u'p', Qt::CaseInsensitive);
+            const double invalidos = a.size() > 4 ? a[4].toDouble() : 0.02;
+            QTemporaryDir dir;
+            if (generar(dir.filePath(QStringLiteral("envio")), n, invalidos))
+                return 1;
+            const QString control = dir.filePath(QStringLiteral("envio/CT000001.txt"));
+            const QString sufijo = QString::number(QCoreApplication::applicationPid());
+            auto destino = [&](const char *que) -> QString {
+                return pg ? QStringLiteral("postgresql:norvane_bench_%1_").arg(QLatin1String(que)) + sufijo
+                          : QStringLiteral("sqlite:") + dir.filePath(QLatin1String(que) + QStringLiteral(".db"));
+            };
+            Resultado rm, rb, rc;
+            QString motor;
+            for (const char *que : {"masiva", "base", "cargue"}) {
+                QString error;
+                auto db = abrirBase(destino(que), error);
+                if (!db) {
+                    salida << error << Qt::endl;
+                    return 1;
+                }
+                motor = db->dialecto().nombre();
+                if (qstrcmp(que, "masiva") == 0) {
+                    db.reset();
+                    rm = masiva(destino(que), control);
+                } else if (qstrcmp(que, "base") == 0) {
+                    rb = base(*db, control);
+                } else {
+                    rc = cargar(*db, control);
+                }
+            }
+            if (pg)
+                for (const char *que : {"masiva", "base", "cargue"})
+                    borrarBasePg(destino(que).mid(11));
+            salida << motor << ", " << n << " registros, " << invalidos * 100 << "% inválidos, "
+                   << QThread::idealThreadCount() << " núcleos" << Qt::endl;
+            imprimir("Ruta masiva de la base (tablas de texto sin índices)", rm);
+            imprimir("Línea base (inserciones preparadas, sin validación)", rb);
+            imprimir("Cargue completo (validación, control de duplicados)", rc);
+            const double tm = rm.leidos / qMax(rm.segundos, 1e-9);
+            const double tb = rb.leidos / qMax(rb.segundos, 1e-9);
+            const double tc = rc.leidos / qMax(rc.segundos, 1e-9);
+            salida << "Razón cargue/masiva: " << QString::number(tc / tm * 100, 'f', 1) << " %, cargue/base: "
+                   << QString::number(tc / tb * 100, 'f', 1) << " %, base/masiva: "
+                   << QString::number(tb / tm * 100, 'f', 1) << " %" << Qt::endl;
             return 0;
         }
         if (orden == u"recargar" && a.size() >= 3) {

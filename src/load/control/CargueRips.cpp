@@ -76,9 +76,18 @@ CargueRips::CargueRips(const Database &db, MonitorProceso &monitor, const Parame
     m_consultas = consultas.get();
     m_ctx->usarAlmacen(std::move(consultas));
     m_almacen = std::make_unique<AlmacenRegistros>(*m_ctx);
+    m_consultas->antesDeConsultar([this](const char *tabla) {
+        if (m_almacen)
+            m_almacen->escribirPendientes(tabla);
+    });
     // Another workstation's load holds the database for a whole data file:
     // every statement of this run waits for it rather than failing.
     fijarEspera(m_db, TransaccionArchivo::kEsperaBloqueo);
+}
+
+void CargueRips::almacenarRegistroPorRegistro()
+{
+    m_almacen = std::make_unique<AlmacenRegistros>(*m_ctx, false);
 }
 
 CargueRips::~CargueRips()

@@ -94,6 +94,9 @@ public:
     // What the last control file left (which pane the window shows).
     const ResultadoControl &resultado() const { return m_resultado; }
     qint64 SesionCargue() const { return m_sesion; }
+    // Stores every record with its own statement instead of in batches
+    // (before iniciar(); the results are the same).
+    void almacenarRegistroPorRegistro();
     // A data file could not be stored (a lock, a busy database, a lost
     // connection): it was rolled back and the run stopped there.
     bool detenido() const { return m_detenido; }

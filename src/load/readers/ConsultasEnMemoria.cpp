@@ -34,6 +34,7 @@ std::optional<PersonaAlmacenada> ConsultasEnMemoria::persona(QStringView tipoDoc
     const auto it = m_personas.constFind(m_clave);
     if (it != m_personas.cend())
         return *it;
+    avisar(kUsuarios);
     std::optional<PersonaAlmacenada> p = m_base->persona(tipoDoc, numDoc, remision);
     if (p) {
         if (m_personas.size() >= kTope)
@@ -50,6 +51,7 @@ bool ConsultasEnMemoria::facturaAlmacenada(QStringView numFactura, QStringView c
     agregarPlegado(m_clave, codIps);
     if (m_facturas.contains(m_clave))
         return true;
+    avisar(kFacturas);
     const bool hay = m_base->facturaAlmacenada(numFactura, codIps);
     if (hay) {
         if (m_facturas.size() >= kTope)

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <memory>
 
 namespace norvane {
@@ -30,22 +31,38 @@ public:
 
     void olvidar();
 
+    // Called with the table a question goes to (null: it may read any)
+    // before the database is asked: a store that keeps rows for a later
+    // batch writes those of that table first.
+    void antesDeConsultar(std::function<void(const char *tabla)> f) { m_antes = std::move(f); }
+
     void nuevoRegistro() override { m_base->nuevoRegistro(); }
     std::optional<PersonaAlmacenada> persona(QStringView tipoDoc, QStringView numDoc, QStringView remision) override;
     bool facturaAlmacenada(QStringView numFactura, QStringView codIps) override;
     InicioFactura inicioFactura(QStringView codIps, QStringView numFactura) override
     {
+        avisar(kFacturas);
         return m_base->inicioFactura(codIps, numFactura);
     }
     std::optional<DocumentoAsociado> facturaAsociada(int numeral, QStringView codIps, QStringView factura,
                                                      QStringView tipoDoc, QStringView numDoc,
                                                      const QDate &fecha) override
     {
+        avisar(nullptr);
         return m_base->facturaAsociada(numeral, codIps, factura, tipoDoc, numDoc, fecha);
     }
 
 private:
+    static constexpr const char *kFacturas = "Rips_Servicios_Facturados";
+    static constexpr const char *kUsuarios = "Rips_Usuario";
+    void avisar(const char *tabla)
+    {
+        if (m_antes)
+            m_antes(tabla);
+    }
+
     std::unique_ptr<ConsultasAlmacen> m_base;
+    std::function<void(const char *)> m_antes;
     QHash<QString, PersonaAlmacenada> m_personas;
     QSet<QString> m_facturas;
     QString m_clave; // reused for the look-up keys

@@ -14,6 +14,7 @@
 #include "load/storage/ControlUnicidad.h"
 #include "load/storage/ValoresAlmacen.h"
 
+#include <algorithm>
 #include <utility>
 
 
@@ -54,12 +55,45 @@ struct AlmacenRegistros::Insercion
 {
     std::unique_ptr<SqlQuery> q;
     QList<TipoColumna> tipos;
+    QString cabecera; // INSERT INTO ... VALUES
+    QString fila;     // one row's values
+    int marcas = 0;   // values bound per row
+    int porSentencia = 1;
+    std::unique_ptr<SqlQuery> lote; // porSentencia rows
 };
 
-AlmacenRegistros::AlmacenRegistros(LoadContext &ctx)
-    : m_ctx(ctx), m_unicidad(std::make_unique<ControlUnicidad>(ctx)),
-      m_fallidos(std::make_unique<AlmacenFallidos>(ctx))
+// The rejections of a file's lines wait with its rows.
+class AlmacenRegistros::Diferido : public SumideroRechazos
 {
+public:
+    explicit Diferido(AlmacenRegistros &a) : m_a(a) {}
+    void rechazar(LoadContext &, const Rechazo &r) override { m_a.m_eventos.push_back(Evento{-1, r}); }
+    QString rechazarControl(LoadContext &ctx, qint64 numLinea, const QString &mensaje,
+                            const QString &registro) override
+    {
+        return m_a.m_destino ? m_a.m_destino->rechazarControl(ctx, numLinea, mensaje, registro) : mensaje;
+    }
+    void iniciarArchivo(LoadContext &ctx, TipoArchivo tipo) override
+    {
+        if (m_a.m_destino)
+            m_a.m_destino->iniciarArchivo(ctx, tipo);
+    }
+
+private:
+    AlmacenRegistros &m_a;
+};
+
+namespace {
+// Rows gathered before they are written.
+constexpr size_t kFilasPorLote = 2000;
+} // namespace
+
+AlmacenRegistros::AlmacenRegistros(LoadContext &ctx, bool porLotes)
+    : m_ctx(ctx), m_porLotes(porLotes && ctx.db && ctx.db->dialecto().filasPorInsercion(32) > 1),
+      m_unicidad(std::make_unique<ControlUnicidad>(ctx)), m_fallidos(std::make_unique<AlmacenFallidos>(ctx))
+{
+    if (m_porLotes)
+        m_unicidad->alEscribirPendientes([this] { escribirPendientes(); });
 }
 
 AlmacenRegistros::~AlmacenRegistros()
@@ -80,8 +114,14 @@ void AlmacenRegistros::iniciarArchivo()
 {
     m_unicidad->iniciarArchivo();
     if (m_ctx.db && !m_tx) {
-        m_tx = std::make_unique<TransaccionArchivo>(*m_ctx.db,
-                                                    [this](const QString &l) { m_ctx.monitor.lineaPaso(l); });
+        m_tx = std::make_unique<TransaccionArchivo>(
+            *m_ctx.db, [this](const QString &l) { m_ctx.monitor.lineaPaso(l); }, m_porLotes);
+        if (m_porLotes) {
+            if (!m_diferido)
+                m_diferido = std::make_unique<Diferido>(*this);
+            m_destino = m_ctx.rechazos;
+            m_ctx.rechazos = m_diferido.get();
+        }
         // A validator's failed statement spoils nothing else of the file.
         m_recuperarAnterior = std::exchange(m_ctx.recuperarTrasErrorBD, [this] {
             if (m_tx)
@@ -101,12 +141,145 @@ void AlmacenRegistros::terminarRegistro()
     if (!m_tx)
         return;
     m_tx->terminarRegistro();
+    if (m_pendientes.size() >= kFilasPorLote || m_eventos.size() >= 2 * kFilasPorLote)
+        escribirPendientes();
+}
+
+void AlmacenRegistros::descartarPendientes()
+{
+    m_pendientes.clear();
+    m_eventos.clear();
+    if (m_diferido && m_ctx.rechazos == m_diferido.get())
+        m_ctx.rechazos = m_destino;
+}
+
+void AlmacenRegistros::escribirPendientes(const char *tabla)
+{
+    if (m_eventos.empty() || !m_tx)
+        return;
+    if (tabla) {
+        bool hay = false;
+        for (const Pendiente &p : m_pendientes)
+            hay = hay || qstrcmp(p.mapa->tabla, tabla) == 0;
+        if (!hay)
+            return;
+    }
+    // The rows, table by table (a file fills one), in their order.
+    std::vector<const MapaTabla *> mapas;
+    for (const Pendiente &p : m_pendientes)
+        if (std::find(mapas.begin(), mapas.end(), p.mapa) == mapas.end())
+            mapas.push_back(p.mapa);
+    for (const MapaTabla *m : mapas) {
+        std::vector<int> filas;
+        for (size_t i = 0; i < m_pendientes.size(); ++i)
+            if (m_pendientes[i].mapa == m)
+                filas.push_back(int(i));
+        escribirLote(*m, filas);
+    }
+    // What the lines left, in line order.
+    bool fallo = false;
+    for (const Evento &e : m_eventos) {
+        if (e.fila < 0) {
+            if (m_destino)
+                m_destino->rechazar(m_ctx, e.rechazo);
+            continue;
+        }
+        const Pendiente &p = m_pendientes[size_t(e.fila)];
+        if (p.fallida) {
+            fallo = true;
+            m_ctx.monitor.sumarContador(MonitorProceso::Insertados, -1);
+            m_ctx.monitor.sumarContador(MonitorProceso::Rechazados);
+            if (m_destino)
+                m_destino->rechazar(m_ctx, Rechazo{p.mapa->tipoRechazo, p.estructura, p.numLinea, kMsgErrorAlmacen,
+                                                   p.linea});
+        } else if (!p.remisionAgrupada.isEmpty()) {
+            m_remisionesAgrupadas.insert(p.remisionAgrupada);
+        }
+    }
+    m_pendientes.clear();
+    m_eventos.clear();
+    // A refused row may sit in the duplicate control's memory: what the
+    // file stored is asked of the database again.
+    m_unicidad->pendientesEscritos(fallo);
+    m_tx->escrituraHecha();
+}
+
+SqlQuery &AlmacenRegistros::sentenciaLote(Insercion &ins, int filas, std::unique_ptr<SqlQuery> &suelta)
+{
+    if (filas == 1)
+        return *ins.q;
+    std::unique_ptr<SqlQuery> &q = filas == ins.porSentencia ? ins.lote : suelta;
+    if (!q) {
+        QString sql = ins.cabecera;
+        sql.reserve(sql.size() + filas * (ins.fila.size() + 2));
+        for (int k = 0; k < filas; ++k) {
+            if (k)
+                sql += QLatin1String(", ");
+            sql += ins.fila;
+        }
+        q = std::make_unique<SqlQuery>(*m_ctx.db, sql, "almacenamiento de registros");
+    }
+    return *q;
+}
+
+bool AlmacenRegistros::escribirFila(Insercion &ins, Pendiente &p)
+{
+    try {
+        m_tx->protegido([&] { ins.q->bindTodos(p.valores).exec(); });
+        return true;
+    } catch (const DbError &e) {
+        ins.q->descartarEnlaces();
+        if (m_ctx.db->dialecto().fallaDeServidor(e))
+            m_tx->fallar(e);
+        m_ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
+        p.fallida = true;
+        return false;
+    }
+}
+
+void AlmacenRegistros::escribirLote(const MapaTabla &mapa, const std::vector<int> &filas)
+{
+    Insercion *p = nullptr;
+    try {
+        p = &insercion(mapa);
+    } catch (const DbError &e) {
+        m_tx->fallar(e);
+    }
+    Insercion &ins = *p;
+    size_t k = 0;
+    while (k < filas.size()) {
+        const int n = int(qMin<size_t>(size_t(ins.porSentencia), filas.size() - k));
+        if (n == 1) {
+            escribirFila(ins, m_pendientes[size_t(filas[k])]);
+            ++k;
+            continue;
+        }
+        std::unique_ptr<SqlQuery> suelta;
+        SqlQuery *q = nullptr;
+        try {
+            q = &sentenciaLote(ins, n, suelta);
+            for (int j = 0; j < n; ++j)
+                q->bindTodos(m_pendientes[size_t(filas[k + size_t(j)])].valores);
+            m_tx->protegido([q] { q->exec(); });
+        } catch (const DbError &e) {
+            if (q)
+                q->descartarEnlaces();
+            if (m_ctx.db->dialecto().fallaDeServidor(e))
+                m_tx->fallar(e);
+            // One row refused spoils the statement: each row again alone.
+            for (int j = 0; j < n; ++j)
+                escribirFila(ins, m_pendientes[size_t(filas[k + size_t(j)])]);
+        }
+        k += size_t(n);
+    }
 }
 
 void AlmacenRegistros::terminarArchivo()
 {
     if (!m_tx)
         return;
+    escribirPendientes();
+    descartarPendientes();
     m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
     std::unique_ptr<TransaccionArchivo> tx = std::move(m_tx);
     try {
@@ -120,6 +293,7 @@ void AlmacenRegistros::terminarArchivo()
 
 void AlmacenRegistros::abandonarArchivo()
 {
+    descartarPendientes();
     if (!m_tx)
         return;
     m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
@@ -161,9 +335,13 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
             break;
         }
     }
-    const QString sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QLatin1String(", "))
-                        + QStringLiteral(") VALUES (") + valores.join(QLatin1String(", ")) + u')';
-    ins->q = std::make_unique<SqlQuery>(db, sql, "almacenamiento de registros");
+    ins->cabecera = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QLatin1String(", "))
+                    + QStringLiteral(") VALUES ");
+    ins->fila = u'(' + valores.join(QLatin1String(", ")) + u')';
+    ins->marcas = int(ins->fila.count(u'?'));
+    // Within the engine's limit on bound values per statement.
+    ins->porSentencia = m_porLotes ? qMax(1, d.filasPorInsercion(qMax(1, ins->marcas))) : 1;
+    ins->q = std::make_unique<SqlQuery>(db, ins->cabecera + ins->fila, "almacenamiento de registros");
     p = std::move(ins);
     return *p;
 }
@@ -219,6 +397,15 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
     try {
         Insercion &ins = insercion(*mapa);
         SqlQuery &q = *ins.q;
+        QVariantList valores;
+        if (m_porLotes)
+            valores.reserve(ins.marcas);
+        auto poner = [&](const QVariant &v) {
+            if (m_porLotes)
+                valores.append(v);
+            else
+                q.bind(v);
+        };
         QString codigoConsulta;
         for (size_t i = 0; i < mapa->columnas.size(); ++i) {
             const ColumnaMapa &c = mapa->columnas[i];
@@ -228,25 +415,34 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
                 // A value the server would refuse: nothing is stored, as for
                 // a line of the wrong shape.
                 if (!v) {
-                    q.descartarEnlaces();
+                    if (!m_porLotes)
+                        q.descartarEnlaces();
                     return rechazar(*mapa, r, mapa->mensajeFallo());
                 }
                 if (mapa->tipo == TipoArchivo::AC && qstrcmp(c.columna, "Cod_Consulta") == 0)
                     codigoConsulta = v->toString();
-                q.bind(*v);
+                poner(*v);
                 break;
             }
             case Fuente::FechaFactura:
-                q.bind(fechaFactura(d));
+                poner(fechaFactura(d));
                 break;
             case Fuente::Constante:
             case Fuente::Nulo:
             case Fuente::FechaSistema:
                 break;
             default:
-                q.bind(*valorDeCarga(c.fuente, r, m_ctx));
+                poner(*valorDeCarga(c.fuente, r, m_ctx));
                 break;
             }
+        }
+        if (m_porLotes) {
+            m_eventos.push_back(Evento{int(m_pendientes.size()), {}});
+            m_pendientes.push_back(Pendiente{mapa, std::move(valores), r.estructura, r.numLinea, r.linea,
+                                             mapa->tipo == TipoArchivo::AD ? r.remision : QString(), false});
+            m_unicidad->registrar(ControlUnicidad::consultaExcluida(codigoConsulta));
+            m_ctx.monitor.sumarContador(MonitorProceso::Insertados);
+            return Almacenamiento::Insertado;
         }
         q.exec();
         if (mapa->tipo == TipoArchivo::AD)

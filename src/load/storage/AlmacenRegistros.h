@@ -1,5 +1,6 @@
 #pragma once
 
+#include "load/checks/Rechazos.h"
 #include "load/checks/ResultadoRegistro.h"
 #include "load/storage/TransaccionArchivo.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace norvane {
 
@@ -47,14 +49,23 @@ enum class Almacenamiento : quint8 {
 //
 // Cancel: terminarArchivo() commits what was read. A lock, a busy database
 // or a lost connection is no record's fault: the store throws FallaArchivo
-// with the file rolled back. While a file is open the store answers ctx.recuperarTrasErrorBD, so
+// with the file rolled back.
+//
+// In batches (porLotes, where the engine takes several rows in one
+// statement) the accepted records wait in memory and are written together,
+// many rows per statement, when enough have gathered, before a look-up of
+// the duplicate control or of the checks that could miss them, and at the
+// file's end. Until then the file's rejections wait too, so that they come
+// out in line order with those of a row the database refuses: such a row
+// is written again alone, so that it loses only itself, and is reported
+// and counted as in the record-by-record path. While a file is open the store answers ctx.recuperarTrasErrorBD, so
 // that a validator's failed statement undoes only its own record's work. Every value is bound; each statement is prepared once per run and
 // reused. Nothing here shows a window: counters, step-log lines and
 // rejections go to ctx.monitor and ctx.rechazos.
 class AlmacenRegistros
 {
 public:
-    explicit AlmacenRegistros(LoadContext &ctx);
+    explicit AlmacenRegistros(LoadContext &ctx, bool porLotes = true);
     ~AlmacenRegistros();
     AlmacenRegistros(const AlmacenRegistros &) = delete;
     AlmacenRegistros &operator=(const AlmacenRegistros &) = delete;
@@ -66,6 +77,11 @@ public:
     void terminarArchivo();
     // Rolls the file back (the run stops on a lock or a lost connection).
     void abandonarArchivo();
+    // Writes the rows waiting for their batch, and reports what the lines
+    // left, when one of them is of `tabla` (any table when null). Throws
+    // FallaArchivo.
+    void escribirPendientes(const char *tabla = nullptr);
+    bool porLotes() const { return m_porLotes; }
     // The open file transaction (nullptr between files or without a database).
     TransaccionArchivo *transaccion() { return m_tx.get(); }
 
@@ -81,7 +97,8 @@ public:
     //    campos menor al esperado" when it falls short;
     // 4. one insert; counter 1 + 1. A database error undoes the record's
     //    statements, goes to the step log and rejects the record with
-    //    kMsgErrorAlmacen.
+    //    kMsgErrorAlmacen. In batches the row is only handed to the batch
+    //    (Insertado), and a refusal is reported when the batch is written.
     // Rejections go to the file's rejection writer (the administrator totals
     // to the invoices'); counter 3 grows with each.
     Almacenamiento AdicionaAceptados(const ResultadoRegistro &r);
@@ -98,14 +115,43 @@ public:
 
 private:
     struct Insercion;
+    // A row waiting for its batch.
+    struct Pendiente
+    {
+        const MapaTabla *mapa = nullptr;
+        QVariantList valores;
+        Estructura estructura = Estructura::IPS;
+        qint64 numLinea = 0;
+        QString linea;
+        QString remisionAgrupada;
+        bool fallida = false;
+    };
+    // What a line left while rows wait: a row (fila >= 0) or a rejection.
+    struct Evento
+    {
+        int fila = -1;
+        Rechazo rechazo;
+    };
+    class Diferido;
     Insercion &insercion(const MapaTabla &mapa);
+    SqlQuery &sentenciaLote(Insercion &ins, int filas, std::unique_ptr<SqlQuery> &suelta);
+    void escribirLote(const MapaTabla &mapa, const std::vector<int> &filas);
+    // One row alone; false (logged) when the database refuses it.
+    bool escribirFila(Insercion &ins, Pendiente &p);
+    void descartarPendientes();
     Almacenamiento rechazar(const MapaTabla &mapa, const ResultadoRegistro &r, const QString &mensaje);
     // Fecha_Factura: FechaInicioAF read day first; NULL (the server's date)
     // when there is none or it is no date.
     QVariant fechaFactura(const Dialect &d);
 
     LoadContext &m_ctx;
+    const bool m_porLotes;
     std::unique_ptr<TransaccionArchivo> m_tx;
+    std::vector<Pendiente> m_pendientes;
+    std::vector<Evento> m_eventos;
+    std::unique_ptr<Diferido> m_diferido;
+    // Where the file's rejections go once their rows are written.
+    SumideroRechazos *m_destino = nullptr;
     std::unique_ptr<ControlUnicidad> m_unicidad;
     std::unique_ptr<AlmacenFallidos> m_fallidos;
     std::array<std::unique_ptr<Insercion>, 18> m_inserciones;

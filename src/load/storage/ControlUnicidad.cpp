@@ -231,8 +231,27 @@ bool ControlUnicidad::grupoVacio(const QString &tabla, const QString &textoGrupo
     return vacio;
 }
 
+void ControlUnicidad::pendientesEscritos(bool conRechazo)
+{
+    m_gruposEnEspera.clear();
+    m_clavesEnEspera.clear();
+    m_sinClaveEnEspera = false;
+    if (conRechazo)
+        olvidarGrupos();
+}
+
 void ControlUnicidad::registrar(bool consultaExcluida)
 {
+    // A stored consultation of an excluded code is never found again.
+    if (m_escribirPendientes && m_consultado && !consultaExcluida) {
+        if (m_claveConocida) {
+            m_gruposEnEspera.insert(m_grupoConsultado);
+            m_clavesEnEspera.insert(m_claveConsultada);
+        } else {
+            m_sinClaveEnEspera = true;
+        }
+    }
+    m_consultado = false;
     if (m_grupoPendiente.isEmpty())
         return;
     if (!consultaExcluida && m_grupos.contains(m_grupoPendiente)) {
@@ -248,6 +267,7 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
                                            const ResultadoRegistro &r, TransaccionArchivo *tx)
 {
     m_grupoPendiente.clear();
+    m_consultado = false;
     const QString tabla = QLatin1String(mapa.tabla);
     if (!m_ctx.db || !controlada(tabla))
         return Unicidad::NoAlmacenado;
@@ -271,8 +291,15 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
     // stored since, under the run's own letter: such a copy is repeated.
     QString textoGrupo, textoClave;
     QVariantList valoresGrupo;
-    if (textosClave(tabla, clave, textoGrupo, valoresGrupo, textoClave)) {
+    m_consultado = true;
+    m_claveConocida = textosClave(tabla, clave, textoGrupo, valoresGrupo, textoClave);
+    if (m_claveConocida) {
+        m_grupoConsultado = textoGrupo;
+        m_claveConsultada = textoClave;
         try {
+            // A group the memory forgot may hold rows still waiting.
+            escribirSi(!m_grupos.contains(textoGrupo) &&
+                       (m_sinClaveEnEspera || m_gruposEnEspera.contains(textoGrupo)));
             if (grupoVacio(tabla, textoGrupo, valoresGrupo)) {
                 if (m_claves.contains(textoClave))
                     return hallada(false);
@@ -291,6 +318,10 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
     QVariant almacenada;
     bool hallado = false;
     try {
+        if (m_claveConocida)
+            escribirSi(m_sinClaveEnEspera || m_clavesEnEspera.contains(textoClave));
+        else
+            escribirSi(m_sinClaveEnEspera || !m_clavesEnEspera.isEmpty());
         s = &sentencias(tabla, clave);
         SqlQuery &q = *s->busqueda;
         for (const TerminoClave &t : clave)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace norvane {
@@ -67,7 +68,18 @@ public:
     // whose code never counts as an earlier copy is not kept).
     void registrar(bool consultaExcluida);
     // Forgets what the previous file stored.
-    void iniciarArchivo() { olvidarGrupos(); }
+    void iniciarArchivo()
+    {
+        olvidarGrupos();
+        pendientesEscritos(false);
+    }
+
+    // Rows the store keeps for a later batch are not in the database yet:
+    // before a look-up that could find one of them, f writes them.
+    void alEscribirPendientes(std::function<void()> f) { m_escribirPendientes = std::move(f); }
+    // The waiting rows were written; when one was refused, what the file
+    // stored is forgotten and asked of the database again.
+    void pendientesEscritos(bool conRechazo);
 
     static constexpr qsizetype kTopeMemoria = 20000;
 
@@ -108,6 +120,22 @@ private:
     QSet<QString> m_claves;
     QString m_grupoPendiente;
     QString m_clavePendiente;
+    // The groups and keys of the rows waiting for their batch; a waiting
+    // row whose key has no text makes every look-up write them first.
+    std::function<void()> m_escribirPendientes;
+    QSet<QString> m_gruposEnEspera;
+    QSet<QString> m_clavesEnEspera;
+    bool m_sinClaveEnEspera = false;
+    // The last record the control looked up: its key's texts, if any.
+    bool m_consultado = false;
+    bool m_claveConocida = false;
+    QString m_grupoConsultado;
+    QString m_claveConsultada;
+    void escribirSi(bool hace)
+    {
+        if (hace && m_escribirPendientes)
+            m_escribirPendientes();
+    }
 };
 
 } // namespace norvane

@@ -11,8 +11,8 @@ const QString kPuntoSentencia = QStringLiteral("sentencia_carga");
 const QString kContexto = QStringLiteral("transacción del archivo");
 } // namespace
 
-TransaccionArchivo::TransaccionArchivo(const Database &db, std::function<void(const QString &)> aviso)
-    : m_db(db), m_aviso(std::move(aviso)), m_puntos(db.dialecto().fallaAnulaTransaccion())
+TransaccionArchivo::TransaccionArchivo(const Database &db, std::function<void(const QString &)> aviso, bool porLotes)
+    : m_db(db), m_aviso(std::move(aviso)), m_puntos(db.dialecto().fallaAnulaTransaccion()), m_porLotes(porLotes)
 {
 }
 
@@ -36,7 +36,9 @@ void TransaccionArchivo::ejecutar(std::unique_ptr<SqlQuery> &sentencia, const QS
 void TransaccionArchivo::fallar(const DbError &e)
 {
     abandonar();
-    throw FallaArchivo(e);
+    if (!m_falla)
+        m_falla = std::make_unique<DbError>(e);
+    throw FallaArchivo(*m_falla);
 }
 
 void TransaccionArchivo::abandonar()
@@ -51,6 +53,8 @@ void TransaccionArchivo::abandonar()
 
 void TransaccionArchivo::abrir()
 {
+    if (m_falla)
+        throw FallaArchivo(*m_falla);
     if (m_abierta)
         return;
     const Dialect &d = m_db.dialecto();
@@ -84,12 +88,14 @@ void TransaccionArchivo::abrir()
         }
     }
     m_abierta = true;
+    if (m_porLotes && m_puntos)
+        ejecutar(m_crear, d.crearPuntoGuardado(kPuntoRegistro));
 }
 
 void TransaccionArchivo::iniciarRegistro()
 {
     abrir();
-    if (m_puntos) {
+    if (m_puntos && !m_porLotes) {
         // The previous record's savepoint is released with this one's set.
         const Dialect &d = m_db.dialecto();
         if (m_porLiberar)
@@ -106,7 +112,7 @@ void TransaccionArchivo::terminarRegistro()
     if (!m_enRegistro)
         return;
     m_enRegistro = false;
-    if (m_puntos) {
+    if (m_puntos && !m_porLotes) {
         const Dialect &d = m_db.dialecto();
         if (!d.renovarPuntoGuardado(kPuntoRegistro).isEmpty()) {
             m_porLiberar = true;
@@ -120,13 +126,29 @@ void TransaccionArchivo::terminarRegistro()
 
 void TransaccionArchivo::deshacerRegistro()
 {
-    if (m_enRegistro && m_puntos)
+    if (m_falla)
+        throw FallaArchivo(*m_falla);
+    if (m_puntos && m_abierta && (m_enRegistro || m_porLotes))
         ejecutar(m_volver, m_db.dialecto().volverAPuntoGuardado(kPuntoRegistro));
+}
+
+void TransaccionArchivo::escrituraHecha()
+{
+    if (!m_porLotes || !m_puntos || !m_abierta)
+        return;
+    const Dialect &d = m_db.dialecto();
+    const QString renovar = d.renovarPuntoGuardado(kPuntoRegistro);
+    if (!renovar.isEmpty()) {
+        ejecutar(m_renovar, renovar);
+    } else {
+        ejecutar(m_liberar, d.liberarPuntoGuardado(kPuntoRegistro));
+        ejecutar(m_crear, d.crearPuntoGuardado(kPuntoRegistro));
+    }
 }
 
 void TransaccionArchivo::fallaRegistro(const DbError &e)
 {
-    if (m_db.dialecto().fallaDeServidor(e))
+    if (m_falla || m_db.dialecto().fallaDeServidor(e))
         fallar(e);
     deshacerRegistro();
 }
@@ -156,6 +178,7 @@ void TransaccionArchivo::protegido(const std::function<void()> &f)
     PuntoGuardado p(m_db, kPuntoSentencia);
     f();
     p.liberar();
+    escrituraHecha();
 }
 
 } // namespace norvane

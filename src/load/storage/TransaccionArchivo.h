@@ -33,6 +33,11 @@ public:
 // already written intact. Where a failed statement undoes only itself, no
 // savepoint is taken and deshacerRegistro() has nothing to do.
 //
+// Records whose rows are written in batches (porLotes) take no savepoint
+// each: one savepoint, set again after every batch and every other write,
+// lets a failed statement of a record undo only what followed it (reads),
+// since the rows waiting for their batch are not written yet.
+//
 // Leaving the scope without confirmar() (an exception, a crash of the run)
 // rolls the file back. A failure of the transaction itself throws
 // FallaArchivo.
@@ -40,7 +45,8 @@ class TransaccionArchivo
 {
 public:
     // aviso gets a step-log line while the file waits for another writer.
-    explicit TransaccionArchivo(const Database &db, std::function<void(const QString &)> aviso = {});
+    explicit TransaccionArchivo(const Database &db, std::function<void(const QString &)> aviso = {},
+                                bool porLotes = false);
     ~TransaccionArchivo();
     TransaccionArchivo(const TransaccionArchivo &) = delete;
     TransaccionArchivo &operator=(const TransaccionArchivo &) = delete;
@@ -65,6 +71,11 @@ public:
     void confirmar();
     // Rolls the file back.
     void abandonar();
+    // Rolls the file back and throws FallaArchivo.
+    [[noreturn]] void fallar(const DbError &e);
+    // In batches: a record's write (a batch, an update) that a later failed
+    // statement must not undo.
+    void escrituraHecha();
 
     // Runs f under a savepoint of its own where the engine needs one, so
     // that its failure undoes f alone and not what the record already
@@ -77,11 +88,14 @@ public:
 private:
     void abrir();
     void ejecutar(std::unique_ptr<SqlQuery> &sentencia, const QString &sql);
-    [[noreturn]] void fallar(const DbError &e);
 
     const Database &m_db;
     std::function<void(const QString &)> m_aviso;
     const bool m_puntos;
+    const bool m_porLotes;
+    // Once the file failed, every later use throws again: a caller that
+    // took the failure for a record's own must not open a new transaction.
+    std::unique_ptr<DbError> m_falla;
     bool m_abierta = false;
     bool m_enRegistro = false;
     // The last record's savepoint, released when the next record starts.

@@ -1,6 +1,7 @@
 #include "BaseCargue.h"
 
 #include "load/checks/Calidad.h"
+#include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ColumnasAlmacen.h"
 
 #include <QThread>
@@ -36,14 +37,15 @@ protected:
                   fecha(2008, 5, 1), QStringLiteral("PV")});
     }
     // Every stored row of the loaded-record tables but its load time, sorted.
-    QStringList almacenado()
+    QStringList almacenado() { return almacenado(db()); }
+    static QStringList almacenado(const Database &b)
     {
         QSet<QString> tablas;
         for (const MapaTabla &m : todosLosMapas())
             tablas.insert(QLatin1String(m.tabla));
         QStringList filas;
         for (const QString &t : tablas) {
-            SqlQuery q(db(), QStringLiteral("SELECT * FROM ") + t);
+            SqlQuery q(b, QStringLiteral("SELECT * FROM ") + t);
             q.exec();
             while (q.next()) {
                 QStringList valores{t};
@@ -361,6 +363,84 @@ TEST_P(CargueCompleto, EntradaSucia)
     auto otra = cargar(vacio);
     EXPECT_FALSE(otra->resultado().cargado);
     EXPECT_EQ(filasGrilla(otra->grillas().control()), QStringList{QStringLiteral("0|Archivo de control vacío")});
+}
+
+// Stored in batches or record by record, the same submissions leave the
+// same rows, rejections, counters, quality rows and remission states, also
+// when the database refuses a record inside a batch.
+TEST_P(CargueCompleto, PorLotesIgualQueRegistroPorRegistro)
+{
+    const QString ips = copia(QStringLiteral("ips"), QStringLiteral("CT000123.txt"));
+    CarpetaEnvio otra;
+    const QString eas = copia(QStringLiteral("eas"), QStringLiteral("CT000457.txt"), &otra);
+    auto segunda = BaseTemporal::crear(GetParam());
+    struct Salida
+    {
+        QStringList filas, grillas, rechazos, calidad, estados, proceso;
+        bool operator==(const Salida &) const = default;
+    };
+    auto correr = [&](Database &b, bool porLotes) {
+        for (const auto &[tabla, valores] :
+             {std::pair<const char *, QVariantList>{"Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio)",
+                                                    {u"050010000101"_qs, u"IPS PRUEBA"_qs, u"05001"_qs}},
+              {"Medicamento (Cod_Medicamento)", {u"19812345"_qs}},
+              {"Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
+               {u"050010000101000123V"_qs, u"000123"_qs, u"050010000101"_qs, b.dialecto().valorFecha(QDate(2008, 5, 1)),
+                u"PV"_qs}}}) {
+            QStringList marcas;
+            for (qsizetype i = 0; i < valores.size(); ++i)
+                marcas << QStringLiteral("?");
+            try {
+                b.ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(tabla), marcas.join(u',')), valores);
+            } catch (const DbError &) {
+                // Already there (the fixture's own database).
+            }
+        }
+        // The database refuses a second consultation of a remission.
+        b.ejecutar(QStringLiteral("CREATE UNIQUE INDEX UX_Prueba_Consulta ON Rips_Consulta (Remision)"));
+        Salida s;
+        for (const QString &control : {ips, eas}) {
+            MonitorSinVentanas m;
+            CargueRips carga(b, m, parametros());
+            if (!porLotes)
+                carga.almacenarRegistroPorRegistro();
+            EXPECT_TRUE(carga.iniciar());
+            carga.Cargue(control);
+            auto volcar = [&s](const GrillaRechazos &g) {
+                for (int f = 0; f < g.filas(); ++f)
+                    for (int c = 0; c < g.columnas(); ++c)
+                        s.grillas << g.celda(f, c);
+            };
+            for (int k = 1; k < kNumTiposArchivo; ++k)
+                volcar(carga.grillas().grilla(TipoArchivo(k)));
+            volcar(carga.grillas().control());
+            s.proceso << m.textoProceso();
+        }
+        s.filas = almacenado(b);
+        for (const char *sql : {"SELECT Cod_Reporte, Num_Linea, Causa_Rechazo FROM Rpt_Rechazos ORDER BY Cod_Reporte, Num_Linea, Causa_Rechazo",
+                                "SELECT Remision_Calidad, Cod_Tabla, Cod_Variable, Total_Validos, Total_Invalidos, Total_Vacios FROM Rips_Calidad ORDER BY 1, 2, 3",
+                                "SELECT Remision, Estado FROM Rips_Remision ORDER BY Remision"}) {
+            SqlQuery q(b, QString::fromLatin1(sql));
+            q.exec();
+            QStringList &l = qstrncmp(sql + 7, "Cod_R", 5) == 0 ? s.rechazos : qstrncmp(sql + 7, "Remision_", 9) == 0 ? s.calidad : s.estados;
+            while (q.next()) {
+                QStringList v;
+                for (int i = 0; i < q.record().count(); ++i)
+                    v << q.value(i).toString();
+                l << v.join(u'|');
+            }
+        }
+        return s;
+    };
+    const Salida lotes = correr(db(), true);
+    const Salida registros = correr(segunda->db(), false);
+    EXPECT_EQ(lotes.filas, registros.filas);
+    EXPECT_EQ(lotes.grillas, registros.grillas);
+    EXPECT_EQ(lotes.rechazos, registros.rechazos);
+    EXPECT_EQ(lotes.calidad, registros.calidad);
+    EXPECT_EQ(lotes.estados, registros.estados);
+    EXPECT_EQ(lotes.proceso, registros.proceso);
+    EXPECT_TRUE(lotes.grillas.join(u'\n').contains(kMsgErrorAlmacen)) << lotes.grillas.join(u'\n').toStdString();
 }
 
 NORVANE_EN_AMBOS_MOTORES(CargueCompleto);

@@ -252,34 +252,44 @@ TEST_P(Almacen, LineaQueNoCabeEnLaTabla)
     }
 }
 
-// A refused insert loses nothing else of the file and is reported.
+// A refused insert loses nothing else of the file and is reported in line
+// order, record by record and in batches alike.
 TEST_P(Almacen, UnaInsercionRechazadaNoPierdeLasDemas)
 {
     // The database refuses a second procedure of the same invoice.
     db().ejecutar(u"CREATE UNIQUE INDEX UX_Prueba_Factura ON Rips_Procedimiento (Num_Factura)"_qs);
-    LoadContext &ctx = contexto();
-    AlmacenRegistros almacen(ctx);
-    almacen.iniciarArchivo();
     const QStringList lineas = {u"F1,IPS1,CC,1,16/03/2008,,902210,1,1,1,A09,,,1,100"_qs,
                                 u"F1,IPS1,CC,2,16/03/2008,,902210,1,1,1,A09,,,1,200"_qs,
-                                u"F2,IPS1,CC,3,16/03/2008,,902210,1,1,1,A09,,,1,300"_qs,
+                                u"F2,IPS1,CC,3,16/03/2008"_qs,
                                 u"F3,IPS1,CC,4,16/03/2008,,902210,1,1,1,A09,,,1,400"_qs};
-    QList<Almacenamiento> destinos;
-    for (int i = 0; i < lineas.size(); ++i) {
-        almacen.iniciarRegistro();
-        destinos << almacen.AdicionaAceptados(resultadoDe(TipoArchivo::AP, IPS, 15, lineas[i], kRemIps, i + 1));
-        almacen.terminarRegistro();
+    for (const bool porLotes : {false, true}) {
+        SCOPED_TRACE(porLotes ? "por lotes" : "registro por registro");
+        db().ejecutar(u"DELETE FROM Rips_Procedimiento"_qs);
+        rechazos.filas.clear();
+        monitor.reiniciarContadores();
+        LoadContext &ctx = contexto();
+        AlmacenRegistros almacen(ctx, porLotes);
+        almacen.iniciarArchivo();
+        QList<Almacenamiento> destinos;
+        for (int i = 0; i < lineas.size(); ++i) {
+            almacen.iniciarRegistro();
+            destinos << almacen.AdicionaAceptados(resultadoDe(TipoArchivo::AP, IPS, 15, lineas[i], kRemIps, i + 1));
+            almacen.terminarRegistro();
+        }
+        almacen.terminarArchivo();
+        if (!almacen.porLotes())
+            EXPECT_EQ(destinos, (QList<Almacenamiento>{Almacenamiento::Insertado, Almacenamiento::Rechazado,
+                                                       Almacenamiento::Rechazado, Almacenamiento::Insertado}));
+        EXPECT_EQ(db().escalar(u"SELECT SUM(Valor_Procedimiento) FROM Rips_Procedimiento"_qs).toDouble(), 500.0);
+        ASSERT_EQ(rechazos.filas.size(), 2);
+        EXPECT_EQ(rechazos.filas.at(0).mensaje, kMsgErrorAlmacen);
+        EXPECT_EQ(rechazos.filas.at(0).numLinea, 2);
+        EXPECT_EQ(rechazos.filas.at(1).mensaje, kMsgCamposMenor);
+        EXPECT_EQ(rechazos.filas.at(1).numLinea, 3);
+        EXPECT_EQ(monitor.contador(MonitorProceso::Insertados), 2);
+        EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 2);
+        EXPECT_TRUE(monitor.textoPasos().contains(u"      Error En Proceso: "_qs));
     }
-    almacen.terminarArchivo();
-    EXPECT_EQ(destinos, (QList<Almacenamiento>{Almacenamiento::Insertado, Almacenamiento::Rechazado,
-                                               Almacenamiento::Insertado, Almacenamiento::Insertado}));
-    EXPECT_EQ(db().escalar(u"SELECT SUM(Valor_Procedimiento) FROM Rips_Procedimiento"_qs).toDouble(), 800.0);
-    ASSERT_EQ(rechazos.filas.size(), 1);
-    EXPECT_EQ(rechazos.filas.at(0).mensaje, kMsgErrorAlmacen);
-    EXPECT_EQ(rechazos.filas.at(0).numLinea, 2);
-    EXPECT_EQ(monitor.contador(MonitorProceso::Insertados), 3);
-    EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 1);
-    EXPECT_TRUE(monitor.textoPasos().contains(u"      Error En Proceso: "_qs));
 }
 
 // A run of the validate-only kind stores invoices and users marked V and

@@ -165,6 +165,8 @@ TEST_P(Transacciones, ConexionPerdidaNoRechazaRegistros)
             almacen.iniciarRegistro();
             almacen.AdicionaAceptados(procedimiento(2));
             almacen.terminarRegistro();
+            // In batches the failure shows when the rows are written.
+            almacen.terminarArchivo();
         },
         FallaArchivo);
     almacen.abandonarArchivo();
