@@ -48,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <functional>
 
 #ifdef NORVANE_CON_LIBPQ
 #include <libpq-fe.h>
@@ -467,6 +468,65 @@ int generar(const QString &carpeta, qint64 n, double invalidos)
     return 0;
 }
 
+double tasa(const Resultado &r)
+{
+    return r.leidos / qMax(r.segundos, 1e-9);
+}
+
+// A measuring mode's submission (bench_cargue <modo> <N> [sqlite|postgresql]
+// [fracción]), generated in a folder of its own, and the databases it
+// names, each created fresh and, on PostgreSQL, dropped at the end.
+struct Medicion
+{
+    explicit Medicion(const QStringList &a)
+        : n(a[2].toLongLong()), pg(a.value(3).startsWith(u'p', Qt::CaseInsensitive)),
+          invalidos(a.size() > 4 ? a[4].toDouble() : 0.02)
+    {
+        ok = generar(dir.filePath(QStringLiteral("envio")), n, invalidos) == 0;
+        control = dir.filePath(QStringLiteral("envio/CT000001.txt"));
+    }
+    ~Medicion()
+    {
+        for (const QString &b : std::as_const(bases))
+            borrarBasePg(b.mid(11));
+    }
+    QString destino(const char *que) const
+    {
+        return pg ? QStringLiteral("postgresql:norvane_bench_%1_%2")
+                        .arg(QLatin1String(que))
+                        .arg(QCoreApplication::applicationPid())
+                  : QStringLiteral("sqlite:") + dir.filePath(QLatin1String(que) + QStringLiteral(".db"));
+    }
+    // Runs f on the fresh database `que`; false (said) when it cannot be made.
+    bool medir(const char *que, const std::function<void(Database &)> &f)
+    {
+        QString error;
+        auto db = abrirBase(destino(que), error);
+        if (!db) {
+            salida << error << Qt::endl;
+            return false;
+        }
+        if (pg)
+            bases << destino(que);
+        motor = db->dialecto().nombre();
+        f(*db);
+        return true;
+    }
+    void encabezado() const
+    {
+        salida << motor << ", " << n << " registros, " << invalidos * 100 << "% inválidos, "
+               << QThread::idealThreadCount() << " núcleos" << Qt::endl;
+    }
+
+    QTemporaryDir dir;
+    qint64 n;
+    bool pg;
+    double invalidos;
+    QString control, motor;
+    QStringList bases;
+    bool ok = false;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -491,131 +551,49 @@ int main(int argc, char **argv)
                 imprimir("Cargue", cargar(*db, a[2]));
             return 0;
         }
-        if (orden == u"comparar" && a.size() >= 3) {
-            const qint64 n = a[2].toLongLong();
-            const bool pg = a.value(3).startsWith(u'p', Qt::CaseInsensitive);
-            const double invalidos = a.size() > 4 ? a[4].toDouble() : 0.02;
-            QTemporaryDir dir;
-            if (generar(dir.filePath(QStringLiteral("envio")), n, invalidos))
+        if ((orden == u"comparar" || orden == u"cifras" || orden == u"recargar") && a.size() >= 3) {
+            Medicion m(a);
+            if (!m.ok)
                 return 1;
-            const QString control = dir.filePath(QStringLiteral("envio/CT000001.txt"));
-            const QString sufijo = QString::number(QCoreApplication::applicationPid());
-            const QString destinoBase = pg ? QStringLiteral("postgresql:norvane_bench_base_") + sufijo
-                                           : QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("base.db"));
-            const QString destinoCargue = pg ? QStringLiteral("postgresql:norvane_bench_cargue_") + sufijo
-                                             : QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("cargue.db"));
-            Resultado rb, rc;
-            QString motor;
-            {
-                QString error;
-                auto db = abrirBase(destinoBase, error);
-                if (!db) {
-                    salida << error << Qt::endl;
+            if (orden == u"comparar") {
+                Resultado rb, rc;
+                if (!m.medir("base", [&](Database &db) { rb = base(db, m.control); }) ||
+                    !m.medir("cargue", [&](Database &db) { rc = cargar(db, m.control); }))
                     return 1;
-                }
-                motor = db->dialecto().nombre();
-                rb = base(*db, control);
-            }
-            {
-                QString error;
-                auto db = abrirBase(destinoCargue, error);
-                if (!db) {
-                    salida << error << Qt::endl;
+                m.encabezado();
+                imprimir("Línea base (inserciones planas, sin validación)", rb);
+                imprimir("Cargue completo (validación, control de duplicados)", rc);
+                salida << "Razón cargue/base: " << QString::number(tasa(rc) / tasa(rb) * 100, 'f', 1) << " %"
+                       << Qt::endl;
+            } else if (orden == u"cifras") {
+                Resultado rm, rb, rc;
+                if (!m.medir("masiva", [&](Database &) {}) ||
+                    !m.medir("base", [&](Database &db) { rb = base(db, m.control); }) ||
+                    !m.medir("cargue", [&](Database &db) { rc = cargar(db, m.control); }))
                     return 1;
-                }
-                rc = cargar(*db, control);
-            }
-            if (pg) {
-                borrarBasePg(destinoBase.mid(11));
-                borrarBasePg(destinoCargue.mid(11));
-            }
-            salida << motor << ", " << n << " registros, " << invalidos * 100 << "% inválidos" << Qt::endl;
-            imprimir("Línea base (inserciones planas, sin validación)", rb);
-            imprimir("Cargue completo (validación, control de duplicados)", rc);
-            const double tasaBase = rb.leidos / qMax(rb.segundos, 1e-9);
-            const double tasaCargue = rc.leidos / qMax(rc.segundos, 1e-9);
-            salida << "Razón cargue/base: " << QString::number(tasaCargue / tasaBase * 100, 'f', 1) << " %" << Qt::endl;
-            return 0;
-        }
-        if (orden == u"cifras" && a.size() >= 3) {
-            const qint64 n = a[2].toLongLong();
-            const bool pg = a.value(3).startsWith(u'p', Qt::CaseInsensitive);
-            const double invalidos = a.size() > 4 ? a[4].toDouble() : 0.02;
-            QTemporaryDir dir;
-            if (generar(dir.filePath(QStringLiteral("envio")), n, invalidos))
-                return 1;
-            const QString control = dir.filePath(QStringLiteral("envio/CT000001.txt"));
-            const QString sufijo = QString::number(QCoreApplication::applicationPid());
-            auto destino = [&](const char *que) -> QString {
-                return pg ? QStringLiteral("postgresql:norvane_bench_%1_").arg(QLatin1String(que)) + sufijo
-                          : QStringLiteral("sqlite:") + dir.filePath(QLatin1String(que) + QStringLiteral(".db"));
-            };
-            Resultado rm, rb, rc;
-            QString motor;
-            for (const char *que : {"masiva", "base", "cargue"}) {
-                QString error;
-                auto db = abrirBase(destino(que), error);
-                if (!db) {
-                    salida << error << Qt::endl;
+                // The bulk path runs on a connection of its own.
+                rm = masiva(m.destino("masiva"), m.control);
+                m.encabezado();
+                imprimir("Ruta masiva de la base (tablas de texto sin índices)", rm);
+                imprimir("Línea base (inserciones preparadas, sin validación)", rb);
+                imprimir("Cargue completo (validación, control de duplicados)", rc);
+                salida << "Razón cargue/masiva: " << QString::number(tasa(rc) / tasa(rm) * 100, 'f', 1)
+                       << " %, cargue/base: " << QString::number(tasa(rc) / tasa(rb) * 100, 'f', 1)
+                       << " %, base/masiva: " << QString::number(tasa(rb) / tasa(rm) * 100, 'f', 1) << " %"
+                       << Qt::endl;
+            } else {
+                Resultado primera, segunda;
+                if (!m.medir("recarga", [&](Database &db) {
+                        primera = cargar(db, m.control);
+                        segunda = cargar(db, m.control);
+                    }))
                     return 1;
-                }
-                motor = db->dialecto().nombre();
-                if (qstrcmp(que, "masiva") == 0) {
-                    db.reset();
-                    rm = masiva(destino(que), control);
-                } else if (qstrcmp(que, "base") == 0) {
-                    rb = base(*db, control);
-                } else {
-                    rc = cargar(*db, control);
-                }
+                m.encabezado();
+                imprimir("Primer cargue", primera);
+                imprimir("Recargue de la misma remisión", segunda);
+                salida << "Razón recargue/primer cargue: "
+                       << QString::number(segunda.segundos / qMax(primera.segundos, 1e-9), 'f', 2) << Qt::endl;
             }
-            if (pg)
-                for (const char *que : {"masiva", "base", "cargue"})
-                    borrarBasePg(destino(que).mid(11));
-            salida << motor << ", " << n << " registros, " << invalidos * 100 << "% inválidos, "
-                   << QThread::idealThreadCount() << " núcleos" << Qt::endl;
-            imprimir("Ruta masiva de la base (tablas de texto sin índices)", rm);
-            imprimir("Línea base (inserciones preparadas, sin validación)", rb);
-            imprimir("Cargue completo (validación, control de duplicados)", rc);
-            const double tm = rm.leidos / qMax(rm.segundos, 1e-9);
-            const double tb = rb.leidos / qMax(rb.segundos, 1e-9);
-            const double tc = rc.leidos / qMax(rc.segundos, 1e-9);
-            salida << "Razón cargue/masiva: " << QString::number(tc / tm * 100, 'f', 1) << " %, cargue/base: "
-                   << QString::number(tc / tb * 100, 'f', 1) << " %, base/masiva: "
-                   << QString::number(tb / tm * 100, 'f', 1) << " %" << Qt::endl;
-            return 0;
-        }
-        if (orden == u"recargar" && a.size() >= 3) {
-            const qint64 n = a[2].toLongLong();
-            const bool pg = a.value(3).startsWith(u'p', Qt::CaseInsensitive);
-            const double invalidos = a.size() > 4 ? a[4].toDouble() : 0.02;
-            QTemporaryDir dir;
-            if (generar(dir.filePath(QStringLiteral("envio")), n, invalidos))
-                return 1;
-            const QString control = dir.filePath(QStringLiteral("envio/CT000001.txt"));
-            const QString destino = pg ? QStringLiteral("postgresql:norvane_bench_recarga_") +
-                                             QString::number(QCoreApplication::applicationPid())
-                                       : QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("recarga.db"));
-            Resultado primera, segunda;
-            QString motor;
-            {
-                QString error;
-                auto db = abrirBase(destino, error);
-                if (!db) {
-                    salida << error << Qt::endl;
-                    return 1;
-                }
-                motor = db->dialecto().nombre();
-                primera = cargar(*db, control);
-                segunda = cargar(*db, control);
-            }
-            if (pg)
-                borrarBasePg(destino.mid(11));
-            salida << motor << ", " << n << " registros, " << invalidos * 100 << "% inválidos" << Qt::endl;
-            imprimir("Primer cargue", primera);
-            imprimir("Recargue de la misma remisión", segunda);
-            salida << "Razón recargue/primer cargue: " << QString::number(segunda.segundos / qMax(primera.segundos, 1e-9), 'f', 2)
-                   << Qt::endl;
             return 0;
         }
     } catch (const DbError &e) {
