@@ -5,8 +5,11 @@
 #include "reception/CartaControl.h"
 #include "reception/Remisiones.h"
 #include "reporting/ControlReportes.h"
+#include "reporting/Formula.h"
 
 namespace norvane {
+
+using reporte::LiteralFormula;
 
 namespace {
 
@@ -39,13 +42,6 @@ QString fechaFormula(const QDate &d)
 }
 
 } // namespace
-
-QString LiteralFormula(const QString &texto)
-{
-    QString t = texto;
-    t.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + t + u'\'';
-}
 
 // --- Reception prints
 

@@ -22,9 +22,6 @@ struct SolicitudReporte
     QString seleccion;
 };
 
-// A text as a literal of a selection formula (quotes doubled).
-QString LiteralFormula(const QString &texto);
-
 // --- Reception prints (the reception window's print button)
 
 struct DatosImpresionRecepcion

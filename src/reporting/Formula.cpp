@@ -833,4 +833,11 @@ std::optional<QVariant> TraductorFormula::valorConstante(const QString &formula)
     return std::nullopt;
 }
 
+QString LiteralFormula(const QString &texto)
+{
+    QString t = texto;
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
 } // namespace norvane::reporte

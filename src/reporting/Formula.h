@@ -62,4 +62,8 @@ private:
     const Dialect &m_dialecto;
 };
 
+// A text as a literal of a selection formula: quoted, its quotes doubled, so
+// no value can end the literal and change the selection.
+QString LiteralFormula(const QString &texto);
+
 } // namespace norvane::reporte

@@ -264,6 +264,10 @@ TEST_P(FormulaEnBase, SeleccionaLasMismasFilasEnCadaMotor)
         SCOPED_TRACE(formula);
         EXPECT_EQ(ids(QString::fromUtf8(formula)), esperados);
     }
+    // A value typed by the operator stays inside its literal, quotes and all.
+    const QString campo = QStringLiteral("{Prueba_Formula.Codigo} = ");
+    EXPECT_EQ(ids(campo + LiteralFormula(QStringLiteral("O'B"))), QList<int>{4});
+    EXPECT_EQ(ids(campo + LiteralFormula(QStringLiteral("x' or '1' = '1"))), QList<int>{});
 }
 
 NORVANE_EN_AMBOS_MOTORES(FormulaEnBase);

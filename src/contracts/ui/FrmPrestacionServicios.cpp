@@ -10,6 +10,7 @@
 #include "db/DbError.h"
 #include "institutions/BusquedaInstituciones.h"
 #include "reporting/ControlReportes.h"
+#include "reporting/Formula.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "ui/EdicionGrilla.h"
 #include "ui/Formularios.h"
@@ -1543,11 +1544,11 @@ void FrmPrestacionServicios::ImprimeContrato()
     const QString codigo = codigoInstitucion();
     if (codigo.isEmpty())
         return;
-    SeleccionReporte = QStringLiteral("{Contrato_Institucion_V.Cod_Institucion} = '") + codigo + u'\'';
+    SeleccionReporte = QStringLiteral("{Contrato_Institucion_V.Cod_Institucion} = ") + reporte::LiteralFormula(codigo);
     if (CboNumContrato->currentIndex() <= 0 || ContratoNuevo)
         return;
-    SeleccionReporte += QStringLiteral(" And {Contrato_Institucion_V.Num_Contrato} = '") +
-                        LlaveContrato(codigo, CboNumContrato->currentText()) + u'\'';
+    SeleccionReporte += QStringLiteral(" And {Contrato_Institucion_V.Num_Contrato} = ") +
+                        reporte::LiteralFormula(LlaveContrato(codigo, CboNumContrato->currentText()));
 }
 
 void FrmPrestacionServicios::btnReporte_Click()

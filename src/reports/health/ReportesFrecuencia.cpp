@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "reporting/ControlReportes.h"
+#include "reporting/Formula.h"
 #include "reports/health/CriteriosSalud.h"
 
 namespace norvane::salud {
@@ -358,8 +359,8 @@ bool EjecutarReporteFrecuencia(ContextoReporteSalud &ctx, const MiembroFrecuenci
             return false;
         rangos = *r;
     }
-    ctx.form.SeleccionReporte = u'{' + m.tablaEnFormulas() + QStringLiteral(".Usuario} = '") + ctx.operador
-                                + QStringLiteral("' ");
+    ctx.form.SeleccionReporte = u'{' + m.tablaEnFormulas() + QStringLiteral(".Usuario} = ") +
+                                reporte::LiteralFormula(ctx.operador) + u' ';
     const TablaFrecuencia tabla = m.tabla();
     try {
         BorraDatosTemporal(ctx.db, ctx.operador, tabla);
