@@ -31,4 +31,4 @@ as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/log" -w \
 export NORVANE_TEST_PG_HOST=127.0.0.1 NORVANE_TEST_PG_PORT=$port NORVANE_TEST_PG_USER=postgres
 export NORVANE_REQUIRE_PG=1 QT_QPA_PLATFORM=offscreen
 cd build
-ctest -j"$(nproc)" --output-on-failure --timeout 600 "$@"
+ctest -j"${NORVANE_JOBS:-$(nproc)}" --output-on-failure --timeout 600 "$@"

@@ -27,5 +27,5 @@ norvane_build() {
     if [ ! -f build/build.ninja ]; then
         cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
     fi
-    cmake --build build -- -k 0
+    cmake --build build ${NORVANE_JOBS:+-j"$NORVANE_JOBS"} -- -k 0
 }
