@@ -1,11 +1,19 @@
 #include "common/LocaleColombia.h"
 
+#include <cmath>
+
 namespace norvane {
 
 const QLocale &localeCO()
 {
     static const QLocale l(QLocale::Spanish, QLocale::Colombia);
     return l;
+}
+
+QString FormatoMoneda(double valor)
+{
+    const QString cifra = localeCO().toString(std::abs(valor), 'f', 2);
+    return (valor < 0 ? QStringLiteral("-$ ") : QStringLiteral("$ ")) + cifra;
 }
 
 } // namespace norvane

@@ -6,12 +6,6 @@
 
 namespace norvane::contratos {
 
-QString FormatoMoneda(double valor)
-{
-    const QString cifra = localeCO().toString(std::abs(valor), 'f', 2);
-    return (valor < 0 ? QStringLiteral("-$ ") : QStringLiteral("$ ")) + cifra;
-}
-
 QString FormatoPorcentaje(double porcentaje)
 {
     return localeCO().toString(porcentaje, 'f', 2) + u'%';

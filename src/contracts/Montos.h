@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LocaleColombia.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,8 +10,8 @@ namespace norvane::contratos {
 // Amounts and percentages of the contract windows: kept as numbers, shown and
 // read with the one es_CO locale, never taken back from what a cell shows.
 
-// "$ 1.234.567,50"
-QString FormatoMoneda(double valor);
+// "$ 1.234.567,50": the program's one currency form.
+using norvane::FormatoMoneda;
 // A percent number (10 for 10 %) as "10,00%".
 QString FormatoPorcentaje(double porcentaje);
 

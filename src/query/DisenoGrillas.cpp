@@ -144,12 +144,6 @@ std::array<DisenoGrilla, kNumGrillas> construir()
     return d;
 }
 
-QString moneda(double valor)
-{
-    const QString cifra = localeCO().toString(std::abs(valor), 'f', 2);
-    return (valor < 0 ? QStringLiteral("-$ ") : QStringLiteral("$ ")) + cifra;
-}
-
 } // namespace
 
 const DisenoGrilla &disenoGrilla(Grilla g)
@@ -183,7 +177,7 @@ QString textoCelda(const QVariant &valor, Formato formato, const Dialect &dialec
     case Formato::Moneda: {
         bool ok = false;
         const double v = valor.toDouble(&ok);
-        return ok ? moneda(v) : valor.toString();
+        return ok ? FormatoMoneda(v) : valor.toString();
     }
     }
     return valor.toString();

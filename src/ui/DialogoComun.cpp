@@ -76,7 +76,7 @@ QString DialogoComun::guardar(const PeticionGuardar &peticion, QWidget *parent)
         d.setObjectName(QStringLiteral("dlgCommonDialog"));
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setFileMode(QFileDialog::AnyFile);
-        d.setOption(QFileDialog::DontConfirmOverwrite);
+        d.setOption(QFileDialog::DontConfirmOverwrite, !peticion.confirmarReemplazo);
         d.setNameFilters(peticion.filtros);
         if (peticion.filtroInicial >= 0 && peticion.filtroInicial < peticion.filtros.size())
             d.selectNameFilter(peticion.filtros.at(peticion.filtroInicial));

@@ -30,6 +30,8 @@ struct PeticionGuardar
     QString carpetaInicial;
     // The name proposed (a bare name, or a full path to show again).
     QString nombrePropuesto;
+    // Ask before an existing file is replaced (files an office may want to keep).
+    bool confirmarReemplazo = false;
 };
 
 // The one open-file dialog of the program (CommonDlg): every chooser goes
@@ -45,8 +47,8 @@ public:
     QStringList abrir(const PeticionAbrir &peticion, QWidget *parent = nullptr);
 
     // The full path the operator named for saving; empty when cancelled.
-    // The dialog asks nothing before an existing file is replaced and
-    // requires an existing folder.
+    // The dialog asks before an existing file is replaced only when the
+    // request says so, and requires an existing folder.
     QString guardar(const PeticionGuardar &peticion, QWidget *parent = nullptr);
 
     // The full path of the last file chosen in any chooser (empty at first).

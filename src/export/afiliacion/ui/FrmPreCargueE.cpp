@@ -540,6 +540,7 @@ QString FrmPreCargueE::SeleccionaArchivo(const QString &titulo, const QString &e
     p.filtros = FiltrosExportar(titulo, etiqueta);
     p.filtroInicial = 1;
     p.nombrePropuesto = NombrePropuesto(criterios(), m_entorno.exportacion);
+    p.confirmarReemplazo = true;
     const QString ruta = norvane::ui::DialogoComun::instancia().guardar(p, this);
     if (ruta.isEmpty())
         return {};

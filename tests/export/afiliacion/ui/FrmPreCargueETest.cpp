@@ -256,6 +256,7 @@ TEST_P(Ventana, Acuerdo217DesdeLaVentana)
     EXPECT_EQ(peticiones[0].titulo, QStringLiteral("Exportar Archivo Acuerdo 217"));
     EXPECT_EQ(peticiones[0].nombrePropuesto, QStringLiteral("AD21702500005032006.txt"));
     EXPECT_EQ(peticiones[0].filtroInicial, 1);
+    EXPECT_TRUE(peticiones[0].confirmarReemplazo);
     EXPECT_EQ(f->resultado().fin, CargueExportacion::Fin::Exportado) << f->resultado().mensaje.toStdString();
     EXPECT_EQ(leerArchivo(respuesta), leerArchivo(fixtura::rutaEsperada("AD217025000.txt")));
     EXPECT_EQ(leerArchivo(ruta("AC2170250000503200601.txt")),
