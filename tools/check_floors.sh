@@ -6,16 +6,17 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root/src"
 
-# Floor of a path relative to src/ (the longest matching prefix wins).
+# Floor of a path relative to src/ (the longest matching prefix wins), in
+# $piso: no subshell per include, the tree has thousands of them.
 floor() {
     case "$1" in
-        common/*) echo 0 ;;
-        db/*) echo 1 ;;
-        reporting/ui/*) echo 3 ;;
-        reporting/*|ui/*) echo 2 ;;
-        app/*) echo 5 ;;
-        load/*|reception/*|institutions/*|contracts/*|export/*|reports/*|query/*) echo 4 ;;
-        *) echo 9 ;;
+        common/*) piso=0 ;;
+        db/*) piso=1 ;;
+        reporting/ui/*) piso=3 ;;
+        reporting/*|ui/*) piso=2 ;;
+        app/*) piso=5 ;;
+        load/*|reception/*|institutions/*|contracts/*|export/*|reports/*|query/*) piso=4 ;;
+        *) piso=9 ;;
     esac
 }
 
@@ -31,10 +32,11 @@ bad=0
 while IFS= read -r line; do
     file=${line%%:*}
     rest=${line#*:}
-    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$rest")
+    [[ "$rest" =~ include[[:space:]]*\"([^\"]+)\" ]] || continue
+    target=${BASH_REMATCH[1]}
     [ -f "$target" ] || continue  # a header of the same folder or of a library
-    from=$(floor "$file")
-    to=$(floor "$target")
+    floor "$file"; from=$piso
+    floor "$target"; to=$piso
     if [ "$to" -gt "$from" ]; then
         echo "$file includes $target: floor $to above floor $from"; bad=1
     elif [ "$from" -ne 5 ] && [[ "$target" == app/* ]]; then

@@ -1,6 +1,7 @@
 #include "query/ui/ComandosConsulta.h"
 
 #include "query/ui/FrmConsultaFactura.h"
+#include "common/Sesion.h"
 #include "ui/Anfitrion.h"
 #include "ui/Ayuda.h"
 
@@ -19,7 +20,9 @@ void ComandosConsulta::mnuDetalle_Click()
     m_principal.estado(QStringLiteral("Cargando Consulta Detallada..."));
     FijarAyuda(QStringLiteral("Ayuda1.hlp"));
     {
-        FrmConsultaFactura ventana(*m_principal.db(), m_principal.ventanaPrincipal());
+        EntornoConsulta entorno{[this](const QString &t) { m_principal.estado(t); },
+                                m_principal.sesion().config.LogoEntidad};
+        FrmConsultaFactura ventana(*m_principal.db(), std::move(entorno), m_principal.ventanaPrincipal());
         ventana.exec();
     }
     m_principal.estado(QStringLiteral("Listo"));

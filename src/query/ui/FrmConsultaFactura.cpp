@@ -2,6 +2,8 @@
 
 #include "common/Twips.h"
 #include "ui/EdicionGrilla.h"
+#include "ui/EncabezadoCombinado.h"
+#include "ui/Logo.h"
 #include "ui/Mensaje.h"
 
 #include <QApplication>
@@ -51,7 +53,8 @@ void elegirSinSenal(QComboBox *c, int posicion)
 
 } // namespace
 
-FrmConsultaFactura::FrmConsultaFactura(const Database &db, QWidget *parent) : QDialog(parent), m_db(db)
+FrmConsultaFactura::FrmConsultaFactura(const Database &db, EntornoConsulta entorno, QWidget *parent)
+    : QDialog(parent), m_db(db), m_entorno(std::move(entorno))
 {
     setObjectName(QStringLiteral("frmConsultaFactura"));
     setWindowTitle(kTitulo);
@@ -102,6 +105,7 @@ FrmConsultaFactura::FrmConsultaFactura(const Database &db, QWidget *parent) : QD
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->setWordWrap(true);
         t->verticalHeader()->setVisible(false);
+        t->setHorizontalHeader(new EncabezadoCombinado(t));
         t->horizontalHeader()->setFixedHeight(Pixeles(kAltoEncabezado));
         t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         m_grillas[g] = t;
@@ -114,19 +118,38 @@ FrmConsultaFactura::FrmConsultaFactura(const Database &db, QWidget *parent) : QD
 
     auto *FraControl = new QGroupBox(this);
     FraControl->setObjectName(QStringLiteral("FraControl"));
+    Image1 = new QLabel(FraControl);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(logoEntidad(m_entorno.logoEntidad, Pixeles(1200)));
+    Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), FraControl);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     BtnAceptar->setDefault(true);
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), FraControl);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
     auto *control = new QVBoxLayout(FraControl);
+    control->addWidget(Image1);
     control->addStretch(1);
     control->addWidget(BtnAceptar);
     control->addWidget(BtnCancelar);
 
-    auto *raiz = new QHBoxLayout(this);
-    raiz->addWidget(FraDatos, 1);
-    raiz->addWidget(FraControl);
+    PnlMensaje = new QFrame(this);
+    PnlMensaje->setObjectName(QStringLiteral("PnlMensaje"));
+    PnlMensaje->setFrameShape(QFrame::StyledPanel);
+    auto *marca = new QLabel(PnlMensaje);
+    marca->setObjectName(QStringLiteral("BRVLogoBrillo1"));
+    marca->setPixmap(logoBrivanta(Pixeles(300)));
+    auto *pie = new QHBoxLayout(PnlMensaje);
+    pie->setContentsMargins(2, 2, 2, 2);
+    pie->addWidget(marca);
+    pie->addStretch(1);
+
+    auto *arriba = new QHBoxLayout;
+    arriba->addWidget(FraDatos, 1);
+    arriba->addWidget(FraControl);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->addLayout(arriba, 1);
+    raiz->addWidget(PnlMensaje);
 
     connect(BtnAceptar, &QPushButton::clicked, this, &FrmConsultaFactura::BtnAceptar_Click);
     connect(BtnCancelar, &QPushButton::clicked, this, &FrmConsultaFactura::BtnCancelar_Click);
@@ -138,7 +161,16 @@ FrmConsultaFactura::FrmConsultaFactura(const Database &db, QWidget *parent) : QD
     connect(cmbRemision, &QComboBox::activated, this, [this](int p) { filtrar(Filtro::Remision, p); });
 
     IniciaCampos();
+    // The lists are filled by the reset; the status texts say so all the same.
+    estado(QStringLiteral("Cargando Municipios..."));
+    estado(QStringLiteral(" Listo"));
     tabRIPS->setCurrentIndex(int(Grilla::Servicios));
+}
+
+void FrmConsultaFactura::estado(const QString &texto) const
+{
+    if (m_entorno.estado)
+        m_entorno.estado(texto);
 }
 
 FrmConsultaFactura::~FrmConsultaFactura() = default;
@@ -227,6 +259,7 @@ void FrmConsultaFactura::BtnCancelar_Click()
 void FrmConsultaFactura::ConsultaInfFacturas()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    estado(QStringLiteral("Cargando Informacion..."));
     m_modoConsulta = false;
     const QString tipo = CmbCodTipoDoc->itemText(CmbTipoDoc->currentIndex());
     m_resultado = consulta::ConsultaInfFacturas(m_db).consultar(txtNumDoc->text(), tipo);
@@ -235,6 +268,7 @@ void FrmConsultaFactura::ConsultaInfFacturas()
     if (!m_resultado.encontrado) {
         QApplication::restoreOverrideCursor();
         Mostrar({Icono::Informacion, kTitulo, kNoEncontrado});
+        estado(QStringLiteral("Listo"));
         return;
     }
     tabRIPS->setEnabled(true);
@@ -243,6 +277,7 @@ void FrmConsultaFactura::ConsultaInfFacturas()
     m_filtros = std::make_unique<FiltrosConsulta>(m_resultado.celdas, m_resultado.listas);
     llenarCombos();
     tabRIPS->setCurrentIndex(int(Grilla::Factura));
+    estado(QStringLiteral("Listo"));
     QApplication::restoreOverrideCursor();
 }
 

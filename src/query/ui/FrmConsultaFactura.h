@@ -4,16 +4,26 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
 namespace norvane::ui {
+
+// What the window takes from the main window: the first panel of its status
+// bar and the authority's logo.
+struct EntornoConsulta
+{
+    std::function<void(const QString &)> estado;
+    QString logoEntidad;
+};
 
 // "Consulta detallada de Rips por Usuario": a person's stored records, one
 // grid per record type, narrowed by institution, invoice or remission. In
@@ -23,7 +33,7 @@ class FrmConsultaFactura : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FrmConsultaFactura(const Database &db, QWidget *parent = nullptr);
+    explicit FrmConsultaFactura(const Database &db, EntornoConsulta entorno = {}, QWidget *parent = nullptr);
     ~FrmConsultaFactura() override;
 
     bool modoConsulta() const { return m_modoConsulta; }
@@ -35,6 +45,7 @@ public:
 
 private:
     void ConsultaInfFacturas();
+    void estado(const QString &texto) const;
     void inicializarGrilla(consulta::Grilla g);
     void llenarGrilla(consulta::Grilla g);
     void llenarCombos();
@@ -42,6 +53,7 @@ private:
     void mostrarFilas();
 
     const Database &m_db;
+    EntornoConsulta m_entorno;
     bool m_modoConsulta = true;
     consulta::ResultadoConsulta m_resultado;
     std::unique_ptr<consulta::FiltrosConsulta> m_filtros;
@@ -57,6 +69,8 @@ private:
     std::array<QTableWidget *, consulta::kNumGrillas> m_grillas{};
     QPushButton *BtnAceptar = nullptr;
     QPushButton *BtnCancelar = nullptr;
+    QLabel *Image1 = nullptr;
+    QFrame *PnlMensaje = nullptr;
 };
 
 } // namespace norvane::ui

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -119,6 +120,8 @@ TEST_P(FrmConsultaFacturaTest, ConsultaFiltrosYSegundaPersonaDesdeElMenu)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->objectName(), s("frmConsultaFactura"));
         EXPECT_EQ(AyudaActual(), s("Ayuda1.hlp"));
+        hijo<QLabel>(w, "Image1");
+        hijo<QFrame>(w, "PnlMensaje");
         auto *tab = hijo<QTabWidget>(w, "tabRIPS");
         EXPECT_FALSE(tab->isEnabled());
         auto *ips = hijo<QComboBox>(w, "cmbIPS_0");
@@ -188,7 +191,11 @@ TEST_P(FrmConsultaFacturaTest, ConsultaFiltrosYSegundaPersonaDesdeElMenu)
     });
     anfitrion.m_accion.trigger();
     EXPECT_TRUE(revisada);
-    EXPECT_EQ(anfitrion.estados, (QStringList{s("Cargando Consulta Detallada..."), s("Listo")}));
+    // Three look-ups: 1001, 3003 (not found) and 2002.
+    const QString informacion = s("Cargando Informacion...");
+    EXPECT_EQ(anfitrion.estados,
+              (QStringList{s("Cargando Consulta Detallada..."), s("Cargando Municipios..."), s(" Listo"), informacion,
+                           s("Listo"), informacion, s("Listo"), informacion, s("Listo"), s("Listo")}));
     EXPECT_EQ(AyudaActual(), s("Ayuda.hlp"));
 }
 
