@@ -10,6 +10,7 @@
 #include "export/ui/ComandosExportacion.h"
 #include "export/afiliacion/ui/ComandosExportacionAfiliacion.h"
 #include "query/ui/ComandosConsulta.h"
+#include "reports/health/ui/ComandosSalud.h"
 
 #include <QApplication>
 
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     norvane::ui::RegistrarExportacion(ventana);
     norvane::afiliacion::ui::RegistrarExportacionAfiliacion(ventana);
     norvane::ui::RegistrarConsulta(ventana);
+    norvane::salud::RegistrarSaludPublica(ventana);
     if (!ventana.Iniciar())
         return ventana.codigoSalida();
     ventana.showMaximized();

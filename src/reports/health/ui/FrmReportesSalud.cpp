@@ -7,10 +7,12 @@
 #include "reports/health/CatalogoSalud.h"
 #include "reports/health/CombinacionesDx.h"
 #include "reports/health/CriteriosSalud.h"
+#include "reports/health/DespachoSalud.h"
 #include "reports/health/TablasFrecuencia.h"
 #include "reports/health/ui/PanelRangos.h"
 #include "ui/Formularios.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace norvane::salud {
 
@@ -719,11 +722,13 @@ ContextoReporteSalud &FrmReportesSalud::contexto()
 
 void FrmReportesSalud::imprimir()
 {
-    if (m_cmbTipoReporte->currentIndex() <= 0)
+    const int posicion = m_cmbTipoReporte->currentIndex();
+    if (posicion <= 0)
         return;
-    m_contexto->form.IndiceReporte = QString::number(m_cmbTipoReporte->currentIndex());
-    if (m_entorno.despachador)
-        m_entorno.despachador(contexto());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    DespacharReporte(contexto(), posicion, m_dtpInicio->date(), m_dtpFin->date(),
+                     m_entorno.registro ? *m_entorno.registro : registroSalud());
 }
 
 void FrmReportesSalud::activar()

@@ -2,6 +2,7 @@
 
 #include "reports/health/ContextoReporteSalud.h"
 #include "reports/health/ListasSalud.h"
+#include "reports/health/RegistroReportesSalud.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -29,8 +30,8 @@ namespace norvane::salud {
 class PanelRangos;
 
 // What the window needs of the program: the connection, the operator, the
-// installation's settings and the viewer's slots, and the dispatcher that
-// runs the chosen report (the print button hands it the filled context).
+// installation's settings and the viewer's slots, and the registry of the
+// report procedures the print button runs (null: every family's).
 struct EntornoReportesSalud
 {
     const Database &db;
@@ -41,14 +42,14 @@ struct EntornoReportesSalud
     QString municipioUsuarioActual; // the operator's municipality
     QString nombreEntidad;          // NombreEntidad
     QPixmap logoEntidad;
-    std::function<void(ContextoReporteSalud &)> despachador;
+    const RegistroReportesSalud *registro = nullptr;
     std::function<void(reporte::ControlReportes &)> mostrarVisor;
     std::function<void(const QString &)> estado;
 };
 
 // "Reportes para Salud Pública": the catalogue, the period and the filters
 // of the public-health reports. It holds no report logic: the print button
-// fills the context and calls the dispatcher.
+// fills the context and hands it to the dispatch.
 class FrmReportesSalud : public QDialog
 {
     Q_OBJECT

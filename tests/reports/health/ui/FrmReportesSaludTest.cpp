@@ -2,13 +2,16 @@
 #include "FixtureSalud.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "reports/health/CombinacionesDx.h"
+#include "reports/health/DespachoSalud.h"
 #include "reports/health/ReportesFrecuencia.h"
 #include "reports/health/ui/FrmReportesSalud.h"
 #include "reports/health/ui/PanelRangos.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,10 +40,19 @@ protected:
 
     void abrir()
     {
+        // Every procedure of the list records the position it was run for.
+        for (const EntradaDespacho &e : tablaDespacho())
+            if (!registro.buscar(e.procedimiento))
+                registro.registrar(e.procedimiento,
+                                   [this](ContextoReporteSalud &c) {
+                                       despachados << c.form.IndiceReporte;
+                                       const QCursor *reloj = QApplication::overrideCursor();
+                                       relojes << (reloj && reloj->shape() == Qt::WaitCursor);
+                                   });
         ventana.reset(new FrmReportesSalud(EntornoReportesSalud{
             db(), *control, mensajes, kOperador, QStringLiteral("05001"), QStringLiteral("05001"),
             QStringLiteral("SECRETARÍA DE SALUD DE PRUEBA"), QPixmap(),
-            [this](ContextoReporteSalud &c) { despachados << c.form.IndiceReporte; }, {},
+            &registro, {},
             [this](const QString &t) { estados << t; }}));
         ventana->show();
     }
@@ -62,8 +74,10 @@ protected:
         guardarSalida(ruta, nombre);
     }
 
+    RegistroReportesSalud registro;
     std::unique_ptr<FrmReportesSalud> ventana;
     QStringList despachados;
+    QList<bool> relojes;
     QStringList estados;
 };
 
@@ -249,6 +263,22 @@ TEST_P(VentanaSalud, CombinacionesGuardadasYRecordadas)
     EXPECT_FALSE(w<QPushButton>("BtnAyudaDx_1")->isVisible());
     w<QPushButton>("btnCancelaLista")->click();
     EXPECT_EQ(combo("cmbDx296_0")->currentIndex(), 0);
+}
+
+TEST_P(VentanaSalud, ImprimirConRelojHastaElFinal)
+{
+    const QStringList antes = estados;
+    w<QPushButton>("btnReporte")->click();
+    EXPECT_EQ(estados, antes);
+    EXPECT_TRUE(despachados.isEmpty());
+
+    combo("CmbTipoReporte")->setCurrentIndex(20);
+    w<QPushButton>("btnReporte")->click();
+    EXPECT_EQ(despachados, QStringList{QStringLiteral("20")});
+    EXPECT_EQ(relojes, QList<bool>{true});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(estados.mid(antes.size()),
+              (QStringList{QStringLiteral("Generando Reporte..."), QStringLiteral("Listo")}));
 }
 
 TEST_P(VentanaSalud, ContextoParaLosReportes)
