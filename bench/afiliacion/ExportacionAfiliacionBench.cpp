@@ -137,6 +137,8 @@ qint64 seleccionPlana(const Database &db, const QString &ruta)
                            "C.Num_Documento AND P.Fecha_Sistema >= ? AND P.Fecha_Sistema < ? GROUP BY ") +
             comunes + QStringLiteral(", P.Cod_Procedimiento")};
     ArchivoExportacion archivo(ruta);
+    if (!archivo.abrir())
+        return -1;
     qint64 lineas = 0;
     for (const QString &s : sentencias) {
         SqlQuery q(db, s);
@@ -188,6 +190,8 @@ void llenarSubsidiados(const Database &db, qint64 n)
 qint64 subsidiadosPlanos(const Database &db, const QString &ruta)
 {
     ArchivoExportacion archivo(ruta);
+    if (!archivo.abrir())
+        return -1;
     SqlQuery q(db, QStringLiteral("Select * from Subsidiado_Vigente WHERE Cod_ARS=? AND Cod_Municipio=? AND "
                                   "Num_Contrato=?"));
     q.bind(QStringLiteral("EPS001")).bind(QStringLiteral("25001")).bind(QStringLiteral("12")).exec();

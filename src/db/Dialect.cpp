@@ -390,6 +390,24 @@ QDate Dialect::leerFecha(const QVariant &v) const
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().date();
     const QString s = v.toString().trimmed();
+    // The stored form "yyyy-MM-dd" read by hand: the format parser costs more
+    // than a whole export line.
+    if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-') {
+        int campos[3] = {0, 0, 0};
+        const int inicio[3] = {0, 5, 8}, largo[3] = {4, 2, 2};
+        bool digitos = true;
+        for (int k = 0; k < 3 && digitos; ++k)
+            for (int i = inicio[k]; i < inicio[k] + largo[k]; ++i) {
+                const char16_t c = s.at(i).unicode();
+                if (c < u'0' || c > u'9') {
+                    digitos = false;
+                    break;
+                }
+                campos[k] = campos[k] * 10 + (c - u'0');
+            }
+        if (digitos)
+            return QDate(campos[0], campos[1], campos[2]);
+    }
     return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 

@@ -42,6 +42,25 @@ TEST_P(Dialecto, FechasSeGuardanYSeLeenIgual)
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("08:30"));
 }
 
+TEST_P(Dialecto, FechaGuardadaComoTexto)
+{
+    // Dates that come back as text: the stored form, a time after it, blanks
+    // around it, impossible days, and forms the stored one never has.
+    const struct
+    {
+        const char *texto;
+        QDate fecha;
+    } casos[] = {
+        {"2004-03-15", QDate(2004, 3, 15)},     {"2004-03-15 08:30:00", QDate(2004, 3, 15)},
+        {" 2000-02-29 ", QDate(2000, 2, 29)},   {"2001-02-29", QDate()},
+        {"2004-13-01", QDate()},
+        {"15/03/2004", QDate()},                {"20x4-03-15", QDate()},
+        {"", QDate()},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(db().dialecto().leerFecha(QString::fromLatin1(c.texto)), c.fecha) << c.texto;
+}
+
 TEST_P(Dialecto, ComparacionYOrdenPorFechaLigada)
 {
     const auto n = db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Fechas WHERE Fecha >= ? AND Momento < ?"),
