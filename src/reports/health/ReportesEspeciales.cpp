@@ -15,7 +15,7 @@ namespace norvane::salud {
 namespace {
 
 const char *const kContexto = "reportes especiales de salud";
-const QString kRangos = QStringLiteral("Tmp_Rangos_Mortalidad");
+const QString kRangos = QStringLiteral("Tmp_Rangos_Especiales");
 
 // One viewer slot: template, title and button caption (none for a lone slot).
 struct Vista
@@ -38,27 +38,9 @@ bool tieneFilas(const Database &db, const QString &tabla)
     return db.escalar(db.dialecto().limitar(QStringLiteral("SELECT 1 FROM ") + tabla, 1), {}, kContexto).isValid();
 }
 
-// Runs the build; a database error is shown and the run ends without viewer.
-bool construir(ContextoReporteSalud &ctx, const std::function<void()> &pasos)
-{
-    try {
-        pasos();
-        return true;
-    } catch (const DbError &e) {
-        ctx.mensajes.mostrar(ctx.tituloAplicacion, e.mensaje(), InterfazMensajes::Icono::Critico);
-        return false;
-    }
-}
-
-bool sinRegistros(ContextoReporteSalud &ctx)
-{
-    ctx.mensajes.mostrar(ctx.tituloAplicacion, kSinRegistros, InterfazMensajes::Icono::Advertencia);
-    return false;
-}
-
 // Loads the slots in order with the form's titles and dates, captions their
 // buttons and shows the viewer.
-bool abrirVisor(ContextoReporteSalud &ctx, const QList<Vista> &vistas, const QString &tituloRango = {})
+bool abrirVisor(ContextoReporteSalud &ctx, const QList<Vista> &vistas, const QString &tituloRango)
 {
     for (int i = 0; i < vistas.size(); ++i) {
         const Vista &v = vistas[i];
@@ -74,6 +56,28 @@ bool abrirVisor(ContextoReporteSalud &ctx, const QList<Vista> &vistas, const QSt
     if (ctx.mostrarVisor)
         ctx.mostrarVisor(ctx.control);
     return true;
+}
+
+// What every builder does: its statements, then, when it counts, the
+// warning unless one of the tables has a row, then the views. A database
+// error is shown and ends the run without viewer.
+bool ejecutar(ContextoReporteSalud &ctx, const std::function<void()> &pasos, const QStringList &tablasContadas,
+              const QList<Vista> &vistas, const QString &tituloRango = {})
+{
+    bool filas = tablasContadas.isEmpty();
+    try {
+        pasos();
+        for (const QString &t : tablasContadas)
+            filas = filas || tieneFilas(ctx.db, t);
+    } catch (const DbError &e) {
+        ctx.mensajes.mostrar(ctx.tituloAplicacion, e.mensaje(), InterfazMensajes::Icono::Critico);
+        return false;
+    }
+    if (!filas) {
+        ctx.mensajes.mostrar(ctx.tituloAplicacion, kSinRegistros, InterfazMensajes::Icono::Advertencia);
+        return false;
+    }
+    return abrirVisor(ctx, vistas, tituloRango);
 }
 
 QVariantList periodo(const ContextoReporteSalud &ctx)
@@ -332,15 +336,6 @@ bool mortalidad(ContextoReporteSalud &ctx, bool infantil)
     if (!rangos)
         return false;
     ctx.form.SeleccionReporte.clear();
-    const QString tabla = infantil ? kTablaMortalidadInfantil : kTablaMortalidadMaterna;
-    bool filas = false;
-    if (!construir(ctx, [&] {
-            construirMortalidad(ctx, infantil, *rangos);
-            filas = tieneFilas(ctx.db, tabla);
-        }))
-        return false;
-    if (!filas)
-        return sinRegistros(ctx);
     // The infant template reads its table under the maternal name.
     QString tituloRango = HallarFormulaRango(ctx.rangos, kTablaMortalidadMaterna);
     if (infantil)
@@ -350,7 +345,9 @@ bool mortalidad(ContextoReporteSalud &ctx, bool infantil)
                                 QStringLiteral("Mortalidad Infantil por Departamento, Municipios, Causas y Rango de Edad "), {}}
                         : Vista{QStringLiteral("MortalidadMaterna.rpt"),
                                 QStringLiteral("Mortalidad Materna por Departamento, Municipios, Causas y Rango de Edad "), {}};
-    return abrirVisor(ctx, {v}, tituloRango);
+    return ejecutar(
+        ctx, [&] { construirMortalidad(ctx, infantil, *rangos); },
+        {infantil ? kTablaMortalidadInfantil : kTablaMortalidadMaterna}, {v}, tituloRango);
 }
 
 // ------------------------------------------------------------ procedures
@@ -408,21 +405,59 @@ void construirDesplazados(const ContextoReporteSalud &ctx)
                     desplazados.valores + periodo(ctx), kContexto);
 }
 
+// -------------------------------------- consultation frequency by age range
+
+void construirFrecuenciaEdad(ContextoReporteSalud &ctx, const QList<RangoDias> &rangos)
+{
+    const Database &db = ctx.db;
+    const Dialect &d = db.dialecto();
+    recrear(db, kTablaFrecuenciaEdad,
+            QStringLiteral("Fecha ") + d.tipoFecha() + QStringLiteral(", Sexo ") + d.tipoTexto(1) + QStringLiteral(", ZONA ")
+                + d.tipoTexto(1) + QStringLiteral(", COD_DX ") + d.tipoTexto(6) + QStringLiteral(", COD_MUNICIPIO ")
+                + d.tipoTexto(5) + QStringLiteral(", COD_REGIONAL INTEGER, Rango INTEGER"));
+    prepararRangos(db, rangos);
+    CriterioSql criterio;
+    criterio.agregar(EncontrarCriterioSeleccion(ctx, 1));
+    if (ctx.filtros.diagnosticoElegido)
+        criterio.agregar(criterioLista(QStringLiteral("Diagnostico.Cod_Dx"), ctx.form.ListaDiagnosticos));
+    const reporte::ExpresionSql c = criterio.expresion();
+    // The institution by its current code; its former code only when no
+    // institution has that code as current, so no consultation counts twice.
+    db.ejecutar(QStringLiteral("INSERT INTO ") + kTablaFrecuenciaEdad
+                    + QStringLiteral(" (Fecha, Sexo, ZONA, COD_DX, COD_MUNICIPIO, COD_REGIONAL, Rango) SELECT "
+                                     "Rips_Consulta.Fecha_Consulta, Rips_Usuario.Sexo, Rips_Usuario.Zona, Diagnostico.Cod_Dx, "
+                                     "Municipio.Cod_Municipio, Regional.Cod_Regional, E.Rango FROM Rips_Consulta "
+                                     "INNER JOIN Institucion ON (Rips_Consulta.Cod_IPS = Institucion.Cod_Institucion OR "
+                                     "(Rips_Consulta.Cod_IPS = Institucion.Cod_Institucion_Ant AND NOT EXISTS (SELECT 1 "
+                                     "FROM Institucion Actual WHERE Actual.Cod_Institucion = Rips_Consulta.Cod_IPS))) "
+                                     "INNER JOIN Diagnostico ON Rips_Consulta.Cod_Dx_Principal = Diagnostico.Cod_Dx "
+                                     "INNER JOIN Rips_Usuario ON Rips_Consulta.Origen_Rips = Rips_Usuario.Origen_Rips AND ")
+                    + unirUsuario(QStringLiteral("Rips_Consulta"), QStringLiteral("Rips_Usuario"))
+                    + QStringLiteral(" INNER JOIN Municipio ON Institucion.Cod_Municipio = Municipio.Cod_Municipio "
+                                     "INNER JOIN Regional ON Municipio.Num_Regional = Regional.Cod_Regional INNER JOIN ")
+                    + kRangos + QStringLiteral(" E ON ") + edadEnDias(QStringLiteral("Rips_Usuario"))
+                    + QStringLiteral(" BETWEEN E.Desde AND E.Hasta") + (c.vacia() ? QString() : QStringLiteral(" WHERE ") + c.sql),
+                c.valores, kContexto);
+}
+
 } // namespace
 
 bool RptDemandaServicios(ContextoReporteSalud &ctx)
 {
-    if (!construir(ctx, [&] { construirDemanda(ctx); }))
-        return false;
     // No count: the views open also on an empty period.
-    ctx.form.SeleccionReporte = formulaDemanda(ctx);
-    return abrirVisor(
-        ctx, {{QStringLiteral("rptDemanda.rpt"), QStringLiteral("Demanda de Servicios por Procedencia de Usuarios por Ips"),
-               QStringLiteral("Por Ips")},
-              {QStringLiteral("rptDemandaMpio.rpt"),
-               QStringLiteral("Demanda de Servicios por Procedencia de Usuarios por Municipio"), QStringLiteral("Por Municipio")},
-              {QStringLiteral("rptDemandaRgnal.rpt"),
-               QStringLiteral("Demanda de Servicios por Procedencia de Usuarios por Regional"), QStringLiteral("Por Regional")}});
+    return ejecutar(
+        ctx,
+        [&] {
+            construirDemanda(ctx);
+            ctx.form.SeleccionReporte = formulaDemanda(ctx);
+        },
+        {},
+        {{QStringLiteral("rptDemanda.rpt"), QStringLiteral("Demanda de Servicios por Procedencia de Usuarios por Ips"),
+          QStringLiteral("Por Ips")},
+         {QStringLiteral("rptDemandaMpio.rpt"), QStringLiteral("Demanda de Servicios por Procedencia de Usuarios por Municipio"),
+          QStringLiteral("Por Municipio")},
+         {QStringLiteral("rptDemandaRgnal.rpt"), QStringLiteral("Demanda de Servicios por Procedencia de Usuarios por Regional"),
+          QStringLiteral("Por Regional")}});
 }
 
 bool RptMortalidadMaterna(ContextoReporteSalud &ctx)
@@ -438,40 +473,47 @@ bool RptMortalidadInfantil(ContextoReporteSalud &ctx)
 bool RptProcedimientos(ContextoReporteSalud &ctx)
 {
     ctx.form.SeleccionReporte.clear();
-    bool soat = false;
-    bool cups = false;
-    if (!construir(ctx, [&] {
-            construirProcedimientos(ctx);
-            soat = tieneFilas(ctx.db, kTablaProcedimientosSoat);
-            cups = tieneFilas(ctx.db, kTablaProcedimientosCups);
-        }))
-        return false;
     // A period with codes of one catalogue only still gives its report; the
     // other view says it has no rows.
-    if (!soat && !cups)
-        return sinRegistros(ctx);
-    return abrirVisor(ctx, {{QStringLiteral("ClasificacionProcedimientoSoat.rpt"),
-                             QStringLiteral("Calsifiacion de Procedimientos ségun Ambito, Finalidad y Personal que Atiende por Soat"),
-                             QStringLiteral("Soat")},
-                            {QStringLiteral("ClasificacionProcedimientoCups.rpt"),
-                             QStringLiteral("Calsifiacion de Procedimientos ségun Ambito, Finalidad y Personal que Atiende por Cups"),
-                             QStringLiteral("Cups")}});
+    return ejecutar(
+        ctx, [&] { construirProcedimientos(ctx); }, {kTablaProcedimientosSoat, kTablaProcedimientosCups},
+        {{QStringLiteral("ClasificacionProcedimientoSoat.rpt"),
+          QStringLiteral("Calsifiacion de Procedimientos ségun Ambito, Finalidad y Personal que Atiende por Soat"),
+          QStringLiteral("Soat")},
+         {QStringLiteral("ClasificacionProcedimientoCups.rpt"),
+          QStringLiteral("Calsifiacion de Procedimientos ségun Ambito, Finalidad y Personal que Atiende por Cups"),
+          QStringLiteral("Cups")}});
 }
 
 bool RptAtencionDesplazados(ContextoReporteSalud &ctx)
 {
     ctx.form.SeleccionReporte.clear();
-    bool filas = false;
-    if (!construir(ctx, [&] {
-            construirDesplazados(ctx);
-            filas = tieneFilas(ctx.db, kTablaDesplazados);
-        }))
+    return ejecutar(ctx, [&] { construirDesplazados(ctx); }, {kTablaDesplazados},
+                    {{QStringLiteral("AtencionDesplazados.rpt"),
+                      QStringLiteral("Reporte Población en Condición de desplazamineto, Municipios, Causas y Rango de Edad "),
+                      {}}});
+}
+
+bool RptFrecMorbilidadProc_Edad(ContextoReporteSalud &ctx)
+{
+    // The grid is checked before the work table is touched.
+    const auto rangos = EncontrarRangosenDias(ctx.rangos, ctx.mensajes, ctx.tituloAplicacion);
+    if (!rangos)
         return false;
-    if (!filas)
-        return sinRegistros(ctx);
-    return abrirVisor(ctx, {{QStringLiteral("AtencionDesplazados.rpt"),
-                             QStringLiteral("Reporte Población en Condición de desplazamineto, Municipios, Causas y Rango de Edad "),
-                             {}}});
+    // The table holds this run's rows only: no selection.
+    ctx.form.SeleccionReporte.clear();
+    return ejecutar(
+        ctx, [&] { construirFrecuenciaEdad(ctx, *rangos); }, {kTablaFrecuenciaEdad},
+        {{QStringLiteral("frecmorbcondepEdad.rpt"),
+          QStringLiteral("Frecuencia de la Morbilidad General por Consulta Por Departamento, Sexo, Zona y Rango de Edad"),
+          QStringLiteral("Por Departamento")},
+         {QStringLiteral("frecmorbconregEdad.rpt"),
+          QStringLiteral("Frecuencia de la Morbilidad General por Consulta Por Regional, Sexo, Zona y Rango de Edad"),
+          QStringLiteral("Por Regional")},
+         {QStringLiteral("frecmorbconEdad.rpt"),
+          QStringLiteral("Frecuencia de la Morbilidad General por Consulta Por Municipios, Sexo, Zona y Rango de Edad"),
+          QStringLiteral("Por Municipio")}},
+        HallarFormulaRango(ctx.rangos, QStringLiteral("Rips_frecmorbcon_y_reg")));
 }
 
 } // namespace norvane::salud

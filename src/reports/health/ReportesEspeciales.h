@@ -6,7 +6,8 @@
 
 namespace norvane::salud {
 
-// The demand, mortality, procedure and displaced-population reports. Their work
+// The demand, mortality, procedure and displaced-population reports, and the
+// consultation frequency by age range into a table of rows. Their work
 // tables live with the connection (temporary tables), so two workstations
 // running the same report never see each other's rows; each run builds them
 // afresh. Services meet the user row of their own remission, so a person
@@ -35,6 +36,12 @@ bool RptProcedimientos(ContextoReporteSalud &ctx);
 // users (user type 6 and above) per municipality of residence.
 bool RptAtencionDesplazados(ContextoReporteSalud &ctx);
 
+// The consultation frequency by age range: one row per consultation and
+// range into Rips_frecmorbcon_y_Reg, under the municipality of the
+// institution that gave it; three slots (by department, regional and
+// municipality). No catalogue position calls it.
+bool RptFrecMorbilidadProc_Edad(ContextoReporteSalud &ctx);
+
 // The work tables, as the templates read them.
 inline const QString kTablaDemanda = QStringLiteral("Rpt_Demanda_tmp");
 inline const QString kTablaMortalidadMaterna = QStringLiteral("Rpt_Mortalidad_Materna");
@@ -42,5 +49,6 @@ inline const QString kTablaMortalidadInfantil = QStringLiteral("Rpt_Mortalidad_I
 inline const QString kTablaProcedimientosSoat = QStringLiteral("Rips_Procedimiento_Clasificados");
 inline const QString kTablaProcedimientosCups = QStringLiteral("Rips_Procedimiento_Clasificados_Cups");
 inline const QString kTablaDesplazados = QStringLiteral("Rpt_Atencion_Desplazados");
+inline const QString kTablaFrecuenciaEdad = QStringLiteral("Rips_frecmorbcon_y_Reg");
 
 } // namespace norvane::salud

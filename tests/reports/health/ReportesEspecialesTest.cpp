@@ -56,6 +56,10 @@ protected:
         // The displaced person of the shared fixture, loaded again.
         insertar(usuario, {s("R4"), s("I"), s("CC"), s("2"), s("6"), 12, 2, s("M"), s("05"), s("001"), s("R")});
 
+        // An institution whose former code is the north institution's current one.
+        insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado, Cod_Institucion_Ant)",
+                 {s("050880000301"), s("IPS BELLO"), s("05088"), s("AC"), kNorte});
+
         // 2023: demand and displaced population.
         consulta(s("R1"), s("1"), kNorte, QDate(2023, 2, 1), s("890201"), s("F1"));
         consulta(s("R2"), s("1"), kNorte, QDate(2023, 3, 1), s("890201"), s("F2"));
@@ -89,6 +93,9 @@ protected:
         procedimiento(s("R2"), s("1"), QDate(2023, 4, 4), s("232101"));
         procedimiento(s("R1"), s("2"), QDate(2023, 5, 5), s("000000"));
         procedimiento(s("R1"), s("1"), QDate(2023, 12, 31), s("39145"));
+
+        // 2021: a consultation under the north institution's former code.
+        consulta(s("R1"), s("3"), s("0500100001"), QDate(2021, 12, 31), s("999999"), s("F30"));
 
         periodo(2023);
     }
@@ -392,6 +399,64 @@ TEST_P(ReportesEspeciales, DesplazadosYDosConexiones)
     periodo(1990);
     EXPECT_FALSE(RptAtencionDesplazados(contexto()));
     EXPECT_EQ(mensajes.llamadas().last().texto, kSinRegistros);
+}
+
+TEST_P(ReportesEspeciales, FrecuenciaDeConsultaPorRangoDeEdad)
+{
+    contexto().form.FechaInicioReporte = QDate(2021, 1, 1);
+    rangos.setFilas({{s("0"), s("0"), s("Años")}, {s("1"), kYMas, s("Años")}});
+    ASSERT_TRUE(RptFrecMorbilidadProc_Edad(contexto()));
+    sinFallas();
+    // Under the institution's municipality; the person in two remissions once;
+    // the institution known by its former code counted once, and a current
+    // code that is another institution's former one only for its own.
+    EXPECT_EQ(filas(QStringLiteral("SELECT COD_MUNICIPIO, COD_REGIONAL, Rango, COUNT(*) FROM Rips_frecmorbcon_y_Reg "
+                                   "GROUP BY COD_MUNICIPIO, COD_REGIONAL, Rango")),
+              (QStringList{s("05001|1|1|1"), s("05001|1|2|4"), s("05002|1|2|2")}));
+    const QString ranuras[3][3] = {
+        {s("frecmorbcondepEdad"), s("Frecuencia de la Morbilidad General por Consulta Por Departamento, Sexo, Zona y Rango de Edad"),
+         s("Por Departamento")},
+        {s("frecmorbconregEdad"), s("Frecuencia de la Morbilidad General por Consulta Por Regional, Sexo, Zona y Rango de Edad"),
+         s("Por Regional")},
+        {s("frecmorbconEdad"), s("Frecuencia de la Morbilidad General por Consulta Por Municipios, Sexo, Zona y Rango de Edad"),
+         s("Por Municipio")}};
+    const QStringList niveles[3] = {{s(".*Departamento: 05 ANTIOQUIA.*")}, {s(".*Regional: 1 NORTE.*")},
+                                    {s(".*Municipio: 05001 MEDELL.*"), s(".*Municipio: 05002 ABEJORRAL.*")}};
+    for (int n = 1; n <= 3; ++n) {
+        reporte::ReporteCargado &r = control->reporte(n);
+        ASSERT_TRUE(r.abierto()) << n;
+        EXPECT_EQ(r.plantilla()->nombre, ranuras[n - 1][0]);
+        EXPECT_EQ(r.titulo(), ranuras[n - 1][1]);
+        EXPECT_EQ(control->textoBoton(n - 1), ranuras[n - 1][2]);
+        EXPECT_EQ(r.formulaSeleccion(), QString());
+        EXPECT_TRUE(r.campoFormula(s("TituloRango")).startsWith(s("if {Rips_frecmorbcon_y_reg.Rango} = 1 then 'Menores de un Año'")));
+        const reporte::DatosReporte &d = datos(n);
+        EXPECT_EQ(d.totales().at(d.agregado(d.indiceCampo(s("Total")))).suma, 7.0);
+        EXPECT_EQ(d.totales().at(d.agregado(d.indiceCampo(s("Mujeres")))).suma, 3.0);
+        EXPECT_TRUE(enOrden(pdf(n, ranuras[n - 1][0] + s(".pdf")),
+                            niveles[n - 1] + QStringList{s(".*Total del reporte.*")}, true));
+    }
+    EXPECT_TRUE(enOrden(control->reporte(3).documento().textosPagina(0),
+                        {s("Rango de edad: Menores de un Año"), s("Rango de edad: De 1 Años y Más")}));
+
+    // A diagnosis chosen keeps only its consultations; none gives the warning.
+    contexto().filtros.diagnosticoElegido = true;
+    contexto().form.ListaDiagnosticos = {s("J189")};
+    EXPECT_FALSE(RptFrecMorbilidadProc_Edad(contexto()));
+    EXPECT_EQ(mensajes.llamadas().last().texto, kSinRegistros);
+    contexto().form.ListaDiagnosticos = {s("A000")};
+    contexto().filtros.sexo = SexoFiltro::Masculino;
+    ASSERT_TRUE(RptFrecMorbilidadProc_Edad(contexto()));
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_frecmorbcon_y_Reg WHERE COD_DX = 'A000' AND Sexo = 'M'"))
+                  .toInt(),
+              4);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_frecmorbcon_y_Reg")).toInt(), 4);
+
+    // A bad grid leaves the table of the last run.
+    rangos.setFilas({{s("5"), s("1"), s("Años")}});
+    EXPECT_FALSE(RptFrecMorbilidadProc_Edad(contexto()));
+    EXPECT_EQ(mensajes.llamadas().last().texto, kMsgRangosInvalidos);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_frecmorbcon_y_Reg")).toInt(), 4);
 }
 
 TEST_P(ReportesEspeciales, VisorDeMortalidadInfantil)
