@@ -16,6 +16,7 @@ void RegistrarFrecuencia(RegistroReportesSalud &registro);
 // Distributions.
 
 // Special reports.
+void RegistrarEspeciales(RegistroReportesSalud &registro);
 
 void RegistrarFamiliasSalud(RegistroReportesSalud &registro)
 {
@@ -28,6 +29,7 @@ void RegistrarFamiliasSalud(RegistroReportesSalud &registro)
     // Distributions.
 
     // Special reports.
+    RegistrarEspeciales(registro);
 }
 
 } // namespace norvane::salud

@@ -3,6 +3,8 @@
 #include "db/SqlQuery.h"
 #include "reporting/DocumentoReporte.h"
 #include "reporting/ui/FrmControlReportes.h"
+#include "reports/health/DespachoSalud.h"
+#include "reports/health/RegistroReportesSalud.h"
 #include "reports/health/ReportesEspeciales.h"
 #include "reports/health/ReportesFrecuencia.h"
 
@@ -484,5 +486,14 @@ TEST_P(ReportesEspeciales, VisorDeMortalidadInfantil)
 }
 
 NORVANE_EN_AMBOS_MOTORES(ReportesEspeciales);
+
+// The console reaches the five reports of its catalogue; the frequency into a
+// table of rows has no position.
+TEST(RegistroEspeciales, PosicionesDeLaConsola)
+{
+    for (int posicion : {117, 118, 119, 120, 122})
+        EXPECT_NE(registroSalud().buscar(entradaDespacho(posicion)->procedimiento), nullptr) << posicion;
+    EXPECT_EQ(registroSalud().buscar(QStringLiteral("RptFrecMorbilidadProc_Edad")), nullptr);
+}
 
 } // namespace
