@@ -7,6 +7,7 @@
 // office's list is empty, so that the first-time and emergency split has
 // work to do. Times are the best of three runs.
 
+#include "MedicionSalud.h"
 #include "common/Mensajes.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
@@ -15,67 +16,27 @@
 #include "reporting/DocumentoReporte.h"
 #include "reports/health/ReportesEspeciales.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <functional>
 
 using namespace norvane;
 using namespace norvane::salud;
+using norvane::bench::mejor;
 
 namespace {
 
 QTextStream salida(stdout);
-
-double mejor(const std::function<void()> &f)
-{
-    double m = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        m = std::min(m, t.nsecsElapsed() / 1e6);
-    }
-    return m;
-}
-
-ParametrosConexion parametros(const QString &destino)
-{
-    ParametrosConexion p;
-    if (destino.startsWith(QLatin1String("postgresql:"))) {
-        p.motor = Motor::PostgreSQL;
-        p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-        if (!p.puerto)
-            p.puerto = 5432;
-        p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
-        p.baseDatos = destino.mid(11);
-    } else {
-        p.motor = Motor::SQLite;
-        p.baseDatos = destino.mid(destino.indexOf(u':') + 1);
-    }
-    p.tiempoEspera = 0;
-    return p;
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    if (a.size() < 2) {
-        salida << "Uso: bench_especiales <sqlite:archivo | postgresql:base>\n";
-        return 2;
-    }
-    auto abierta = Database::abrir(parametros(a[1]));
-    if (!abierta.db) {
-        salida << "No se abre la base: " << abierta.detalle << '\n';
+    const auto base = bench::abrirBench(app.arguments(), "bench_especiales");
+    if (!base)
         return 1;
-    }
-    const Database &db = *abierta.db;
-    ActualizarEsquema(db);
+    const Database &db = *base;
     if (!db.escalar(QStringLiteral("SELECT 1 FROM Tipo_CupsRips")).isValid())
         db.ejecutar(QStringLiteral("INSERT INTO Tipo_CupsRips (Cod_Cups, Tipo_Parametro) SELECT DISTINCT Cod_Consulta, 'C' "
                                    "FROM Rips_Consulta WHERE Cod_Consulta IS NOT NULL"));

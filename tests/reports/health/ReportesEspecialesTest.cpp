@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <array>
 #include <QTemporaryDir>
 
 using namespace norvane;
@@ -164,6 +165,26 @@ protected:
 
     const reporte::DatosReporte &datos(int ranura) { return control->reporte(ranura).documento().datos(); }
 
+    double suma(int ranura, const char *campo)
+    {
+        const reporte::DatosReporte &d = datos(ranura);
+        return d.totales().at(d.agregado(d.indiceCampo(s(campo)))).suma;
+    }
+
+    // The slots in order: template, title and button; the views read the
+    // whole work table.
+    void revisarVistas(const QList<std::array<QString, 3>> &vistas)
+    {
+        for (int n = 1; n <= vistas.size(); ++n) {
+            reporte::ReporteCargado &r = control->reporte(n);
+            ASSERT_TRUE(r.abierto()) << n;
+            EXPECT_EQ(r.plantilla()->nombre, vistas[n - 1][0]);
+            EXPECT_EQ(r.titulo(), vistas[n - 1][1]);
+            EXPECT_EQ(control->textoBoton(n - 1), vistas[n - 1][2]);
+            EXPECT_EQ(r.formulaSeleccion(), QString());
+        }
+    }
+
     // The texts of a slot's PDF, or of its first page when pdftotext is missing.
     QStringList pdf(int ranura, const QString &nombre)
     {
@@ -193,22 +214,16 @@ TEST_P(ReportesEspeciales, DemandaPorInstitucionYResidencia)
               (QStringList{kNorte + s("|05001|1|3|1|0"), kNorte + s("|05002|1|1|0|1"), kSur + s("|05001|0|0|0|1"),
                            kSur + s("|05002|0|1|0|0"), kSur + s("|05088|1|1|0|0")}));
 
-    const QString ranuras[3][3] = {
+    const QList<std::array<QString, 3>> vistas{
         {s("rptDemanda"), s("Demanda de Servicios por Procedencia de Usuarios por Ips"), s("Por Ips")},
         {s("rptDemandaMpio"), s("Demanda de Servicios por Procedencia de Usuarios por Municipio"), s("Por Municipio")},
         {s("rptDemandaRgnal"), s("Demanda de Servicios por Procedencia de Usuarios por Regional"), s("Por Regional")}};
+    revisarVistas(vistas);
     for (int n = 1; n <= 3; ++n) {
-        reporte::ReporteCargado &r = control->reporte(n);
-        ASSERT_TRUE(r.abierto()) << n;
-        EXPECT_EQ(r.plantilla()->nombre, ranuras[n - 1][0]);
-        EXPECT_EQ(r.titulo(), ranuras[n - 1][1]);
-        EXPECT_EQ(control->textoBoton(n - 1), ranuras[n - 1][2]);
-        EXPECT_EQ(r.formulaSeleccion(), QString());
-        const reporte::DatosReporte &d = datos(n);
-        EXPECT_EQ(d.numeroFilas(), 5);
-        EXPECT_EQ(d.totales().at(d.agregado(d.indiceCampo(s("Total_C")))).suma, 6.0);
-        EXPECT_EQ(d.totales().at(d.agregado(d.indiceCampo(s("Total_U")))).suma, 2.0);
-        EXPECT_TRUE(enOrden(pdf(n, ranuras[n - 1][0] + s(".pdf")), {s(".*Demanda de Servicios.*"), s(".*Total del reporte.*")},
+        EXPECT_EQ(datos(n).numeroFilas(), 5);
+        EXPECT_EQ(suma(n, "Total_C"), 6.0);
+        EXPECT_EQ(suma(n, "Total_U"), 2.0);
+        EXPECT_TRUE(enOrden(pdf(n, vistas[n - 1][0] + s(".pdf")), {s(".*Demanda de Servicios.*"), s(".*Total del reporte.*")},
                             true));
     }
     const QStringList regional = control->reporte(3).documento().textosPagina(0);
@@ -415,7 +430,7 @@ TEST_P(ReportesEspeciales, FrecuenciaDeConsultaPorRangoDeEdad)
     EXPECT_EQ(filas(QStringLiteral("SELECT COD_MUNICIPIO, COD_REGIONAL, Rango, COUNT(*) FROM Rips_frecmorbcon_y_Reg "
                                    "GROUP BY COD_MUNICIPIO, COD_REGIONAL, Rango")),
               (QStringList{s("05001|1|1|1"), s("05001|1|2|4"), s("05002|1|2|2")}));
-    const QString ranuras[3][3] = {
+    const QList<std::array<QString, 3>> vistas{
         {s("frecmorbcondepEdad"), s("Frecuencia de la Morbilidad General por Consulta Por Departamento, Sexo, Zona y Rango de Edad"),
          s("Por Departamento")},
         {s("frecmorbconregEdad"), s("Frecuencia de la Morbilidad General por Consulta Por Regional, Sexo, Zona y Rango de Edad"),
@@ -424,18 +439,13 @@ TEST_P(ReportesEspeciales, FrecuenciaDeConsultaPorRangoDeEdad)
          s("Por Municipio")}};
     const QStringList niveles[3] = {{s(".*Departamento: 05 ANTIOQUIA.*")}, {s(".*Regional: 1 NORTE.*")},
                                     {s(".*Municipio: 05001 MEDELL.*"), s(".*Municipio: 05002 ABEJORRAL.*")}};
+    revisarVistas(vistas);
     for (int n = 1; n <= 3; ++n) {
-        reporte::ReporteCargado &r = control->reporte(n);
-        ASSERT_TRUE(r.abierto()) << n;
-        EXPECT_EQ(r.plantilla()->nombre, ranuras[n - 1][0]);
-        EXPECT_EQ(r.titulo(), ranuras[n - 1][1]);
-        EXPECT_EQ(control->textoBoton(n - 1), ranuras[n - 1][2]);
-        EXPECT_EQ(r.formulaSeleccion(), QString());
-        EXPECT_TRUE(r.campoFormula(s("TituloRango")).startsWith(s("if {Rips_frecmorbcon_y_reg.Rango} = 1 then 'Menores de un Año'")));
-        const reporte::DatosReporte &d = datos(n);
-        EXPECT_EQ(d.totales().at(d.agregado(d.indiceCampo(s("Total")))).suma, 7.0);
-        EXPECT_EQ(d.totales().at(d.agregado(d.indiceCampo(s("Mujeres")))).suma, 3.0);
-        EXPECT_TRUE(enOrden(pdf(n, ranuras[n - 1][0] + s(".pdf")),
+        EXPECT_TRUE(control->reporte(n).campoFormula(s("TituloRango"))
+                        .startsWith(s("if {Rips_frecmorbcon_y_reg.Rango} = 1 then 'Menores de un Año'")));
+        EXPECT_EQ(suma(n, "Total"), 7.0);
+        EXPECT_EQ(suma(n, "Mujeres"), 3.0);
+        EXPECT_TRUE(enOrden(pdf(n, vistas[n - 1][0] + s(".pdf")),
                             niveles[n - 1] + QStringList{s(".*Total del reporte.*")}, true));
     }
     EXPECT_TRUE(enOrden(control->reporte(3).documento().textosPagina(0),

@@ -1,0 +1,71 @@
+#pragma once
+
+// What the public-health benchmarks share: the best of three runs and the
+// database named on the command line.
+
+#include "db/Database.h"
+#include "db/Migraciones.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace norvane::bench {
+
+// Milliseconds of the fastest of three runs.
+inline double mejor(const std::function<void()> &f)
+{
+    double m = 1e18;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        m = std::min(m, t.nsecsElapsed() / 1e6);
+    }
+    return m;
+}
+
+// "sqlite:archivo" or "postgresql:base" (the server from NORVANE_TEST_PG_*),
+// without a statement time-out.
+inline ParametrosConexion parametrosBench(const QString &destino)
+{
+    ParametrosConexion p;
+    if (destino.startsWith(QLatin1String("postgresql:"))) {
+        p.motor = Motor::PostgreSQL;
+        p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+        p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
+        if (!p.puerto)
+            p.puerto = 5432;
+        p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
+        p.baseDatos = destino.mid(11);
+    } else {
+        p.motor = Motor::SQLite;
+        p.baseDatos = destino.mid(destino.indexOf(u':') + 1);
+    }
+    p.tiempoEspera = 0;
+    return p;
+}
+
+// The database of the command line, its schema brought up to date; null
+// (after saying why) when there is none.
+inline std::unique_ptr<Database> abrirBench(const QStringList &argumentos, const char *programa)
+{
+    QTextStream salida(stdout);
+    if (argumentos.size() < 2) {
+        salida << "Uso: " << programa << " <sqlite:archivo | postgresql:base>\n";
+        return nullptr;
+    }
+    auto abierta = Database::abrir(parametrosBench(argumentos[1]));
+    if (!abierta.db) {
+        salida << "No se abre la base: " << abierta.detalle << '\n';
+        return nullptr;
+    }
+    ActualizarEsquema(*abierta.db);
+    return std::move(abierta.db);
+}
+
+} // namespace norvane::bench
