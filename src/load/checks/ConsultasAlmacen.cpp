@@ -32,7 +32,25 @@ const TablaNumeral *tablaNumeral(int numeral)
 
 } // namespace
 
-ConsultasAlmacenBD::ConsultasAlmacenBD(const Database &db) : m_db(db) {}
+ConsultasAlmacenBD::ConsultasAlmacenBD(const Database &db, std::optional<QString> operadorValidacion)
+    : m_db(db), m_operadorValidacion(std::move(operadorValidacion))
+{
+}
+
+QString ConsultasAlmacenBD::sinValidacionAjena(const QString &alias) const
+{
+    const QString tipo = alias + QLatin1String("Tipo_RIPS");
+    QString c = QLatin1String(" AND (") + tipo + QLatin1String(" IS NULL OR ") + tipo + QLatin1String(" <> 'V'");
+    if (m_operadorValidacion)
+        c += QLatin1String(" OR COALESCE(") + alias + QLatin1String("Cod_Usuario, '') = ?");
+    return c + u')';
+}
+
+void ConsultasAlmacenBD::enlazarOperador(QVariantList &valores) const
+{
+    if (m_operadorValidacion)
+        valores << *m_operadorValidacion;
+}
 
 ConsultasAlmacenBD::~ConsultasAlmacenBD() = default;
 
@@ -58,10 +76,13 @@ std::optional<PersonaAlmacenada> ConsultasAlmacenBD::persona(QStringView tipoDoc
     SqlQuery &q = preparada(Persona,
                             m_db.dialecto().limitar(QStringLiteral("SELECT Edad, Tipo_Edad, Sexo FROM Rips_Usuario "
                                                                    "WHERE Tipo_Documento = ? AND Num_Documento = ? "
-                                                                   "AND Remision = ?"),
+                                                                   "AND Remision = ?")
+                                                        + sinValidacionAjena(QString()),
                                                     1),
                             "usuario del registro");
-    q.bind(tipoDoc.toString()).bind(numDoc.toString()).bind(remision.toString()).exec();
+    QVariantList valores{tipoDoc.toString(), numDoc.toString(), remision.toString()};
+    enlazarOperador(valores);
+    q.bindTodos(valores).exec();
     std::optional<PersonaAlmacenada> p;
     if (q.next())
         p = PersonaAlmacenada{q.value(0), q.value(1), q.value(2)};
@@ -76,10 +97,13 @@ bool ConsultasAlmacenBD::facturaAlmacenada(QStringView numFactura, QStringView c
 {
     SqlQuery &q = preparada(Factura,
                             m_db.dialecto().limitar(QStringLiteral("SELECT Num_Factura FROM Rips_Servicios_Facturados "
-                                                                   "WHERE Num_Factura = ? AND Cod_IPS = ?"),
+                                                                   "WHERE Num_Factura = ? AND Cod_IPS = ?")
+                                                        + sinValidacionAjena(QString()),
                                                     1),
                             "factura del registro");
-    q.bind(numFactura.toString()).bind(codIps.toString()).exec();
+    QVariantList valores{numFactura.toString(), codIps.toString()};
+    enlazarOperador(valores);
+    q.bindTodos(valores).exec();
     const bool hay = q.next();
     q.terminar();
     return hay;
@@ -89,10 +113,13 @@ InicioFactura ConsultasAlmacenBD::inicioFactura(QStringView codIps, QStringView 
 {
     SqlQuery &q = preparada(Inicio,
                             m_db.dialecto().limitar(QStringLiteral("SELECT Fecha_Inicio FROM Rips_Servicios_Facturados "
-                                                                   "WHERE Cod_IPS = ? AND Num_Factura = ?"),
+                                                                   "WHERE Cod_IPS = ? AND Num_Factura = ?")
+                                                        + sinValidacionAjena(QString()),
                                                     1),
                             "fecha de inicio de la factura");
-    q.bind(codIps.toString()).bind(numFactura.toString()).exec();
+    QVariantList valores{codIps.toString(), numFactura.toString()};
+    enlazarOperador(valores);
+    q.bindTodos(valores).exec();
     InicioFactura r;
     if (q.next()) {
         r.encontrada = true;
@@ -121,8 +148,9 @@ std::optional<DocumentoAsociado> ConsultasAlmacenBD::facturaAsociada(int numeral
         // NULL one stands for the current date and time.
         sql += QLatin1String(" INNER JOIN Rips_Servicios_Facturados RF ON RF.Cod_IPS = ? AND RF.Num_Factura = ? "
                              "AND RF.Fecha_Inicio = COALESCE(D.Fecha_Factura, ") +
-               m_db.dialecto().fechaHoraActual() + u')';
+               m_db.dialecto().fechaHoraActual() + u')' + sinValidacionAjena(QStringLiteral("RF."));
         valores << codIps.toString() << factura.toString();
+        enlazarOperador(valores);
     }
     sql += QLatin1String(" WHERE D.Cod_IPS = ? AND D.Num_Factura = ?");
     valores << codIps.toString() << factura.toString();
@@ -134,8 +162,10 @@ std::optional<DocumentoAsociado> ConsultasAlmacenBD::facturaAsociada(int numeral
     valores << numDoc.toString() << tipoDoc.toString();
     if (conFecha) {
         sql += QLatin1String(" AND EXISTS (SELECT 1 FROM Rips_Servicios_Facturados RF WHERE RF.Cod_IPS = ? "
-                             "AND RF.Num_Factura = ? AND RF.Fecha_Inicio = ?)");
+                             "AND RF.Num_Factura = ? AND RF.Fecha_Inicio = ?")
+               + sinValidacionAjena(QStringLiteral("RF.")) + u')';
         valores << codIps.toString() << factura.toString() << m_db.dialecto().valorFecha(fecha);
+        enlazarOperador(valores);
     }
     SqlQuery &q = preparada(Asociada + numeral * 2 + (conFecha ? 1 : 0), m_db.dialecto().limitar(sql, 1),
                             "factura asociada a otro afiliado");

@@ -70,10 +70,14 @@ public:
 // The cross-checks on a database: statements prepared on first use and
 // reused for the whole run, values bound. The person of a record is read
 // once per record (the number and the diagnosis fields share it).
+//
+// Users and invoices that a validate-only run marked "V" are no stored
+// rows: other loads never see them, and a validate-only run (operadorValidacion
+// set to its operator) sees only its own operator's.
 class ConsultasAlmacenBD : public ConsultasAlmacen
 {
 public:
-    explicit ConsultasAlmacenBD(const Database &db);
+    explicit ConsultasAlmacenBD(const Database &db, std::optional<QString> operadorValidacion = std::nullopt);
     ~ConsultasAlmacenBD() override;
 
     void nuevoRegistro() override;
@@ -87,7 +91,12 @@ public:
 private:
     SqlQuery &preparada(int clave, const QString &sql, const char *contexto);
 
+    // The condition on Tipo_RIPS of a table (alias) and the value it binds.
+    QString sinValidacionAjena(const QString &alias) const;
+    void enlazarOperador(QVariantList &valores) const;
+
     const Database &m_db;
+    const std::optional<QString> m_operadorValidacion;
     QHash<int, std::shared_ptr<SqlQuery>> m_consultas;
     // The last person read in this record.
     bool m_hayPersona = false;

@@ -64,7 +64,7 @@ LoadContext::LoadContext(LoadVariant v, ParametrosCarga p, const Database *base,
     : variante(std::move(v)), parametros(conFechaSistema(std::move(p))), db(base), monitor(m)
 {
     if (db)
-        m_almacen = std::make_unique<ConsultasAlmacenBD>(*db);
+        m_almacen = std::make_unique<ConsultasAlmacenBD>(*db, operadorValidacion());
     else
         m_almacen = std::make_unique<SinAlmacen>();
 }

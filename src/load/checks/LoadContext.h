@@ -69,6 +69,8 @@ struct ParametrosCarga
     QString TipoRipsCargue = QStringLiteral("G");
     bool CargueRipsMasivo = false;
     bool CargueRipsConsolidado = false;
+    // The consolidated load chosen as "Con Remision".
+    bool CargueConRemision = false;
     // The server's date, read once at start-up: "today" for every date rule
     // (the workstation's date when it is not given).
     QDate FechaSistema;
@@ -136,6 +138,12 @@ public:
     // "C": the contracted invoice-ownership rules apply.
     bool contratado() const { return parametros.TipoRipsCargue == QLatin1String("C"); }
     bool soloValidar() const { return parametros.TipoCargue == 0; }
+    // The operator whose "V" rows the cross-checks see: this run's operator
+    // in a validate-only run, none otherwise.
+    std::optional<QString> operadorValidacion() const
+    {
+        return soloValidar() ? std::optional<QString>(parametros.CodUsuarioActual) : std::nullopt;
+    }
 
     // --- one control file (reiniciarControl clears all of it)
     QList<EntradaControl> MatrizControl;

@@ -15,10 +15,12 @@ LoadVariant LoadVariant::SoloValidar()
     v.contarCalidad = false;
     v.estadisticasCalidad = false;
     v.remisionFinalEsUltimoCampo = true;
+    v.documentoEdad.edadCeroTermina = false;
     v.almacenarDetalle = false;
     v.guardarFallidos = false;
     v.borradosPostFactura = false;
     v.verificarRemision = false;
+    v.fechaRemisionRequerida = true;
     v.estadoRemision = EstadoRemision::Ninguno;
     v.purgarValidacion = true;
     v.copiaArchivo = false;
@@ -32,6 +34,7 @@ LoadVariant LoadVariant::SinControlDuplicados()
     v.clase = ClaseCarga::SinControlDuplicados;
     v.rechazos = DestinoRechazos::ReporteErr;
     v.duplicados = ControlDuplicados::Ninguno;
+    v.documentoEdad = DocumentoEdad{7, 18, false};
     v.guardarFallidos = false;
     v.verificarRemision = false;
     v.estadoRemision = EstadoRemision::SoloPrevalidado;
@@ -45,12 +48,16 @@ LoadVariant LoadVariant::Consolidada()
     v.clase = ClaseCarga::Consolidada;
     v.rechazos = DestinoRechazos::ReporteErr;
     v.duplicados = ControlDuplicados::Consolidado;
+    v.documentoEdad = DocumentoEdad{7, 18, false};
+    v.etiquetasError = true;
     v.guardarFallidos = false;
     v.verificacionAD = u'U';
     v.borradosPostFactura = false;
     v.rutaMasiva = true;
     v.verificarRemision = false;
+    v.sinVerificacionRemision = true;
     v.estadoRemision = EstadoRemision::Ninguno;
+    v.archivoFaltanteCierraPuerta = true;
     return v;
 }
 

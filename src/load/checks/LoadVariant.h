@@ -35,6 +35,20 @@ enum class EstadoRemision {
     Ninguno,
 };
 
+// Where the loads judge an identification type against the age differently
+// (department 05 rules of ValidaDocumentoEdad). The validate-only mode's own
+// bounds (RC over 17, TI from 18) belong to the mode, not to this policy.
+struct DocumentoEdad
+{
+    // The shortest civil-registry (RC) number, trimmed, that passes.
+    int largoMinimoRC = 6;
+    // A foreigner's card (CE) fails below this age in years.
+    int edadMinimaCE = 19;
+    // An age of 0 whose unit passed its range ends the rules with a pass;
+    // otherwise it goes through them like any other age.
+    bool edadCeroTermina = true;
+};
+
 // The policy of a load: flags and small choices, one value per point where
 // the loads differ. Where a copy of the engine differed from the base by an
 // evident slip, every variant has the base behaviour and there is no flag.
@@ -55,6 +69,10 @@ struct LoadVariant
     // field is the last field of the line and a missing one gives "Campo
     // Remison Requerido para Consolidados." instead (validate-only copy).
     bool remisionFinalEsUltimoCampo = false;
+    DocumentoEdad documentoEdad;
+    // The step-log line of a check's failure ends with the check's place
+    // tag (" 6 " for invoices, " 13 " for users...).
+    bool etiquetasError = false;
 
     // --- storage
     ControlDuplicados duplicados = ControlDuplicados::Completo;
@@ -76,6 +94,12 @@ struct LoadVariant
 
     // --- run control
     bool verificarRemision = true;
+    // No remission check at all, and so no early end of the set when its
+    // arguments cannot be formed.
+    bool sinVerificacionRemision = false;
+    // An empty remission date on a control line is refused ("Fecha Remisión
+    // es Requerida").
+    bool fechaRemisionRequerida = false;
     EstadoRemision estadoRemision = EstadoRemision::SegunTipo;
     // Validate-only: the run's own "V" rows are purged at the end.
     bool purgarValidacion = false;

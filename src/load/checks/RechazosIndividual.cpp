@@ -63,9 +63,8 @@ FilaRechazo RechazosIndividual::filaTabla(const QString &operador, const Rechazo
     for (int i = 0; i < valores; ++i) {
         const QString campo = campoDesde(r.registro, inicio, fin);
         inicio = fin + 1;
-        // The invoice file cuts before cleaning, the others clean first.
-        f.columnas << (r.tipo == TipoArchivo::AF ? DepurarTexto(campo.left(20), u'\'')
-                                                  : DepurarTexto(campo, u'\'').left(20));
+        // Bound as written, cut to the column's 20 characters.
+        f.columnas << campo.left(20);
     }
     while (f.columnas.size() < 10)
         f.columnas << QString();

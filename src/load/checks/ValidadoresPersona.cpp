@@ -94,7 +94,8 @@ QString ValidaDocumentoEdad(const LoadContext &ctx, QStringView tipo, QStringVie
     const QString rango = ValidaEdadRango(unidad, edad);
     if (!rango.isEmpty())
         return rango;
-    if (edad == 0)
+    const DocumentoEdad &politica = ctx.variante.documentoEdad;
+    if (edad == 0 && politica.edadCeroTermina)
         return {};
     const bool anios = unidad == u"1";
     const bool cc = tipo.compare(u"CC", Qt::CaseInsensitive) == 0;
@@ -133,7 +134,7 @@ QString ValidaDocumentoEdad(const LoadContext &ctx, QStringView tipo, QStringVie
             return {};
         if (edad > (validar ? 17 : 19))
             return QStringLiteral("El tipo de Documento Registro Civil, no es valido para usuarios mayores de 19 años.");
-        if (num.size() < 6 || num.size() > 11)
+        if (num.size() < politica.largoMinimoRC || num.size() > 11)
             return QStringLiteral("Para el Documento Registro Civil, su longitud debe ser de 7 a 11 Caracteres.");
         if (!esNumero(QStringView(num).mid(3)))
             return QStringLiteral("Para el Documento Registro Civil, despues del tercer caracter debe ser numerico.");
@@ -150,7 +151,7 @@ QString ValidaDocumentoEdad(const LoadContext &ctx, QStringView tipo, QStringVie
             return QStringLiteral("El Numero Cedula de Extranjería debe ser numerico.");
         if (numero.size() != 6)
             return QStringLiteral("Para el Documento Cedula de Extranjeria, la longitud debe ser Igual a 6 Caracteres.");
-        if (edad < 19)
+        if (edad < politica.edadMinimaCE)
             return QStringLiteral("Usuario con Cedula de Extranjeria y menor de 18 Años.");
     } else if (tipo == u"PA") {
         if (anios && edad > 18)

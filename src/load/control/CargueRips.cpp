@@ -72,7 +72,7 @@ CargueRips::CargueRips(const Database &db, MonitorProceso &monitor, const Parame
       m_ctx(std::make_unique<LoadContext>(std::move(variante), parametros, &db, monitor)),
       m_grillas(std::make_unique<GrillasRechazos>()), m_tablaRechazos(std::make_unique<TablaRechazos>(db))
 {
-    auto consultas = std::make_unique<ConsultasEnMemoria>(std::make_unique<ConsultasAlmacenBD>(db));
+    auto consultas = std::make_unique<ConsultasEnMemoria>(std::make_unique<ConsultasAlmacenBD>(db, m_ctx->operadorValidacion()));
     m_consultas = consultas.get();
     m_ctx->usarAlmacen(std::move(consultas));
     m_almacen = std::make_unique<AlmacenRegistros>(*m_ctx);

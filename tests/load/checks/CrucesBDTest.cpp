@@ -153,6 +153,43 @@ TEST_P(CrucesBD, ConsultasDelArchivoDePrueba)
     }
 }
 
+// Users and invoices a validate-only run marked "V" are not stored rows:
+// a general load refuses a line that names them, and a validate-only run
+// sees only its own operator's.
+TEST_P(CrucesBD, FilasDeValidacionSoloParaSuOperador)
+{
+    for (const char *tabla : {"Rips_Usuario", "Rips_Servicios_Facturados"})
+        db().ejecutar(QStringLiteral("UPDATE %1 SET Tipo_RIPS = 'V', Cod_Usuario = 'OTRO'").arg(QLatin1String(tabla)));
+    ParametrosCarga p = ctx->parametros;
+    p.TipoRipsCargue = QStringLiteral("G");
+    p.TipoCargue = 1;
+    p.CodUsuarioActual = QStringLiteral("YO");
+    LoadContext general(LoadVariant::General(), p, &db(), monitor);
+    general.rechazos = &rechazos;
+    ContextoPrueba::llenarCodigos(general.codigos);
+    general.MatrizControl = ctx->MatrizControl;
+    general.matrizCodIps.cargar(kIps, kIps);
+    const QString linea = lineasFixture(QStringLiteral("consultas/AC000123_ips.txt")).at(0);
+    const ResultadoRegistro r = CheckRips(general, kCheckRipsAC, linea, 1, kRem);
+    EXPECT_FALSE(r.aceptado);
+    QStringList m;
+    for (const MensajeCampo &x : r.mensajes)
+        m << x.texto;
+    EXPECT_TRUE(m.contains(QStringLiteral("Factura No Encontrada en 'Servicios Facturados'"))) << m.join(u'|').toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("Paciente No Registrado en Base de Datos"))) << m.join(u'|').toStdString();
+
+    p.TipoRipsCargue = QStringLiteral("V");
+    p.TipoCargue = 0;
+    for (const char *operador : {"OTRO", "YO"}) {
+        p.CodUsuarioActual = QLatin1String(operador);
+        LoadContext validar(LoadVariant::SoloValidar(), p, &db(), monitor);
+        const bool propio = p.CodUsuarioActual == QLatin1String("OTRO");
+        EXPECT_EQ(validar.almacen().facturaAlmacenada(u"F0001", kIps), propio) << operador;
+        EXPECT_EQ(validar.almacen().persona(u"CC", u"1020304050", kRem).has_value(), propio) << operador;
+        EXPECT_EQ(validar.almacen().inicioFactura(kIps, u"F0001").encontrada, propio) << operador;
+    }
+}
+
 TEST_P(CrucesBD, ConsultaQueFallaRechazaElRegistroYQuedaEnElLog)
 {
     const QStringList lineas = lineasFixture(QStringLiteral("consultas/AC000123_ips.txt"));

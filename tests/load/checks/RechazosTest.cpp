@@ -205,14 +205,13 @@ TEST_P(TablaRechazosBD, FilasDeRptRechazos)
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("Valor en el campo Copago debe ser numérico"));
     EXPECT_EQ(q.value(5).toDouble(), 3.0);
     EXPECT_EQ(q.value(6).toString(), QStringLiteral("RE"));
-    // The invoice file cuts to 20 first, then drops the quote; the others
-    // drop it first.
-    EXPECT_EQ(q.value(7).toString(), QStringLiteral("1234567890123456789"));
+    // Every file keeps the first 20 characters as written, quote included.
+    EXPECT_EQ(q.value(7).toString(), QStringLiteral("12345678901234567'89"));
     EXPECT_EQ(q.value(8).toString(), QStringLiteral("b"));
     EXPECT_EQ(q.value(9).toString(), QString());
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(1).toInt(), 2103168);
-    EXPECT_EQ(q.value(7).toString(), QStringLiteral("12345678901234567890"));
+    EXPECT_EQ(q.value(7).toString(), QStringLiteral("12345678901234567'89"));
     // The grid keeps the field whole and the message as it was.
     EXPECT_EQ(grillas.grilla(TipoArchivo::AF).celda(1, 1), largo);
     EXPECT_EQ(grillas.grilla(TipoArchivo::AF).celda(1, 18), QStringLiteral("Valor en el campo 'Copago' debe ser numérico"));

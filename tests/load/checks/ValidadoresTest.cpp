@@ -196,6 +196,49 @@ TEST(Validadores, DocumentoContraEdad)
             << x.tipo << " " << x.numero << " " << x.edad << " " << x.unidad;
 }
 
+// Where the loads differ on identification against age, each preset with
+// the parameters of its runs (validate-only runs are TipoCargue 0).
+TEST(Validadores, DocumentoContraEdadPorVariante)
+{
+    ParametrosCarga validar;
+    validar.TipoCargue = 0;
+    ContextoPrueba general;
+    ContextoPrueba soloValidar(validar, LoadVariant::SoloValidar());
+    ContextoPrueba sinDuplicados({}, LoadVariant::SinControlDuplicados());
+    ContextoPrueba consolidada({}, LoadVariant::Consolidada());
+    LoadContext *const variantes[] = {general.ctx.get(), soloValidar.ctx.get(), sinDuplicados.ctx.get(),
+                                      consolidada.ctx.get()};
+    const char *const rc = "El tipo de Documento Registro Civil, no es valido para usuarios mayores de 19 años.";
+    const char *const rcLargo = "Para el Documento Registro Civil, su longitud debe ser de 7 a 11 Caracteres.";
+    const char *const ti = "El Usuario presenta tipo de Documento Tarjeta de Identidad, la edad debe ser menor a 23 Años.";
+    const char *const ce = "Usuario con Cedula de Extranjeria y menor de 18 Años.";
+    const char *const ccUnidad = "El Usuario presenta Cedula de Ciudadania. La Unidad de Medida deberia ser Años.";
+    struct C
+    {
+        const char *tipo, *numero;
+        int edad;
+        const char *unidad;
+        const char *mensajes[4]; // general, validate-only, no duplicate control, consolidated
+    };
+    const C casos[] = {
+        {"RC", "AB1234", 10, "1", {"", "", rcLargo, rcLargo}},
+        {"RC", "AB12345", 10, "1", {"", "", "", ""}},
+        {"RC", "AB12345", 18, "1", {"", rc, "", ""}},
+        {"TI", "123456789", 18, "1", {"", ti, "", ""}},
+        {"CE", "123456", 18, "1", {ce, ce, "", ""}},
+        {"CE", "123456", 17, "1", {ce, ce, ce, ce}},
+        {"CC", "1", 0, "2", {"", ccUnidad, ccUnidad, ccUnidad}},
+        {"CC", "1020304050", 0, "3", {"", ccUnidad, ccUnidad, ccUnidad}},
+        {"MS", "1", 0, "3", {"", "", "", ""}},
+    };
+    for (const C &x : casos)
+        for (int v = 0; v < 4; ++v)
+            EXPECT_EQ(ValidaDocumentoEdad(*variantes[v], QString::fromLatin1(x.tipo), QString::fromLatin1(x.numero), x.edad,
+                                          QString::fromLatin1(x.unidad)),
+                      QString::fromUtf8(x.mensajes[v]))
+                << "variante " << v << ": " << x.tipo << " " << x.numero << " " << x.edad << "/" << x.unidad;
+}
+
 TEST(Validadores, PrestadorYCodigos)
 {
     ContextoPrueba p;

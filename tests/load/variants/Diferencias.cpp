@@ -1,0 +1,202 @@
+#include "Diferencias.h"
+
+#include "common/MonitorProceso.h"
+#include "db/SqlQuery.h"
+#include "db/schema/Esquema.h"
+#include "load/control/CargueRips.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+namespace norvane::prueba {
+
+namespace {
+
+// Times and run numbers change from run to run.
+QString sinHoras(QString s)
+{
+    static const QRegularExpression hora(QStringLiteral("\\d{1,2}:\\d{2}(:\\d{2})?( ?[ap]\\.? ?m\\.?)?"));
+    return s.replace(hora, QStringLiteral("hh:mm"));
+}
+
+QStringList lineas(const QString &texto)
+{
+    QStringList l;
+    for (const QString &x : texto.split(u'\n', Qt::SkipEmptyParts))
+        if (!x.trimmed().isEmpty())
+            l << sinHoras(x);
+    return l;
+}
+
+QString valorTexto(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+QStringList filas(Database &db, const QString &tabla, const QStringList &fuera = {})
+{
+    QStringList l;
+    SqlQuery q(db, QStringLiteral("SELECT * FROM ") + tabla);
+    q.exec();
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QStringList celdas{tabla};
+        for (int i = 0; i < r.count(); ++i)
+            if (!fuera.contains(r.fieldName(i), Qt::CaseInsensitive))
+                celdas << r.fieldName(i).toLower() + u'=' + valorTexto(r.value(i));
+        l << celdas.join(u'|');
+    }
+    return l;
+}
+
+void copiarConjunto(const QString &conjunto, const QString &destino)
+{
+    const QDir origen(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/fixtures/variantes/") + conjunto);
+    for (const QString &n : origen.entryList(QDir::Files))
+        QFile::copy(origen.filePath(n), QDir(destino).filePath(n));
+}
+
+// The mass-load list entry of a control file: its first line's code and
+// remission date, and its path.
+QString entradaLista(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList campos = QString::fromLatin1(f.readLine()).trimmed().split(u',');
+    return campos.value(0) + QStringLiteral(", ") + campos.value(1) + QStringLiteral(", ") + QDir::toNativeSeparators(ruta);
+}
+
+} // namespace
+
+Aspectos correr(MotorPrueba m, const Corrida &c, const std::function<void(Database &)> &preparar)
+{
+    auto base = BaseTemporal::crear(m);
+    Database &db = base->db();
+    if (preparar)
+        preparar(db);
+    QTemporaryDir envio;
+    QTemporaryDir datos;
+    copiarConjunto(c.conjunto, envio.path());
+    ParametrosCarga p = c.parametros;
+    p.dirDatos = datos.path();
+    p.CargueRipsMasivo = c.controles.size() > 1;
+
+    MonitorSinVentanas monitor;
+    {
+        CargueRips carga(db, monitor, p, c.variante);
+        QString error;
+        if (!carga.iniciar(&error))
+            return {{QStringLiteral("error"), {error}}};
+        if (p.CargueRipsMasivo) {
+            QFile lista(QDir(datos.path()).filePath(kListaMasiva.toString()));
+            lista.open(QIODevice::WriteOnly);
+            for (const QString &ct : c.controles)
+                lista.write((entradaLista(QDir(envio.path()).filePath(ct)) + QStringLiteral("\r\n")).toLocal8Bit());
+            lista.close();
+            carga.CargueRipsMasivo();
+        } else {
+            carga.Cargue(QDir(envio.path()).filePath(c.controles.value(0)));
+        }
+    }
+
+    Aspectos a;
+    SqlQuery r(db, QStringLiteral("SELECT Cod_Reporte, Num_Linea, Causa_Rechazo FROM Rpt_Rechazos"));
+    r.exec();
+    while (r.next())
+        a[QStringLiteral("rechazo")] << r.value(0).toString() + u'|' + QString::number(r.value(1).toLongLong()) + u'|' +
+                                            r.value(2).toString();
+    r.terminar();
+    QStringList &contador = a[QStringLiteral("contador")];
+    for (int i = 0; i < 4; ++i)
+        contador << QStringLiteral("contador %1=%2").arg(i).arg(monitor.contador(MonitorProceso::Contador(i)));
+    contador << QStringLiteral("rotulos=%1").arg(int(monitor.rotulos()));
+    a[QStringLiteral("proceso")] = lineas(monitor.textoProceso());
+    a[QStringLiteral("calidad")] = filas(db, QStringLiteral("Rips_Calidad"));
+    for (const Tabla &t : esquema::tablasRips())
+        if (t.nombre().compare(QLatin1String("Rips_Calidad"), Qt::CaseInsensitive) != 0)
+            a[QStringLiteral("fila")] << filas(db, t.nombre(), {QStringLiteral("Fecha_Sistema")});
+
+    const QDir dir(datos.path());
+    for (const auto &[carpeta, aspecto] : {std::pair{QStringLiteral("Rechazos"), QStringLiteral("err")},
+                                           std::pair{QStringLiteral("InformesRIPS"), QStringLiteral("archivo")}}) {
+        QDirIterator it(dir.filePath(carpeta), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            const QString nombre = dir.relativeFilePath(ruta);
+            if (aspecto == QLatin1String("archivo")) {
+                a[aspecto] << nombre;
+                continue;
+            }
+            QFile f(ruta);
+            f.open(QIODevice::ReadOnly);
+            for (const QString &l : lineas(QString::fromLatin1(f.readAll()).remove(u'\r')))
+                a[aspecto] << nombre + QStringLiteral(": ") + l;
+        }
+    }
+    return a;
+}
+
+QStringList diferencias(const Aspectos &base, const Aspectos &variante, const QStringList &aspectos)
+{
+    QStringList nombres = aspectos;
+    if (nombres.isEmpty()) {
+        nombres = base.keys() + variante.keys();
+        nombres.removeDuplicates();
+    }
+    QStringList d;
+    for (const QString &n : nombres) {
+        QStringList b = base.value(n);
+        QStringList v = variante.value(n);
+        // Rows common to both sides go, each once.
+        for (qsizetype i = b.size() - 1; i >= 0; --i) {
+            const qsizetype j = v.indexOf(b[i]);
+            if (j >= 0) {
+                v.removeAt(j);
+                b.removeAt(i);
+            }
+        }
+        for (const QString &x : b)
+            d << u'-' + n + QStringLiteral(": ") + x;
+        for (const QString &x : v)
+            d << u'+' + n + QStringLiteral(": ") + x;
+    }
+    d.sort();
+    return d;
+}
+
+QStringList inesperadas(const QStringList &diferencias, const QStringList &esperadas)
+{
+    QStringList fuera;
+    QList<bool> usada(esperadas.size(), false);
+    for (const QString &d : diferencias) {
+        bool vista = false;
+        for (qsizetype i = 0; i < esperadas.size() && !vista; ++i) {
+            const QString &e = esperadas[i];
+            if (e.endsWith(u'*') ? d.startsWith(e.chopped(1)) : d == e) {
+                usada[i] = true;
+                vista = true;
+            }
+        }
+        if (!vista)
+            fuera << QStringLiteral("no esperada: ") + d;
+    }
+    for (qsizetype i = 0; i < esperadas.size(); ++i)
+        if (!usada[i])
+            fuera << QStringLiteral("no ocurrió: ") + esperadas[i];
+    return fuera;
+}
+
+} // namespace norvane::prueba

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "BaseDePrueba.h"
+
+#include "load/checks/LoadContext.h"
+#include "load/checks/LoadVariant.h"
+
+#include <QMap>
+#include <QStringList>
+#include <functional>
+
+namespace norvane::prueba {
+
+// One run of a fixture set through the load driver.
+struct Corrida
+{
+    LoadVariant variante = LoadVariant::General();
+    // dirDatos is set by the harness; the rest is the caller's.
+    ParametrosCarga parametros;
+    // Folder under tests/fixtures/variantes/ and the control files of the
+    // run in it: one runs as a run of one control file, several as a mass
+    // run (CargueIps.Brv written with their paths).
+    QString conjunto;
+    QStringList controles;
+};
+
+// What a run leaves, as rows of text by aspect:
+//   rechazo   Rpt_Rechazos: report code|line|message
+//   contador  the four counters and the counter labels
+//   proceso   the lines of the process log
+//   calidad   Rips_Calidad rows
+//   fila      every loaded-record table, row by row, column=value but
+//             Fecha_Sistema
+//   err       the .Err reports, file name and line
+//   archivo   the archive copies below InformesRIPS
+using Aspectos = QMap<QString, QStringList>;
+
+// Runs c into a fresh database of engine m; preparar fills what the set
+// needs (institutions, remissions) first.
+Aspectos correr(MotorPrueba m, const Corrida &c, const std::function<void(Database &)> &preparar = {});
+
+// The rows of the given aspects (all when empty) that only one side holds:
+// "-aspect: row" only in base, "+aspect: row" only in variante. Sorted.
+QStringList diferencias(const Aspectos &base, const Aspectos &variante, const QStringList &aspectos = {});
+
+// The differences that the expected list does not name, and the expected
+// entries that no difference matched. An entry ending in "*" matches every
+// difference that starts with the rest of it.
+QStringList inesperadas(const QStringList &diferencias, const QStringList &esperadas);
+
+} // namespace norvane::prueba
