@@ -17,6 +17,10 @@ void preparar(Database &db)
                                "VALUES (?, ?, ?)"),
                 {QStringLiteral("050010000101"), QStringLiteral("IPS PRUEBA"), QStringLiteral("05001")});
     db.ejecutar(QStringLiteral("INSERT INTO Medicamento (Cod_Medicamento) VALUES (?)"), {QStringLiteral("19812345")});
+    // The provider set's remission was received: the general load keeps
+    // quality counts for it.
+    db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision (Remision, Cod_Remision, Cod_Ips) VALUES (?, ?, ?)"),
+                {QStringLiteral("050010000101000123"), QStringLiteral("000123"), QStringLiteral("050010000101")});
 }
 
 ParametrosCarga parametros(bool validar)
@@ -58,19 +62,52 @@ protected:
 
 TEST_P(SoloValidar, SoloLasDiferenciasDelModo)
 {
+    // Every file closes with the mode's own totals and counter captions.
+    const QStringList totales{
+        QStringLiteral("+contador: rotulos=1"),
+        QStringLiteral("-contador: rotulos=0"),
+        QStringLiteral("+proceso:           Registros Validados                        :*"),
+        QStringLiteral("+proceso:           Registros Correctos                        :*"),
+        QStringLiteral("+proceso:           Registros Errados                           :*"),
+        QStringLiteral("-proceso:           Registros Leídos                           :*"),
+        QStringLiteral("-proceso:           Registros Insertados                      :*"),
+        QStringLiteral("-proceso:           Registros Repetidos                       :*"),
+        QStringLiteral("-proceso:           Registros Rechazados Cargue      :*"),
+    };
     const struct
     {
         const char *conjunto;
         const char *control;
         QStringList esperadas;
     } casos[] = {
-        {"ips", "CT000123.txt", {}},
+        {"ips",
+         "CT000123.txt",
+         {
+             // Department 05: RC over 17 and TI from 18 are refused; an age
+             // of 0 goes through the rules, so a CC aged in months is.
+             QStringLiteral("+rechazo: 2103167|5|El tipo de Documento Registro Civil, no es valido para usuarios "
+                            "mayores de 19 años."),
+             QStringLiteral("+rechazo: 2103167|6|El Usuario presenta tipo de Documento Tarjeta de Identidad, la "
+                            "edad debe ser menor a 23 Años."),
+             QStringLiteral("+rechazo: 2103167|7|El Usuario presenta Cedula de Ciudadania. La Unidad de Medida "
+                            "deberia ser Años."),
+             // No quality counts for the received remission.
+             QStringLiteral("-calidad: Rips_Calidad|remision_calidad=050010000101000123|*"),
+         }},
         {"eas", "CT000457.txt", {}},
-        {"consolidado", "CT000777.txt", {}},
+        {"consolidado",
+         "CT000777.txt",
+         {
+             // The AD lines whose trailing remission is missing or empty.
+             QStringLiteral("-rechazo: 2103166|2|Número de campos menor al esperado"),
+             QStringLiteral("-rechazo: 2103166|3|Número de campos menor al esperado"),
+             QStringLiteral("+rechazo: 2103166|2|Campo Remison Requerido para Consolidados."),
+             QStringLiteral("+rechazo: 2103166|3|Campo Remison Requerido para Consolidados."),
+         }},
     };
     for (const auto &c : casos) {
         const QStringList d = comparar(QLatin1String(c.conjunto), QLatin1String(c.control));
-        const QStringList fuera = inesperadas(d, c.esperadas);
+        const QStringList fuera = inesperadas(d, totales + c.esperadas);
         EXPECT_TRUE(fuera.isEmpty()) << c.conjunto << ":\n" << fuera.join(u'\n').toStdString();
     }
 }
