@@ -113,7 +113,7 @@ void ModeloRangos::cargarPredefinido(Predefinido p)
 
 QString ModeloRangos::salirDeCelda(int fila, int columna, const QString &texto)
 {
-    if (texto == kYMas)
+    if (texto == kYMas || !m_politica.reglasAlSalir)
         return texto;
     QString t = texto;
     if (!t.trimmed().isEmpty())
@@ -172,17 +172,20 @@ std::optional<QString> ModeloRangos::validar()
 {
     removerFilasVacias();
     if (m_filas.isEmpty())
-        return QStringLiteral("No se han establecido los Rangos de Edad");
+        return m_politica.sinRangos;
+    const auto num = [this](int n) {
+        return m_politica.numeroConSigno ? u' ' + QString::number(n) : QString::number(n);
+    };
     for (int b = 0; b < numeroFilas(); ++b) {
         const FilaRango &f = m_filas.at(b);
-        const int fila = b + 1;
+        const QString fila = num(b + 1);
         if (numeroInicial(f.hasta) < numeroInicial(f.desde) && f.hasta != kYMas)
             return QStringLiteral("El Numero de la casilla 'Edad Desde' debe ser menor que El Numero de la casilla "
                                   "'Edad Hasta' en la fila %1")
                 .arg(fila);
         for (int t = 0; t < b; ++t) {
             if (m_filas.at(t) == f)
-                return QStringLiteral("El Rango %1 y el Rango %2 son iguales").arg(t + 1).arg(fila);
+                return QStringLiteral("El Rango %1 y el Rango %2 son iguales").arg(num(t + 1), fila);
         }
         if (f.desde.trimmed().isEmpty() || f.hasta.trimmed().isEmpty())
             return QStringLiteral("La fila %1 está incompleta").arg(fila);
@@ -252,7 +255,7 @@ std::optional<QList<RangoDias>> EncontrarRangosenDias(ModeloRangos &modelo, Inte
                                                       const QString &tituloAplicacion)
 {
     if (modelo.validar()) {
-        mensajes.mostrar(tituloAplicacion, kMsgRangosInvalidos, InterfazMensajes::Icono::Advertencia);
+        mensajes.mostrar(tituloAplicacion, modelo.politica().rangosInvalidos, InterfazMensajes::Icono::Advertencia);
         return std::nullopt;
     }
     return modelo.enDias();

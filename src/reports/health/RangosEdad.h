@@ -33,12 +33,22 @@ struct RangoDias
 inline const QString kYMas = QStringLiteral("y Mas");
 inline constexpr qint64 kSinLimite = 999999999;
 
+inline const QString kMsgRangosInvalidos = QStringLiteral("Hay errores en los Rangos de Edad o no se han establecido");
+
 // What differs between the windows that keep an age grid.
 struct PoliticaRangos
 {
     int maximoRangos = 132;
     // Opening the panel on a grid without ranges leaves one empty row.
     bool filaVaciaAlAbrir = true;
+    // Leaving an age cell applies the rules of zero and "y Mas"; without
+    // them the cell keeps the text as typed.
+    bool reglasAlSalir = true;
+    // The validation's texts: no range at all, and a bad grid met by a
+    // report; range numbers written with a blank in the sign position.
+    QString sinRangos = QStringLiteral("No se han establecido los Rangos de Edad");
+    QString rangosInvalidos = kMsgRangosInvalidos;
+    bool numeroConSigno = false;
 };
 
 // The age ranges of a report window: the rows of its grid and the rules
@@ -98,11 +108,9 @@ private:
     QList<FilaRango> m_filas;
 };
 
-inline const QString kMsgRangosInvalidos = QStringLiteral("Hay errores en los Rangos de Edad o no se han establecido");
-
 // Validates silently and gives the ranges in days; on a bad grid tells the
-// operator "Hay errores en los Rangos de Edad o no se han establecido" and
-// gives nullopt.
+// operator the policy's message ("Hay errores en los Rangos de Edad o no se
+// han establecido") and gives nullopt.
 std::optional<QList<RangoDias>> EncontrarRangosenDias(ModeloRangos &modelo, InterfazMensajes &mensajes,
                                                       const QString &tituloAplicacion);
 

@@ -61,21 +61,7 @@ QString claveTexto(ClaveFrecuencia c)
 void prepararRangos(const Database &db, const QList<RangoDias> &rangos)
 {
     const Dialect &d = db.dialecto();
-    db.ejecutar(d.borrarTablaSiExiste(kRangos), {}, kContexto);
-    db.ejecutar(d.crearTablaTemporal(kRangos, QStringLiteral("Rango ") + d.tipoEntero() + QStringLiteral(", Desde ")
-                                                  + d.tipoEnteroLargo() + QStringLiteral(", Hasta ")
-                                                  + d.tipoEnteroLargo()),
-                {}, kContexto);
-    constexpr int kLote = 100;
-    for (qsizetype i = 0; i < rangos.size(); i += kLote) {
-        const qsizetype n = qMin<qsizetype>(kLote, rangos.size() - i);
-        QVariantList v;
-        for (qsizetype j = i; j < i + n; ++j)
-            v << rangos[j].numero << rangos[j].desde << rangos[j].hasta;
-        db.ejecutar(QStringLiteral("INSERT INTO ") + kRangos + QStringLiteral(" (Rango, Desde, Hasta) VALUES ")
-                        + QStringList(n, QStringLiteral("(?, ?, ?)")).join(QLatin1String(", ")),
-                    v, kContexto);
-    }
+    CrearTablaRangos(db, rangos);
     db.ejecutar(d.borrarTablaSiExiste(kEdades), {}, kContexto);
     db.ejecutar(d.crearTablaTemporal(kEdades, QStringLiteral("Tipo_Edad ") + d.tipoEntero() + QStringLiteral(", Edad ")
                                                   + d.tipoEntero() + QStringLiteral(", Rango ") + d.tipoEntero()),
@@ -94,6 +80,27 @@ void prepararRangos(const Database &db, const QList<RangoDias> &rangos)
 }
 
 } // namespace
+
+void CrearTablaRangos(const Database &db, const QList<RangoDias> &rangos, const QStringList &titulos)
+{
+    const Dialect &d = db.dialecto();
+    db.ejecutar(d.borrarTablaSiExiste(kRangos), {}, kContexto);
+    db.ejecutar(d.crearTablaTemporal(kRangos, QStringLiteral("Rango ") + d.tipoEntero() + QStringLiteral(", Desde ")
+                                                  + d.tipoEnteroLargo() + QStringLiteral(", Hasta ")
+                                                  + d.tipoEnteroLargo() + QStringLiteral(", Titulo ") + d.tipoTexto(100)),
+                {}, kContexto);
+    constexpr int kLote = 100;
+    for (qsizetype i = 0; i < rangos.size(); i += kLote) {
+        const qsizetype n = qMin<qsizetype>(kLote, rangos.size() - i);
+        QVariantList v;
+        for (qsizetype j = i; j < i + n; ++j)
+            v << rangos[j].numero << rangos[j].desde << rangos[j].hasta
+              << (j < titulos.size() ? QVariant(titulos[j]) : QVariant(QMetaType(QMetaType::QString)));
+        db.ejecutar(QStringLiteral("INSERT INTO ") + kRangos + QStringLiteral(" (Rango, Desde, Hasta, Titulo) VALUES ")
+                        + QStringList(n, QStringLiteral("(?, ?, ?, ?)")).join(QLatin1String(", ")),
+                    v, kContexto);
+    }
+}
 
 QString nombreTabla(TablaFrecuencia t)
 {

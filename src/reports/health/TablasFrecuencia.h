@@ -38,6 +38,11 @@ void BorraDatosTemporal(const Database &db, const QString &operador, TablaFrecue
 // Empties the operator's rows of a report table keyed by Cod_Usuario_Rpt.
 void EliminarReporte(const Database &db, const QString &operador, const QString &tabla);
 
+// The temporary table Tmp_Rangos_Edad (Rango, Desde, Hasta, Titulo) of the
+// ranges in days, each with its caption when titulos gives one: the table
+// a count joins to put every service under each range that holds its age.
+void CrearTablaRangos(const Database &db, const QList<RangoDias> &rangos, const QStringList &titulos = {});
+
 // One build of a frequency table.
 struct PeticionFrecuencia
 {
