@@ -11,6 +11,7 @@
 #include "export/afiliacion/ui/ComandosExportacionAfiliacion.h"
 #include "query/ui/ComandosConsulta.h"
 #include "reports/health/ui/ComandosSalud.h"
+#include "reports/control/ui/ComandosControl.h"
 
 #include <QApplication>
 
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     norvane::afiliacion::ui::RegistrarExportacionAfiliacion(ventana);
     norvane::ui::RegistrarConsulta(ventana);
     norvane::salud::RegistrarSaludPublica(ventana);
+    norvane::control::RegistrarReportesControl(ventana);
     if (!ventana.Iniciar())
         return ventana.codigoSalida();
     ventana.showMaximized();

@@ -80,6 +80,18 @@ QList<Migracion> todasLasMigraciones()
                        for (const Tabla &t : tablasArchivosAfiliacion())
                            crearOCompletar(ctx, t);
                    }};
+    m << Migracion{QStringLiteral("0031_control_vinculados"), QStringLiteral("Reportes de control de vinculados"),
+                   [](ContextoMigracion &ctx) {
+                       for (const Tabla &t : tablasControl())
+                           crearOCompletar(ctx, t);
+                       // The linked users with the provider of each of their invoices, as
+                       // the payments report reads them.
+                       ctx.db().ejecutar(QStringLiteral(
+                           "CREATE VIEW Rips_Usuario_Afil AS SELECT DISTINCT V.TIPO_DOC, V.NUM_DOC, V.MUNICIPIO, "
+                           "V.PRIMER_NOMBRE, V.SEGUNDO_NOMBRE, V.PRIMER_APELLIDO, V.SEGUNDO_APELLIDO, V.NIVEL_SISBEN, "
+                           "F.NUM_FAC, F.FECHA_FAC, F.IPS AS Cod_IPS FROM RIPS_USUARIOS_VINCULADOS V INNER JOIN "
+                           "RIPS_USUARIOS_FACTURAS F ON F.TIPO_DOC = V.TIPO_DOC AND F.NUM_DOC = V.NUM_DOC"));
+                   }};
     // The per-person query finds a person's records by document.
     m << Migracion{QStringLiteral("0033_indices_consulta"), QStringLiteral("Índices de la consulta por usuario"),
                    [](ContextoMigracion &ctx) {

@@ -28,6 +28,8 @@ namespace norvane::esquema {
 //                      affiliation export reads (outside data, shipped empty)
 //   0035_archivos_afiliacion  the subsidised regime, SISBEN and the contract
 //                      tables of the affiliation and contract files
+//   0031_control_vinculados  identification of linked users, contributory
+//                      beneficiaries and the billing consolidation
 QList<Migracion> todasLasMigraciones();
 
 // Table groups of the schema, one file each.
@@ -53,6 +55,7 @@ void estructuraSalud(ContextoMigracion &ctx);
 void semillasSalud(ContextoMigracion &ctx);
 QList<Tabla> tablasExportacionAfiliacion(); // read by the affiliation export
 QList<Tabla> tablasArchivosAfiliacion();    // and by its affiliation and contract files
+QList<Tabla> tablasControl();               // control reports of the linked population
 
 // Creates the table, or adds the columns it lacks when another migration
 // created it first.

@@ -1,0 +1,263 @@
+#include "reports/control/TablasTrabajoControl.h"
+
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "reports/health/RangosEdad.h"
+#include "reports/health/TablasFrecuencia.h"
+
+namespace norvane::control {
+
+namespace {
+
+const char *const kContexto = "tablas de los reportes de control";
+
+// Drops the connection's table of that name and creates it anew.
+void crearTemporal(const Database &db, const QString &nombre, const QStringList &columnas)
+{
+    const Dialect &d = db.dialecto();
+    db.ejecutar(d.borrarTablaSiExiste(nombre), {}, kContexto);
+    db.ejecutar(d.crearTablaTemporal(nombre, columnas.join(QStringLiteral(", "))), {}, kContexto);
+}
+
+QString suma(const QString &condicion)
+{
+    return QStringLiteral("SUM(CASE WHEN ") + condicion + QStringLiteral(" THEN 1 ELSE 0 END)");
+}
+
+struct FuenteEstadistica
+{
+    QString tabla;
+    QString fecha;  // the period's column
+    QString salida; // exit column of the stay; empty for procedures
+};
+
+FuenteEstadistica fuente(ServicioEstadistica s)
+{
+    switch (s) {
+    case ServicioEstadistica::Hospitalizacion:
+        return {QStringLiteral("Rips_Hospitalizacion"), QStringLiteral("Fecha_Ingreso"), QStringLiteral("Fecha_Egreso")};
+    case ServicioEstadistica::Urgencia:
+        return {QStringLiteral("Rips_Urgencia"), QStringLiteral("Fecha_Ingreso"), QStringLiteral("Fecha_Salida_Obs")};
+    case ServicioEstadistica::Procedimiento:
+        break;
+    }
+    return {QStringLiteral("Rips_Procedimiento"), QStringLiteral("Fecha_Procedimiento"), QString()};
+}
+
+QString condicionTipo(const QString &columna, TipoRips tipo, QVariantList &valores)
+{
+    if (tipo == TipoRips::Ninguno)
+        return {};
+    valores << (tipo == TipoRips::Contratados ? QStringLiteral("C") : QStringLiteral("G"));
+    return QStringLiteral(" AND ") + columna + QStringLiteral(" = ?");
+}
+
+} // namespace
+
+bool hayRegistros(const Database &db, const QString &tabla)
+{
+    return db.escalar(db.dialecto().limitar(QStringLiteral("SELECT 1 FROM ") + tabla, 1), {}, kContexto).isValid();
+}
+
+QString tablaEstadistica(ServicioEstadistica s)
+{
+    switch (s) {
+    case ServicioEstadistica::Hospitalizacion:
+        return QStringLiteral("RIPS_HOSPITALIZACION_ESTADISTICA");
+    case ServicioEstadistica::Urgencia:
+        return QStringLiteral("RIPS_URGENCIA_ESTADISTICA");
+    case ServicioEstadistica::Procedimiento:
+        break;
+    }
+    return QStringLiteral("RIPS_PROCEDIMIENTO_ESTADISTICA");
+}
+
+void ConstruirEstadistica(const Database &db, ServicioEstadistica s, const QList<RangoEstadistica> &rangos,
+                          const QDate &inicio, const QDate &fin)
+{
+    const Dialect &d = db.dialecto();
+    const FuenteEstadistica f = fuente(s);
+    const QString tabla = tablaEstadistica(s);
+    const QString numero = d.tipoNumerico(10, 0);
+    QStringList columnas{QStringLiteral("MUNI ") + d.tipoTexto(5), QStringLiteral("IPS ") + d.tipoTexto(15),
+                         QStringLiteral("EDAD ") + numero, QStringLiteral("REDAD ") + d.tipoTexto(100)};
+    QStringList nombres{QStringLiteral("MUNI"), QStringLiteral("IPS"), QStringLiteral("EDAD"), QStringLiteral("REDAD")};
+    QStringList contadores{QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"), QStringLiteral("SM"),
+                           QStringLiteral("SF"), QStringLiteral("ZU"), QStringLiteral("ZR")};
+    if (!f.salida.isEmpty())
+        contadores << QStringLiteral("P1") << QStringLiteral("P2");
+    for (const QString &c : contadores)
+        columnas << c + u' ' + numero;
+    nombres << contadores;
+    crearTemporal(db, tabla, columnas);
+
+    QList<salud::RangoDias> dias;
+    QStringList titulos;
+    for (qsizetype i = 0; i < rangos.size(); ++i) {
+        dias << salud::RangoDias{int(i), rangos[i].desde, rangos[i].hasta};
+        titulos << rangos[i].titulo;
+    }
+    salud::CrearTablaRangos(db, dias, titulos);
+
+    QStringList sumas{suma(QStringLiteral("V.NIVEL_SISBEN = 1")), suma(QStringLiteral("V.NIVEL_SISBEN = 2")),
+                      suma(QStringLiteral("V.NIVEL_SISBEN = 3")), suma(QStringLiteral("V.SEXO = 'M'")),
+                      suma(QStringLiteral("V.SEXO = 'F'")),       suma(QStringLiteral("V.ZONA = 'U'")),
+                      suma(QStringLiteral("V.ZONA = 'R'"))};
+    if (!f.salida.isEmpty()) {
+        // A stay without exit date has no day count and falls under "2 or more".
+        const QString estancia = d.diasEntre(QStringLiteral("U.") + f.fecha, QStringLiteral("U.") + f.salida);
+        sumas << suma(estancia + QStringLiteral(" < 2"))
+              << QStringLiteral("SUM(CASE WHEN ") + estancia + QStringLiteral(" < 2 THEN 0 ELSE 1 END)");
+    }
+    // A person stands once per remission in the linked users: each service
+    // meets one row of its person.
+    db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombres.join(QStringLiteral(", "))
+                    + QStringLiteral(") SELECT V.MUNICIPIO, U.Cod_IPS, E.Rango, MAX(E.Titulo), ")
+                    + sumas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + f.tabla
+                    + QStringLiteral(" U INNER JOIN (SELECT TIPO_DOC, NUM_DOC, MAX(MUNICIPIO) AS MUNICIPIO, "
+                                     "MAX(EDAD) AS EDAD, MAX(SEXO) AS SEXO, MAX(ZONA) AS ZONA, MIN(NIVEL_SISBEN) AS "
+                                     "NIVEL_SISBEN FROM RIPS_USUARIOS_VINCULADOS GROUP BY TIPO_DOC, NUM_DOC) V "
+                                     "ON V.NUM_DOC = U.Num_Documento AND V.TIPO_DOC = U.Tipo_Documento "
+                                     "INNER JOIN Tmp_Rangos_Edad E ON V.EDAD >= E.Desde AND V.EDAD <= E.Hasta "
+                                     "WHERE V.NIVEL_SISBEN IN (1, 2, 3) AND U.")
+                    + f.fecha + QStringLiteral(" >= ? AND U.") + f.fecha
+                    + QStringLiteral(" <= ? GROUP BY E.Rango, V.MUNICIPIO, U.Cod_IPS"),
+                {d.valorFecha(inicio), d.valorFecha(fin)}, kContexto);
+}
+
+void ConstruirReingresosUrgencias(const Database &db)
+{
+    const Dialect &d = db.dialecto();
+    crearTemporal(db, QStringLiteral("RIPS_URGENCIA_REINGRESO"),
+                  {QStringLiteral("NUM_FAC ") + d.tipoTexto(20), QStringLiteral("TIPO_DOC ") + d.tipoTexto(3),
+                   QStringLiteral("NUM_DOC ") + d.tipoTexto(20), QStringLiteral("FECHA_ING ") + d.tipoTexto(10),
+                   QStringLiteral("HORA_ING ") + d.tipoHora(), QStringLiteral("IPS ") + d.tipoTexto(15),
+                   QStringLiteral("PERMANENCIA ") + d.tipoNumerico(10, 0)});
+    // U is the earlier visit, U2 the return: not the same admission, an exit
+    // before the return (by date, or by hour on the same date), one provider.
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_URGENCIA_REINGRESO (NUM_FAC, TIPO_DOC, NUM_DOC, FECHA_ING, HORA_ING, "
+                               "IPS, PERMANENCIA) SELECT MAX(U2.Num_Factura), U2.Tipo_Documento, U2.Num_Documento, ")
+                    + d.subcadena(QStringLiteral("CAST(U2.Fecha_Ingreso AS VARCHAR(10))"), QStringLiteral("1"), QStringLiteral("10"))
+                    + QStringLiteral(", U2.Hora_Ingreso, U2.Cod_IPS, MIN(")
+                    + d.diasEntre(QStringLiteral("U.Fecha_Salida_Obs"), QStringLiteral("U2.Fecha_Ingreso"))
+                    + QStringLiteral(") FROM Rips_Urgencia U INNER JOIN Rips_Urgencia U2 ON U.Num_Documento = "
+                                     "U2.Num_Documento AND U.Tipo_Documento = U2.Tipo_Documento AND U.Cod_IPS = U2.Cod_IPS "
+                                     "WHERE ((U.Fecha_Ingreso <> U2.Fecha_Ingreso AND U.Hora_Ingreso <> U2.Hora_Ingreso) "
+                                     "OR (U.Fecha_Ingreso <> U2.Fecha_Ingreso AND U.Hora_Ingreso = U2.Hora_Ingreso) "
+                                     "OR (U.Fecha_Ingreso = U2.Fecha_Ingreso AND U.Hora_Ingreso <> U2.Hora_Ingreso)) "
+                                     "AND (U.Fecha_Salida_Obs < U2.Fecha_Ingreso OR (U.Fecha_Salida_Obs = U2.Fecha_Ingreso "
+                                     "AND U.Hora_Salida_Obs < U2.Hora_Ingreso)) "
+                                     "GROUP BY U2.Tipo_Documento, U2.Num_Documento, U2.Fecha_Ingreso, U2.Hora_Ingreso, "
+                                     "U2.Cod_IPS"),
+                {}, kContexto);
+}
+
+void ConstruirReingresosProcedimiento(const Database &db)
+{
+    const Dialect &d = db.dialecto();
+    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"),
+                  {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3),
+                   QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
+                   QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
+    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"),
+                  {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOC ") + d.tipoTexto(3),
+                   QStringLiteral("NUM_DOC ") + d.tipoTexto(20), QStringLiteral("PROCEDIMIENTO ") + d.tipoTexto(8),
+                   QStringLiteral("FECHA ") + d.tipoFecha(), QStringLiteral("TIEMPO ") + d.tipoNumerico(10, 0),
+                   QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
+                               "FECHA_PROCEDIMIENTO) SELECT P.Cod_IPS, P.Tipo_Documento, P.Num_Documento, "
+                               "P.Fecha_Procedimiento FROM Rips_Procedimiento P INNER JOIN Cups C ON "
+                               "P.Cod_Procedimiento = C.Cod_Cups"),
+                {}, kContexto);
+    const QString tiempo = d.diasEntre(QStringLiteral("P.FECHA_PROCEDIMIENTO"), QStringLiteral("H.Fecha_Ingreso"));
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_REINGRESO (COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
+                               "FECHA, TIEMPO, FECHA_PROCEDIMIENTO) SELECT H.Cod_IPS, H.Tipo_Documento, H.Num_Documento, "
+                               "H.Cod_Dx_Ppal_In, H.Fecha_Ingreso, ")
+                    + tiempo
+                    + QStringLiteral(", P.FECHA_PROCEDIMIENTO FROM RIPS_PROCEDIMIENTO_TEMP P INNER JOIN Rips_Hospitalizacion H "
+                                     "ON H.Num_Documento = P.NUM_DOCUMENTO AND H.Tipo_Documento = P.TIPO_DOCUMENTO AND "
+                                     "H.Cod_IPS = P.COD_IPS WHERE H.Fecha_Ingreso > P.FECHA_PROCEDIMIENTO "
+                                     "GROUP BY H.Cod_IPS, H.Num_Documento, H.Tipo_Documento, H.Cod_Dx_Ppal_In, "
+                                     "H.Fecha_Ingreso, P.FECHA_PROCEDIMIENTO"),
+                {}, kContexto);
+}
+
+QString tablaNeto(FuenteNeto f)
+{
+    return f == FuenteNeto::Consulta ? QStringLiteral("RIPS_CONSULTA_NETO") : QStringLiteral("RIPS_PROCEDIMIENTO_NETO");
+}
+
+void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, const QDate &fin, TipoRips tipo)
+{
+    const Dialect &d = db.dialecto();
+    const bool consulta = f == FuenteNeto::Consulta;
+    const QString tabla = tablaNeto(f);
+    crearTemporal(db, tabla,
+                  {QStringLiteral("COD_MUN ") + d.tipoTexto(5), QStringLiteral("COD_IPS ") + d.tipoTexto(15),
+                   QStringLiteral("COD_DX ") + d.tipoTexto(6), QStringLiteral("VALOR ") + d.tipoNumerico(15, 2)});
+    const QString valor = consulta ? QStringLiteral("C.Neto_Pagar") : QStringLiteral("C.Valor_Procedimiento");
+    const QString fecha = consulta ? QStringLiteral("C.Fecha_Consulta") : QStringLiteral("C.Fecha_Procedimiento");
+    QVariantList valores{d.valorFecha(inicio), d.valorFecha(fin)};
+    const QString tipoRips = condicionTipo(QStringLiteral("C.Tipo_RIPS"), tipo, valores);
+    db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (COD_MUN, COD_IPS, COD_DX, VALOR) "
+                "SELECT M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, ") + valor
+                    + QStringLiteral(" FROM ") + (consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento"))
+                    + QStringLiteral(" C INNER JOIN Rips_Usuario U ON C.Tipo_Documento = U.Tipo_Documento AND "
+                                     "C.Num_Documento = U.Num_Documento AND C.Remision = U.Remision INNER JOIN Municipio M "
+                                     "ON M.Cod_Municipio = ")
+                    + d.concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")})
+                    + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ?")
+                    + tipoRips + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, ") + valor,
+                valores, kContexto);
+}
+
+void ConstruirConsolidado(const Database &db, const QString &operador, const QDate &inicio, const QDate &fin,
+                          const QString &institucion, TipoRips tipo)
+{
+    const Dialect &d = db.dialecto();
+    // The invoices of the period, provider and type, as a filter on alias SF.
+    QVariantList filtroValores{d.valorFecha(inicio), d.valorFecha(fin)};
+    QString filtro = QStringLiteral("SF.Fecha_Factura >= ? AND SF.Fecha_Factura <= ?");
+    if (!institucion.isEmpty()) {
+        filtro += QStringLiteral(" AND SF.Cod_IPS = ?");
+        filtroValores << institucion;
+    }
+    filtro += condicionTipo(QStringLiteral("SF.Tipo_RIPS"), tipo, filtroValores);
+    const QString ano = d.anio(QStringLiteral("SF.Fecha_Factura"));
+    const QString mes = d.mes(QStringLiteral("SF.Fecha_Factura"));
+
+    // Every service record of an invoice is one attention: the six tables
+    // add up (UNION ALL). A record belongs to the invoice of its remission.
+    QStringList ramas;
+    QVariantList todos{operador};
+    todos << filtroValores;
+    for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
+                          "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
+        ramas << QStringLiteral("SELECT SF.Cod_IPS AS Cod_IPS, ") + ano + QStringLiteral(" AS Ano, ") + mes
+                     + QStringLiteral(" AS Mes, COUNT(*) AS Atenciones FROM Rips_Servicios_Facturados SF INNER JOIN ")
+                     + QString::fromLatin1(t)
+                     + QStringLiteral(" RC ON RC.Cod_IPS = SF.Cod_IPS AND RC.Num_Factura = SF.Num_Factura AND "
+                                      "RC.Remision = SF.Remision WHERE ")
+                     + filtro + QStringLiteral(" GROUP BY SF.Cod_IPS, ") + ano + QStringLiteral(", ") + mes;
+        todos << filtroValores;
+    }
+
+    Transaccion tx(db, kContexto);
+    db.ejecutar(QStringLiteral("DELETE FROM Rpt_Servicios_Facturados WHERE Cod_Usuario = ?"), {operador}, kContexto);
+    db.ejecutar(QStringLiteral("INSERT INTO Rpt_Servicios_Facturados (Cod_IPS, Valor_Factura, Num_Usuarios, Mes, Ano, "
+                               "Cod_Usuario, Num_Facturas) SELECT F.Cod_IPS, F.Valor, COALESCE(A.Atenciones, 0), F.Mes, "
+                               "F.Ano, ?, F.Facturas FROM (SELECT SF.Cod_IPS AS Cod_IPS, ")
+                    + ano + QStringLiteral(" AS Ano, ") + mes
+                    + QStringLiteral(" AS Mes, SUM(SF.Neto_Pagar_Contratante) AS Valor, COUNT(DISTINCT SF.Num_Factura) "
+                                     "AS Facturas FROM Rips_Servicios_Facturados SF WHERE ")
+                    + filtro + QStringLiteral(" GROUP BY SF.Cod_IPS, ") + ano + QStringLiteral(", ") + mes
+                    + QStringLiteral(") F LEFT JOIN (SELECT Q.Cod_IPS, Q.Ano, Q.Mes, SUM(Q.Atenciones) AS Atenciones "
+                                     "FROM (")
+                    + ramas.join(QStringLiteral(" UNION ALL "))
+                    + QStringLiteral(") Q GROUP BY Q.Cod_IPS, Q.Ano, Q.Mes) A ON A.Cod_IPS = F.Cod_IPS AND A.Ano = "
+                                     "F.Ano AND A.Mes = F.Mes"),
+                todos, kContexto);
+    tx.confirmar();
+}
+
+} // namespace norvane::control

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "reports/control/ContextoControl.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace norvane {
+class Database;
+}
+
+namespace norvane::control {
+
+// The work tables of the control reports. Those rebuilt per report are
+// temporary tables of the connection (the viewer reads them on the same
+// one); the billing consolidation keeps the operator's rows of the shared
+// Rpt_Servicios_Facturados. Every failure throws DbError.
+
+// True when the stored table holds at least one row.
+bool hayRegistros(const Database &db, const QString &tabla);
+
+// The services of the age-range statistics.
+enum class ServicioEstadistica { Hospitalizacion, Urgencia, Procedimiento };
+QString tablaEstadistica(ServicioEstadistica s);
+
+// One age range: bounds in days (both included) and caption.
+struct RangoEstadistica
+{
+    qint64 desde = 0;
+    qint64 hasta = 0;
+    QString titulo;
+};
+
+// RIPS_{HOSPITALIZACION,URGENCIA,PROCEDIMIENTO}_ESTADISTICA: per age range
+// (EDAD its position from 0, REDAD its caption), municipality of the user
+// and provider, the services of the period of linked persons of SISBEN
+// levels 1 to 3, counted by level, sex, zone and (but procedures) stay
+// under 2 days or not. Each service meets its person once, by document
+// type and number; all ranges in one statement.
+void ConstruirEstadistica(const Database &db, ServicioEstadistica s, const QList<RangoEstadistica> &rangos,
+                          const QDate &inicio, const QDate &fin);
+
+// RIPS_URGENCIA_REINGRESO: one row per emergency visit that follows an
+// earlier visit of the person at the same provider, with the days from the
+// nearest earlier exit from observation (PERMANENCIA). FECHA_ING is kept as
+// "yyyy-mm-dd" text.
+void ConstruirReingresosUrgencias(const Database &db);
+
+// RIPS_PROCEDIMIENTO_TEMP (the stored procedures whose code is a CUPS code)
+// and RIPS_PROCEDIMIENTO_REINGRESO: one row per hospital admission after a
+// procedure of the person at the same provider and distinct interval
+// (TIEMPO, days), with the procedure's date.
+void ConstruirReingresosProcedimiento(const Database &db);
+
+// RIPS_CONSULTA_NETO / RIPS_PROCEDIMIENTO_NETO: the distinct municipality,
+// provider, main diagnosis and value of the period's consultations or
+// procedures whose user record (same remission) exists, values with cents.
+enum class FuenteNeto { Consulta, Procedimiento };
+QString tablaNeto(FuenteNeto f);
+void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, const QDate &fin, TipoRips tipo);
+
+// The operator's rows of Rpt_Servicios_Facturados: per provider and invoice
+// month of the period and RIPS type, the net value, the distinct invoices
+// and the attentions (every service record of those invoices).
+void ConstruirConsolidado(const Database &db, const QString &operador, const QDate &inicio, const QDate &fin,
+                          const QString &institucion, TipoRips tipo);
+
+} // namespace norvane::control

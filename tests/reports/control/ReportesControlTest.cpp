@@ -1,0 +1,285 @@
+#include "ComunReporte.h"
+#include "FixtureControl.h"
+#include "reporting/DocumentoReporte.h"
+#include "reports/control/ReportesControl.h"
+#include "reports/control/TablasTrabajoControl.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace norvane;
+using namespace norvane::control;
+using namespace norvane::prueba;
+
+namespace {
+
+class ReportesControl : public PruebaControl
+{
+protected:
+    void SetUp() override
+    {
+        PruebaControl::SetUp();
+        identificar();
+    }
+    // One row of a work table by its key columns, as text.
+    QStringList filas(const QString &sql, const QVariantList &valores = {})
+    {
+        QStringList r;
+        SqlQuery q(db(), sql);
+        q.bindTodos(valores).exec();
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                campos << v.toString();
+            }
+            r << campos.join(u'|');
+        }
+        return r;
+    }
+    QString plantilla(int ranura) { return control->reporte(ranura).plantilla()->nombre; }
+};
+
+// Each list position: its templates in slot order, titles, buttons and the
+// formula of its first slot with no criterion.
+TEST_P(ReportesControl, CadaPosicionAbreSusPlantillas)
+{
+    struct Caso
+    {
+        int indice;
+        QStringList plantillas;
+        QStringList botones;
+        QString formula;
+    };
+    const QString periodo = QStringLiteral("%1 >= date(2024, 1, 1) And %1 <= date(2024, 12, 31) ");
+    contexto().filtros.tipoRips = TipoRips::Generales;
+    const QList<Caso> casos{
+        {1, {"afiliado_subsidiado", "afiliado_contributivo", "afiliado_vinculados", "afiliado_sisben", "afiliado_no_iden"},
+         {"R. Subsidiado", "R. Contibutivo", "Vinculados", "Sisben 4.5 y 6", "No Identificados"},
+         periodo.arg("{Rips_Usuarios_Facturas.Fecha_Fac}")},
+        {2, {"InfVincPagos"}, {}, periodo.arg("{Rips_Servicios_Facturados.Fecha_Factura}")},
+        {3, {"mortalidad_hospitalizacion", "mortalidad_hospitalizacionCIE10", "ind_mortal_hosp"}, {"CIE 9A", "CIE 10", "Porcentaje"},
+         periodo.arg("{Rips_Hospitalizacion.Fecha_Egreso}")},
+        {4, {"esta_hospitalizacion"}, {}, QString()},
+        {5, {"mortalidad_urgencias", "mortalidad_urgenciascie10", "ind_mortal_urge"}, {"CIE 9A", "CIE 10", "Indicador"},
+         periodo.arg("{Rips_Hospitalizacion.Fecha_Salida_Obs}")},
+        {6, {"esta_urgencia"}, {}, QString()},
+        {7, {"urgencia_reingresos", "ind_urgencia_reingreso"}, {"Listado", "Porcentaje"},
+         periodo.arg("Date (ToNumber ({RIPS_URGENCIA.FECHA_ING}[1 to 4]),ToNumber ({RIPS_URGENCIA.FECHA_ING}[6 to 7]) ,"
+                     "ToNumber ({RIPS_URGENCIA.FECHA_ING}[9 to 10]))")},
+        {8, {"postquicos_reingresos", "postquicos_reingresosCIE10", "ind_procedimiento_reingreso"}, {"CIE 9A", "CIE 10", "Porcentaje"},
+         periodo.arg("{Rips_Procedimiento.Fecha_Procedimiento}")},
+        {9, {"esta_procedimientos"}, {}, QString()},
+        {10, {"hospitalizacion_remitidos"}, {},
+         QStringLiteral("{Rips_Hospitalizacion.Tipo_Rips} = 'G'  And ") + periodo.arg("{Rips_Hospitalizacion.Fecha_Egreso}")},
+        {11, {"urgencias_remision"}, {},
+         QStringLiteral("{Rips_Hospitalizacion.Tipo_Rips} = 'G'  And ") + periodo.arg("{Rips_Hospitalizacion.Fecha_Salida_Obs}")},
+        {12, {"totalentidad"}, {},
+         QStringLiteral("{RIPS_SERVICIOS_FACTURADOS.Tipo_Rips} = 'G'  And ") + periodo.arg("{RIPS_SERVICIOS_FACTURADOS.Fecha_Factura}")},
+        {13, {"tipousuario"}, {}, QStringLiteral("{Rips_Usuario.Tipo_Rips} = 'G' ")},
+        {14, {"dxppal_consulta", "dxppal_consultaCIE10"}, {"CIE 9A", "CIE 10"}, QString()},
+        {15, {"dxppal_procedimiento", "dxppal_procedimientoCIE10"}, {"CIE 9A", "CIE 10"}, QString()},
+        {16, {"fredxppalegrehos", "fredxppalegrehoscie10"}, {"CIE 9A", "CIE 10"},
+         QStringLiteral("{Rips_Hospitalizacion.Tipo_Rips} = 'G'  And {Rips_Hospitalizacion.Fecha_Ingreso} >= date(2024, 1, 1) "
+                        "And {RIPS_Hospitalizacion.Fecha_Ingreso} <= date(2024, 12, 31) ")},
+        {17, {"ConsolidadoFacturacion", "ConsolidadoFacturacion2"}, {"Usuarios", "Facturas"},
+         QStringLiteral("{Rpt_Servicios_Facturados.Cod_Usuario} = 'OPERADO8'")},
+    };
+    QTemporaryDir dir;
+    QSet<QString> vistas;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.indice);
+        control->descargarVentana();
+        const int antes = visores;
+        ASSERT_TRUE(DespacharReporte(contexto(), c.indice));
+        EXPECT_EQ(visores, antes + 1);
+        for (int n = 1; n <= 5; ++n) {
+            ASSERT_EQ(control->ocupada(n), n <= c.plantillas.size()) << n;
+            if (n > c.plantillas.size())
+                continue;
+            EXPECT_EQ(plantilla(n), c.plantillas[n - 1]);
+            EXPECT_EQ(control->reporte(n).titulo(), control->reporte(n).plantilla()->titulo);
+            if (!c.botones.isEmpty())
+                EXPECT_EQ(control->textoBoton(n - 1), c.botones[n - 1]);
+            // Every template computes on this fixture and prints.
+            const QString ruta = dir.filePath(c.plantillas[n - 1] + QStringLiteral(".pdf"));
+            QString error;
+            EXPECT_TRUE(control->reporte(n).documento().exportarPdf(ruta, &error)) << error.toStdString();
+            guardarSalida(ruta, QStringLiteral("control_") + c.plantillas[n - 1] + QStringLiteral(".pdf"));
+            vistas << c.plantillas[n - 1];
+        }
+        EXPECT_EQ(control->reporte(1).formulaSeleccion(), c.formula);
+        EXPECT_EQ(control->reporte(1).campoFormula(QStringLiteral("@Titulo")), QStringLiteral("SECRETARÍA DE SALUD DE PRUEBA"));
+        EXPECT_EQ(control->reporte(1).campoFormula(QStringLiteral("@FechaIni")), QStringLiteral("Enero 01 de 2024"));
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(vistas.size(), 32);
+    EXPECT_FALSE(DespacharReporte(contexto(), 0));
+    EXPECT_FALSE(DespacharReporte(contexto(), 18));
+}
+
+TEST_P(ReportesControl, CriteriosYEncabezado)
+{
+    contexto().filtros.municipio = 5001;
+    contexto().filtros.nombreMunicipio = QStringLiteral("MEDELLÍN");
+    contexto().filtros.institucion = kIps1;
+    ASSERT_TRUE(RptPagosVinculados(contexto()));
+    EXPECT_EQ(control->reporte(1).formulaSeleccion(),
+              QStringLiteral(" {Municipio.Cod_Municipio} = '05001' And {Rips_Usuario_Afil.Cod_IPS} = '%1' And "
+                             "{Rips_Servicios_Facturados.Fecha_Factura} >= date(2024, 1, 1) And "
+                             "{Rips_Servicios_Facturados.Fecha_Factura} <= date(2024, 12, 31) ")
+                  .arg(kIps1));
+    EXPECT_EQ(control->reporte(1).campoFormula(QStringLiteral("@Seleccion")), QStringLiteral("Municipio : MEDELLÍN  "));
+    // The linked users of IPS 1 in Medellín: 999 has no user record, 500 lives in Bello.
+    EXPECT_EQ(control->reporte(1).documento().datos().numeroFilas(), 0);
+    contexto().filtros.municipio.reset();
+    contexto().form.TextoSeleccion.clear();
+    ASSERT_TRUE(RptPagosVinculados(contexto()));
+    // 500's F1 (stored twice, listed once) and 700's F2; 999 is no RIPS user.
+    EXPECT_EQ(control->reporte(1).documento().datos().numeroFilas(), 2);
+
+    // The consolidation names the department.
+    contexto().filtros.tipoRips = TipoRips::Contratados;
+    ASSERT_TRUE(RptConsolidadoFacturado(contexto()));
+    EXPECT_EQ(control->reporte(1).campoFormula(QStringLiteral("@Seleccion")), QStringLiteral("05"));
+}
+
+TEST_P(ReportesControl, SinDatosOSinCriterio)
+{
+    struct Caso
+    {
+        const char *vaciar;
+        int indice;
+        QString mensaje;
+    };
+    const QList<Caso> casos{
+        {"Rips_Hospitalizacion", 3, QStringLiteral("No se han cargado Rips de Hospitalizacion")},
+        {"Rips_Hospitalizacion", 4, QStringLiteral("No se han cargado Rips de Hospitalizacion")},
+        {"Rips_Hospitalizacion", 10, QStringLiteral("No se han cargado Rips de Hospitalizacion")},
+        {"Rips_Urgencia", 5, QStringLiteral("No se han cargado Rips de Urgencias")},
+        {"Rips_Urgencia", 7, QStringLiteral("No se han cargado Rips de Urgencias")},
+        // The emergency referrals need emergencies, not hospitalisations.
+        {"Rips_Urgencia", 11, QStringLiteral("No se han cargado Rips de Urgencias")},
+        {"Rips_Procedimiento", 8, QStringLiteral("No se han cargado Rips de Procedimiento")},
+        {"Rips_Procedimiento", 9, QStringLiteral("No se han cargado Rips de Procedimientos")},
+        {"Cups", 8, QStringLiteral("No se han encontrado informacion")},
+        {"RIPS_USUARIOS_VINCULADOS", 6, kSinRegistros},
+        {nullptr, 17, QStringLiteral("Seleccione si el Consolidado de Facturación debe Generarse para todos los RIPS Cargados "
+                                     "o solo los Contratados")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.indice);
+        Transaccion tx(db());
+        if (c.vaciar)
+            db().ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.vaciar));
+        mensajes.limpiar();
+        EXPECT_FALSE(DespacharReporte(contexto(), c.indice));
+        ASSERT_EQ(mensajes.llamadas().size(), 1);
+        EXPECT_EQ(mensajes.llamadas()[0].texto, c.mensaje);
+        tx.deshacer();
+    }
+    EXPECT_EQ(visores, 0);
+    // Bad ranges stop the statistics before anything is built.
+    rangos.setFilas({{QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("Años")}});
+    mensajes.limpiar();
+    EXPECT_FALSE(RptEstadisticaUrgencias(contexto()));
+    EXPECT_EQ(mensajes.llamadas().at(0).texto, QStringLiteral("Hay errores en los Rangos de Edades. Establézcalos de nuevo"));
+}
+
+TEST_P(ReportesControl, EstadisticasPorRango)
+{
+    const QString consulta = QStringLiteral("SELECT MUNI, IPS, EDAD, REDAD, N1, N2, N3, SM, SF, ZU, ZR%1 FROM %2 ORDER BY MUNI, IPS");
+    // Levels 1 to 3 only (600 and 800 are level 9); each service once
+    // although 600 stands twice; the stay in calendar days.
+    ASSERT_TRUE(RptEstadisticaHospitalizacion(contexto()));
+    EXPECT_EQ(filas(consulta.arg(QStringLiteral(", P1, P2"), QStringLiteral("RIPS_HOSPITALIZACION_ESTADISTICA"))),
+              (QStringList{QStringLiteral("05002|%1|3|De 15 A 44 Años |1|0|0|0|1|1|0|0|1").arg(kIps1),
+                           QStringLiteral("05088|%1|3|De 15 A 44 Años |0|2|0|0|2|0|2|1|1").arg(kIps1)}));
+    ASSERT_TRUE(RptEstadisticaUrgencias(contexto()));
+    EXPECT_EQ(filas(consulta.arg(QStringLiteral(", P1, P2"), QStringLiteral("RIPS_URGENCIA_ESTADISTICA"))),
+              (QStringList{QStringLiteral("05002|%1|3|De 15 A 44 Años |2|0|0|0|2|2|0|2|0").arg(kIps1),
+                           QStringLiteral("05088|%1|3|De 15 A 44 Años |0|3|0|0|3|0|3|3|0").arg(kIps1),
+                           QStringLiteral("05088|%1|3|De 15 A 44 Años |0|1|0|0|1|0|1|1|0").arg(kIps2)}));
+    // One range per single age: each count lands on its own age only.
+    rangos.setFilas({{QStringLiteral("0"), QStringLiteral("29"), QStringLiteral("Años")},
+                     {QStringLiteral("30"), QStringLiteral("30"), QStringLiteral("Años")}});
+    ASSERT_TRUE(RptEstadisticaProcedimiento(contexto()));
+    EXPECT_EQ(filas(consulta.arg(QString(), QStringLiteral("RIPS_PROCEDIMIENTO_ESTADISTICA"))),
+              (QStringList{QStringLiteral("05002|%1|1|De 30 Años|1|0|0|0|1|1|0").arg(kIps2),
+                           QStringLiteral("05088|%1|0|Menores de 29 Años|0|4|0|0|4|0|4").arg(kIps1)}));
+    // A caption with a quote is a value, not SQL.
+    rangos.setFilas({{QStringLiteral("0'"), QStringLiteral("y Mas"), QStringLiteral("Años")}});
+    ASSERT_TRUE(RptEstadisticaProcedimiento(contexto()));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT MAX(REDAD) FROM RIPS_PROCEDIMIENTO_ESTADISTICA")).toString(),
+              QStringLiteral("De 0' Años y Más "));
+}
+
+TEST_P(ReportesControl, Reingresos)
+{
+    ASSERT_TRUE(RptReingresosUrgencias(contexto()));
+    // 5 March 09:00 three days after the exit of 2 March; 14:00 the same
+    // day as the 12:00 exit. Another provider, one admission stored twice
+    // and a return before the earlier exit are none.
+    EXPECT_EQ(filas(QStringLiteral("SELECT NUM_FAC, NUM_DOC, FECHA_ING, HORA_ING, IPS, PERMANENCIA FROM "
+                                   "RIPS_URGENCIA_REINGRESO ORDER BY HORA_ING")),
+              (QStringList{QStringLiteral("F6|500|2024-03-05|09:00|%1|3").arg(kIps1),
+                           QStringLiteral("F7|500|2024-03-05|14:00|%1|0").arg(kIps1)}));
+    EXPECT_EQ(control->reporte(1).documento().datos().numeroFilas(), 2);
+    // The indicator: 2 of the 7 emergencies that left observation in 2024.
+    const reporte::DatosReporte &ind = control->reporte(2).documento().datos();
+    EXPECT_EQ(ind.numeroFilas(), 6);
+    EXPECT_EQ(ind.totales().at(ind.agregado(ind.indiceCampo(QStringLiteral("Reingreso")))).suma, 2.0);
+
+    ASSERT_TRUE(RptReingresosProcedimiento(contexto()));
+    // After the procedures of 4 and 1 June; not the one of its own day, nor
+    // the code outside CUPS.
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_TEMP")).toInt(), 4);
+    EXPECT_EQ(filas(QStringLiteral("SELECT COD_IPS, NUM_DOC, PROCEDIMIENTO, TIEMPO FROM RIPS_PROCEDIMIENTO_REINGRESO ORDER BY TIEMPO")),
+              (QStringList{QStringLiteral("%1|500|J189|1").arg(kIps1), QStringLiteral("%1|500|J189|4").arg(kIps1)}));
+    const reporte::DatosReporte &pq = control->reporte(3).documento().datos();
+    EXPECT_EQ(pq.totales().at(pq.agregado(pq.indiceCampo(QStringLiteral("Reingreso")))).suma, 2.0);
+    EXPECT_EQ(pq.numeroFilas(), 5);
+}
+
+TEST_P(ReportesControl, DiezDiagnosticosConCentavos)
+{
+    ASSERT_TRUE(RptDiezDxppalConsulta(contexto()));
+    // Equal values of one diagnosis stand once; the cents stay; no user record, no row.
+    EXPECT_EQ(filas(QStringLiteral("SELECT COD_MUN, COD_DX, CAST(ROUND(VALOR * 100) AS INTEGER) FROM RIPS_CONSULTA_NETO ORDER BY COD_MUN")),
+              (QStringList{QStringLiteral("05001|A09X|500000"), QStringLiteral("05002|J189|2500075"),
+                           QStringLiteral("05088|J189|1000050")}));
+    contexto().filtros.tipoRips = TipoRips::Contratados;
+    ASSERT_TRUE(RptDiezDxppalProcedimiento(contexto()));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_NETO")).toInt(), 0);
+    contexto().filtros.tipoRips = TipoRips::Generales;
+    ASSERT_TRUE(RptDiezDxppalProcedimiento(contexto()));
+    EXPECT_EQ(filas(QStringLiteral("SELECT COD_MUN, CAST(ROUND(VALOR * 100) AS INTEGER) FROM RIPS_PROCEDIMIENTO_NETO ORDER BY VALOR")),
+              (QStringList{QStringLiteral("05088|100000"), QStringLiteral("05002|4500025"), QStringLiteral("05088|7000000"),
+                           QStringLiteral("05088|8000000")}));
+}
+
+TEST_P(ReportesControl, ConsolidadoFacturado)
+{
+    const QString consulta = QStringLiteral("SELECT Cod_IPS, Ano, Mes, CAST(ROUND(Valor_Factura * 100) AS INTEGER), Num_Facturas, Num_Usuarios FROM "
+                                            "Rpt_Servicios_Facturados WHERE Cod_Usuario = ? ORDER BY Cod_IPS, Ano, Mes");
+    contexto().filtros.tipoRips = TipoRips::Generales;
+    ASSERT_TRUE(RptConsolidadoFacturado(contexto()));
+    // March: F1 twice and F4 (without services) are two invoices; F1's four
+    // consultations, procedure and hospitalisation are six attentions.
+    EXPECT_EQ(filas(consulta, {kOperador}),
+              (QStringList{QStringLiteral("%1|2024|3|23000000|2|6").arg(kIps1),
+                           QStringLiteral("%1|2024|12|20000050|1|3").arg(kIps1)}));
+    contexto().filtros.tipoRips = TipoRips::Contratados;
+    contexto().filtros.institucion = kIps2;
+    ASSERT_TRUE(RptConsolidadoFacturado(contexto()));
+    // A hospitalisation and a procedure of one person are two attentions.
+    EXPECT_EQ(filas(consulta, {kOperador}), QStringList{QStringLiteral("%1|2024|5|5000000|1|2").arg(kIps2)});
+    EXPECT_EQ(filas(consulta, {kOtroOperador}), QStringList{QStringLiteral("%1|2024|1|100|1|1").arg(kIps1)});
+    EXPECT_EQ(control->reporte(1).documento().datos().numeroFilas(), 1);
+}
+
+NORVANE_EN_AMBOS_MOTORES(ReportesControl);
+
+} // namespace
