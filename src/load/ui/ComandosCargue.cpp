@@ -78,23 +78,36 @@ void ComandosCargue::abrirCargue(const QString &codInstitucion)
     ventana.ejecutar();
 }
 
+void ComandosCargue::abrirVariante(const ParametrosVentanaCargue &p, const CrearVentana &crear)
+{
+    AyudaDeCargue ayuda;
+    const std::unique_ptr<FrmCargueImportar> ventana = crear(entorno(), p, m_principal.ventanaPrincipal());
+    ventana->ejecutar();
+}
+
+QString ComandosCargue::elegirControl(const QString &aplicacion)
+{
+    m_parametros.ArchivoSeleccionado = SeleccionaArchivoImportar(aplicacion, QStringLiteral("CT"), false);
+    if (m_parametros.ArchivoSeleccionado.isEmpty()) {
+        m_principal.ventanasProceso()->cerrar();
+        FijarAyuda(kAyudaGeneral);
+    }
+    return m_parametros.ArchivoSeleccionado;
+}
+
 void ComandosCargue::cargueRips(bool masivo, int tipoCargue, const QString &letra)
 {
     if (ocupado() || nivel(kMenuGeneral) < 5)
         return;
     m_principal.CargueRipsMasivo = masivo;
     m_principal.CargueRipsConsolidado = false;
-    bool elegido = false;
     if (masivo) {
-        elegido = MostrarListaMasiva();
-    } else {
-        m_parametros.ArchivoSeleccionado =
-            SeleccionaArchivoImportar(QStringLiteral("RIPS "), QStringLiteral("CT"), false);
-        elegido = !m_parametros.ArchivoSeleccionado.isEmpty();
-    }
-    if (!elegido) {
-        m_principal.ventanasProceso()->cerrar();
-        FijarAyuda(kAyudaGeneral);
+        if (!MostrarListaMasiva()) {
+            m_principal.ventanasProceso()->cerrar();
+            FijarAyuda(kAyudaGeneral);
+            return;
+        }
+    } else if (elegirControl(QStringLiteral("RIPS ")).isEmpty()) {
         return;
     }
     m_parametros.TipoCargue = tipoCargue;
@@ -170,9 +183,15 @@ void ComandosCargue::MnuArcImpNov_Click()
     afiliacion(QStringLiteral("MnuArcImpNov"), QStringLiteral("Novedad EPS"), QStringLiteral("NC"), 12);
 }
 
+ComandosCargue &ComandosDeCargue(Anfitrion &principal)
+{
+    auto *c = principal.ventanaPrincipal()->findChild<ComandosCargue *>(QString(), Qt::FindDirectChildrenOnly);
+    return c ? *c : *new ComandosCargue(principal);
+}
+
 ComandosCargue *RegistrarCargues(Anfitrion &principal)
 {
-    auto *c = new ComandosCargue(principal);
+    ComandosCargue *c = &ComandosDeCargue(principal);
     const std::pair<const char *, void (ComandosCargue::*)()> comandos[] = {
         {"MnuArcIndividual", &ComandosCargue::MnuArcIndividual_Click},
         {"MnuArcMasivo", &ComandosCargue::MnuArcMasivo_Click},

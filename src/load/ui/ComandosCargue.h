@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 namespace norvane {
 
@@ -79,8 +80,20 @@ public:
     // Runs the load window with the parameters set (the commands call it).
     void abrirCargue(const QString &codInstitucion = {});
 
-private:
+    // For the load variants' commands, in their own files:
+    // the access level in a menu entry's tag;
     int nivel(const QString &menu) const;
+    // the control-file chooser of a run of one control file ("Importar
+    // Archivo " + aplicacion): empty when cancelled, the step window then
+    // closed and the general help back;
+    QString elegirControl(const QString &aplicacion);
+    // the variant's window, made by crear over the shared face, run with the
+    // loads' help.
+    using CrearVentana = std::function<std::unique_ptr<FrmCargueImportar>(EntornoCargue, ParametrosVentanaCargue,
+                                                                          QWidget *)>;
+    void abrirVariante(const ParametrosVentanaCargue &p, const CrearVentana &crear);
+
+private:
     // A RIPS load: the control file (individual) or the mass list, then the
     // load window.
     void cargueRips(bool masivo, int tipoCargue, const QString &letra);
@@ -92,8 +105,11 @@ private:
     std::function<int(const QString &)> m_niveles;
 };
 
-// Connects the load commands to the main window's menu entries; the object
-// lives as long as the window.
+// The load commands of the main window: one object, made at the first call,
+// that lives as long as the window.
+ComandosCargue &ComandosDeCargue(Anfitrion &principal);
+
+// Connects the load commands to the main window's menu entries.
 ComandosCargue *RegistrarCargues(Anfitrion &principal);
 
 } // namespace ui

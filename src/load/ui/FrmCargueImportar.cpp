@@ -81,12 +81,13 @@ void aplicarAnchos(QTableView *v, const ModeloGrilla &m, bool grillaControl)
 
 } // namespace
 
-FrmCargueImportar::FrmCargueImportar(EntornoCargue entorno, ParametrosVentanaCargue parametros, QWidget *parent)
+FrmCargueImportar::FrmCargueImportar(EntornoCargue entorno, ParametrosVentanaCargue parametros, QWidget *parent,
+                                     const CaraCargue &cara)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint),
       m_entorno(std::move(entorno)), m_parametros(std::move(parametros))
 {
-    setObjectName(QStringLiteral("FrmCargueImportar"));
-    setWindowTitle(QStringLiteral("Registros Rechazados en Importación"));
+    setObjectName(cara.nombre);
+    setWindowTitle(cara.titulo);
     setModal(true);
     construir();
 }
@@ -112,9 +113,16 @@ void FrmCargueImportar::construir()
     cabeza->addWidget(LblRechazados);
     cabeza->addStretch(1);
     cabeza->addWidget(cmdControlRips[1]);
+    TabRechazos = new QTabWidget(fraDatos);
+    TabRechazos->setObjectName(QStringLiteral("TabRechazos"));
+    TabRechazos->addTab(new QWidget(TabRechazos), QStringLiteral("Registros Rechazados"));
+    GrdNoActualizados = vistaGrilla("GrdNoActualizados", new ModeloGrilla(this), TabRechazos);
+    TabRechazos->addTab(GrdNoActualizados, QStringLiteral("Registros No Actualizados"));
+    TabRechazos->hide();
     auto *vDatos = new QVBoxLayout(fraDatos);
     vDatos->addLayout(cabeza);
     vDatos->addWidget(GrdRechazo, 1);
+    vDatos->addWidget(TabRechazos);
 
     // Pane of the data files' rejections, one tab per file.
     fraDatosRips = new QFrame(this);
@@ -143,17 +151,17 @@ void FrmCargueImportar::construir()
     fraDatosRips->hide();
 
     // The buttons on the right.
-    auto *fraBotones = new QFrame(this);
-    fraBotones->setObjectName(QStringLiteral("fraBotones"));
-    ImgLogoApp = new QLabel(fraBotones);
+    FraControl = new QFrame(this);
+    FraControl->setObjectName(QStringLiteral("FraControl"));
+    ImgLogoApp = new QLabel(FraControl);
     ImgLogoApp->setObjectName(QStringLiteral("ImgLogoApp"));
     ImgLogoApp->setAlignment(Qt::AlignCenter);
-    btnReporte = CrearBoton(QStringLiteral("&Imprimir"), "btnReporte", fraBotones, 1400);
+    btnReporte = CrearBoton(QStringLiteral("&Imprimir"), "btnReporte", FraControl, 1400);
     btnReporte->setToolTip(QStringLiteral("Imprime el listado de rechazos del archivo a la vista"));
-    BtnAceptar = CrearBoton(QStringLiteral("&Aceptar"), "BtnAceptar", fraBotones, 1400);
-    BtnDetalles = CrearBoton(QStringLiteral("&Detalles"), "BtnDetalles", fraBotones, 1400);
+    BtnAceptar = CrearBoton(QStringLiteral("&Aceptar"), "BtnAceptar", FraControl, 1400);
+    BtnDetalles = CrearBoton(QStringLiteral("&Detalles"), "BtnDetalles", FraControl, 1400);
     BtnDetalles->hide();
-    auto *vBotones = new QVBoxLayout(fraBotones);
+    auto *vBotones = new QVBoxLayout(FraControl);
     vBotones->setContentsMargins(0, 0, 0, 0);
     vBotones->addWidget(ImgLogoApp);
     vBotones->addSpacing(Pixeles(300));
@@ -165,9 +173,12 @@ void FrmCargueImportar::construir()
     auto *panes = new QVBoxLayout;
     panes->addWidget(fraDatos, 1);
     panes->addWidget(fraDatosRips, 1);
-    auto *h = new QHBoxLayout(this);
+    // The variants' windows add their bottom panel below.
+    auto *cuerpo = new QVBoxLayout(this);
+    auto *h = new QHBoxLayout;
+    cuerpo->addLayout(h, 1);
     h->addLayout(panes, 1);
-    h->addWidget(fraBotones);
+    h->addWidget(FraControl);
 
     connect(btnReporte, &QPushButton::clicked, this, &FrmCargueImportar::btnReporte_Click);
     connect(BtnAceptar, &QPushButton::clicked, this, &FrmCargueImportar::BtnAceptar_Click);
@@ -208,7 +219,8 @@ bool FrmCargueImportar::Form_Load()
     if (m_entorno.ocupado)
         m_entorno.ocupado(true);
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    m_carga = std::make_unique<CargueRips>(*m_entorno.db, *m_entorno.ventanas, p);
+    p.CargueConRemision = m_parametros.CargueConRemision;
+    m_carga = std::make_unique<CargueRips>(*m_entorno.db, *m_entorno.ventanas, p, m_parametros.variante);
     LoadContext &ctx = m_carga->contexto();
     ctx.estado = m_entorno.estado;
     ctx.CodInstitucion = CodInstitucion;

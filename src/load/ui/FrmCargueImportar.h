@@ -1,5 +1,6 @@
 #pragma once
 
+#include "load/checks/LoadVariant.h"
 #include "load/storage/ListadoRechazos.h"
 
 #include <QDialog>
@@ -57,6 +58,16 @@ struct ParametrosVentanaCargue
     QString TipoRipsCargue = QStringLiteral("G");
     // The control file of a run of one control file.
     QString ArchivoSeleccionado;
+    // The load's policy; the variants' windows set their own.
+    LoadVariant variante = LoadVariant::General();
+    bool CargueConRemision = false;
+};
+
+// The name and caption a variant's window gives the shared face.
+struct CaraCargue
+{
+    QString nombre = QStringLiteral("FrmCargueImportar");
+    QString titulo = QStringLiteral("Registros Rechazados en Importación");
 };
 
 // "Registros Rechazados en Importación" (FrmCargueImportar): the window of a
@@ -77,7 +88,8 @@ class FrmCargueImportar : public QDialog
 public:
     static constexpr int kPestanas = 10;
 
-    FrmCargueImportar(EntornoCargue entorno, ParametrosVentanaCargue parametros, QWidget *parent = nullptr);
+    FrmCargueImportar(EntornoCargue entorno, ParametrosVentanaCargue parametros, QWidget *parent = nullptr,
+                      const CaraCargue &cara = {});
     ~FrmCargueImportar() override;
 
     // Load, then the window modally until the operator closes it (a mass
@@ -106,10 +118,14 @@ public:
     // The report slots of the print button (created at the first print).
     reporte::ControlReportes *reportes() const { return m_reportes.get(); }
 
+    QFrame *FraControl;
     QLabel *ImgLogoApp;
     QFrame *fraDatos;
     QLabel *LblRechazados;
     QTableView *GrdRechazo;
+    // Hidden: nothing of a load shows it.
+    QTabWidget *TabRechazos;
+    QTableView *GrdNoActualizados;
     std::array<QPushButton *, 2> cmdControlRips; // (0) "Archivo Control", (1) "Archivos RIPS"
     QFrame *fraDatosRips;
     QTabWidget *TabRechazosRips;

@@ -16,6 +16,8 @@
 #include "load/checks/GrillaRechazos.h"
 #include "load/control/CargueRips.h"
 #include "load/ui/ComandosCargue.h"
+#include "load/ui/ComandoSinAlmacenar.h"
+#include "load/ui/FrmCargueSinAlmacenar.h"
 #include "load/ui/FrmCargueImportar.h"
 #include "load/ui/FrmInstitucion.h"
 #include "load/ui/FrmIpsRips.h"
@@ -93,6 +95,8 @@ protected:
         conceder(base->db(), 1, QStringLiteral("2103160"), 5);
         conceder(base->db(), 2, QStringLiteral("2103160"), 4);
         conceder(base->db(), 2, QStringLiteral("2103200"), 5);
+        conceder(base->db(), 1, QStringLiteral("3401000"), 5);
+        conceder(base->db(), 2, QStringLiteral("3401000"), 4);
         base->db().ejecutar(QStringLiteral("INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, "
                                            "Cod_Municipio) VALUES (?, ?, ?)"),
                             {QStringLiteral("050010000101"), QStringLiteral("IPS PRUEBA"), QStringLiteral("05001")});
@@ -122,6 +126,7 @@ protected:
         auto w = std::make_unique<MDIMain>(MDIMain::Opciones{ini, dir.filePath(QStringLiteral("norvane.lock"))});
         w->fijarSalida([](int) {});
         comandos = RegistrarCargues(*w);
+        RegistrarCargueSinAlmacenar(*w);
         EXPECT_TRUE(w->Iniciar());
         EXPECT_TRUE(r.terminado());
         w->resize(1280, 860);
@@ -133,6 +138,11 @@ protected:
     QString proceso(MDIMain &w) const { return w.ventanasProceso()->proceso()->rtbProceso->toPlainText(); }
     qint64 contar(const QString &sql, const QVariantList &v = {}) { return base->db().escalar(sql, v).toLongLong(); }
     QString salida(const QString &nombre) const { return dir.filePath(nombre); }
+    void guardarCaptura(QWidget *v, const QString &nombre) const
+    {
+        v->grab().save(salida(nombre));
+        guardarSalida(salida(nombre), nombre);
+    }
 
     QTemporaryDir dir;
     QString ini;
@@ -295,9 +305,10 @@ TEST_F(CargueMenu, ControlRechazadoDiceQueNoSeCargoNada)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados")), 0);
 }
 
-// After an operator switch to one with level 4 in the general loads' tag,
-// none of the six commands starts, even with level 5 for the contracted
-// group: nothing of the previous operator's level survives.
+// After an operator switch to one with level 4 in the general loads' tag
+// and in the validation's, none of the seven commands starts, even with
+// level 5 for the contracted group: nothing of the previous operator's
+// level survives.
 TEST_F(CargueMenu, NivelCuatroNoCarga)
 {
     auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
@@ -310,13 +321,13 @@ TEST_F(CargueMenu, NivelCuatroNoCarga)
 
     QStringList abiertas;
     Robot r;
-    for (const char *v : {"FrmIpsRips", "FrmCargueImportar"})
+    for (const char *v : {"FrmIpsRips", "FrmCargueImportar", "FrmCargueSinAlmacenar"})
         r.cuando(QString::fromLatin1(v), [&abiertas](QWidget *ventana) {
             abiertas << ventana->objectName();
             ventana->close();
         });
     for (const char *m : {"MnuArcIndividual", "MnuArcMasivo", "MnuArcIndividualCont", "MnuArcMasivoCont",
-                          "MnuArcIndividualUrg", "MnuArcMasivoUrg"})
+                          "MnuArcIndividualUrg", "MnuArcMasivoUrg", "mnuHerValida"})
         w->accion(QString::fromLatin1(m))->trigger();
     EXPECT_TRUE(peticiones.isEmpty());
     EXPECT_TRUE(abiertas.isEmpty());
@@ -565,4 +576,84 @@ TEST_F(CargueMenu, TablasDeCodigosIlegiblesNoCargan)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados")), 0);
     EXPECT_TRUE(w->menuBar()->isEnabled());
     EXPECT_FALSE(comandos->ocupado());
+}
+
+// Herramientas > "Validar Rips sin Almacenar": a cancelled chooser closes
+// the step window; a run shows its rejections by file and of the control
+// file, prints the listing of the tab in view (none for an empty tab),
+// refuses the close box and the "No" answer, keeps nothing of the
+// submission, and its closing takes the operator's rejection rows.
+TEST_F(CargueMenu, ValidarSinAlmacenar)
+{
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    w->accion(QStringLiteral("mnuHerValida"))->trigger();
+    ASSERT_EQ(peticiones.size(), 1);
+    EXPECT_EQ(peticiones[0].titulo, QStringLiteral("Importar Archivo RIPS Sin Almacenar"));
+    EXPECT_EQ(peticiones[0].filtros.value(peticiones[0].filtroInicial), QStringLiteral("Texto RIPS Sin Almacenar (CT*.txt)"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w->ventanasProceso()->pasosAbierta());
+    EXPECT_EQ(AyudaActual(), QStringLiteral("Ayuda.hlp"));
+
+    const QString envio = copiarEnvio(QStringLiteral("ips"), dir.filePath(QStringLiteral("envios/ips")));
+    elecciones << QStringList{QDir(envio).filePath(QStringLiteral("CT000123.txt"))};
+    w->CargueRipsMasivo = true;
+    QStringList filasUS, filasControl;
+    QString titulo, listadoVacio, listado;
+    bool cierraPorLaCaja = true, siguePorElNo = false;
+    qint64 rechazosEnTabla = -1;
+    Robot r;
+    r.cuando(QStringLiteral("FrmCargueSinAlmacenar"), [&](QWidget *v) {
+         auto *f = static_cast<FrmCargueSinAlmacenar *>(v);
+         titulo = f->windowTitle();
+         EXPECT_TRUE(f->panelArchivosVisible());
+         EXPECT_FALSE(f->TabRechazos->isVisible());
+         filasUS = filasVista(f->grillasRips[2]);
+         rechazosEnTabla = contar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rechazos WHERE Cod_Usuario_Rpt = ?"),
+                                  {QStringLiteral("ANA")});
+         QCoreApplication::processEvents();
+         guardarCaptura(v, QStringLiteral("validar_archivos.png"));
+         // Other services have no rejection: no listing.
+         f->TabRechazosRips->setCurrentIndex(9);
+         f->btnReporte->click();
+         listadoVacio = f->impresion().ReporteRechazos;
+         f->cmdControlRips[0]->click();
+         EXPECT_FALSE(f->panelArchivosVisible());
+         filasControl = filasVista(f->GrdRechazo);
+         guardarCaptura(v, QStringLiteral("validar_control.png"));
+         f->cmdControlRips[1]->click();
+         f->TabRechazosRips->setCurrentIndex(2);
+         QTimer::singleShot(0, f->btnReporte, &QPushButton::click);
+     })
+        .cuando(QStringLiteral("frmControlReportes"),
+                [&](QWidget *v) { v->close(); })
+        .cuando(QStringLiteral("FrmCargueSinAlmacenar"), [&](QWidget *v) {
+            auto *f = static_cast<FrmCargueSinAlmacenar *>(v);
+            listado = f->impresion().TituloReporte;
+            cierraPorLaCaja = f->close();
+            mensajes.responder(false);
+            f->BtnAceptar->click();
+            siguePorElNo = f->isVisible();
+            mensajes.responder(true);
+            f->BtnAceptar->click();
+        });
+    w->accion(QStringLiteral("mnuHerValida"))->trigger();
+    EXPECT_TRUE(r.terminado()) << r.pendiente().toStdString();
+
+    EXPECT_EQ(titulo, QStringLiteral("Registros Validados sin almacenar"));
+    EXPECT_EQ(comandos->parametros().TipoCargue, 0);
+    EXPECT_EQ(comandos->parametros().TipoRipsCargue, QStringLiteral("V"));
+    EXPECT_FALSE(w->CargueRipsMasivo);
+    EXPECT_TRUE(proceso(*w).contains(QStringLiteral("   Procesando Archivo de Usuarios:\n          Registros Validados"
+                                                    "                        :4\n")))
+        << proceso(*w).toStdString();
+    EXPECT_EQ(filasUS, QStringList{QStringLiteral("4|XX|123|EPS001|1|RUIZ||LUIS||40|1|M|05|001|U|"
+                                                  "Valor inválido en el campo 'Tipo de Documento'")});
+    EXPECT_EQ(filasControl, QStringList{QStringLiteral("|No han sido rechazados registros en el cargue||||")});
+    EXPECT_EQ(rechazosEnTabla, 6);
+    EXPECT_TRUE(listadoVacio.isEmpty());
+    EXPECT_EQ(listado, QStringLiteral("Listado de Rechazos Usuario"));
+    EXPECT_FALSE(cierraPorLaCaja);
+    EXPECT_TRUE(siguePorElNo);
+    for (const char *tabla : {"Rips_Servicios_Facturados", "Rips_Usuario", "Rips_Consulta", "Rpt_Rechazos"})
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla)), 0) << tabla;
 }
