@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "load/checks/LoadContext.h"
 #include "common/MonitorProceso.h"
+#include "load/checks/EtiquetasError.h"
 #include "load/checks/Rechazos.h"
 #include "load/checks/ReglasTexto.h"
 #include "load/checks/Validadores.h"
@@ -69,7 +70,8 @@ void agregarClave(const ReglaCampo &regla, RegistroEnCurso &r, bool valido)
 // step log and the reader may recover its transaction.
 Veredicto falla(const ReglaCampo &regla, RegistroEnCurso &r, const QString &texto)
 {
-    r.ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + texto);
+    r.ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + texto +
+                            etiquetaChequeo(r.ctx, r.resultado.tipo, r.resultado.estructura));
     r.resultado.errorBaseDatos = true;
     if (r.ctx.recuperarTrasErrorBD)
         r.ctx.recuperarTrasErrorBD();
@@ -110,7 +112,8 @@ void frameIps(LoadContext &ctx, const TablaCampos &tabla, const QString &remisio
     const QString &linea = res.linea;
     const qsizetype largo = linea.size();
     const int n = tabla.numCampos;
-    res.consolidado = esRemisionConsolidada(remision);
+    // "Con Remision": every line carries its own remission, whatever the set.
+    res.consolidado = esRemisionConsolidada(remision) || ctx.parametros.CargueConRemision;
     const int total = res.consolidado ? n + 1 : n;
     // The field that runs to the end of the line when no comma follows it.
     const int hastaElFinal = (res.consolidado && ctx.variante.remisionFinalEsUltimoCampo) ? total : n;

@@ -12,6 +12,7 @@
 #include "load/checks/TablasCodigo.h"
 #include "load/readers/ArchivosDatos.h"
 #include "load/readers/ConsultasEnMemoria.h"
+#include "load/readers/LectorDatos.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/GrillasResultado.h"
 #include "load/storage/ListadoRechazos.h"
@@ -90,6 +91,11 @@ void CargueRips::almacenarRegistroPorRegistro()
     m_almacen = std::make_unique<AlmacenRegistros>(*m_ctx, false);
 }
 
+void CargueRips::usarRutaArchivo(std::unique_ptr<RutaArchivo> ruta)
+{
+    m_ruta = std::move(ruta);
+}
+
 CargueRips::~CargueRips()
 {
     m_almacen.reset();
@@ -162,7 +168,7 @@ bool CargueRips::leerControl(const QString &archivo)
     m_consultas->olvidar();
     const bool individual = !m_ctx->CargueRipsMasivo();
     EntornoControl entorno{*m_almacen, m_sesion, individual ? &m_grillas->control() : nullptr, m_inicio,
-                           individual ? m_grillas.get() : nullptr};
+                           individual ? m_grillas.get() : nullptr, m_ruta.get()};
     try {
         m_resultado = LeerArchivoRips(*m_ctx, archivo, entorno);
         return true;

@@ -15,6 +15,7 @@ class Database;
 class GrillasRechazos;
 class LoadContext;
 class MonitorProceso;
+class RutaArchivo;
 class TablaRechazos;
 struct ParametrosCarga;
 
@@ -97,6 +98,9 @@ public:
     // Stores every record with its own statement instead of in batches
     // (before iniciar(); the results are the same).
     void almacenarRegistroPorRegistro();
+    // The data files of the sets go through `ruta` where it applies (the
+    // consolidated load's bulk path).
+    void usarRutaArchivo(std::unique_ptr<RutaArchivo> ruta);
     // A data file could not be stored (a lock, a busy database, a lost
     // connection): it was rolled back and the run stopped there.
     bool detenido() const { return m_detenido; }
@@ -113,6 +117,7 @@ private:
     std::unique_ptr<AlmacenRegistros> m_almacen;
     std::unique_ptr<GrillasRechazos> m_grillas;
     std::unique_ptr<TablaRechazos> m_tablaRechazos;
+    std::unique_ptr<RutaArchivo> m_ruta;
     // The run's cross-checks (owned by the context).
     ConsultasEnMemoria *m_consultas = nullptr;
     ResultadoControl m_resultado;

@@ -87,6 +87,9 @@ private:
     // False when the remission check refused or could not run: the control
     // file ends.
     bool verificarRemision();
+    // Without a remission check the set's own key (the first line's code
+    // and remission number) keys its statistics.
+    void claveDelConjunto();
     // False when the line's data file is missing.
     bool archivoDatos(const EntradaControl &e);
     void reconocer(const EntradaControl &e);
@@ -217,6 +220,14 @@ bool Control::verificarRemision()
     return false;
 }
 
+void Control::claveDelConjunto()
+{
+    const EntradaControl &primera = m_ctx.MatrizControl.first();
+    const qsizetype punto = primera.archivo.indexOf(u'.');
+    m_ctx.CodInstitucion = primera.codigo.trimmed();
+    m_ctx.ClaveRemision = m_ctx.CodInstitucion + primera.archivo.mid(2, punto < 0 ? -1 : punto - 2).trimmed();
+}
+
 bool Control::archivoDatos(const EntradaControl &e)
 {
     if (e.archivo.isEmpty())
@@ -301,7 +312,7 @@ void Control::buscarCodigo(const EntradaControl &e)
 void Control::cargar()
 {
     const QString codigo = m_ctx.codigoControl().trimmed();
-    const ResumenLectura lectura = LeerArchivosDescipcionRips(m_ctx, m_entorno.almacen, m_carpeta);
+    const ResumenLectura lectura = LeerArchivosDescipcionRips(m_ctx, m_entorno.almacen, m_carpeta, m_entorno.ruta);
     // A set with a missing data file is incomplete: it is recorded with
     // rejections.
     if (m_faltaArchivo)
@@ -358,7 +369,10 @@ ResultadoControl Control::leer()
         m_ctx.MatrizControl.append(EntradaControl{});
         EntradaControl &e = m_ctx.MatrizControl.last();
         validar(e, campos(linea));
-        if (!verificada) {
+        if (!verificada && m_ctx.variante.sinVerificacionRemision) {
+            verificada = true;
+            claveDelConjunto();
+        } else if (!verificada) {
             verificada = true;
             if (!verificarRemision()) {
                 if (m_entorno.control)

@@ -9,6 +9,7 @@ class AlmacenRegistros;
 class GrillaRechazos;
 class GrillasRechazos;
 class LoadContext;
+class RutaArchivo;
 
 // The messages of the control-file checks.
 extern const QString kMsgCodigoRequerido;    // "Código de Institución Debe ser Relacionado"
@@ -38,6 +39,8 @@ struct EntornoControl
     // The data files' result grids of a run of one control file (nullptr
     // in mass runs), laid out for the set's layout as its lines are read.
     GrillasRechazos *grillas = nullptr;
+    // The bulk path of the data files, when the load has one.
+    RutaArchivo *ruta = nullptr;
 };
 
 // What a control file left for the load window.

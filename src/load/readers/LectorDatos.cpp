@@ -6,6 +6,7 @@
 #include "load/checks/ChequeoRegistro.h"
 #include "load/checks/Chequeos.h"
 #include "load/checks/EstadisticasCalidad.h"
+#include "load/checks/EtiquetasError.h"
 #include "load/checks/LoadContext.h"
 #include "load/checks/Rechazos.h"
 #include "load/readers/ArchivosDatos.h"
@@ -30,20 +31,28 @@ std::optional<TipoArchivo> tipoDatos(const EntradaControl &e)
     return t;
 }
 
+// The reader ends after a file of the bulk path failed.
+struct FinLector
+{
+};
+
 class Lector
 {
 public:
-    Lector(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta)
+    Lector(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta, RutaArchivo *ruta)
         : m_ctx(ctx), m_almacen(almacen), m_carpeta(carpeta),
-          m_tabla(tablaLectura(ctx.RipsIPS ? Estructura::IPS : Estructura::EAS)), m_prelectura(ctx)
+          m_tabla(tablaLectura(ctx.RipsIPS ? Estructura::IPS : Estructura::EAS)), m_prelectura(ctx),
+          m_ruta(ruta && ruta->aplica(ctx, m_tabla.estructura) ? ruta : nullptr),
+          m_etiqueta(etiquetaLector(ctx, m_tabla.estructura))
     {
     }
 
     ResumenLectura leer();
 
 private:
+    ResumenLectura leerPasadas();
     bool cancelado() const { return m_ctx.monitor.cancelado(); }
-    void error(const QString &texto) { m_ctx.monitor.lineaPaso(kErrorEnProceso + texto); }
+    void error(const QString &texto) { m_ctx.monitor.lineaPaso(kErrorEnProceso + texto + m_etiqueta); }
     // Opens the entry's data file; false (after its error line) when it is
     // missing or cannot be read.
     bool abrir(const EntradaControl &e, LectorLineas &lector);
@@ -55,6 +64,9 @@ private:
     // A lock, a busy database or a lost connection: the file is rolled back
     // and the run stops (rethrows ex).
     [[noreturn]] void detener(FallaArchivo &ex, const EntradaControl &e);
+    // The bulk path's file could not be loaded: rolled back, and the reader
+    // ends (throws FinLector).
+    [[noreturn]] void fallarRuta(const EntradaControl &e, const QString &causa);
     void cerrarCuentas(const FilaLectura &f, bool interrumpido);
     // A pass before the last: the entries of its types, each in a block of
     // its own. False when it ended at a cancel.
@@ -71,6 +83,8 @@ private:
     const QString m_carpeta;
     const TablaLectura &m_tabla;
     PrelecturaFactura m_prelectura;
+    RutaArchivo *const m_ruta;
+    const QString m_etiqueta;
     ResultadoRegistro m_resultado;
     ResumenLectura m_resumen;
     // The key of the last line read in this run (the post-invoice deletes).
@@ -124,6 +138,8 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
         error(QStringLiteral("No hay validación para los archivos ") + codigoTipo(f.tipo));
         return;
     }
+    if (m_ruta)
+        m_ruta->iniciar(m_ctx, f.tipo);
     const QString claveLinea = clave(e);
     const QString claveCheck = f.claveRecortada ? claveLinea.trimmed() : claveLinea;
     const bool fallidos = f.guardaFallidos && m_ctx.variante.guardarFallidos &&
@@ -166,8 +182,12 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
         m_ctx.NumRegistro = ++numero;
         monitor.cederInterfaz();
     }
-    if (!lector.error().isEmpty())
-        error(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + lector.error());
+    if (!lector.error().isEmpty()) {
+        const QString causa = QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + lector.error();
+        if (m_ruta)
+            fallarRuta(e, causa);
+        error(causa);
+    }
     try {
         m_almacen.terminarArchivo();
     } catch (FallaArchivo &ex) {
@@ -177,8 +197,18 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
     }
 }
 
+void Lector::fallarRuta(const EntradaControl &e, const QString &causa)
+{
+    m_almacen.abandonarArchivo();
+    error(causa);
+    m_ruta->fallar(m_ctx, e.archivo);
+    throw FinLector{};
+}
+
 void Lector::detener(FallaArchivo &ex, const EntradaControl &e)
 {
+    if (m_ruta)
+        fallarRuta(e, ex.mensaje());
     m_almacen.abandonarArchivo();
     error(QStringLiteral("El archivo ") + e.archivo + QStringLiteral(" no fue almacenado: ") + ex.mensaje());
     ex.archivo = e.archivo;
@@ -198,7 +228,10 @@ void Lector::cerrarCuentas(const FilaLectura &f, bool interrumpido)
     } catch (const DbError &ex) {
         error(ex.mensaje());
     }
-    TotalizaRegistros(m_ctx);
+    if (m_ruta)
+        m_ruta->terminar(m_ctx, f.tipo);
+    else
+        TotalizaRegistros(m_ctx);
 }
 
 bool Lector::pasadaInicial(int pasada)
@@ -252,6 +285,16 @@ bool Lector::pasadaFinal()
 
 ResumenLectura Lector::leer()
 {
+    try {
+        return leerPasadas();
+    } catch (const FinLector &) {
+        m_resumen.fallaRutaArchivo = true;
+        return m_resumen;
+    }
+}
+
+ResumenLectura Lector::leerPasadas()
+{
     if (m_tabla.estructura == Estructura::IPS)
         m_ctx.ResultadoCargue = QStringLiteral("OK");
     m_ctx.monitor.reiniciarContadores();
@@ -273,7 +316,8 @@ ResumenLectura Lector::leer()
 
 } // namespace
 
-ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta)
+ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta,
+                                          RutaArchivo *ruta)
 {
     // A validator's failed query undoes the record, so that the file's
     // transaction goes on.
@@ -286,7 +330,7 @@ ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &al
                        if (TransaccionArchivo *tx = almacen.transaccion())
                            tx->deshacerRegistro();
                    })};
-    Lector l(ctx, almacen, carpeta);
+    Lector l(ctx, almacen, carpeta, ruta);
     return l.leer();
 }
 

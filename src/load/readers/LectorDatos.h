@@ -1,5 +1,7 @@
 #pragma once
 
+#include "load/checks/TiposRips.h"
+
 #include <QSet>
 #include <QString>
 
@@ -7,6 +9,26 @@ namespace norvane {
 
 class AlmacenRegistros;
 class LoadContext;
+
+// Another way of loading the data files of a set than the record path
+// alone: the consolidated load's bulk path. Where it applies, the reader
+// runs each file's lines through the record path all the same, inside the
+// file's transaction, and calls it around them.
+class RutaArchivo
+{
+public:
+    virtual ~RutaArchivo() = default;
+    // Whether the files of this layout go through it.
+    virtual bool aplica(const LoadContext &ctx, Estructura estructura) const = 0;
+    // After the file's section and texts, before its first line.
+    virtual void iniciar(LoadContext &ctx, TipoArchivo tipo) = 0;
+    // After its last line was stored and its quality rows written: in place
+    // of the file's totals.
+    virtual void terminar(LoadContext &ctx, TipoArchivo tipo) = 0;
+    // The file could not be loaded and was rolled back; the reader ends
+    // after this (no later file, no closing step).
+    virtual void fallar(LoadContext &ctx, const QString &archivo) = 0;
+};
 
 // What a reading of a set leaves for run control besides the stored rows,
 // the rejections, the counters and the logs.
@@ -18,6 +40,8 @@ struct ResumenLectura
     // Remissions under which the run stored rows (kept for a load whose
     // rows are purged at its end).
     QSet<QString> remisiones;
+    // A file of the bulk path could not be loaded: the reader ended there.
+    bool fallaRutaArchivo = false;
 };
 
 // The readers of a set (LeerArchivosDescipcionRipsIPS and
@@ -48,7 +72,13 @@ struct ResumenLectura
 // administrator one. ctx.ResultadoCargue starts at "OK" (provider layout)
 // and becomes "RE" after a file with rejections. Interface events are let
 // run after every line (MonitorProceso::cederInterfaz).
-ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta);
+//
+// With `ruta` (when it applies to the layout): each file is framed by its
+// lines instead of the totals, a file that cannot be stored or read to its
+// end is rolled back and ends the reader instead of stopping the run, and
+// the error lines carry the load's reader tag.
+ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta,
+                                          RutaArchivo *ruta = nullptr);
 
 // The four post-invoice deletes of remission `clave` (rows of 2011 or
 // later of medicines and other services of its invoices, of procedures

@@ -4,6 +4,7 @@
 #include "db/SqlQuery.h"
 #include "db/schema/Esquema.h"
 #include "load/control/CargueRips.h"
+#include "load/variants/RutaMasiva.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -97,6 +98,8 @@ Aspectos correr(MotorPrueba m, const Corrida &c, const std::function<void(Databa
     MonitorSinVentanas monitor;
     {
         CargueRips carga(db, monitor, p, c.variante);
+        if (c.rutaMasiva)
+            carga.usarRutaArchivo(std::make_unique<RutaMasiva>());
         QString error;
         if (!carga.iniciar(&error))
             return {{QStringLiteral("error"), {error}}};
@@ -124,6 +127,7 @@ Aspectos correr(MotorPrueba m, const Corrida &c, const std::function<void(Databa
         contador << QStringLiteral("contador %1=%2").arg(i).arg(monitor.contador(MonitorProceso::Contador(i)));
     contador << QStringLiteral("rotulos=%1").arg(int(monitor.rotulos()));
     a[QStringLiteral("proceso")] = lineas(monitor.textoProceso());
+    a[QStringLiteral("paso")] = lineas(monitor.textoPasos());
     a[QStringLiteral("calidad")] = filas(db, QStringLiteral("Rips_Calidad"));
     for (const Tabla &t : esquema::tablasRips())
         if (t.nombre().compare(QLatin1String("Rips_Calidad"), Qt::CaseInsensitive) != 0)
@@ -177,21 +181,48 @@ QStringList diferencias(const Aspectos &base, const Aspectos &variante, const QS
     return d;
 }
 
+namespace {
+
+// Whether d matches e, where each "*" of e stands for any text.
+bool coincide(const QString &d, const QString &e)
+{
+    const QStringList partes = e.split(u'*');
+    if (partes.size() == 1)
+        return d == e;
+    if (!d.startsWith(partes.first()))
+        return false;
+    qsizetype desde = partes.first().size();
+    for (qsizetype i = 1; i + 1 < partes.size(); ++i) {
+        const qsizetype j = d.indexOf(partes[i], desde);
+        if (j < 0)
+            return false;
+        desde = j + partes[i].size();
+    }
+    return d.size() - desde >= partes.last().size() && d.endsWith(partes.last());
+}
+
+} // namespace
+
 QStringList inesperadas(const QStringList &diferencias, const QStringList &esperadas)
 {
     QStringList fuera;
     QList<bool> usada(esperadas.size(), false);
     for (const QString &d : diferencias) {
-        bool vista = false;
-        for (qsizetype i = 0; i < esperadas.size() && !vista; ++i) {
-            const QString &e = esperadas[i];
-            if (e.endsWith(u'*') ? d.startsWith(e.chopped(1)) : d == e) {
-                usada[i] = true;
-                vista = true;
-            }
+        // An entry not used yet first, so that an entry written twice
+        // stands for two differences.
+        qsizetype elegida = -1;
+        for (qsizetype i = 0; i < esperadas.size(); ++i) {
+            if (!coincide(d, esperadas[i]))
+                continue;
+            if (elegida < 0 || (usada[elegida] && !usada[i]))
+                elegida = i;
+            if (!usada[i])
+                break;
         }
-        if (!vista)
+        if (elegida < 0)
             fuera << QStringLiteral("no esperada: ") + d;
+        else
+            usada[elegida] = true;
     }
     for (qsizetype i = 0; i < esperadas.size(); ++i)
         if (!usada[i])

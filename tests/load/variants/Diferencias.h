@@ -22,12 +22,15 @@ struct Corrida
     // run (CargueIps.Brv written with their paths).
     QString conjunto;
     QStringList controles;
+    // The consolidated load's bulk path goes with the variant.
+    bool rutaMasiva = false;
 };
 
 // What a run leaves, as rows of text by aspect:
 //   rechazo   Rpt_Rechazos: report code|line|message
 //   contador  the four counters and the counter labels
 //   proceso   the lines of the process log
+//   paso      the lines of the step log
 //   calidad   Rips_Calidad rows
 //   fila      every loaded-record table, row by row, column=value but
 //             Fecha_Sistema
@@ -44,8 +47,9 @@ Aspectos correr(MotorPrueba m, const Corrida &c, const std::function<void(Databa
 QStringList diferencias(const Aspectos &base, const Aspectos &variante, const QStringList &aspectos = {});
 
 // The differences that the expected list does not name, and the expected
-// entries that no difference matched. An entry ending in "*" matches every
-// difference that starts with the rest of it.
+// entries that no difference matched. A "*" in an entry stands for any
+// text ("+fila: Rips_Consulta|*" matches every added consultation row); an
+// entry written twice expects two differences.
 QStringList inesperadas(const QStringList &diferencias, const QStringList &esperadas);
 
 } // namespace norvane::prueba
