@@ -16,6 +16,11 @@
 //       (PostgreSQL: COPY; SQLite: the sqlite3 shell's .import), the plain
 //       prepared inserts and the full load, and prints their rates, ratios
 //       and the load's peak memory
+//   bench_cargue consolidado <N> [sqlite|postgresql] [fracción inválida] [9999]
+//       generates a submission (with "9999", in the "9999999999" form) and
+//       loads it by the general mass load and by the consolidated load,
+//       each into a fresh database in one run, and prints both rates, their
+//       ratio and each load's peak memory
 //   bench_cargue recargar <N> [sqlite|postgresql] [fracción inválida]
 //       generates a submission, loads it into a fresh database and then
 //       loads it again into the same one, and prints both times and their
@@ -39,6 +44,7 @@
 #include "load/readers/ArchivosDatos.h"
 #include "load/storage/ColumnasAlmacen.h"
 #include "load/storage/ValoresAlmacen.h"
+#include "load/variants/CargueConsolidado.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -219,6 +225,57 @@ Resultado cargar(const Database &db, const QString &control)
                 r.porArchivo << QStringLiteral("%1: %2").arg(nombre, -22).arg(cifras.join(QStringLiteral(", ")));
         }
     }
+    for (const QString &l : monitor.textoPasos().split(u'\n'))
+        if (l.contains(QLatin1String("Error")))
+            r.porArchivo << QStringLiteral("  ") + l.trimmed();
+    return r;
+}
+
+// A mass run of one control file: the general mass load (kind 2) or the
+// consolidated load.
+Resultado cargarMasivo(const Database &db, const QString &control, bool consolidado)
+{
+    MonitorSinVentanas monitor;
+    QTemporaryDir datos;
+    ParametrosCarga p;
+    p.TipoCargue = 2;
+    p.TipoRipsCargue = QStringLiteral("G");
+    p.CargueRipsMasivo = true;
+    p.FechaSistema = QDate::currentDate();
+    p.CodUsuarioActual = QStringLiteral("BENCH");
+    p.MunicipioUso = QStringLiteral("05001");
+    p.dirDatos = datos.path();
+    Resultado r;
+    QFile ct(control);
+    if (!ct.open(QIODevice::ReadOnly))
+        return r;
+    QString primera;
+    while (!ct.atEnd()) {
+        const QStringList campos = QString::fromLatin1(ct.readLine()).trimmed().split(u',');
+        if (primera.isEmpty())
+            primera = campos.value(0) + QStringLiteral(", ") + campos.value(1) + QStringLiteral(", ") + control;
+        r.leidos += campos.value(3).toLongLong();
+    }
+    QFile lista(QDir(datos.path()).filePath(kListaMasiva.toString()));
+    if (!lista.open(QIODevice::WriteOnly))
+        return r;
+    lista.write(primera.toLatin1() + "\r\n");
+    lista.close();
+    reiniciarPico();
+    QElapsedTimer t;
+    t.start();
+    {
+        std::unique_ptr<CargueRips> carga =
+            consolidado ? CargueConsolidado(db, monitor, p) : std::make_unique<CargueRips>(db, monitor, p);
+        QString error;
+        if (!carga->iniciar(&error)) {
+            salida << "No se pudo iniciar: " << error << Qt::endl;
+            return r;
+        }
+        carga->CargueRipsMasivo();
+    }
+    r.segundos = double(t.nsecsElapsed()) / 1e9;
+    r.picoMB = picoMB();
     for (const QString &l : monitor.textoPasos().split(u'\n'))
         if (l.contains(QLatin1String("Error")))
             r.porArchivo << QStringLiteral("  ") + l.trimmed();
@@ -448,12 +505,13 @@ QString datosSemillas()
     return QStringLiteral(NORVANE_DATOS_SEMILLAS);
 }
 
-int generar(const QString &carpeta, qint64 n, double invalidos)
+int generar(const QString &carpeta, qint64 n, double invalidos, bool consolidado = false)
 {
     bench::OpcionesEnvio o;
     o.carpeta = carpeta;
     o.registros = n;
     o.invalidos = invalidos;
+    o.consolidado = consolidado;
     o.datos = datosSemillas();
     QString error;
     QElapsedTimer t;
@@ -482,7 +540,7 @@ struct Medicion
         : n(a[2].toLongLong()), pg(a.value(3).startsWith(u'p', Qt::CaseInsensitive)),
           invalidos(a.size() > 4 ? a[4].toDouble() : 0.02)
     {
-        ok = generar(dir.filePath(QStringLiteral("envio")), n, invalidos) == 0;
+        ok = generar(dir.filePath(QStringLiteral("envio")), n, invalidos, a.value(5) == u"9999") == 0;
         control = dir.filePath(QStringLiteral("envio/CT000001.txt"));
     }
     ~Medicion()
@@ -551,11 +609,22 @@ int main(int argc, char **argv)
                 imprimir("Cargue", cargar(*db, a[2]));
             return 0;
         }
-        if ((orden == u"comparar" || orden == u"cifras" || orden == u"recargar") && a.size() >= 3) {
+        if ((orden == u"comparar" || orden == u"cifras" || orden == u"recargar" || orden == u"consolidado") &&
+            a.size() >= 3) {
             Medicion m(a);
             if (!m.ok)
                 return 1;
-            if (orden == u"comparar") {
+            if (orden == u"consolidado") {
+                Resultado rg, rc;
+                if (!m.medir("general", [&](Database &db) { rg = cargarMasivo(db, m.control, false); }) ||
+                    !m.medir("consolidado", [&](Database &db) { rc = cargarMasivo(db, m.control, true); }))
+                    return 1;
+                m.encabezado();
+                imprimir("Cargue general masivo", rg);
+                imprimir("Cargue general consolidado", rc);
+                salida << "Razón consolidado/general: " << QString::number(tasa(rc) / tasa(rg) * 100, 'f', 1)
+                       << " %" << Qt::endl;
+            } else if (orden == u"comparar") {
                 Resultado rb, rc;
                 if (!m.medir("base", [&](Database &db) { rb = base(db, m.control); }) ||
                     !m.medir("cargue", [&](Database &db) { rc = cargar(db, m.control); }))
@@ -601,7 +670,8 @@ int main(int argc, char **argv)
         return 1;
     }
     salida << "Uso: bench_cargue generar <carpeta> <N> [fracción] | cargar <control> <sqlite:archivo|postgresql:base> "
-              "[base] | comparar <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción]"
+              "[base] | comparar <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción] | "
+              "consolidado <N> [sqlite|postgresql] [fracción] [9999]"
            << Qt::endl;
     return 2;
 }

@@ -31,10 +31,14 @@ QStringList codigos(const QString &datos, const char *archivo, const std::functi
 class Archivo
 {
 public:
-    explicit Archivo(const QString &ruta) : m_f(ruta) { m_ok = m_f.open(QIODevice::WriteOnly); }
+    explicit Archivo(const QString &ruta, QString cola = {}) : m_f(ruta), m_cola(std::move(cola))
+    {
+        m_ok = m_f.open(QIODevice::WriteOnly);
+    }
     void linea(const QString &l)
     {
         m_buffer += l.toLatin1();
+        m_buffer += m_cola.toLatin1();
         m_buffer += "\r\n";
         ++m_lineas;
         if (m_buffer.size() > (1 << 20)) {
@@ -52,6 +56,8 @@ public:
 
 private:
     QFile m_f;
+    // Text every line ends with (a consolidated line's remission).
+    QString m_cola;
     QByteArray m_buffer;
     qint64 m_lineas = 0;
     bool m_ok = false;
@@ -109,7 +115,7 @@ QString generarEnvio(const OpcionesEnvio &o, QString *error)
     for (const Parte &p : partes) {
         const QString tipo = QString::fromLatin1(p.tipo);
         const QString nombre = tipo + o.numero + QStringLiteral(".txt");
-        Archivo a(dir.filePath(nombre));
+        Archivo a(dir.filePath(nombre), o.consolidado ? u',' + o.numero : QString());
         if (!a.ok()) {
             if (error)
                 *error = QStringLiteral("no se puede escribir ") + dir.filePath(nombre);
@@ -175,7 +181,7 @@ QString generarEnvio(const OpcionesEnvio &o, QString *error)
                         QStringLiteral(",TRASLADO EN AMBULANCIA,1,50000,50000"));
             }
         }
-        control << ips + QStringLiteral(",31/12/2008,") + tipo + o.numero + u',' + QString::number(a.cerrar());
+        control << (o.consolidado ? QStringLiteral("9999999999") : ips) + QStringLiteral(",31/12/2008,") + tipo + o.numero + u',' + QString::number(a.cerrar());
     }
     Archivo ct(dir.filePath(QStringLiteral("CT") + o.numero + QStringLiteral(".txt")));
     for (const QString &l : control)

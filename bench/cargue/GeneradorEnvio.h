@@ -18,6 +18,10 @@ struct OpcionesEnvio
     QString numero = QStringLiteral("000001");
     // The data folder of the seed tables (data/ of the sources).
     QString datos;
+    // The "9999999999" form of the consolidated load: the control file
+    // carries that code and every line the submission's number as its own
+    // remission, in a last field.
+    bool consolidado = false;
 };
 
 // The medicine codes the records use (not among the seed tables: the

@@ -65,23 +65,11 @@ QString err(QStringView signo, QStringView texto)
            QString(21, u' ') + texto + u'*';
 }
 
-// Each set loaded twice in one mass run by both loads.
-TEST_P(Consolidada, SoloLasDiferenciasDeLaVariante)
-{
-    const struct
-    {
-        const char *conjunto;
-        const char *control;
-        int anio;
-        QStringList esperadas;
-    } casos[] = {
-        // Identification against age: CC aged 0 months and an RC of 6
-        // characters refused, CE aged 18 accepted (and repeated the second
-        // time); grouped descriptions marked 'U' and never collapsed.
-        {"ips",
-         "CT000123.txt",
-         2008,
-         {err(u"+", u"0000007   El Usuario presenta Cedula de Ciudadania"),
+// What the consolidated checks and storage change in the "ips" set loaded
+// twice: identification against age (CC aged 0 months and an RC of 6
+// characters refused, CE aged 18 accepted and repeated the second time),
+// grouped descriptions marked 'U' and never collapsed.
+const QStringList kIps = {err(u"+", u"0000007   El Usuario presenta Cedula de Ciudadania"),
           err(u"+", u"0000008   Para el Documento Registro Civil, su longitud debe ser de 7 a 11"),
           err(u"+", u"0000009   Registro Ya Reportado"),
           err(u"-", u"0000008   Registro Ya Reportado"),
@@ -93,7 +81,39 @@ TEST_P(Consolidada, SoloLasDiferenciasDeLaVariante)
           u"+fila: Rips_Descripcion_Agrupada|*|cod_concepto=02|*|verificacion=U"_qs,
           u"+fila: Rips_Descripcion_Agrupada|*|cod_concepto=02|*|verificacion=U"_qs,
           u"-fila: Rips_Descripcion_Agrupada|*|cod_concepto=01|*|verificacion=N"_qs,
-          u"-fila: Rips_Descripcion_Agrupada|*|cod_concepto=02|*|verificacion=N"_qs}},
+          u"-fila: Rips_Descripcion_Agrupada|*|cod_concepto=02|*|verificacion=N"_qs};
+
+const QStringList kIpsMasivo = kIps + QStringList{
+    u"+proceso:      Cargue Rips Masivo: *"_qs,
+    u"+proceso:           Registros Insertados                           :*"_qs,
+    u"+proceso:           Registros Repetidos                            :*"_qs,
+    u"+proceso:           Registros Rechazados Cargue                    :*"_qs,
+    u"-proceso:           Registros Leídos *"_qs,
+    u"-proceso:           Registros Insertados                      :*"_qs,
+    u"-proceso:           Registros Repetidos                       :*"_qs,
+    u"-proceso:           Registros Rechazados Cargue      :*"_qs,
+};
+
+// Each set loaded twice in one mass run by both loads.
+TEST_P(Consolidada, SoloLasDiferenciasDeLaVariante)
+{
+    const struct
+    {
+        const char *conjunto;
+        const char *control;
+        int anio;
+        QStringList esperadas;
+        // The whole load, with its bulk path.
+        bool rutaMasiva = false;
+    } casos[] = {
+        {"ips", "CT000123.txt", 2008, kIps},
+        // The whole consolidated load adds only its bulk lines in place of
+        // the totals.
+        {"ips",
+         "CT000123.txt",
+         2008,
+         kIpsMasivo,
+         true},
         // The second load stores its consultations again and keeps the
         // earlier detail rows of the remission.
         {"reenvio",
@@ -107,7 +127,9 @@ TEST_P(Consolidada, SoloLasDiferenciasDeLaVariante)
         const QString conjunto = QLatin1String(c.conjunto);
         const QStringList dosVeces{QLatin1String(c.control), QLatin1String(c.control)};
         const Aspectos base = correr(GetParam(), general(conjunto, dosVeces, c.anio), preparar);
-        const Aspectos variante = correr(GetParam(), consolidada(conjunto, dosVeces, c.anio), preparar);
+        Corrida corrida = consolidada(conjunto, dosVeces, c.anio);
+        corrida.rutaMasiva = c.rutaMasiva;
+        const Aspectos variante = correr(GetParam(), corrida, preparar);
         const QStringList d =
             diferencias(base, variante,
                         {QStringLiteral("error"), QStringLiteral("rechazo"), QStringLiteral("contador"),
