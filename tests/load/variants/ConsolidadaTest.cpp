@@ -114,6 +114,15 @@ TEST_P(Consolidada, SoloLasDiferenciasDeLaVariante)
          2008,
          kIpsMasivo,
          true},
+        // A missing data file on the last line closes the gate: nothing of
+        // the set is read, stored or archived.
+        {"faltante",
+         "CT000654.txt",
+         2008,
+         {u"-fila: Rips_Servicios_Facturados|remision=050010000101000654|*"_qs,
+          u"-fila: Rips_Usuario|remision=050010000101000654|*"_qs, u"-proceso: *"_qs,
+          u"-err: Rechazos/050010000101/05_2008/050010000101_CT000654.txt.Err: *"_qs},
+         true},
         // The second load stores its consultations again and keeps the
         // earlier detail rows of the remission.
         {"reenvio",
