@@ -12,14 +12,6 @@ using namespace norvane::prueba;
 
 namespace {
 
-void preparar(Database &db)
-{
-    db.ejecutar(QStringLiteral("INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio) "
-                               "VALUES (?, ?, ?)"),
-                {QStringLiteral("050010000101"), QStringLiteral("IPS PRUEBA"), QStringLiteral("05001")});
-    db.ejecutar(QStringLiteral("INSERT INTO Medicamento (Cod_Medicamento) VALUES (?)"), {QStringLiteral("19812345")});
-}
-
 ParametrosCarga parametros(int tipoCargue, int anio = 2008)
 {
     ParametrosCarga p;
@@ -45,17 +37,8 @@ Corrida consolidada(const QString &conjunto, const QStringList &controles, int a
     return Corrida{LoadVariant::Consolidada(), parametros(4, anio), conjunto, controles};
 }
 
-class Consolidada : public ::testing::TestWithParam<MotorPrueba>
+class Consolidada : public PruebaVariante
 {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() != MotorPrueba::SQLite && !postgresDisponible()) {
-            if (qEnvironmentVariableIsSet("NORVANE_REQUIRE_PG"))
-                FAIL() << "El servidor PostgreSQL de pruebas no responde";
-            GTEST_SKIP() << "Sin servidor PostgreSQL de pruebas";
-        }
-    }
 };
 
 // A detail line of the .Err report of CT000123 that begins with texto.
@@ -68,7 +51,8 @@ QString err(QStringView signo, QStringView texto)
 // What the consolidated checks and storage change in the "ips" set loaded
 // twice: identification against age (CC aged 0 months and an RC of 6
 // characters refused, CE aged 18 accepted and repeated the second time),
-// grouped descriptions marked 'U' and never collapsed.
+// grouped descriptions marked 'U' and never collapsed; the quality rows of
+// the received remission keyed by the set as in the general load.
 const QStringList kIps = {err(u"+", u"0000007   El Usuario presenta Cedula de Ciudadania"),
           err(u"+", u"0000008   Para el Documento Registro Civil, su longitud debe ser de 7 a 11"),
           err(u"+", u"0000009   Registro Ya Reportado"),
@@ -81,7 +65,12 @@ const QStringList kIps = {err(u"+", u"0000007   El Usuario presenta Cedula de Ci
           u"+fila: Rips_Descripcion_Agrupada|*|cod_concepto=02|*|verificacion=U"_qs,
           u"+fila: Rips_Descripcion_Agrupada|*|cod_concepto=02|*|verificacion=U"_qs,
           u"-fila: Rips_Descripcion_Agrupada|*|cod_concepto=01|*|verificacion=N"_qs,
-          u"-fila: Rips_Descripcion_Agrupada|*|cod_concepto=02|*|verificacion=N"_qs};
+          u"-fila: Rips_Descripcion_Agrupada|*|cod_concepto=02|*|verificacion=N"_qs,
+          // Under the set's key: the document refused once more.
+          u"+calidad: Rips_Calidad|remision_calidad=050010000101000123|cod_ips=050010000101|cod_tabla=US|"
+          u"cod_variable=11|total_validos=7|total_invalidos=2|total_vacios=0"_qs,
+          u"-calidad: Rips_Calidad|remision_calidad=050010000101000123|cod_ips=050010000101|cod_tabla=US|"
+          u"cod_variable=11|total_validos=8|total_invalidos=1|total_vacios=0"_qs};
 
 const QStringList kIpsMasivo = kIps + QStringList{
     u"+proceso:      Cargue Rips Masivo: *"_qs,
@@ -135,10 +124,10 @@ TEST_P(Consolidada, SoloLasDiferenciasDeLaVariante)
     for (const auto &c : casos) {
         const QString conjunto = QLatin1String(c.conjunto);
         const QStringList dosVeces{QLatin1String(c.control), QLatin1String(c.control)};
-        const Aspectos base = correr(GetParam(), general(conjunto, dosVeces, c.anio), preparar);
+        const Aspectos base = correr(GetParam(), general(conjunto, dosVeces, c.anio), prepararConjuntos);
         Corrida corrida = consolidada(conjunto, dosVeces, c.anio);
         corrida.rutaMasiva = c.rutaMasiva;
-        const Aspectos variante = correr(GetParam(), corrida, preparar);
+        const Aspectos variante = correr(GetParam(), corrida, prepararConjuntos);
         const QStringList d =
             diferencias(base, variante,
                         {QStringLiteral("error"), QStringLiteral("rechazo"), QStringLiteral("contador"),
@@ -196,7 +185,7 @@ TEST_P(Consolidada, FilasAlmacenadasColumnaPorColumna)
          }},
     };
     for (const auto &c : casos) {
-        const Aspectos a = correr(GetParam(), consolidada(QLatin1String(c.conjunto), {QLatin1String(c.control)}), preparar);
+        const Aspectos a = correr(GetParam(), consolidada(QLatin1String(c.conjunto), {QLatin1String(c.control)}), prepararConjuntos);
         QStringList filas;
         for (const QString &f : a.value(QStringLiteral("fila")))
             filas << QStringLiteral("+fila: ") + f;

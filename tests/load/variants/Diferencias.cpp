@@ -82,6 +82,27 @@ QString entradaLista(const QString &ruta)
 
 } // namespace
 
+void PruebaVariante::SetUp()
+{
+    if (GetParam() != MotorPrueba::SQLite && !postgresDisponible()) {
+        if (qEnvironmentVariableIsSet("NORVANE_REQUIRE_PG"))
+            FAIL() << "El servidor PostgreSQL de pruebas no responde";
+        GTEST_SKIP() << "Sin servidor PostgreSQL de pruebas";
+    }
+}
+
+void prepararConjuntos(Database &db)
+{
+    db.ejecutar(QStringLiteral("INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio) "
+                               "VALUES (?, ?, ?)"),
+                {QStringLiteral("050010000101"), QStringLiteral("IPS PRUEBA"), QStringLiteral("05001")});
+    db.ejecutar(QStringLiteral("INSERT INTO Medicamento (Cod_Medicamento) VALUES (?)"), {QStringLiteral("19812345")});
+    // The provider set's remission was received: the general load keeps
+    // quality counts for it.
+    db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision (Remision, Cod_Remision, Cod_Ips) VALUES (?, ?, ?)"),
+                {QStringLiteral("050010000101000123"), QStringLiteral("000123"), QStringLiteral("050010000101")});
+}
+
 Aspectos correr(MotorPrueba m, const Corrida &c, const std::function<void(Database &)> &preparar)
 {
     auto base = BaseTemporal::crear(m);

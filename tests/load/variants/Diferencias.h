@@ -38,6 +38,19 @@ struct Corrida
 //   archivo   the archive copies below InformesRIPS
 using Aspectos = QMap<QString, QStringList>;
 
+// A test over both engines that skips PostgreSQL when its test server does
+// not answer (and fails then when NORVANE_REQUIRE_PG is set).
+class PruebaVariante : public ::testing::TestWithParam<MotorPrueba>
+{
+protected:
+    void SetUp() override;
+};
+
+// What the fixture sets need in a fresh database: the institution
+// 050010000101, the medicine 19812345 and the received remission
+// 050010000101000123.
+void prepararConjuntos(Database &db);
+
 // Runs c into a fresh database of engine m; preparar fills what the set
 // needs (institutions, remissions) first.
 Aspectos correr(MotorPrueba m, const Corrida &c, const std::function<void(Database &)> &preparar = {});

@@ -11,18 +11,6 @@ using namespace norvane::prueba;
 
 namespace {
 
-void preparar(Database &db)
-{
-    db.ejecutar(QStringLiteral("INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio) "
-                               "VALUES (?, ?, ?)"),
-                {QStringLiteral("050010000101"), QStringLiteral("IPS PRUEBA"), QStringLiteral("05001")});
-    db.ejecutar(QStringLiteral("INSERT INTO Medicamento (Cod_Medicamento) VALUES (?)"), {QStringLiteral("19812345")});
-    // The provider set's remission was received: the general load keeps
-    // quality counts for it.
-    db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision (Remision, Cod_Remision, Cod_Ips) VALUES (?, ?, ?)"),
-                {QStringLiteral("050010000101000123"), QStringLiteral("000123"), QStringLiteral("050010000101")});
-}
-
 ParametrosCarga parametros(bool validar)
 {
     ParametrosCarga p;
@@ -35,25 +23,17 @@ ParametrosCarga parametros(bool validar)
     return p;
 }
 
-class SoloValidar : public ::testing::TestWithParam<MotorPrueba>
+class SoloValidar : public PruebaVariante
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() != MotorPrueba::SQLite && !postgresDisponible()) {
-            if (qEnvironmentVariableIsSet("NORVANE_REQUIRE_PG"))
-                FAIL() << "El servidor PostgreSQL de pruebas no responde";
-            GTEST_SKIP() << "Sin servidor PostgreSQL de pruebas";
-        }
-    }
 
     // The set through the general load and through the validate-only load.
     QStringList comparar(const QString &conjunto, const QString &control)
     {
         const Aspectos general =
-            correr(GetParam(), Corrida{LoadVariant::General(), parametros(false), conjunto, {control}}, preparar);
+            correr(GetParam(), Corrida{LoadVariant::General(), parametros(false), conjunto, {control}}, prepararConjuntos);
         const Aspectos validar =
-            correr(GetParam(), Corrida{LoadVariant::SoloValidar(), parametros(true), conjunto, {control}}, preparar);
+            correr(GetParam(), Corrida{LoadVariant::SoloValidar(), parametros(true), conjunto, {control}}, prepararConjuntos);
         return diferencias(general, validar,
                            {QStringLiteral("error"), QStringLiteral("rechazo"), QStringLiteral("contador"),
                             QStringLiteral("proceso"), QStringLiteral("calidad")});
