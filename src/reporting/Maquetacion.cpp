@@ -318,12 +318,14 @@ void DocumentoReporte::Interno::maquetar()
                 bandas << marca;
             }
         }
-        Banda b;
-        b.tipo = Detalle;
-        b.indice = fila;
-        b.alto = float(detalleAjusta ? altoFilaColumnas(detalle, [&](const Col &c) { return celda(c, fila); })
-                                     : altoDetalleFijo);
-        bandas << b;
+        if (!p->soloGrupos) {
+            Banda b;
+            b.tipo = Detalle;
+            b.indice = fila;
+            b.alto = float(detalleAjusta ? altoFilaColumnas(detalle, [&](const Col &c) { return celda(c, fila); })
+                                         : altoDetalleFijo);
+            bandas << b;
+        }
         for (int n = niveles - 1; n >= 0; --n) {
             const SegmentoGrupo &seg = d->grupos(n).at(actual[n]);
             if (seg.fin != fila + 1)

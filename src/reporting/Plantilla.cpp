@@ -263,7 +263,7 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
     const QJsonObject raiz = doc.object();
     lec.soloClaves(raiz, QString(),
                    {"formato", "titulo", "pagina", "fuente", "datos", "formulas", "encabezado", "pie", "grupos",
-                    "columnas", "resumen", "sinDatos"});
+                    "columnas", "resumen", "sinDatos", "soloGrupos"});
     if (lec.texto(raiz, "formato", QString()) != QLatin1String(kFormato))
         lec.fallar(QStringLiteral("formato"), QStringLiteral("se esperaba «%1»").arg(QLatin1String(kFormato)));
 
@@ -271,6 +271,7 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
     p.nombre = nombre;
     p.titulo = lec.texto(raiz, "titulo", QString());
     p.sinDatos = lec.texto(raiz, "sinDatos", QString(), p.sinDatos);
+    p.soloGrupos = lec.logico(raiz, "soloGrupos", QString());
 
     if (raiz.contains(QLatin1String("pagina"))) {
         const QString d = QStringLiteral("pagina");

@@ -68,6 +68,9 @@ namespace norvane::reporte {
 //   "columnas": [columna, ...],                  required: one detail line per row
 //   "resumen": [linea, ...],                     after the last row (report totals)
 //   "sinDatos": "No se encontraron registros."   printed when the selection finds no row
+//   "soloGrupos": true                           no detail line per row: the group lines and
+//                                                the summary carry the report (totals of rows
+//                                                that a work table keeps per day)
 // }
 //
 // linea: { "izquierda": "...", "centro": "...", "derecha": "...",
@@ -231,6 +234,7 @@ public:
     QList<ColumnaPlantilla> columnas;
     QList<LineaPlantilla> resumen;
     QString sinDatos = QStringLiteral("No se encontraron registros para este reporte.");
+    bool soloGrupos = false;
 
     QPageLayout disenoPagina() const;
     const FormulaPlantilla *formula(const QString &nombre) const; // by name, any case

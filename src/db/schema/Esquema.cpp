@@ -105,6 +105,16 @@ QList<Migracion> todasLasMigraciones()
                                        Indice{QStringLiteral("IX_Rips_Recien_Nacido_Madre"),
                                               {QStringLiteral("Num_Documento_Madre"), QStringLiteral("Tipo_Documento_Madre")}});
                    }};
+    m << Migracion{QStringLiteral("0032_estadisticas_alarmas"),
+                   QStringLiteral("Tablas de la detección de alarmas y totales de calidad"), [](ContextoMigracion &ctx) {
+                       for (const Tabla &t : tablasAlarmas())
+                           crearOCompletar(ctx, t);
+                       // The quality statistics show each variable's share of the records read.
+                       ctx.ejecutar(QStringLiteral(
+                           "CREATE VIEW Rips_Calidad_Totales AS SELECT Remision_Calidad, Cod_IPS, Cod_Tabla, Cod_Variable, "
+                           "Total_Validos, Total_Invalidos, Total_Vacios, "
+                           "Total_Validos + Total_Invalidos + Total_Vacios AS Total_Registros FROM Rips_Calidad"));
+                   }};
     return m;
 }
 

@@ -30,6 +30,9 @@ namespace norvane::esquema {
 //                      tables of the affiliation and contract files
 //   0031_control_vinculados  identification of linked users, contributory
 //                      beneficiaries and the billing consolidation
+//   0032_estadisticas_alarmas  RIA service tables and alarm thresholds
+//                      (outside data, shipped empty), the alarm print's
+//                      per-operator rows and the quality totals' view
 QList<Migracion> todasLasMigraciones();
 
 // Table groups of the schema, one file each.
@@ -56,6 +59,7 @@ void semillasSalud(ContextoMigracion &ctx);
 QList<Tabla> tablasExportacionAfiliacion(); // read by the affiliation export
 QList<Tabla> tablasArchivosAfiliacion();    // and by its affiliation and contract files
 QList<Tabla> tablasControl();               // control reports of the linked population
+QList<Tabla> tablasAlarmas();               // RIA services, alarm thresholds, alarm print rows
 
 // Creates the table, or adds the columns it lacks when another migration
 // created it first.

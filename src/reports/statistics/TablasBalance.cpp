@@ -1,0 +1,140 @@
+#include "reports/statistics/TablasBalance.h"
+
+#include "db/Database.h"
+#include "db/SqlQuery.h"
+#include "db/TiempoEspera.h"
+
+namespace norvane::estadistica {
+
+namespace {
+
+constexpr const char *kContexto = "tablas de balance";
+
+// A service table of the balance: its letter, its date and the columns of
+// the person it is counted under.
+struct Fuente
+{
+    const char *letra;
+    const char *tabla;
+    const char *fecha;
+    const char *tipoDocumento;
+    const char *numDocumento;
+};
+
+constexpr Fuente kFuentes[] = {
+    {"C", "Rips_Consulta", "Fecha_Consulta", "Tipo_Documento", "Num_Documento"},
+    {"H", "Rips_Hospitalizacion", "Fecha_Ingreso", "Tipo_Documento", "Num_Documento"},
+    {"U", "Rips_Urgencia", "Fecha_Ingreso", "Tipo_Documento", "Num_Documento"},
+    {"P", "Rips_Procedimiento", "Fecha_Procedimiento", "Tipo_Documento", "Num_Documento"},
+    {"N", "Rips_Recien_Nacido", "Fecha_Nacimiento", "Tipo_Documento_Madre", "Num_Documento_Madre"},
+};
+
+QString l(const char *s)
+{
+    return QString::fromLatin1(s);
+}
+
+void recrear(const Database &db, const QString &tabla, const QString &columnas)
+{
+    const Dialect &d = db.dialecto();
+    db.ejecutar(d.borrarTablaSiExiste(tabla), {}, kContexto);
+    db.ejecutar(d.crearTablaTemporal(tabla, columnas), {}, kContexto);
+}
+
+// [inicio, fin + 1 day): dates with a time part count on their day.
+QVariantList periodo(const Database &db, const QDate &inicio, const QDate &fin)
+{
+    return {db.dialecto().valorFecha(inicio), db.dialecto().valorFecha(fin.addDays(1))};
+}
+
+const QString kColumnasBalance = QStringLiteral("TipoRips, Tipo_Usuario, Cod_Municipio, CuentaDeCod_IPS, Cod_IPS, Mes, Ano, "
+                                                "Fecha_Atencion");
+
+} // namespace
+
+void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
+{
+    SinTiempoEspera sinLimite(db);
+    Transaccion t(db, kContexto);
+    const Dialect &d = db.dialecto();
+    const QVariantList p = periodo(db, inicio, fin);
+    const QString texto2 = d.tipoTexto(2);
+    recrear(db, l(kRipsBalance),
+            QStringLiteral("TipoRips %1, Tipo_Usuario %1, Cod_Municipio %2, CuentaDeCod_IPS %3, Cod_IPS %4, Mes %5, "
+                           "Ano %5, Fecha_Atencion %6")
+                .arg(texto2, d.tipoTexto(5), d.tipoEnteroLargo(), d.tipoTexto(15), d.tipoEntero(), d.tipoFecha()));
+
+    const QString insertar = QStringLiteral("INSERT INTO Rips_Balance (") + kColumnasBalance + QStringLiteral(") ");
+    for (const Fuente &f : kFuentes) {
+        const QString fecha = QStringLiteral("R.") + l(f.fecha);
+        db.ejecutar(insertar + QStringLiteral("SELECT '%1', U.Tipo_Usuario, I.Cod_Municipio, COUNT(R.Cod_IPS), R.Cod_IPS, ")
+                                   .arg(l(f.letra))
+                        + d.mes(fecha) + QStringLiteral(", ") + d.anio(fecha) + QStringLiteral(", ") + fecha
+                        + QStringLiteral(" FROM %1 R INNER JOIN Institucion I ON I.Cod_Institucion = R.Cod_IPS "
+                                         "INNER JOIN Rips_Usuario U ON R.%2 = U.Num_Documento AND R.%3 = U.Tipo_Documento "
+                                         "AND R.Remision = U.Remision WHERE %4 >= ? AND %4 < ? "
+                                         "GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %4")
+                              .arg(l(f.tabla), l(f.numDocumento), l(f.tipoDocumento), fecha),
+                    p, kContexto);
+    }
+
+    const QString columnasUsuarios = QStringLiteral("Remision %1, Tipo_Documento %2, Num_Documento %3, Cod_IPS %4, "
+                                                    "Num_Factura %5")
+                                         .arg(d.tipoTexto(30), d.tipoTexto(4), d.tipoTexto(20), d.tipoTexto(15),
+                                              d.tipoTexto(40));
+    recrear(db, QStringLiteral("Usuarios_Rips"), columnasUsuarios);
+    for (const char *tabla : {"Rips_Consulta", "Rips_Procedimiento"}) {
+        db.ejecutar(QStringLiteral("INSERT INTO Usuarios_Rips (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura) "
+                                   "SELECT C.Remision, C.Tipo_Documento, C.Num_Documento, C.Cod_IPS, C.Num_Factura "
+                                   "FROM %1 C INNER JOIN Rips_Servicios_Facturados F ON F.Cod_IPS = C.Cod_IPS "
+                                   "AND F.Num_Factura = C.Num_Factura AND F.Remision = C.Remision "
+                                   "WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ?")
+                        .arg(l(tabla)),
+                    p, kContexto);
+    }
+    recrear(db, QStringLiteral("Tmp_Usuarios_Rips"), columnasUsuarios);
+    db.ejecutar(QStringLiteral("INSERT INTO Tmp_Usuarios_Rips (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura) "
+                               "SELECT DISTINCT Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura "
+                               "FROM Usuarios_Rips"),
+                {}, kContexto);
+    db.ejecutar(QStringLiteral("CREATE INDEX IDX_tmp_usuarios_Rips_Doc ON Tmp_Usuarios_Rips (Num_Documento, Tipo_Documento)"),
+                {}, kContexto);
+    db.ejecutar(QStringLiteral("CREATE INDEX IDX_tmp_usuarios_Rips_NumFac ON Tmp_Usuarios_Rips (Cod_IPS, Num_Factura)"),
+                {}, kContexto);
+
+    db.ejecutar(insertar + QStringLiteral("SELECT 'F', U.Tipo_Usuario, I.Cod_Municipio, COUNT(R.Cod_IPS), R.Cod_IPS, ")
+                    + d.mes(QStringLiteral("R.Fecha_Inicio")) + QStringLiteral(", ") + d.anio(QStringLiteral("R.Fecha_Inicio"))
+                    + QStringLiteral(", R.Fecha_Inicio FROM Rips_Servicios_Facturados R "
+                                     "INNER JOIN Institucion I ON I.Cod_Institucion = R.Cod_IPS "
+                                     "INNER JOIN Tmp_Usuarios_Rips T ON T.Cod_IPS = R.Cod_IPS AND T.Num_Factura = R.Num_Factura "
+                                     "INNER JOIN Rips_Usuario U ON T.Num_Documento = U.Num_Documento "
+                                     "AND T.Tipo_Documento = U.Tipo_Documento AND T.Remision = U.Remision "
+                                     "GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, R.Fecha_Inicio"),
+                {}, kContexto);
+    db.ejecutar(QStringLiteral("CREATE INDEX IDX_Rips_Balance ON Rips_Balance (Cod_IPS)"), {}, kContexto);
+    t.confirmar();
+}
+
+void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fin)
+{
+    SinTiempoEspera sinLimite(db);
+    Transaccion t(db, kContexto);
+    const Dialect &d = db.dialecto();
+    const QVariantList p = periodo(db, inicio, fin);
+    recrear(db, l(kRipsBalanceConsolidado),
+            QStringLiteral("Cod_IPS %1, Tipo_Rips %2, Mes %3, Total %4")
+                .arg(d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo()));
+    QList<Fuente> fuentes(std::begin(kFuentes), std::end(kFuentes));
+    fuentes << Fuente{"F", "Rips_Servicios_Facturados", "Fecha_Factura", nullptr, nullptr};
+    for (const Fuente &f : fuentes) {
+        const QString mes = d.mes(l(f.fecha));
+        db.ejecutar(QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) "
+                                   "SELECT Cod_IPS, '%1', %2, COUNT(*) FROM %3 WHERE %4 >= ? AND %4 < ? "
+                                   "GROUP BY Cod_IPS, %2")
+                        .arg(l(f.letra), mes, l(f.tabla), l(f.fecha)),
+                    p, kContexto);
+    }
+    t.confirmar();
+}
+
+} // namespace norvane::estadistica
