@@ -11,6 +11,7 @@
 #include "export/ui/ComandosExportacion.h"
 #include "export/afiliacion/ui/ComandosExportacionAfiliacion.h"
 #include "query/ui/ComandosConsulta.h"
+#include "reports/statistics/ui/ComandosEstadistica.h"
 #include "reports/health/ui/ComandosSalud.h"
 #include "reports/control/ui/ComandosControl.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     norvane::ui::RegistrarExportacion(ventana);
     norvane::afiliacion::ui::RegistrarExportacionAfiliacion(ventana);
     norvane::ui::RegistrarConsulta(ventana);
+    norvane::estadistica::RegistrarEstadistica(ventana);
     norvane::salud::RegistrarSaludPublica(ventana);
     norvane::control::RegistrarReportesControl(ventana);
     if (!ventana.Iniciar())
