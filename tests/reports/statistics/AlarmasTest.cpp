@@ -173,13 +173,14 @@ TEST_P(Alarmas, ImpresionPorOperador)
     ASSERT_TRUE(control.reporte(1).documento().exportarPdf(ruta));
     guardarSalida(ruta, QStringLiteral("alarmas_muertes.pdf"));
     const QStringList lineas = lineasPdf(ruta);
-    if (!lineas.isEmpty())
+    if (!lineas.isEmpty()) {
         EXPECT_TRUE(enOrden(lineas, {QStringLiteral(".*REPORTE DE ALARMAS.*"), QStringLiteral(".*Muertes.*"),
                                      QStringLiteral(".*JUAN\\s+O'NEIL PEREZ\\s+CC 19\\s+H2\\s+\\$ 30[01].*"),
                                      QStringLiteral(".*ROSA.*U2.*No aplica.*"), QStringLiteral(".*SOL.*N1.*No aplica.*"),
                                      QStringLiteral(".*Registros listados: 3.*")},
                             true))
             << lineas.join(u'\n').toStdString();
+    }
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
 
     EliminarAlarmas(db(), QStringLiteral("ADMIN"));
@@ -207,8 +208,9 @@ TEST(CriteriosAlarma, ChequeosYAnio)
     for (const Caso &c : casos) {
         const auto falla = ValidarCriteriosAlarma(c.institucion, c.mes, QString::fromLatin1(c.anio), c.tipo);
         EXPECT_EQ(falla.has_value(), c.campo.has_value()) << c.anio;
-        if (falla && c.campo)
+        if (falla && c.campo) {
             EXPECT_EQ(falla->campo, *c.campo) << c.anio;
+        }
     }
     EXPECT_EQ(ValidarCriteriosAlarma(0, 0, {}, 0)->mensaje,
               QStringLiteral("Debe seleccionar una opción en el campo ''Institución''"));

@@ -147,10 +147,11 @@ TEST_P(Balance, BalanceConSusCuatroReportes)
     ASSERT_TRUE(control->reporte(4).documento().exportarPdf(ruta));
     guardarSalida(ruta, QStringLiteral("balance_4_facturas.pdf"));
     const QStringList lineas = lineasPdf(ruta);
-    if (!lineas.isEmpty())
+    if (!lineas.isEmpty()) {
         EXPECT_TRUE(enOrden(lineas, {QStringLiteral(".*IPS1 HOSPITAL NORTE.*"), QStringLiteral(".*Año 2004 mes 2\\s+2\\s+100,0 %.*")},
                             true))
             << lineas.join(u'\n').toStdString();
+    }
 }
 
 TEST_P(Balance, CriteriosEnLosReportes)
@@ -211,22 +212,24 @@ TEST_P(Balance, CalidadConcordanciaYConsolidado)
               QStringLiteral("{Rips_Remision.Fecha_Remision} >= date(2004, 3, 1) And "
                              "{Rips_Remision.Fecha_Remision} <= date(2005, 3, 31) "));
     QStringList lineas = pdf(QStringLiteral("StatImport"));
-    if (!lineas.isEmpty())
+    if (!lineas.isEmpty()) {
         EXPECT_TRUE(enOrden(lineas, {QStringLiteral(".*Archivo AC.*"), QStringLiteral(".*Variable 1\\s+10\\s+10\\s+100,0 %\\s+0\\s+0,0 %\\s+0\\s+0,0 %.*"),
                                      QStringLiteral(".*Variable 2\\s+16\\s+10\\s+62,5 %\\s+3\\s+18,8 %\\s+3\\s+18,8 %.*")},
                             true))
             << lineas.join(u'\n').toStdString();
+    }
 
     ASSERT_TRUE(EjecutarEstadistica(contexto(), 2));
     EXPECT_EQ(control->reporte(1).plantilla()->nombre, QStringLiteral("PreValida"));
     lineas = pdf(QStringLiteral("PreValida"));
-    if (!lineas.isEmpty())
+    if (!lineas.isEmpty()) {
         EXPECT_TRUE(enOrden(lineas, {QStringLiteral(".*Remisión R1.*HOSPITAL NORTE.*02/03/2004.*"),
                                      QStringLiteral(".*AC\\s+AC000001\\s+10\\s+10\\s+Sí\\s+8\\s+2\\s+80,0 %.*"),
                                      QStringLiteral(".*US\\s+US000001\\s+5\\s+4\\s+No\\s+4\\s+0\\s+100,0 %.*"),
                                      QStringLiteral(".*Remisión R2.*")},
                             true))
             << lineas.join(u'\n').toStdString();
+    }
 
     // An institution criterion names the kind's own field.
     contexto().criterios.institucion = QStringLiteral("IPS2");
@@ -238,13 +241,14 @@ TEST_P(Balance, CalidadConcordanciaYConsolidado)
     EXPECT_EQ(control->reporte(1).plantilla()->nombre, QStringLiteral("BalanceRipsConsolidado"));
     EXPECT_EQ(control->reporte(1).formulaSeleccion(), QString());
     lineas = pdf(QStringLiteral("BalanceRipsConsolidado"));
-    if (!lineas.isEmpty())
+    if (!lineas.isEmpty()) {
         EXPECT_TRUE(enOrden(lineas, {QStringLiteral(".*IPS1 HOSPITAL NORTE.*"), QStringLiteral(".*Mes 3\\s+2\\s+1\\s+0\\s+2\\s+0\\s+1\\s+6.*"),
                                      QStringLiteral(".*IPS2 CLINICA SUR.*"), QStringLiteral(".*Mes 3\\s+0\\s+0\\s+1\\s+0\\s+0\\s+0\\s+1.*"),
                                      QStringLiteral(".*Mes 4\\s+0\\s+0\\s+0\\s+0\\s+1\\s+0\\s+1.*"),
                                      QStringLiteral(".*Total del reporte\\s+2\\s+1\\s+1\\s+2\\s+1\\s+1\\s+8.*")},
                             true))
             << lineas.join(u'\n').toStdString();
+    }
     EXPECT_EQ(visores, 4);
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
     // Position 0 runs nothing.
