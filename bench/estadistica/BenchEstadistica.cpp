@@ -9,6 +9,7 @@
 // 60 % consultations, 25 % procedures, 5 % emergencies, 5 % stays, 1 %
 // births and 4 % invoices, for 150,000 persons. Times are the best of three.
 
+#include "../salud/MedicionSalud.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
@@ -24,23 +25,12 @@
 
 using namespace norvane;
 using namespace norvane::estadistica;
+using norvane::bench::mejor;
 
 namespace {
 
 QTextStream salida(stdout);
 constexpr int kPersonas = 150000;
-
-double mejor(const std::function<void()> &f)
-{
-    double m = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        m = std::min(m, t.nsecsElapsed() / 1e6);
-    }
-    return m;
-}
 
 // n(i) from 1 to the bound value.
 const QString kNumeros = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
@@ -134,22 +124,8 @@ int main(int argc, char **argv)
         salida << "Uso: bench_estadistica <sqlite:archivo | postgresql:base> [registros]\n";
         return 2;
     }
-    ParametrosConexion p;
-    const QString destino = a[1];
-    if (destino.startsWith(QLatin1String("postgresql:"))) {
-        p.motor = Motor::PostgreSQL;
-        p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-        if (!p.puerto)
-            p.puerto = 5432;
-        p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
-        p.baseDatos = destino.mid(11);
-    } else {
-        p.motor = Motor::SQLite;
-        p.baseDatos = destino.mid(destino.indexOf(u':') + 1);
-        p.crearArchivo = true;
-    }
-    p.tiempoEspera = 0;
+    ParametrosConexion p = bench::parametrosBench(a[1]);
+    p.crearArchivo = true;
     auto abierta = Database::abrir(p);
     if (!abierta.db) {
         salida << "No se abre la base: " << abierta.detalle << '\n';
