@@ -243,6 +243,7 @@ TEST_P(VentanaAlarmas, ChequeosTodosImpresionYCancelar)
         EXPECT_TRUE(grilla(g)->isEnabled()) << g;
     EXPECT_TRUE(estados.contains(QStringLiteral("Seleccionando alarmas de muertes")));
     EXPECT_EQ(estados.last(), QStringLiteral("Normal"));
+    tab->setCurrentIndex(0);
     captura(ventana.get(), QStringLiteral("frmAlarmas.png"));
 
     // Result mode: Aceptar changes nothing.
