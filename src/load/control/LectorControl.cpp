@@ -17,6 +17,7 @@ namespace norvane {
 
 const QString kMsgCodigoRequerido = QStringLiteral("Código de Institución Debe ser Relacionado");
 const QString kMsgCodigoLongitud = QStringLiteral("Código Institución Excede Longitud Máxima");
+const QString kMsgFechaRequerida = QStringLiteral("Fecha Remisión es Requerida");
 const QString kMsgFechaFormato = QStringLiteral("Formato de Fecha No Válido");
 const QString kMsgFechaLongitud = QStringLiteral("Fecha Remisión Excede Longitud Máxima");
 const QString kMsgFechaFutura = QStringLiteral("Fecha De Remisión mayor a la Fecha Actual");
@@ -146,7 +147,9 @@ void Control::validar(EntradaControl &e, const std::array<QString, 4> &c)
     }
     // 2: remission date
     const QDate fecha = fechaDiaPrimero(c[1]);
-    if (!fecha.isValid()) {
+    if (c[1].isEmpty() && m_ctx.variante.fechaRemisionRequerida) {
+        rechazar(kMsgFechaRequerida);
+    } else if (!fecha.isValid()) {
         rechazar(kMsgFechaFormato);
     } else if (c[1].size() > 10) {
         rechazar(kMsgFechaLongitud);

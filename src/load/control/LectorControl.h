@@ -14,6 +14,7 @@ class RutaArchivo;
 // The messages of the control-file checks.
 extern const QString kMsgCodigoRequerido;    // "Código de Institución Debe ser Relacionado"
 extern const QString kMsgCodigoLongitud;     // "Código Institución Excede Longitud Máxima"
+extern const QString kMsgFechaRequerida;     // "Fecha Remisión es Requerida" (validate-only)
 extern const QString kMsgFechaFormato;       // "Formato de Fecha No Válido"
 extern const QString kMsgFechaLongitud;      // "Fecha Remisión Excede Longitud Máxima"
 extern const QString kMsgFechaFutura;        // "Fecha De Remisión mayor a la Fecha Actual"

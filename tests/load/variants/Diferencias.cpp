@@ -99,8 +99,10 @@ void prepararConjuntos(Database &db)
     db.ejecutar(QStringLiteral("INSERT INTO Medicamento (Cod_Medicamento) VALUES (?)"), {QStringLiteral("19812345")});
     // The provider set's remission was received: the general load keeps
     // quality counts for it.
-    db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision (Remision, Cod_Remision, Cod_Ips) VALUES (?, ?, ?)"),
-                {QStringLiteral("050010000101000123"), QStringLiteral("000123"), QStringLiteral("050010000101")});
+    for (const char *remision : {"000123", "000321"})
+        db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision (Remision, Cod_Remision, Cod_Ips) VALUES (?, ?, ?)"),
+                    {QString(QStringLiteral("050010000101") + QLatin1String(remision)), QString(QLatin1String(remision)),
+                     QStringLiteral("050010000101")});
 }
 
 Aspectos correr(MotorPrueba m, const Corrida &c, const std::function<void(Database &)> &preparar)

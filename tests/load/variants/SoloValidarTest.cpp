@@ -11,6 +11,19 @@ using namespace norvane::prueba;
 
 namespace {
 
+// Every file closes with the mode's own totals and counter captions.
+const QStringList totales{
+    QStringLiteral("+contador: rotulos=1"),
+    QStringLiteral("-contador: rotulos=0"),
+    QStringLiteral("+proceso:           Registros Validados                        :*"),
+    QStringLiteral("+proceso:           Registros Correctos                        :*"),
+    QStringLiteral("+proceso:           Registros Errados                           :*"),
+    QStringLiteral("-proceso:           Registros Leídos                           :*"),
+    QStringLiteral("-proceso:           Registros Insertados                      :*"),
+    QStringLiteral("-proceso:           Registros Repetidos                       :*"),
+    QStringLiteral("-proceso:           Registros Rechazados Cargue      :*"),
+};
+
 ParametrosCarga parametros(bool validar)
 {
     ParametrosCarga p;
@@ -42,18 +55,6 @@ protected:
 
 TEST_P(SoloValidar, SoloLasDiferenciasDelModo)
 {
-    // Every file closes with the mode's own totals and counter captions.
-    const QStringList totales{
-        QStringLiteral("+contador: rotulos=1"),
-        QStringLiteral("-contador: rotulos=0"),
-        QStringLiteral("+proceso:           Registros Validados                        :*"),
-        QStringLiteral("+proceso:           Registros Correctos                        :*"),
-        QStringLiteral("+proceso:           Registros Errados                           :*"),
-        QStringLiteral("-proceso:           Registros Leídos                           :*"),
-        QStringLiteral("-proceso:           Registros Insertados                      :*"),
-        QStringLiteral("-proceso:           Registros Repetidos                       :*"),
-        QStringLiteral("-proceso:           Registros Rechazados Cargue      :*"),
-    };
     const struct
     {
         const char *conjunto;
@@ -89,6 +90,65 @@ TEST_P(SoloValidar, SoloLasDiferenciasDelModo)
         const QStringList d = comparar(QLatin1String(c.conjunto), QLatin1String(c.control));
         const QStringList fuera = inesperadas(d, totales + c.esperadas);
         EXPECT_TRUE(fuera.isEmpty()) << c.conjunto << ":\n" << fuera.join(u'\n').toStdString();
+    }
+}
+
+// The whole run against a general load of the same control file: nothing
+// of the submission stays, no quality rows, the remission untouched, no
+// archive copy; the validation's captions, opening lines and totals; an
+// empty remission date refused with its own message; a set whose last file
+// is missing is not read; two equal user lines are both correct.
+TEST_P(SoloValidar, CorridaCompleta)
+{
+    const struct
+    {
+        const char *control;
+        QStringList esperadas;
+    } casos[] = {
+        {"CT000321.txt",
+         QStringList{
+             QStringLiteral("-rechazo: 2103160|2|Formato de Fecha No Válido"),
+             QStringLiteral("+rechazo: 2103160|2|Fecha Remisión es Requerida"),
+             QStringLiteral("-rechazo: 2103167|2|Registro Ya Reportado"),
+             // Two equal user lines, both correct.
+             QStringLiteral("+proceso:           Registros Correctos                        :2"),
+         } + totales},
+        {"CT000322.txt",
+         {
+             // The general load reopens the gate with the code's look-up.
+             QStringLiteral("-paso: Verificando transacciones de servicios AF000321.txt"),
+             QStringLiteral("-paso: Verificando Archivo de Usuarios US000321.txt"),
+             QStringLiteral("-paso:       OK. (100%)"),
+             QStringLiteral("-paso:       Error En Proceso: No se encuentra el archivo AP000321.txt"),
+             QStringLiteral("-proceso:    Procesando Archivo de *"),
+             QStringLiteral("-proceso:           Registros *"),
+             QStringLiteral("-contador: rotulos=0"),
+             QStringLiteral("+contador: rotulos=1"),
+             QStringLiteral("-rechazo: 2103167|2|Registro Ya Reportado"),
+             QStringLiteral("+paso:    No se cargó ningún archivo: el archivo de control fue rechazado"),
+             // Nothing read: no file's totals set the counters back.
+             QStringLiteral("-contador: contador 3=0"),
+             QStringLiteral("+contador: contador 3=1"),
+         }},
+    };
+    // Both: what the general load keeps, the validation's face.
+    const QStringList corrida{
+        QStringLiteral("-fila: Rips_*"),
+        QStringLiteral("-calidad: Rips_Calidad|remision_calidad=050010000101000321|*"),
+        QStringLiteral("-archivo: InformesRIPS/050010000101/200805/*"),
+        QStringLiteral("-paso: Cargue de RIPS para Propósito General:"),
+        QStringLiteral("+paso: Proceso de Validación de RIPS Sin Alamacenar en Base de Datos:"),
+        QStringLiteral("-paso:       La remisión 050010000101000321 *"),
+    };
+    for (const auto &c : casos) {
+        const QString control = QLatin1String(c.control);
+        const Aspectos general = correr(
+            GetParam(), Corrida{LoadVariant::General(), parametros(false), QStringLiteral("validar"), {control}}, prepararConjuntos);
+        const Aspectos validar = correr(
+            GetParam(), Corrida{LoadVariant::SoloValidar(), parametros(true), QStringLiteral("validar"), {control}}, prepararConjuntos);
+        const QStringList d = diferencias(general, validar);
+        const QStringList fuera = inesperadas(d, c.esperadas + corrida);
+        EXPECT_TRUE(fuera.isEmpty()) << c.control << ":\n" << fuera.join(u'\n').toStdString();
     }
 }
 
