@@ -5,6 +5,7 @@
 #include "ui/TraduccionQt.h"
 #include "load/ui/ComandosCargue.h"
 #include "load/ui/ComandoSinAlmacenar.h"
+#include "load/ui/ComandosConsolidado.h"
 #include "institutions/ui/ComandosInstituciones.h"
 #include "contracts/ui/ComandosContratacion.h"
 #include "reception/ui/ComandosRecepcion.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     norvane::MDIMain ventana;
     norvane::ui::RegistrarCargues(ventana);
     norvane::ui::RegistrarCargueSinAlmacenar(ventana);
+    norvane::ui::RegistrarCargueConsolidado(ventana);
     norvane::ui::RegistrarInstituciones(ventana);
     norvane::ui::RegistrarContratacion(ventana);
     norvane::ui::RegistrarRecepcion(ventana);

@@ -189,6 +189,18 @@ void FrmCargueImportar::construir()
     resize(Pixeles(18600), Pixeles(9600));
 }
 
+QFrame *FrmCargueImportar::caraFija()
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("PnlMensaje"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setFixedHeight(Pixeles(300));
+    static_cast<QVBoxLayout *>(layout())->addWidget(panel);
+    setFixedSize(Pixeles(9375), Pixeles(5565));
+    return panel;
+}
+
 void FrmCargueImportar::estado(const QString &texto) const
 {
     if (m_entorno.estado)
@@ -221,6 +233,7 @@ bool FrmCargueImportar::Form_Load()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     p.CargueConRemision = m_parametros.CargueConRemision;
     m_carga = std::make_unique<CargueRips>(*m_entorno.db, *m_entorno.ventanas, p, m_parametros.variante);
+    prepararCarga(*m_carga);
     LoadContext &ctx = m_carga->contexto();
     ctx.estado = m_entorno.estado;
     ctx.CodInstitucion = CodInstitucion;

@@ -136,6 +136,13 @@ public:
     QPushButton *BtnDetalles;
 
 protected:
+    // The variants' windows: what their run needs besides its policy
+    // (called once the run exists, before it starts).
+    virtual void prepararCarga(CargueRips &carga) { Q_UNUSED(carga); }
+    // The fixed face of the variants' windows: a fixed dialog border without
+    // minimise and maximise, 9375 by 5565 twips, the message panel at the
+    // bottom (returned).
+    QFrame *caraFija();
     void closeEvent(QCloseEvent *e) override;
     void reject() override;
     void showEvent(QShowEvent *e) override;

@@ -1,10 +1,5 @@
 #include "load/ui/FrmCargueSinAlmacenar.h"
 
-#include "common/Twips.h"
-
-#include <QFrame>
-#include <QVBoxLayout>
-
 namespace norvane::ui {
 
 ParametrosVentanaCargue FrmCargueSinAlmacenar::parametros(const QString &archivoControl)
@@ -22,14 +17,7 @@ FrmCargueSinAlmacenar::FrmCargueSinAlmacenar(EntornoCargue entorno, const QStrin
                         CaraCargue{QStringLiteral("FrmCargueSinAlmacenar"),
                                    QStringLiteral("Registros Validados sin almacenar")})
 {
-    // A fixed dialog border, neither minimise nor maximise.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
-    PnlMensaje = new QFrame(this);
-    PnlMensaje->setObjectName(QStringLiteral("PnlMensaje"));
-    PnlMensaje->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    PnlMensaje->setFixedHeight(Pixeles(300));
-    static_cast<QVBoxLayout *>(layout())->addWidget(PnlMensaje);
-    setFixedSize(Pixeles(9375), Pixeles(5565));
+    PnlMensaje = caraFija();
 }
 
 } // namespace norvane::ui

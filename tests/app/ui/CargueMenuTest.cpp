@@ -17,6 +17,7 @@
 #include "load/control/CargueRips.h"
 #include "load/ui/ComandosCargue.h"
 #include "load/ui/ComandoSinAlmacenar.h"
+#include "load/ui/ComandosConsolidado.h"
 #include "load/ui/FrmCargueSinAlmacenar.h"
 #include "load/ui/FrmCargueImportar.h"
 #include "load/ui/FrmInstitucion.h"
@@ -127,6 +128,7 @@ protected:
         w->fijarSalida([](int) {});
         comandos = RegistrarCargues(*w);
         RegistrarCargueSinAlmacenar(*w);
+        RegistrarCargueConsolidado(*w);
         EXPECT_TRUE(w->Iniciar());
         EXPECT_TRUE(r.terminado());
         w->resize(1280, 860);
@@ -321,16 +323,19 @@ TEST_F(CargueMenu, NivelCuatroNoCarga)
 
     QStringList abiertas;
     Robot r;
-    for (const char *v : {"FrmIpsRips", "FrmCargueImportar", "FrmCargueSinAlmacenar"})
+    for (const char *v : {"FrmIpsRips", "FrmCargueImportar", "FrmCargueSinAlmacenar", "FrmCargueConsImportar"})
         r.cuando(QString::fromLatin1(v), [&abiertas](QWidget *ventana) {
             abiertas << ventana->objectName();
             ventana->close();
         });
     for (const char *m : {"MnuArcIndividual", "MnuArcMasivo", "MnuArcIndividualCont", "MnuArcMasivoCont",
-                          "MnuArcIndividualUrg", "MnuArcMasivoUrg", "mnuHerValida"})
+                          "MnuArcIndividualUrg", "MnuArcMasivoUrg", "mnuHerValida", "MnuArcConsolidado_0",
+                          "MnuArcConsolidado_1"})
         w->accion(QString::fromLatin1(m))->trigger();
     EXPECT_TRUE(peticiones.isEmpty());
     EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_FALSE(w->CargueRipsMasivo);
+    EXPECT_FALSE(w->CargueRipsConsolidado);
     EXPECT_FALSE(w->ventanasProceso()->pasosAbierta());
 }
 
@@ -656,4 +661,62 @@ TEST_F(CargueMenu, ValidarSinAlmacenar)
     EXPECT_TRUE(siguePorElNo);
     for (const char *tabla : {"Rips_Servicios_Facturados", "Rips_Usuario", "Rips_Consulta", "Rpt_Rechazos"})
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla)), 0) << tabla;
+}
+
+// "Cargue General Consolidado": a list window closed without a list closes
+// the step window and clears both load flags; "- Con Remision" runs the
+// list in the consolidated load, each line under its own remission, its
+// files through the bulk path, and the window goes at once, taking the
+// operator's rejection rows and both flags.
+TEST_F(CargueMenu, CargueGeneralConsolidado)
+{
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    Robot sinLista;
+    sinLista.cuando(QStringLiteral("FrmIpsRips"), [](QWidget *v) { v->close(); });
+    w->accion(QStringLiteral("MnuArcConsolidado_0"))->trigger();
+    ASSERT_TRUE(sinLista.terminado()) << sinLista.pendiente().toStdString();
+    EXPECT_FALSE(w->CargueRipsMasivo);
+    EXPECT_FALSE(w->CargueRipsConsolidado);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w->ventanasProceso()->pasosAbierta());
+
+    const QString envio = dir.filePath(QStringLiteral("envios/conremision"));
+    QDir().mkpath(envio);
+    const QDir origen(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/fixtures/variantes/conremision"));
+    for (const QString &f : origen.entryList(QDir::Files))
+        QFile::copy(origen.filePath(f), QDir(envio).filePath(f));
+    base->db().ejecutar(QStringLiteral("INSERT INTO Rpt_Rechazos (Cod_Usuario_Rpt, Cod_Reporte, Causa_Rechazo) "
+                                       "VALUES (?, ?, ?)"),
+                        {QStringLiteral("ANA"), 2103160, QStringLiteral("de un cargue anterior")});
+    elecciones << QStringList{QDir(envio).filePath(QStringLiteral("CT000888.txt"))};
+    bool consolidadoEnLaLista = false;
+    Robot r;
+    r.cuando(QStringLiteral("FrmIpsRips"), [&](QWidget *v) {
+        consolidadoEnLaLista = w->CargueRipsConsolidado && w->CargueRipsMasivo;
+        auto *f = static_cast<FrmIpsRips *>(v);
+        mensajes.responder(false); // no other file
+        f->CmdAceptar->click();
+        mensajes.responder(true); // start now
+        QTimer::singleShot(0, f->CmdCargue, &QPushButton::click);
+    });
+    w->accion(QStringLiteral("MnuArcConsolidado_1"))->trigger();
+    ASSERT_TRUE(r.terminado()) << r.pendiente().toStdString();
+
+    EXPECT_TRUE(consolidadoEnLaLista);
+    EXPECT_EQ(comandos->parametros().TipoCargue, 4);
+    EXPECT_EQ(comandos->parametros().TipoRipsCargue, QStringLiteral("G"));
+    EXPECT_TRUE(comandos->parametros().CargueConRemision);
+    EXPECT_FALSE(w->CargueRipsMasivo);
+    EXPECT_FALSE(w->CargueRipsConsolidado);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta WHERE Remision IN ('000501', '000502')")), 2);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rechazos WHERE Cod_Usuario_Rpt = ?"),
+                     {QStringLiteral("ANA")}),
+              0);
+    EXPECT_TRUE(pasos(*w).contains(QStringLiteral("Cargue de RIPS por Contratación:\nImportación Masiva de RIPS:\n")))
+        << pasos(*w).toStdString();
+    EXPECT_TRUE(proceso(*w).contains(QStringLiteral("     Cargue Rips Masivo: Iniciando Carga Total AC\n")))
+        << proceso(*w).toStdString();
+    QCoreApplication::processEvents();
+    guardarCaptura(w->ventanasProceso()->pasos(), QStringLiteral("consolidado_pasos.png"));
+    guardarCaptura(w->ventanasProceso()->proceso(), QStringLiteral("consolidado_proceso.png"));
 }
