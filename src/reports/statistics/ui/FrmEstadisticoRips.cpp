@@ -150,7 +150,9 @@ ContextoEstadistica &FrmEstadisticoRips::contexto()
         m_contexto->mostrarVisor = m_entorno.mostrarVisor;
         m_contexto->estado = m_entorno.estado;
         m_contexto->advertir = [this](const QString &texto) {
+            QApplication::restoreOverrideCursor();
             m_entorno.mensajes.mostrar(kCaption, texto, InterfazMensajes::Icono::Advertencia);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
         };
     }
     return *m_contexto;

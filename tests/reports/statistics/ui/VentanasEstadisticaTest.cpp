@@ -196,8 +196,8 @@ TEST_P(VentanaAlarmas, ChequeosTodosImpresionYCancelar)
     EXPECT_FALSE(w<QGroupBox>("FraDatos")->isEnabled());
     EXPECT_FALSE(w<QPushButton>("btnReporte")->isEnabled());
 
-    // The checks, in order, each with its message.
-    aceptar();
+    // The checks, in order, each with its message; Enter in a list is Aceptar.
+    QTest::keyClick(combo("CmbInstitucion"), Qt::Key_Return);
     EXPECT_EQ(ultimoMensaje(), QStringLiteral("Debe seleccionar una opción en el campo ''Institución''"));
     combo("CmbInstitucion")->setCurrentIndex(combo("CmbInstitucion")->findText(QStringLiteral("HOSPITAL NORTE")));
     EXPECT_EQ(combo("CmbCodInstitucion")->currentText(), QStringLiteral("IPS1"));
