@@ -226,37 +226,34 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     const QString ano = d.anio(QStringLiteral("SF.Fecha_Factura"));
     const QString mes = d.mes(QStringLiteral("SF.Fecha_Factura"));
 
-    // Every service record of an invoice is one attention: the six tables
-    // add up (UNION ALL). A record belongs to the invoice of its remission.
-    QStringList ramas;
-    QVariantList todos{operador};
-    todos << filtroValores;
+    // The invoices give value and number, every service record of an
+    // invoice (provider and number; one stored in two remissions is one) an
+    // attention: the six tables add up (UNION ALL). One pass groups them all.
+    QStringList ramas{QStringLiteral("SELECT SF.Cod_IPS AS Cod_IPS, ") + ano + QStringLiteral(" AS Ano, ") + mes
+                      + QStringLiteral(" AS Mes, SF.Neto_Pagar_Contratante AS Valor, SF.Num_Factura AS Factura, 0 AS "
+                                       "Atencion FROM Rips_Servicios_Facturados SF WHERE ")
+                      + filtro};
+    const QString facturas = QStringLiteral("(SELECT DISTINCT SF.Cod_IPS AS Cod_IPS, SF.Num_Factura AS Num_Factura, ") + ano
+                             + QStringLiteral(" AS Ano, ") + mes
+                             + QStringLiteral(" AS Mes FROM Rips_Servicios_Facturados SF WHERE ") + filtro
+                             + QStringLiteral(") I");
+    QVariantList valores{operador};
+    valores << filtroValores;
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
                           "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
-        ramas << QStringLiteral("SELECT SF.Cod_IPS AS Cod_IPS, ") + ano + QStringLiteral(" AS Ano, ") + mes
-                     + QStringLiteral(" AS Mes, COUNT(*) AS Atenciones FROM Rips_Servicios_Facturados SF INNER JOIN ")
+        ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, NULL, 1 FROM ") + facturas + QStringLiteral(" INNER JOIN ")
                      + QString::fromLatin1(t)
-                     + QStringLiteral(" RC ON RC.Cod_IPS = SF.Cod_IPS AND RC.Num_Factura = SF.Num_Factura AND "
-                                      "RC.Remision = SF.Remision WHERE ")
-                     + filtro + QStringLiteral(" GROUP BY SF.Cod_IPS, ") + ano + QStringLiteral(", ") + mes;
-        todos << filtroValores;
+                     + QStringLiteral(" RC ON RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura");
+        valores << filtroValores;
     }
 
     Transaccion tx(db, kContexto);
     db.ejecutar(QStringLiteral("DELETE FROM Rpt_Servicios_Facturados WHERE Cod_Usuario = ?"), {operador}, kContexto);
     db.ejecutar(QStringLiteral("INSERT INTO Rpt_Servicios_Facturados (Cod_IPS, Valor_Factura, Num_Usuarios, Mes, Ano, "
-                               "Cod_Usuario, Num_Facturas) SELECT F.Cod_IPS, F.Valor, COALESCE(A.Atenciones, 0), F.Mes, "
-                               "F.Ano, ?, F.Facturas FROM (SELECT SF.Cod_IPS AS Cod_IPS, ")
-                    + ano + QStringLiteral(" AS Ano, ") + mes
-                    + QStringLiteral(" AS Mes, SUM(SF.Neto_Pagar_Contratante) AS Valor, COUNT(DISTINCT SF.Num_Factura) "
-                                     "AS Facturas FROM Rips_Servicios_Facturados SF WHERE ")
-                    + filtro + QStringLiteral(" GROUP BY SF.Cod_IPS, ") + ano + QStringLiteral(", ") + mes
-                    + QStringLiteral(") F LEFT JOIN (SELECT Q.Cod_IPS, Q.Ano, Q.Mes, SUM(Q.Atenciones) AS Atenciones "
-                                     "FROM (")
-                    + ramas.join(QStringLiteral(" UNION ALL "))
-                    + QStringLiteral(") Q GROUP BY Q.Cod_IPS, Q.Ano, Q.Mes) A ON A.Cod_IPS = F.Cod_IPS AND A.Ano = "
-                                     "F.Ano AND A.Mes = F.Mes"),
-                todos, kContexto);
+                               "Cod_Usuario, Num_Facturas) SELECT Q.Cod_IPS, SUM(Q.Valor), SUM(Q.Atencion), Q.Mes, Q.Ano, ?, "
+                               "COUNT(DISTINCT Q.Factura) FROM (")
+                    + ramas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") Q GROUP BY Q.Cod_IPS, Q.Ano, Q.Mes"),
+                valores, kContexto);
     tx.confirmar();
 }
 
