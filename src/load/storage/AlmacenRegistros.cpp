@@ -3,6 +3,7 @@
 #include "common/MonitorProceso.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/ErroresBD.h"
 #include "db/SqlQuery.h"
 #include "db/schema/Esquema.h"
 #include "load/checks/ChequeoRegistro.h"
@@ -21,8 +22,20 @@
 namespace norvane {
 
 const QString kMsgErrorAlmacen = QStringLiteral("Error de base de datos al almacenar el registro");
+const QString kMsgFacturaImportada = QStringLiteral("Factura ya importada");
+const QString kMsgTotalesImportados = QStringLiteral("Totales ya importados");
 
 namespace {
+
+// The rejection of a row the database refused: an invoice or a totals row
+// whose key the table already holds says so; anything else is a database
+// error (its text goes to the step log).
+const QString &mensajeRechazoBD(const Dialect &d, const MapaTabla &mapa, const DbError &e)
+{
+    if (mapa.tipo == TipoArchivo::AF && claveRepetida(d, e))
+        return mapa.estructura == Estructura::IPS ? kMsgFacturaImportada : kMsgTotalesImportados;
+    return kMsgErrorAlmacen;
+}
 
 // The declared type of every column of the loaded-record tables.
 TipoColumna tipoDe(const QString &tabla, const char *columna)
@@ -190,8 +203,8 @@ void AlmacenRegistros::escribirPendientes(const char *tabla)
             m_ctx.monitor.sumarContador(MonitorProceso::Insertados, -1);
             m_ctx.monitor.sumarContador(MonitorProceso::Rechazados);
             if (m_destino)
-                m_destino->rechazar(m_ctx, Rechazo{p.mapa->tipoRechazo, p.estructura, p.numLinea, kMsgErrorAlmacen,
-                                                   p.linea});
+                m_destino->rechazar(
+                    m_ctx, Rechazo{p.mapa->tipoRechazo, p.estructura, p.numLinea, p.mensaje, p.linea});
         } else if (!p.remisionAgrupada.isEmpty()) {
             m_remisionesAgrupadas.insert(p.remisionAgrupada);
         }
@@ -233,6 +246,7 @@ bool AlmacenRegistros::escribirFila(Insercion &ins, Pendiente &p)
             m_tx->fallar(e);
         m_ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
         p.fallida = true;
+        p.mensaje = mensajeRechazoBD(m_ctx.db->dialecto(), *p.mapa, e);
         return false;
     }
 }
@@ -452,7 +466,7 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
         if (m_tx)
             m_tx->fallaRegistro(e);
         m_ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
-        return rechazar(*mapa, r, kMsgErrorAlmacen);
+        return rechazar(*mapa, r, mensajeRechazoBD(d, *mapa, e));
     }
     m_ctx.monitor.sumarContador(MonitorProceso::Insertados);
     return Almacenamiento::Insertado;

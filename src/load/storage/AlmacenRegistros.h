@@ -20,6 +20,8 @@ class AlmacenFallidos;
 struct MapaTabla;
 
 extern const QString kMsgErrorAlmacen; // "Error de base de datos al almacenar el registro"
+extern const QString kMsgFacturaImportada;  // "Factura ya importada"
+extern const QString kMsgTotalesImportados; // "Totales ya importados"
 
 // What became of a record handed to the store.
 enum class Almacenamiento : quint8 {
@@ -125,6 +127,7 @@ private:
         QString linea;
         QString remisionAgrupada;
         bool fallida = false;
+        QString mensaje; // of a refused row
     };
     // What a line left while rows wait: a row (fila >= 0) or a rejection.
     struct Evento

@@ -43,7 +43,8 @@ class Almacen : public PruebaAlmacen
 {
 };
 
-// One accepted line of every file type and layout, read back column by column.
+// One accepted line of every file type and layout, read back column by
+// column, with and without the duplicate control.
 TEST_P(Almacen, CadaTablaSeLeeColumnaPorColumna)
 {
     const QString rem = u"Remision="_qs + kRemIps;
@@ -66,9 +67,9 @@ TEST_P(Almacen, CadaTablaSeLeeColumnaPorColumna)
         {TipoArchivo::AD, IPS, 6, u"F0001,050010000101,01,2,12500,25000"_qs, u"Rips_Descripcion_Agrupada"_qs,
          rem + u"|Origen_Rips=I|Num_Factura=F0001|Cod_IPS=050010000101|Cod_Concepto=01|Cantidad=2"
                "|Valor_Unitario=12500|Valor_Total_Concepto=25000"_qs + kCola + u"|Verificacion=N"_qs},
-        {TipoArchivo::US, IPS, 14, u"CC,1020-304050,EPS001,1,PEREZ,,JUAN,,30,1,M,05,001,U"_qs, u"Rips_Usuario"_qs,
+        {TipoArchivo::US, IPS, 14, u"CC,1020-304050,EPS001,1,O'NEILL,,JUAN,,30,1,M,05,001,U"_qs, u"Rips_Usuario"_qs,
          rem + u"|Origen_Rips=I|Tipo_Documento=CC|Num_Documento=1020304050|Cod_EAS=EPS001|Tipo_Usuario=1"
-               "|Primer_Apellido=PEREZ|Segundo_Apellido=|Primer_Nombre=JUAN|Segundo_Nombre=|Edad=30|Tipo_Edad=1"
+               "|Primer_Apellido=O'NEILL|Segundo_Apellido=|Primer_Nombre=JUAN|Segundo_Nombre=|Edad=30|Tipo_Edad=1"
                "|Sexo=M|Cod_Departamento=05|Cod_Municipio=001|Zona=U|Tipo_Afiliado=0|Cod_Ocupacion=NULL"_qs
              + kCola},
         {TipoArchivo::US, EAS, 12, u"E01,CC,123,1,1,,30,1,M,05,001,U"_qs, u"Rips_Usuario"_qs,
@@ -169,20 +170,23 @@ TEST_P(Almacen, CadaTablaSeLeeColumnaPorColumna)
                "|Num_Documento=1020304050|Num_Autorizacion=AUT-77|Tipo_Servicio=1|Cod_Servicio=S01"
                "|Nombre_Servicio=TRASLADO|Cantidad=2|Valor_Unitario=5000|Valor_Total=10000"_qs + kCola},
     };
-    for (const CasoFila &c : casos) {
-        SCOPED_TRACE(c.linea.toStdString());
-        db().ejecutar(QStringLiteral("DELETE FROM ") + c.tabla);
-        ResultadoRegistro r = resultadoDe(c.tipo, c.estructura, c.campos, c.linea);
-        for (const auto &[k, v] : c.reescritos)
-            r.reescribir(k, v);
-        EXPECT_EQ(unRegistro(contexto(), [&](AlmacenRegistros &a) { return a.AdicionaAceptados(r); }),
-                  Almacenamiento::Insertado)
-            << monitor.textoPasos().toStdString();
-        const QList<QStringList> f = filas(c.tabla);
-        ASSERT_EQ(f.size(), 1);
-        EXPECT_EQ(f.at(0), enMinusculas(c.fila));
-        EXPECT_TRUE(rechazos.filas.isEmpty());
-    }
+    for (const CasoFila &c : casos)
+        for (const LoadVariant &variante : {LoadVariant::General(), LoadVariant::SinControlDuplicados()}) {
+            SCOPED_TRACE(c.linea.toStdString());
+            SCOPED_TRACE(int(variante.clase));
+            db().ejecutar(QStringLiteral("DELETE FROM ") + c.tabla);
+            ResultadoRegistro r = resultadoDe(c.tipo, c.estructura, c.campos, c.linea);
+            for (const auto &[k, v] : c.reescritos)
+                r.reescribir(k, v);
+            EXPECT_EQ(unRegistro(contexto(parametros(2), variante),
+                                 [&](AlmacenRegistros &a) { return a.AdicionaAceptados(r); }),
+                      Almacenamiento::Insertado)
+                << monitor.textoPasos().toStdString();
+            const QList<QStringList> f = filas(c.tabla);
+            ASSERT_EQ(f.size(), 1);
+            EXPECT_EQ(f.at(0), enMinusculas(c.fila));
+            EXPECT_TRUE(rechazos.filas.isEmpty());
+        }
 }
 
 // A set whose invoices have not been read stores the server's date.
@@ -229,6 +233,9 @@ TEST_P(Almacen, LineaQueNoCabeEnLaTabla)
         // Fewer values than the table takes.
         {TipoArchivo::AC, IPS, 17, u"F1,IPS1,CC,1,16/03/2008"_qs, Almacenamiento::Rechazado, kMsgCamposMenor, 1},
         {TipoArchivo::AH, IPS, 19, u"F1,IPS1,CC,1,1"_qs, Almacenamiento::Rechazado, kMsgCamposMenor, 1},
+        // An administrator medicine without its code (field 16): its total is no code.
+        {TipoArchivo::AM, EAS, 16, u"E1,IPS1,F1,CC,1,30,1,ACETAMINOFEN,1,TABLETA,500MG,MG,20,150,3000"_qs,
+         Almacenamiento::Rechazado, kMsgCamposMenor, 1},
         // An administrator affiliate type that is no number.
         {TipoArchivo::US, EAS, 12, u"E01,CC,123,2,X,,30,1,M,05,001,U"_qs, Almacenamiento::Rechazado, excede, 1},
         // An hour that is none.
@@ -250,6 +257,52 @@ TEST_P(Almacen, LineaQueNoCabeEnLaTabla)
             EXPECT_EQ(rechazos.filas.at(0).tipo, c.tipo);
         }
     }
+}
+
+// Without the duplicate control only a key of the table stops a second copy:
+// an invoice or a totals row whose key the table holds is refused once, with
+// its own message, record by record and in batches alike.
+TEST_P(Almacen, ClaveDeLaTablaDetieneLaSegundaCopia)
+{
+    db().ejecutar(u"CREATE UNIQUE INDEX UX_Prueba_Factura ON Rips_Servicios_Facturados (Cod_IPS, Num_Factura)"_qs);
+    db().ejecutar(u"CREATE UNIQUE INDEX UX_Prueba_Totales ON Rips_Totales (Cod_EAS, Ano, Mes)"_qs);
+    const struct
+    {
+        Estructura estructura;
+        QString linea;
+        QString tabla;
+        QString mensaje;
+    } casos[] = {
+        {IPS, u"050010000101,CLINICA X,NI,890123,F0001,16/03/2008,01/03/2008,31/03/2008,EPS001,SALUD,,,,0,0,0,100"_qs,
+         u"Rips_Servicios_Facturados"_qs, kMsgFacturaImportada},
+        {EAS, u"EPS001,2008,3,10,20,30,40,50,60,70,80,90,100,110,120,130,140"_qs, u"Rips_Totales"_qs,
+         kMsgTotalesImportados},
+    };
+    for (const bool porLotes : {false, true})
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.linea.toStdString());
+            SCOPED_TRACE(porLotes ? "por lotes" : "registro por registro");
+            db().ejecutar(QStringLiteral("DELETE FROM ") + c.tabla);
+            rechazos.filas.clear();
+            monitor.reiniciarContadores();
+            LoadContext &ctx = contexto(parametros(2), LoadVariant::SinControlDuplicados());
+            AlmacenRegistros almacen(ctx, porLotes);
+            almacen.iniciarArchivo();
+            for (int i = 1; i <= 3; ++i) {
+                almacen.iniciarRegistro();
+                almacen.AdicionaAceptados(resultadoDe(TipoArchivo::AF, c.estructura, 17, c.linea, kRemIps, i));
+                almacen.terminarRegistro();
+            }
+            almacen.terminarArchivo();
+            EXPECT_EQ(contar(c.tabla), 1);
+            ASSERT_EQ(rechazos.filas.size(), 2);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(rechazos.filas.at(i).mensaje, c.mensaje);
+                EXPECT_EQ(rechazos.filas.at(i).numLinea, i + 2);
+            }
+            EXPECT_EQ(monitor.contador(MonitorProceso::Insertados), 1);
+            EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 2);
+        }
 }
 
 // A refused insert loses nothing else of the file and is reported in line
