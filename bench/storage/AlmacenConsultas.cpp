@@ -1,6 +1,7 @@
 // Stores N accepted consultation records through the storage frame (checks
-// already done: the record results are built beforehand) and the same rows
-// through one plain prepared insert, in the same run, and prints both rates.
+// already done: the record results are built beforehand), with and without
+// the duplicate control, and the same rows through one plain prepared
+// insert, in the same run, and prints the rates.
 //
 //   bench_almacen_consultas [N] [sqlite|postgresql]
 //
@@ -131,14 +132,15 @@ Tiempo plano(const Database &db, const std::vector<QVariantList> &filas)
     return t.fin();
 }
 
-Tiempo marco(const Database &db, const std::vector<ResultadoRegistro> &rs, qint64 &insertados)
+Tiempo marco(const Database &db, const std::vector<ResultadoRegistro> &rs, const LoadVariant &variante,
+             qint64 &insertados)
 {
     db.ejecutar(QStringLiteral("DELETE FROM Rips_Consulta"));
     MonitorSinVentanas monitor;
     ParametrosCarga p;
     p.CodUsuarioActual = QStringLiteral("ADMIN");
     p.FechaSistema = QDate(2008, 6, 15);
-    LoadContext ctx(qEnvironmentVariableIsSet("SIN_CONTROL") ? LoadVariant::SinControlDuplicados() : LoadVariant::General(), p, &db, monitor);
+    LoadContext ctx(variante, p, &db, monitor);
     ctx.FechaInicioAF = QStringLiteral("01/03/2008");
     const Cronometro t;
     AlmacenRegistros almacen(ctx);
@@ -204,22 +206,27 @@ int main(int argc, char **argv)
         const std::vector<QVariantList> filas = filasPlanas(rs, db.dialecto());
         try {
             // Three times each, alternating; the best time of each counts.
-            Tiempo tPlano, tMarco;
-            qint64 insertados = 0;
+            Tiempo tPlano, tMarco, tSinControl;
+            qint64 insertados = 0, insertadosSinControl = 0;
             for (int vuelta = 0; vuelta < 3; ++vuelta) {
                 mejor(tPlano, plano(db, filas));
-                mejor(tMarco, marco(db, rs, insertados));
+                mejor(tMarco, marco(db, rs, LoadVariant::General(), insertados));
+                mejor(tSinControl, marco(db, rs, LoadVariant::SinControlDuplicados(), insertadosSinControl));
             }
             auto linea = [&](const char *que, const Tiempo &t) {
                 salida << que << qRound64(n / t.pared) << " registros/s (" << t.pared << " s; procesador "
                        << qRound64(n / t.cpu) << " registros/s)" << Qt::endl;
             };
             salida << db.dialecto().nombre() << ": " << n << " consultas, " << insertados
-                   << " insertadas por el marco" << Qt::endl;
+                   << " insertadas por el marco, " << insertadosSinControl << " sin control de duplicados"
+                   << Qt::endl;
             linea("  inserciones planas:      ", tPlano);
             linea("  marco de almacenamiento: ", tMarco);
+            linea("  marco sin control:       ", tSinControl);
             salida << "  razón marco/plano:       " << QString::number(tPlano.pared / tMarco.pared, 'f', 2)
                    << " (procesador " << QString::number(tPlano.cpu / tMarco.cpu, 'f', 2) << ")" << Qt::endl;
+            salida << "  razón sin control/marco: " << QString::number(tMarco.pared / tSinControl.pared, 'f', 2)
+                   << " (procesador " << QString::number(tMarco.cpu / tSinControl.cpu, 'f', 2) << ")" << Qt::endl;
         } catch (const DbError &e) {
             salida << e.detalle() << Qt::endl;
             codigo = 1;

@@ -103,6 +103,8 @@ void LoadContext::reiniciarControl()
     NombreIPS.clear();
     CodMedicamento.clear();
     calidad.reiniciar();
+    // A set loaded again later in the run replaces its quality rows.
+    m_calidadRenovada.clear();
     RegistroActual.clear();
     NumRegistro = 0;
 }

@@ -184,8 +184,9 @@ public:
 
     void reiniciarControl();
 
-    // True the first time in this run that a file's quality rows are written
-    // under that key (the earlier rows of an earlier load then go).
+    // True the first time in this control file that a file's quality rows
+    // are written under that key (the earlier rows of an earlier load then
+    // go).
     bool marcarCalidadRenovada(const QString &clave) { return !m_calidadRenovada.contains(clave) && (m_calidadRenovada.insert(clave), true); }
 
 private:

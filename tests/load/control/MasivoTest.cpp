@@ -1,5 +1,6 @@
 #include "BaseCargue.h"
 
+#include "load/checks/Calidad.h"
 #include "load/checks/ReporteErr.h"
 
 using namespace norvane;
@@ -92,6 +93,24 @@ TEST_P(Masivo, CancelacionAntesDeLaSiguienteEntrada)
     EXPECT_FALSE(QFile::exists(datos.filePath(QStringLiteral("Rechazos/050010000101/04_2011"))));
     EXPECT_TRUE(pasos().contains(QStringLiteral("\n   Importación Cancelada Por el Usuario")));
     EXPECT_TRUE(pasos().endsWith(QStringLiteral("directorio \\Rechazos con extensión *.Err")));
+}
+
+// A set listed again later in the run replaces its quality rows.
+TEST_P(Masivo, ConjuntoRepetidoReemplazaSuCalidad)
+{
+    insertar("Rips_Remision (Remision, Cod_Remision, Cod_Ips)",
+             {QStringLiteral("050010000101000123"), QStringLiteral("000123"), QStringLiteral("050010000101")});
+    uno.escribir(QStringLiteral("AF000123.txt"), {factura(QStringLiteral("F0001")), factura(QStringLiteral("F0002"))});
+    uno.escribir(QStringLiteral("CT000123.txt"), {QStringLiteral("050010000101,15/03/2011,AF000123,2")});
+    const QString entrada = QStringLiteral("050010000101, 15/03/2011, ") + uno.ruta(QStringLiteral("CT000123.txt"));
+    lista({entrada, entrada});
+    correr();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Calidad WHERE Cod_Tabla = 'AF'")),
+              variablesArchivo(TipoArchivo::AF).size());
+    EXPECT_EQ(contar(QStringLiteral("SELECT Total_Validos FROM Rips_Calidad WHERE Remision_Calidad = ? "
+                                    "AND Cod_Tabla = 'AF' AND Cod_Variable = '1'"),
+                     {QStringLiteral("050010000101000123")}),
+              2);
 }
 
 TEST_P(Masivo, ListaVaciaOAusente)
