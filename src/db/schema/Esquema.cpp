@@ -115,6 +115,9 @@ QList<Migracion> todasLasMigraciones()
                            "Total_Validos, Total_Invalidos, Total_Vacios, "
                            "Total_Validos + Total_Invalidos + Total_Vacios AS Total_Registros FROM Rips_Calidad"));
                    }};
+    m << Migracion{QStringLiteral("0030_cie9_grupos"), QStringLiteral("Grupos de diagnósticos CIE 9"), estructuraCie9};
+    m << Migracion{QStringLiteral("0030_cie9_grupos_semillas"), QStringLiteral("Los 17 grupos de la CIE 9"),
+                   semillasCie9, true};
     return m;
 }
 

@@ -33,6 +33,8 @@ namespace norvane::esquema {
 //   0032_estadisticas_alarmas  RIA service tables and alarm thresholds
 //                      (outside data, shipped empty), the alarm print's
 //                      per-operator rows and the quality totals' view
+//   0030_cie9_grupos   the 17 and 183 groups of the older coding; its seeds
+//                      follow apart
 QList<Migracion> todasLasMigraciones();
 
 // Table groups of the schema, one file each.
@@ -56,6 +58,8 @@ QList<Semilla> semillasInstitucion();              // contents of those catalogu
 QList<Tabla> tablasSalud();       // public-health code and work tables
 void estructuraSalud(ContextoMigracion &ctx);
 void semillasSalud(ContextoMigracion &ctx);
+void estructuraCie9(ContextoMigracion &ctx); // groups of the older coding
+void semillasCie9(ContextoMigracion &ctx);
 QList<Tabla> tablasExportacionAfiliacion(); // read by the affiliation export
 QList<Tabla> tablasArchivosAfiliacion();    // and by its affiliation and contract files
 QList<Tabla> tablasControl();               // control reports of the linked population

@@ -10,6 +10,7 @@ namespace norvane::salud {
 void RegistrarFrecuencia(RegistroReportesSalud &registro);
 
 // Morbidity frequencies on the older coding.
+void RegistrarFrecuenciaCie9(RegistroReportesSalud &registro);
 
 // Indicators.
 
@@ -23,6 +24,7 @@ void RegistrarFamiliasSalud(RegistroReportesSalud &registro)
     RegistrarFrecuencia(registro);
 
     // Morbidity frequencies on the older coding.
+    RegistrarFrecuenciaCie9(registro);
 
     // Indicators.
 

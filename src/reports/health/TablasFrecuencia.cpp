@@ -14,7 +14,7 @@ const char *const kContexto = "tablas de frecuencia";
 const QString kRangos = QStringLiteral("Tmp_Rangos_Edad");
 // Each stored age (unit and number) with the ranges that hold it: the count
 // then joins on equality instead of testing every range on every service.
-const QString kEdades = QStringLiteral("Tmp_Edad_Rango");
+const QString kEdades = kTablaEdadesRango;
 
 QStringList contadores(TablaFrecuencia t)
 {
@@ -58,7 +58,9 @@ QString claveTexto(ClaveFrecuencia c)
                                              : QStringLiteral("CAST(") + claveGrupo(c) + QStringLiteral(" AS VARCHAR(10))");
 }
 
-void prepararRangos(const Database &db, const QList<RangoDias> &rangos)
+} // namespace
+
+QString PrepararRangosEdad(const Database &db, const QList<RangoDias> &rangos)
 {
     const Dialect &d = db.dialecto();
     CrearTablaRangos(db, rangos);
@@ -77,9 +79,8 @@ void prepararRangos(const Database &db, const QList<RangoDias> &rangos)
                 {}, kContexto);
     db.ejecutar(QStringLiteral("CREATE INDEX IX_Tmp_Edad_Rango ON ") + kEdades + QStringLiteral(" (Tipo_Edad, Edad)"), {},
                 kContexto);
+    return kEdades;
 }
-
-} // namespace
 
 void CrearTablaRangos(const Database &db, const QList<RangoDias> &rangos, const QStringList &titulos)
 {
@@ -247,7 +248,7 @@ void CreaTablaReporte(const Database &db, const QString &operador, const Peticio
 {
     const QString tabla = nombreTabla(p.tabla);
     if (porRango(p.tabla))
-        prepararRangos(db, p.rangos);
+        PrepararRangosEdad(db, p.rangos);
 
     QStringList columnas{QStringLiteral("Cod_Municipio"), QStringLiteral("Cod_EAS")};
     if (porRango(p.tabla))

@@ -65,6 +65,12 @@ struct PeticionFrecuencia
 // operator's rows. Any failure throws DbError; nothing is swallowed.
 void CreaTablaReporte(const Database &db, const QString &operador, const PeticionFrecuencia &p);
 
+// The per-connection table of each stored age (Tipo_Edad, Edad) with every
+// range that holds it (Rango), for the ranges given; a count joins it on
+// equality instead of testing every range on every row. Returns its name.
+QString PrepararRangosEdad(const Database &db, const QList<RangoDias> &rangos);
+inline const QString kTablaEdadesRango = QStringLiteral("Tmp_Edad_Rango");
+
 // Fills Descripcion of the operator's rows from the key's name table.
 void NombrarClaves(const Database &db, const QString &operador, TablaFrecuencia t, ClaveFrecuencia clave);
 
