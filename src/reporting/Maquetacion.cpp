@@ -424,8 +424,10 @@ QString DocumentoReporte::Interno::celda(const Col &c, int fila) const
         bool ok1 = false, ok2 = false;
         const double n = comoDoble(d->valor(fila, d->indiceCampo(c.c->numerador)), &ok1);
         const double m = comoDoble(d->valor(fila, d->indiceCampo(c.c->denominador)), &ok2);
-        if (!ok1 || !ok2)
+        if (!ok1)
             return {};
+        if (!ok2 || m == 0.0)
+            return c.c->sinBase;
         return formatear(cociente(n, m, c.c->factor), c.formato);
     }
     }
@@ -456,11 +458,24 @@ QString DocumentoReporte::Interno::celdaTotal(const Col &c, const Ambito &a) con
         // A group's total over itself when the column is "of the group"
         // (its rows add up to 100 %), else over the report.
         const double parte = acc.at(c.numerador).suma;
-        const double base = c.c->baseGrupo ? parte : d->totales().at(c.numerador).suma;
+        double base = c.c->baseGrupo ? parte : d->totales().at(c.numerador).suma;
+        if (c.c->baseSuperior && a.nivel > 0) {
+            const int fila = d->grupos(a.nivel).at(a.segmento).inicio;
+            base = d->grupos(a.nivel - 1).at(d->segmentoDeFila(a.nivel - 1, fila)).acumulados.at(c.numerador).suma;
+        } else if (c.c->baseSuperior) {
+            base = d->totales().at(c.numerador).suma;
+        }
         return formatear(cociente(parte, base, 100.0), c.formato);
     }
-    case ColumnaPlantilla::Calculo::Razon:
-        return formatear(cociente(acc.at(c.numerador).suma, acc.at(c.denominador).suma, c.c->factor), c.formato);
+    case ColumnaPlantilla::Calculo::Razon: {
+        if (a.nivel < c.c->desdeNivel)
+            return {};
+        const Acumulado &base = acc.at(c.denominador);
+        const double den = c.c->denominadorMaximo ? (base.valores > 0 ? base.maximo : 0.0) : base.suma;
+        if (den == 0.0)
+            return c.c->sinBase;
+        return formatear(cociente(acc.at(c.numerador).suma, den, c.c->factor), c.formato);
+    }
     }
     return {};
 }

@@ -206,12 +206,14 @@ struct Lector
                 if (!cp.campo.isEmpty())
                     fallar(d, QStringLiteral("una columna lleva «campo» o «calculo», no los dos"));
                 const QJsonObject k = objeto(c.value(QLatin1String("calculo")), dc);
-                soloClaves(k, dc, {"porcentaje", "base", "razon", "factor"});
+                soloClaves(k, dc, {"porcentaje", "base", "razon", "factor", "denominador", "desdeNivel", "sinBase"});
                 if (k.contains(QLatin1String("porcentaje"))) {
                     cp.calculo = ColumnaPlantilla::Calculo::Porcentaje;
                     cp.numerador = texto(k, "porcentaje", dc);
-                    cp.baseGrupo = opcion<bool>(texto(k, "base", dc, QStringLiteral("reporte")), ruta(dc, "base"),
-                                                {{"reporte", false}, {"grupo", true}});
+                    const int base = opcion<int>(texto(k, "base", dc, QStringLiteral("reporte")), ruta(dc, "base"),
+                                                 {{"reporte", 0}, {"grupo", 1}, {"superior", 2}});
+                    cp.baseGrupo = base >= 1;
+                    cp.baseSuperior = base == 2;
                 } else if (k.contains(QLatin1String("razon"))) {
                     cp.calculo = ColumnaPlantilla::Calculo::Razon;
                     const QJsonArray r = arreglo(k, "razon", dc);
@@ -220,11 +222,15 @@ struct Lector
                     cp.numerador = r.at(0).toString();
                     cp.denominador = r.at(1).toString();
                     cp.factor = numero(k, "factor", dc, 1.0, 0.0);
+                    cp.denominadorMaximo = opcion<bool>(texto(k, "denominador", dc, QStringLiteral("suma")),
+                                                        ruta(dc, "denominador"), {{"suma", false}, {"maximo", true}});
+                    cp.desdeNivel = int(numero(k, "desdeNivel", dc, -1.0, -1.0));
                 } else {
                     fallar(dc, QStringLiteral("se esperaba «porcentaje» o «razon»"));
                 }
                 if (cp.numerador.isEmpty())
                     fallar(dc, QStringLiteral("falta el campo del cálculo"));
+                cp.sinBase = texto(k, "sinBase", dc);
             }
             cp.titulo = texto(c, "titulo", d);
             cp.ancho = numero(c, "ancho", d, 20.0, 1.0);

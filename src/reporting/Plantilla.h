@@ -95,8 +95,18 @@ namespace norvane::reporte {
 //            "calculo": {"porcentaje": "Casos", "base": "reporte" | "grupo"}
 //                     | {"razon": ["Casos", "Poblacion"], "factor": 1000},
 //                                              per row, and on "totales" lines from the sums;
+//                                              razon options: "denominador": "maximo" takes the
+//                                              span's largest base on "totales" lines (a base
+//                                              each row repeats, such as a population);
+//                                              "desdeNivel": n leaves it blank on lines of groups
+//                                              above level n (0 the outermost) and the report's;
+//                                              "sinBase": "Sin población" is shown for a zero or
+//                                              missing base (else the cell stays blank)
 //                                              base "grupo": a row over its innermost group
-//                                              (so a group's own total shows 100 %)
+//                                              (so a group's own total shows 100 %);
+//                                              base "superior": likewise for a row, and a
+//                                              group's totals over the group one level up
+//                                              (the report for the outermost groups)
 //            "titulo": "Causal de rechazo",    heading ("\n" breaks it)
 //            "ancho": 30,                      default 20; widths shrink together to fit the page
 //            "expandir": true,                 takes the width the other columns leave
@@ -159,7 +169,11 @@ struct ColumnaPlantilla
     QString numerador;     // Porcentaje: the field; Razon: the numerator
     QString denominador;   // Razon
     double factor = 1.0;   // Razon
+    bool denominadorMaximo = false; // Razon: on totals lines the largest base, not the sum
+    int desdeNivel = -1;            // Razon: blank on totals of groups above this level
+    QString sinBase;                // Razon: text for a zero or missing base
     bool baseGrupo = false; // Porcentaje of a row over its innermost group, not the report
+    bool baseSuperior = false; // Porcentaje on a group's totals over the group that holds it
     QString titulo;
     double ancho = 20.0;
     bool expandir = false;

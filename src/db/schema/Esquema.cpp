@@ -68,6 +68,8 @@ QList<Migracion> todasLasMigraciones()
                    estructuraSalud};
     m << Migracion{QStringLiteral("0024_salud_publica_semillas"),
                    QStringLiteral("Grupos de diagnósticos y población para salud pública"), semillasSalud, true};
+    m << Migracion{QStringLiteral("0027_indicadores"), QStringLiteral("Indicadores de incidencia y prevalencia"),
+                   [](ContextoMigracion &ctx) { crearOCompletar(ctx, tablaIndicadores()); }};
     m << Migracion{QStringLiteral("0034_afiliacion"), QStringLiteral("Tablas de la exportación de afiliación"),
                    [](ContextoMigracion &ctx) {
                        for (const Tabla &t : tablasExportacionAfiliacion())

@@ -24,6 +24,7 @@ namespace norvane::esquema {
 //                      institution form's catalogues (and their contents)
 //   0024_salud_publica public-health code tables, frequency work tables and
 //                      the indexes of their builder; its seeds follow apart
+//   0027_indicadores   the incidence and prevalence work table
 //   0034_afiliacion    affiliation, contract and public-health tables the
 //                      affiliation export reads (outside data, shipped empty)
 //   0035_archivos_afiliacion  the subsidised regime, SISBEN and the contract
@@ -60,6 +61,7 @@ void estructuraSalud(ContextoMigracion &ctx);
 void semillasSalud(ContextoMigracion &ctx);
 void estructuraCie9(ContextoMigracion &ctx); // groups of the older coding
 void semillasCie9(ContextoMigracion &ctx);
+Tabla tablaIndicadores();         // incidence and prevalence rows per operator
 QList<Tabla> tablasExportacionAfiliacion(); // read by the affiliation export
 QList<Tabla> tablasArchivosAfiliacion();    // and by its affiliation and contract files
 QList<Tabla> tablasControl();               // control reports of the linked population

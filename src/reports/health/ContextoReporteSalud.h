@@ -59,6 +59,7 @@ struct FiltrosSalud
     int tipoUsuario = 4;            // optRips index; 4 all user types
     QString edadDesde;              // txtEdad(0), txtEdad(1)
     QString edadHasta;
+    int tipoEdad = 1;               // optTipoEdad: 1 years, 2 months, 3 days
     bool porAdministradora = false; // chkSelecionaEPS
     bool diagnosticoElegido = false; // cmbDx(0) above position 0
     bool grupo298Elegido = false;    // cmbDx296(0) above position 0

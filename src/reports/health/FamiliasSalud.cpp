@@ -13,6 +13,7 @@ void RegistrarFrecuencia(RegistroReportesSalud &registro);
 void RegistrarFrecuenciaCie9(RegistroReportesSalud &registro);
 
 // Indicators.
+void RegistrarIndicadores(RegistroReportesSalud &registro);
 
 // Distributions.
 
@@ -27,6 +28,7 @@ void RegistrarFamiliasSalud(RegistroReportesSalud &registro)
     RegistrarFrecuenciaCie9(registro);
 
     // Indicators.
+    RegistrarIndicadores(registro);
 
     // Distributions.
 

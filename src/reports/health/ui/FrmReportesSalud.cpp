@@ -706,6 +706,7 @@ void FrmReportesSalud::leerFiltros()
                                          : SexoFiltro::Ninguno;
     f.edadDesde = m_txtEdad[0]->text();
     f.edadHasta = m_txtEdad[1]->text();
+    f.tipoEdad = m_optTipoEdad[1]->isChecked() ? 2 : m_optTipoEdad[2]->isChecked() ? 3 : 1;
     f.porAdministradora = m_chkSelecionaEPS->isChecked();
     f.diagnosticoElegido = m_cmbDx->currentIndex() > 0;
     f.grupo298Elegido = m_cmbDx296->currentIndex() > 0;
