@@ -8,71 +8,28 @@
 // population for the last year of the consultations gets some. Municipalities
 // without a regional get regional 1. Times are the best of three runs.
 
+#include "MedicionSalud.h"
 #include "common/Mensajes.h"
-#include "db/Database.h"
-#include "db/Migraciones.h"
 #include "db/SqlQuery.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/DocumentoReporte.h"
 #include "reports/health/ReportesIndicadores.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <functional>
 
 using namespace norvane;
 using namespace norvane::salud;
-
-namespace {
-
-QTextStream salida(stdout);
-
-double mejor(const std::function<void()> &f)
-{
-    double m = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        m = std::min(m, t.nsecsElapsed() / 1e6);
-    }
-    return m;
-}
-
-} // namespace
+using bench::mejor;
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    if (a.size() < 2) {
-        salida << "Uso: bench_indicadores <sqlite:archivo | postgresql:base>\n";
-        return 2;
-    }
-    ParametrosConexion p;
-    const QString destino = a[1];
-    if (destino.startsWith(QLatin1String("postgresql:"))) {
-        p.motor = Motor::PostgreSQL;
-        p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-        if (!p.puerto)
-            p.puerto = 5432;
-        p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
-        p.baseDatos = destino.mid(11);
-    } else {
-        p.motor = Motor::SQLite;
-        p.baseDatos = destino.mid(destino.indexOf(u':') + 1);
-    }
-    p.tiempoEspera = 0;
-    auto abierta = Database::abrir(p);
-    if (!abierta.db) {
-        salida << "No se abre la base: " << abierta.detalle << '\n';
+    QTextStream salida(stdout);
+    const std::unique_ptr<Database> abierta = bench::abrirBench(app.arguments(), "bench_indicadores");
+    if (!abierta)
         return 1;
-    }
-    const Database &db = *abierta.db;
-    ActualizarEsquema(db);
+    const Database &db = *abierta;
     if (!db.escalar(QStringLiteral("SELECT 1 FROM Regional WHERE Cod_Regional = 1")).isValid())
         db.ejecutar(QStringLiteral("INSERT INTO Regional (Cod_Regional, Descripcion_Regional) VALUES (1, 'UNICA')"));
     db.ejecutar(QStringLiteral("UPDATE Municipio SET Num_Regional = 1 WHERE Num_Regional IS NULL"));
