@@ -21,6 +21,10 @@
 //       loads it by the general mass load and by the consolidated load,
 //       each into a fresh database in one run, and prints both rates, their
 //       ratio and each load's peak memory
+//   bench_cargue validar <N> [sqlite|postgresql] [fracción inválida]
+//       generates a submission and loads it by the general load and by the
+//       validate-only load, each into a fresh database in one run, and prints
+//       both rates, their ratio and each load's peak memory
 //   bench_cargue recargar <N> [sqlite|postgresql] [fracción inválida]
 //       generates a submission, loads it into a fresh database and then
 //       loads it again into the same one, and prints both times and their
@@ -160,13 +164,13 @@ struct Resultado
 };
 
 // The load as the load window runs it: one control file, general load.
-Resultado cargar(const Database &db, const QString &control)
+Resultado cargar(const Database &db, const QString &control, bool soloValidar = false)
 {
     MonitorSinVentanas monitor;
     QTemporaryDir datos;
     ParametrosCarga p;
-    p.TipoCargue = 1;
-    p.TipoRipsCargue = QStringLiteral("G");
+    p.TipoCargue = soloValidar ? 0 : 1;
+    p.TipoRipsCargue = soloValidar ? QStringLiteral("V") : QStringLiteral("G");
     p.FechaSistema = QDate::currentDate();
     p.CodUsuarioActual = QStringLiteral("BENCH");
     p.MunicipioUso = QStringLiteral("05001");
@@ -188,7 +192,7 @@ Resultado cargar(const Database &db, const QString &control)
     QElapsedTimer t;
     t.start();
     {
-        CargueRips carga(db, monitor, p);
+        CargueRips carga(db, monitor, p, soloValidar ? LoadVariant::SoloValidar() : LoadVariant::General());
         QString error;
         if (!carga.iniciar(&error)) {
             salida << "No se pudo iniciar: " << error << Qt::endl;
@@ -219,9 +223,10 @@ Resultado cargar(const Database &db, const QString &control)
             cifras.clear();
         } else if (const auto c = cuenta.match(l); c.hasMatch()) {
             cifras << c.captured(1).toLower() + u' ' + c.captured(2);
-            if (c.captured(1) == u"Leídos")
+            // A validation's totals say "Validados" and end at "Errados".
+            if (c.captured(1) == u"Leídos" || c.captured(1) == u"Validados")
                 r.leidos += c.captured(2).toLongLong();
-            if (cifras.size() == 4)
+            if (cifras.size() == 4 || c.captured(1) == u"Errados")
                 r.porArchivo << QStringLiteral("%1: %2").arg(nombre, -22).arg(cifras.join(QStringLiteral(", ")));
         }
     }
@@ -609,12 +614,23 @@ int main(int argc, char **argv)
                 imprimir("Cargue", cargar(*db, a[2]));
             return 0;
         }
-        if ((orden == u"comparar" || orden == u"cifras" || orden == u"recargar" || orden == u"consolidado") &&
+        if ((orden == u"comparar" || orden == u"cifras" || orden == u"recargar" || orden == u"consolidado" ||
+             orden == u"validar") &&
             a.size() >= 3) {
             Medicion m(a);
             if (!m.ok)
                 return 1;
-            if (orden == u"consolidado") {
+            if (orden == u"validar") {
+                Resultado rg, rv;
+                if (!m.medir("general", [&](Database &db) { rg = cargar(db, m.control); }) ||
+                    !m.medir("validar", [&](Database &db) { rv = cargar(db, m.control, true); }))
+                    return 1;
+                m.encabezado();
+                imprimir("Cargue general", rg);
+                imprimir("Validación sin almacenar", rv);
+                salida << "Razón validación/general: " << QString::number(tasa(rv) / tasa(rg) * 100, 'f', 1)
+                       << " %" << Qt::endl;
+            } else if (orden == u"consolidado") {
                 Resultado rg, rc;
                 if (!m.medir("general", [&](Database &db) { rg = cargarMasivo(db, m.control, false); }) ||
                     !m.medir("consolidado", [&](Database &db) { rc = cargarMasivo(db, m.control, true); }))
@@ -671,7 +687,7 @@ int main(int argc, char **argv)
     }
     salida << "Uso: bench_cargue generar <carpeta> <N> [fracción] | cargar <control> <sqlite:archivo|postgresql:base> "
               "[base] | comparar <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción] | "
-              "consolidado <N> [sqlite|postgresql] [fracción] [9999]"
+              "consolidado <N> [sqlite|postgresql] [fracción] [9999] | validar <N> [sqlite|postgresql] [fracción]"
            << Qt::endl;
     return 2;
 }
