@@ -7,6 +7,7 @@
 // The person looked up is the one with most consultations in each database.
 // Times are the best of five look-ups.
 
+#include "DestinoBench.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Migraciones.h"
@@ -28,20 +29,7 @@ QTextStream salida(stdout);
 
 std::unique_ptr<Database> abrir(const QString &destino)
 {
-    ParametrosConexion p;
-    if (destino.startsWith(QLatin1String("postgresql:"))) {
-        p.motor = Motor::PostgreSQL;
-        p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-        if (!p.puerto)
-            p.puerto = 5432;
-        p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
-        p.baseDatos = destino.mid(11);
-    } else {
-        p.motor = Motor::SQLite;
-        p.baseDatos = destino.mid(destino.indexOf(u':') + 1);
-    }
-    p.tiempoEspera = 0;
+    const ParametrosConexion p = bench::parametrosBench(destino);
     auto abierta = Database::abrir(p);
     if (!abierta.db)
         salida << "No se abre la base " << destino << ": " << abierta.detalle << Qt::endl;

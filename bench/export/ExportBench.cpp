@@ -12,6 +12,7 @@
 // _PORT / _USER.
 
 #include "common/MonitorProceso.h"
+#include "DestinoBench.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
@@ -51,20 +52,7 @@ double picoMB()
 
 std::unique_ptr<Database> abrir(const QString &destino)
 {
-    ParametrosConexion p;
-    if (destino.startsWith(QLatin1String("postgresql:"))) {
-        p.motor = Motor::PostgreSQL;
-        p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-        if (!p.puerto)
-            p.puerto = 5432;
-        p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
-        p.baseDatos = destino.mid(11);
-    } else {
-        p.motor = Motor::SQLite;
-        p.baseDatos = destino.startsWith(QLatin1String("sqlite:")) ? destino.mid(7) : destino;
-    }
-    p.tiempoEspera = 0;
+    const ParametrosConexion p = bench::parametrosBench(destino);
     auto a = Database::abrir(p);
     if (!a.db) {
         salida << a.detalle << Qt::endl;

@@ -3,6 +3,7 @@
 // What the public-health benchmarks share: the best of three runs and the
 // database named on the command line.
 
+#include "DestinoBench.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
 
@@ -27,27 +28,6 @@ inline double mejor(const std::function<void()> &f)
         m = std::min(m, t.nsecsElapsed() / 1e6);
     }
     return m;
-}
-
-// "sqlite:archivo" or "postgresql:base" (the server from NORVANE_TEST_PG_*),
-// without a statement time-out.
-inline ParametrosConexion parametrosBench(const QString &destino)
-{
-    ParametrosConexion p;
-    if (destino.startsWith(QLatin1String("postgresql:"))) {
-        p.motor = Motor::PostgreSQL;
-        p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-        if (!p.puerto)
-            p.puerto = 5432;
-        p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
-        p.baseDatos = destino.mid(11);
-    } else {
-        p.motor = Motor::SQLite;
-        p.baseDatos = destino.mid(destino.indexOf(u':') + 1);
-    }
-    p.tiempoEspera = 0;
-    return p;
 }
 
 // The database of the command line, its schema brought up to date; null
