@@ -16,6 +16,7 @@ void RegistrarFrecuenciaCie9(RegistroReportesSalud &registro);
 void RegistrarIndicadores(RegistroReportesSalud &registro);
 
 // Distributions.
+void RegistrarDistribucion(RegistroReportesSalud &registro);
 
 // Special reports.
 void RegistrarEspeciales(RegistroReportesSalud &registro);
@@ -31,6 +32,7 @@ void RegistrarFamiliasSalud(RegistroReportesSalud &registro)
     RegistrarIndicadores(registro);
 
     // Distributions.
+    RegistrarDistribucion(registro);
 
     // Special reports.
     RegistrarEspeciales(registro);

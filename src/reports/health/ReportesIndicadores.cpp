@@ -7,6 +7,7 @@
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
 #include "reports/health/CriteriosSalud.h"
+#include "reports/health/ReportesDistribucion.h"
 #include "reports/health/ReportesFrecuencia.h"
 #include "reports/health/TablasIndicadores.h"
 
@@ -223,23 +224,19 @@ bool RptIndPrevalencia(ContextoReporteSalud &ctx)
 
 bool RptIndRazonHombreMujer(ContextoReporteSalud &ctx)
 {
-    QString formula = ctx.form.SeleccionTipoUsuario;
-    ctx.form.SeleccionReporte.clear();
-    if (ctx.filtros.municipio) {
-        ctx.form.CodigoFiltro = codigoMunicipio(*ctx.filtros.municipio);
-        formula += ctx.form.ConectorSeleccion + QStringLiteral(" {Municipio.Cod_Municipio} = ")
-                   + reporte::LiteralFormula(ctx.form.CodigoFiltro);
-        ctx.form.ConectorSeleccion = QStringLiteral(" AND ");
-    }
-    if (ctx.filtros.regional) {
-        ctx.form.CodigoFiltro = QString::number(*ctx.filtros.regional);
-        formula += ctx.form.ConectorSeleccion + QStringLiteral(" {Municipio.Num_Regional} = ") + ctx.form.CodigoFiltro;
-        ctx.form.ConectorSeleccion = QStringLiteral(" AND ");
-    }
-    ctx.form.SeleccionReporte = formula + ctx.form.ConectorSeleccion + QStringLiteral("{Rips_Consulta.Fecha_Consulta} >= ")
-                                + FechaFormula(ctx.form.FechaInicioReporte)
-                                + QStringLiteral(" AND {Rips_Consulta.Fecha_Consulta} <= ")
-                                + FechaFormula(ctx.form.FechaFinReporte) + u' ';
+    // The user type, the municipality or regional and the period.
+    PoliticaFormula p;
+    p.campoPeriodo = QStringLiteral("Rips_Consulta.Fecha_Consulta");
+    p.campoInstitucion = QStringLiteral("Rips_Consulta.Cod_IPS");
+    FiltrosSalud &f = ctx.filtros;
+    const FiltrosSalud leidos = f;
+    f = FiltrosSalud{};
+    f.municipio = leidos.municipio;
+    f.regional = leidos.regional;
+    f.tipoUsuario = leidos.tipoUsuario;
+    const std::optional<QString> formula = FormulaDistribucion(ctx, p);
+    f = leidos;
+    ctx.form.SeleccionReporte = *formula;
     EstadoSalud(ctx, QStringLiteral("Escribiendo en Dispositivo..."));
     AbrirPlantillaSalud(ctx, 1, QStringLiteral("RazonHm.rpt"), QStringLiteral("Razón Hombre - Mujer Por Causa (CIE 9A)"),
           ctx.form.TextoSeleccion);
