@@ -55,16 +55,34 @@ TEST_P(LectorDatos, OrdenDeLecturaPorEstructura)
 
 // A missing invoice file ends the invoice pass and is reported again by the
 // last pass, which opens every entry; a missing detail file only skips its
-// entry.
+// entry. A file that is there but cannot be read counts as missing.
 TEST_P(LectorDatos, ArchivosFaltantes)
 {
-    cargar(control(QStringLiteral("050010000101"),
-                   {QStringLiteral("AF000123"), QStringLiteral("AF000124"), QStringLiteral("AP000123"),
-                    QStringLiteral("AC000123")},
-                   {QStringLiteral("AF000123"), QStringLiteral("AP000123")}));
-    EXPECT_EQ(leidos(), (QStringList{QStringLiteral("AF000123.txt"), QStringLiteral("AC000123.txt")}));
-    EXPECT_EQ(pasos().count(QStringLiteral("      Error En Proceso: No se encuentra el archivo AF000123.txt")), 2);
-    EXPECT_EQ(pasos().count(QStringLiteral("      Error En Proceso: No se encuentra el archivo AP000123.txt")), 1);
+#ifdef Q_OS_LINUX
+    const QList<bool> casos{false, true};
+#else
+    const QList<bool> casos{false};
+#endif
+    const QStringList faltan{QStringLiteral("AF000123"), QStringLiteral("AP000123")};
+    for (const bool ilegibles : casos) {
+        SCOPED_TRACE(ilegibles ? "ilegibles" : "faltantes");
+        const QString ct = control(QStringLiteral("050010000101"),
+                                   {QStringLiteral("AF000123"), QStringLiteral("AF000124"), QStringLiteral("AP000123"),
+                                    QStringLiteral("AC000123")},
+                                   faltan);
+        // Opened, every read fails, also for the superuser.
+        if (ilegibles)
+            for (const QString &a : faltan)
+                ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), envio.ruta(a + QStringLiteral(".txt"))));
+        cargar(ct);
+        EXPECT_EQ(leidos(), (QStringList{QStringLiteral("AF000123.txt"), QStringLiteral("AC000123.txt")}));
+        const QString causa = ilegibles ? QStringLiteral("No se puede leer el archivo ") : QStringLiteral("No se encuentra el archivo ");
+        EXPECT_EQ(pasos().count(QStringLiteral("      Error En Proceso: ") + causa + QStringLiteral("AF000123.txt")), 2)
+            << pasos().toStdString();
+        EXPECT_EQ(pasos().count(QStringLiteral("      Error En Proceso: ") + causa + QStringLiteral("AP000123.txt")), 1);
+        // Only the consultations were read to their end.
+        EXPECT_EQ(pasos().count(QStringLiteral("OK. (100%)")), 1);
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(LectorDatos);

@@ -259,9 +259,10 @@ TEST_P(Almacen, LineaQueNoCabeEnLaTabla)
     }
 }
 
-// Without the duplicate control only a key of the table stops a second copy:
-// an invoice or a totals row whose key the table holds is refused once, with
-// its own message, record by record and in batches alike.
+// Without the duplicate control, and in a validation (whose control never
+// looks), only a key of the table stops a second copy: an invoice or a
+// totals row whose key the table holds is refused once, with its own
+// message, and counted once, record by record and in batches alike.
 TEST_P(Almacen, ClaveDeLaTablaDetieneLaSegundaCopia)
 {
     db().ejecutar(u"CREATE UNIQUE INDEX UX_Prueba_Factura ON Rips_Servicios_Facturados (Cod_IPS, Num_Factura)"_qs);
@@ -278,31 +279,39 @@ TEST_P(Almacen, ClaveDeLaTablaDetieneLaSegundaCopia)
         {EAS, u"EPS001,2008,3,10,20,30,40,50,60,70,80,90,100,110,120,130,140"_qs, u"Rips_Totales"_qs,
          kMsgTotalesImportados},
     };
-    for (const bool porLotes : {false, true})
-        for (const auto &c : casos) {
-            SCOPED_TRACE(c.linea.toStdString());
-            SCOPED_TRACE(porLotes ? "por lotes" : "registro por registro");
-            db().ejecutar(QStringLiteral("DELETE FROM ") + c.tabla);
-            rechazos.filas.clear();
-            monitor.reiniciarContadores();
-            LoadContext &ctx = contexto(parametros(2), LoadVariant::SinControlDuplicados());
-            AlmacenRegistros almacen(ctx, porLotes);
-            almacen.iniciarArchivo();
-            for (int i = 1; i <= 3; ++i) {
-                almacen.iniciarRegistro();
-                almacen.AdicionaAceptados(resultadoDe(TipoArchivo::AF, c.estructura, 17, c.linea, kRemIps, i));
-                almacen.terminarRegistro();
+    const struct
+    {
+        ParametrosCarga parametros;
+        LoadVariant variante;
+    } cargas[] = {{parametros(2), LoadVariant::SinControlDuplicados()},
+                  {parametros(0, u"V"_qs), LoadVariant::SoloValidar()}};
+    for (const auto &carga : cargas)
+        for (const bool porLotes : {false, true})
+            for (const auto &c : casos) {
+                SCOPED_TRACE(c.linea.toStdString());
+                SCOPED_TRACE(porLotes ? "por lotes" : "registro por registro");
+                SCOPED_TRACE(carga.parametros.TipoRipsCargue.toStdString());
+                db().ejecutar(QStringLiteral("DELETE FROM ") + c.tabla);
+                rechazos.filas.clear();
+                monitor.reiniciarContadores();
+                LoadContext &ctx = contexto(carga.parametros, carga.variante);
+                AlmacenRegistros almacen(ctx, porLotes);
+                almacen.iniciarArchivo();
+                for (int i = 1; i <= 3; ++i) {
+                    almacen.iniciarRegistro();
+                    almacen.AdicionaAceptados(resultadoDe(TipoArchivo::AF, c.estructura, 17, c.linea, kRemIps, i));
+                    almacen.terminarRegistro();
+                }
+                almacen.terminarArchivo();
+                EXPECT_EQ(contar(c.tabla), 1);
+                ASSERT_EQ(rechazos.filas.size(), 2);
+                for (int i = 0; i < 2; ++i) {
+                    EXPECT_EQ(rechazos.filas.at(i).mensaje, c.mensaje);
+                    EXPECT_EQ(rechazos.filas.at(i).numLinea, i + 2);
+                }
+                EXPECT_EQ(monitor.contador(MonitorProceso::Insertados), 1);
+                EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 2);
             }
-            almacen.terminarArchivo();
-            EXPECT_EQ(contar(c.tabla), 1);
-            ASSERT_EQ(rechazos.filas.size(), 2);
-            for (int i = 0; i < 2; ++i) {
-                EXPECT_EQ(rechazos.filas.at(i).mensaje, c.mensaje);
-                EXPECT_EQ(rechazos.filas.at(i).numLinea, i + 2);
-            }
-            EXPECT_EQ(monitor.contador(MonitorProceso::Insertados), 1);
-            EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 2);
-        }
 }
 
 // A refused insert loses nothing else of the file and is reported in line

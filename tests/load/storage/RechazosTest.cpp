@@ -142,6 +142,14 @@ TEST(GrillasResultado, CaptionesSegunLaDisposicion)
     EXPECT_EQ(g.grilla(TipoArchivo::AT).celda(0, 10), u"Valor  Unitario"_qs);
     AjustaGrillasRIPS(g, Estructura::EAS);
     EXPECT_EQ(g.grilla(TipoArchivo::AF).celda(0, 2), u"Año"_qs);
+    // The administrator's users have no department name column: the zone,
+    // their field 12, stands in column 12 under its own caption, and column
+    // 13, which no field fills, has none.
+    const GrillaRechazos &us = g.grilla(TipoArchivo::US);
+    QStringList titulos;
+    for (int c = 10; c <= 14; ++c)
+        titulos << us.celda(0, c);
+    EXPECT_EQ(titulos.join(u'|'), u"Cod. Depto|Cod. Municipio|Zona||"_qs);
     EXPECT_EQ(anchoUltimaColumnaControl(13, 255), 3350);
     EXPECT_EQ(anchoUltimaColumnaControl(14, 255), 3095);
     EXPECT_FALSE(filaSombreada(1));
