@@ -6,6 +6,7 @@
 #include "load/ui/ComandosCargue.h"
 #include "load/ui/ComandoSinAlmacenar.h"
 #include "load/ui/ComandosConsolidado.h"
+#include "load/ui/ComandoSinControlDuplicados.h"
 #include "institutions/ui/ComandosInstituciones.h"
 #include "contracts/ui/ComandosContratacion.h"
 #include "reception/ui/ComandosRecepcion.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     norvane::ui::RegistrarCargues(ventana);
     norvane::ui::RegistrarCargueSinAlmacenar(ventana);
     norvane::ui::RegistrarCargueConsolidado(ventana);
+    norvane::ui::RegistrarCargueSinControlDuplicados(ventana);
     norvane::ui::RegistrarInstituciones(ventana);
     norvane::ui::RegistrarContratacion(ventana);
     norvane::ui::RegistrarRecepcion(ventana);

@@ -18,6 +18,7 @@
 #include "load/ui/ComandosCargue.h"
 #include "load/ui/ComandoSinAlmacenar.h"
 #include "load/ui/ComandosConsolidado.h"
+#include "load/ui/ComandoSinControlDuplicados.h"
 #include "load/ui/FrmCargueSinAlmacenar.h"
 #include "load/ui/FrmCargueImportar.h"
 #include "load/ui/FrmInstitucion.h"
@@ -129,6 +130,7 @@ protected:
         comandos = RegistrarCargues(*w);
         RegistrarCargueSinAlmacenar(*w);
         RegistrarCargueConsolidado(*w);
+        RegistrarCargueSinControlDuplicados(*w);
         EXPECT_TRUE(w->Iniciar());
         EXPECT_TRUE(r.terminado());
         w->resize(1280, 860);
@@ -323,15 +325,19 @@ TEST_F(CargueMenu, NivelCuatroNoCarga)
 
     QStringList abiertas;
     Robot r;
-    for (const char *v : {"FrmIpsRips", "FrmCargueImportar", "FrmCargueSinAlmacenar", "FrmCargueConsImportar"})
+    for (const char *v : {"FrmIpsRips", "FrmCargueImportar", "FrmCargueSinAlmacenar", "FrmCargueConsImportar",
+                          "FrmCargueImportarSinFactura"})
         r.cuando(QString::fromLatin1(v), [&abiertas](QWidget *ventana) {
             abiertas << ventana->objectName();
             ventana->close();
         });
     for (const char *m : {"MnuArcIndividual", "MnuArcMasivo", "MnuArcIndividualCont", "MnuArcMasivoCont",
                           "MnuArcIndividualUrg", "MnuArcMasivoUrg", "mnuHerValida", "MnuArcConsolidado_0",
-                          "MnuArcConsolidado_1"})
+                          "MnuArcConsolidado_1", "MnuArcMasivoContSinFact"})
         w->accion(QString::fromLatin1(m))->trigger();
+    // The duplicate warning comes first, answered Yes; then nothing.
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    EXPECT_TRUE(mensajes.llamadas()[0].texto.startsWith(QStringLiteral("PRECAUCIÓN, Se encuentra en un módulo")));
     EXPECT_TRUE(peticiones.isEmpty());
     EXPECT_TRUE(abiertas.isEmpty());
     EXPECT_FALSE(w->CargueRipsMasivo);
@@ -719,4 +725,93 @@ TEST_F(CargueMenu, CargueGeneralConsolidado)
     QCoreApplication::processEvents();
     guardarCaptura(w->ventanasProceso()->pasos(), QStringLiteral("consolidado_pasos.png"));
     guardarCaptura(w->ventanasProceso()->proceso(), QStringLiteral("consolidado_proceso.png"));
+}
+
+// "RIPS - Remisiones iguales, distintas IPS": "No" to the warning changes
+// nothing; a list window closed without a list closes the step window and
+// clears the flags; a list of the same remission from two folders loads it
+// twice (no duplicate control) in the general mass load, and the window
+// goes at once, taking the operator's rejection rows and the flags.
+TEST_F(CargueMenu, RemisionesIgualesDistintasIps)
+{
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    comandos->parametros().TipoCargue = 4;
+    comandos->parametros().TipoRipsCargue = QStringLiteral("C");
+    w->CargueRipsConsolidado = true;
+    mensajes.responder(false);
+    w->accion(QStringLiteral("MnuArcMasivoContSinFact"))->trigger();
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    const MensajesDePrueba::Llamada aviso = mensajes.llamadas()[0];
+    EXPECT_EQ(aviso.titulo, QStringLiteral("Norvane - Módulo de Administrador de RIPS"));
+    EXPECT_EQ(aviso.texto,
+              QStringLiteral("PRECAUCIÓN, Se encuentra en un módulo el cual sube al sistemas RIPS lo cuales ya "
+                             "pudierón ser subidos al sistema, lo cual genera duplicidad, por lo tanto se hace "
+                             "responsable de esta acción, si no desea, comuniquese con el administrador de la "
+                             "aplicación."));
+    EXPECT_TRUE(aviso.pregunta);
+    EXPECT_EQ(aviso.icono, InterfazMensajes::Icono::Pregunta);
+    EXPECT_EQ(comandos->parametros().TipoCargue, 4);
+    EXPECT_EQ(comandos->parametros().TipoRipsCargue, QStringLiteral("C"));
+    EXPECT_FALSE(w->CargueRipsMasivo);
+    EXPECT_TRUE(w->CargueRipsConsolidado);
+    EXPECT_FALSE(w->ventanasProceso()->pasosAbierta());
+
+    bool masivoEnLaLista = false;
+    Robot sinLista;
+    sinLista.cuando(QStringLiteral("FrmIpsRips"), [&](QWidget *v) {
+        masivoEnLaLista = w->CargueRipsMasivo && !w->CargueRipsConsolidado;
+        v->close();
+    });
+    w->accion(QStringLiteral("MnuArcMasivoContSinFact"))->trigger();
+    ASSERT_TRUE(sinLista.terminado()) << sinLista.pendiente().toStdString();
+    EXPECT_TRUE(masivoEnLaLista);
+    EXPECT_FALSE(w->CargueRipsMasivo);
+    EXPECT_EQ(comandos->parametros().TipoCargue, 4);
+    EXPECT_EQ(AyudaActual(), QStringLiteral("Ayuda.hlp"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w->ventanasProceso()->pasosAbierta());
+
+    const QString uno = copiarEnvio(QStringLiteral("ips"), dir.filePath(QStringLiteral("envios/uno")));
+    const QString dos = copiarEnvio(QStringLiteral("ips"), dir.filePath(QStringLiteral("envios/dos")));
+    elecciones << QStringList{QDir(uno).filePath(QStringLiteral("CT000123.txt")),
+                              QDir(dos).filePath(QStringLiteral("CT000123.txt"))};
+    base->db().ejecutar(QStringLiteral("INSERT INTO Rpt_Rechazos (Cod_Usuario_Rpt, Cod_Reporte, Causa_Rechazo) "
+                                       "VALUES (?, ?, ?)"),
+                        {QStringLiteral("ANA"), 2103160, QStringLiteral("de un cargue anterior")});
+    QString ayudaDeLaLista;
+    Robot r;
+    r.cuando(QStringLiteral("FrmIpsRips"), [&](QWidget *v) {
+        ayudaDeLaLista = AyudaActual();
+        auto *f = static_cast<FrmIpsRips *>(v);
+        mensajes.responder(false); // no other file
+        f->CmdAceptar->click();
+        mensajes.responder(true); // start now
+        QTimer::singleShot(0, f->CmdCargue, &QPushButton::click);
+    });
+    mensajes.responder(true);
+    w->accion(QStringLiteral("MnuArcMasivoContSinFact"))->trigger();
+    ASSERT_TRUE(r.terminado()) << r.pendiente().toStdString();
+
+    EXPECT_EQ(ayudaDeLaLista, QStringLiteral("Ayuda2.hlp"));
+    EXPECT_EQ(AyudaActual(), QStringLiteral("Ayuda.hlp"));
+    EXPECT_EQ(comandos->parametros().TipoCargue, 2);
+    EXPECT_EQ(comandos->parametros().TipoRipsCargue, QStringLiteral("G"));
+    EXPECT_FALSE(w->CargueRipsMasivo);
+    EXPECT_FALSE(w->CargueRipsConsolidado);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados")), 4);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rechazos WHERE Cod_Usuario_Rpt = ?"),
+                     {QStringLiteral("ANA")}),
+              0);
+    const QString datos = w->sesion().config.directorioDatos();
+    const QString err = DesdeWindows1252(leerArchivo(
+        QDir(datos).filePath(QStringLiteral("Rechazos/050010000101/05_2008/050010000101_CT000123.txt.Err"))));
+    EXPECT_FALSE(err.contains(QStringLiteral("Registro Ya Reportado"))) << err.toStdString();
+    EXPECT_TRUE(pasos(*w).contains(QStringLiteral("Cargue de RIPS para Propósito General:\nImportación Masiva de "
+                                                    "RIPS:\nCargue Masivo Por grupos de Rips\n")))
+        << pasos(*w).toStdString();
+    EXPECT_TRUE(pasos(*w).endsWith(QStringLiteral("Busque los Archivos de Rechazos en el\ndirectorio \\Rechazos con "
+                                                  "extensión *.Err")));
+    QCoreApplication::processEvents();
+    guardarCaptura(w->ventanasProceso()->pasos(), QStringLiteral("sin_control_pasos.png"));
+    guardarCaptura(w->ventanasProceso()->proceso(), QStringLiteral("sin_control_proceso.png"));
 }
