@@ -10,6 +10,11 @@
 //   bench_cargue comparar <N> [sqlite|postgresql] [fracción inválida]
 //       generates a submission and loads it both ways, each into a fresh
 //       database, and prints both rates and their ratio
+//   bench_cargue comparar --variante soloValidar|sinControl|consolidada <N> ...
+//       the load variant with its own parameters beside the general load of
+//       the same submission: soloValidar as "validar", consolidada as
+//       "consolidado", sinControl (a mass run of the one control file)
+//       beside the general mass load
 //   bench_cargue cifras <N> [sqlite|postgresql] [fracción inválida]
 //       generates a submission and measures, each into a fresh database:
 //       the database's own bulk path into index-free text tables
@@ -236,9 +241,12 @@ Resultado cargar(const Database &db, const QString &control, bool soloValidar = 
     return r;
 }
 
-// A mass run of one control file: the general mass load (kind 2) or the
-// consolidated load.
-Resultado cargarMasivo(const Database &db, const QString &control, bool consolidado)
+// The mass loads a benchmark runs.
+enum class Masiva { General, Consolidada, SinControl };
+
+// A mass run of one control file: the general mass load (kind 2), the
+// consolidated load or the load without duplicate control.
+Resultado cargarMasivo(const Database &db, const QString &control, Masiva masiva)
 {
     MonitorSinVentanas monitor;
     QTemporaryDir datos;
@@ -271,7 +279,11 @@ Resultado cargarMasivo(const Database &db, const QString &control, bool consolid
     t.start();
     {
         std::unique_ptr<CargueRips> carga =
-            consolidado ? CargueConsolidado(db, monitor, p) : std::make_unique<CargueRips>(db, monitor, p);
+            masiva == Masiva::Consolidada
+                ? CargueConsolidado(db, monitor, p)
+                : std::make_unique<CargueRips>(db, monitor, p,
+                                               masiva == Masiva::SinControl ? LoadVariant::SinControlDuplicados()
+                                                                            : LoadVariant::General());
         QString error;
         if (!carga->iniciar(&error)) {
             salida << "No se pudo iniciar: " << error << Qt::endl;
@@ -595,8 +607,17 @@ struct Medicion
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList a = app.arguments();
-    const QString orden = a.value(1);
+    QStringList a = app.arguments();
+    QString orden = a.value(1);
+    // comparar --variante X: the variant beside the general load.
+    if (orden == u"comparar" && a.value(2) == u"--variante") {
+        const QString variante = a.value(3);
+        orden = variante == u"soloValidar"   ? QStringLiteral("validar")
+                : variante == u"consolidada" ? QStringLiteral("consolidado")
+                : variante == u"sinControl"  ? QStringLiteral("sinControl")
+                                             : QString();
+        a.remove(2, 2);
+    }
     try {
         if (orden == u"generar" && a.size() >= 4)
             return generar(a[2], a[3].toLongLong(), a.size() > 4 ? a[4].toDouble() : 0.02);
@@ -615,7 +636,7 @@ int main(int argc, char **argv)
             return 0;
         }
         if ((orden == u"comparar" || orden == u"cifras" || orden == u"recargar" || orden == u"consolidado" ||
-             orden == u"validar") &&
+             orden == u"validar" || orden == u"sinControl") &&
             a.size() >= 3) {
             Medicion m(a);
             if (!m.ok)
@@ -630,16 +651,19 @@ int main(int argc, char **argv)
                 imprimir("Validación sin almacenar", rv);
                 salida << "Razón validación/general: " << QString::number(tasa(rv) / tasa(rg) * 100, 'f', 1)
                        << " %" << Qt::endl;
-            } else if (orden == u"consolidado") {
+            } else if (orden == u"consolidado" || orden == u"sinControl") {
+                const bool consolidado = orden == u"consolidado";
                 Resultado rg, rc;
-                if (!m.medir("general", [&](Database &db) { rg = cargarMasivo(db, m.control, false); }) ||
-                    !m.medir("consolidado", [&](Database &db) { rc = cargarMasivo(db, m.control, true); }))
+                if (!m.medir("general", [&](Database &db) { rg = cargarMasivo(db, m.control, Masiva::General); }) ||
+                    !m.medir(consolidado ? "consolidado" : "sincontrol", [&](Database &db) {
+                        rc = cargarMasivo(db, m.control, consolidado ? Masiva::Consolidada : Masiva::SinControl);
+                    }))
                     return 1;
                 m.encabezado();
                 imprimir("Cargue general masivo", rg);
-                imprimir("Cargue general consolidado", rc);
-                salida << "Razón consolidado/general: " << QString::number(tasa(rc) / tasa(rg) * 100, 'f', 1)
-                       << " %" << Qt::endl;
+                imprimir(consolidado ? "Cargue general consolidado" : "Cargue sin control de duplicados", rc);
+                salida << (consolidado ? "Razón consolidado/general: " : "Razón sin control/general: ")
+                       << QString::number(tasa(rc) / tasa(rg) * 100, 'f', 1) << " %" << Qt::endl;
             } else if (orden == u"comparar") {
                 Resultado rb, rc;
                 if (!m.medir("base", [&](Database &db) { rb = base(db, m.control); }) ||
@@ -686,7 +710,7 @@ int main(int argc, char **argv)
         return 1;
     }
     salida << "Uso: bench_cargue generar <carpeta> <N> [fracción] | cargar <control> <sqlite:archivo|postgresql:base> "
-              "[base] | comparar <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción] | "
+              "[base] | comparar [--variante soloValidar|sinControl|consolidada] <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción] | "
               "consolidado <N> [sqlite|postgresql] [fracción] [9999] | validar <N> [sqlite|postgresql] [fracción]"
            << Qt::endl;
     return 2;
