@@ -1,13 +1,9 @@
 #include "db/schema/Esquema.h"
+#include "db/schema/Nombres.h"
 
 namespace norvane::esquema {
 
 namespace {
-
-QString n(const char *s)
-{
-    return QString::fromLatin1(s);
-}
 
 // Provider, person and invoice of every RIA service row.
 Tabla ria(const char *nombre)

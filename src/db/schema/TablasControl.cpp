@@ -1,13 +1,9 @@
 #include "db/schema/Esquema.h"
+#include "db/schema/Nombres.h"
 
 namespace norvane::esquema {
 
 namespace {
-
-QString n(const char *s)
-{
-    return QString::fromLatin1(s);
-}
 
 // Document, place, names, age in days, sex, zone and RIPS type of a person,
 // the head of the linked-users tables.

@@ -1,4 +1,5 @@
 #include "db/schema/Esquema.h"
+#include "db/schema/Nombres.h"
 
 namespace norvane::esquema {
 
@@ -13,11 +14,6 @@ constexpr int kFactura = 20;
 constexpr int kDocumento = 20;
 constexpr int kAutorizacion = 20;
 constexpr int kDx = 6;
-
-QString n(const char *s)
-{
-    return QString::fromLatin1(s);
-}
 
 Tabla &inicio(Tabla &t)
 {
@@ -64,6 +60,15 @@ Tabla &indicesDetalle(Tabla &t, const char *tipoDoc = "Tipo_Documento", const ch
         .indice(QStringLiteral("IX_%1_Factura").arg(t.nombre()),
                 {n("Cod_IPS"), n("Num_Factura"), n(tipoDoc), n(numDoc)})
         .indice(QStringLiteral("IX_%1_Remision").arg(t.nombre()), {n("Remision")});
+}
+
+// The end every detail record shares: system columns, invoice date and
+// look-up indexes.
+Tabla &finDetalle(Tabla &t, const char *tipoDoc = "Tipo_Documento", const char *numDoc = "Num_Documento")
+{
+    sistema(t);
+    fechaFactura(t);
+    return indicesDetalle(t, tipoDoc, numDoc);
 }
 
 Tabla serviciosFacturados()
@@ -173,9 +178,7 @@ Tabla consulta()
         .real(n("Valor_Consulta"))
         .real(n("Valor_Copago"))
         .real(n("Neto_Pagar"));
-    sistema(t);
-    fechaFactura(t);
-    return indicesDetalle(t);
+    return finDetalle(t);
 }
 
 Tabla procedimiento()
@@ -208,9 +211,7 @@ Tabla urgencia()
         .entero(n("Destino_Salida"))
         .entero(n("Estado_Salida"));
     dx(t, {"Causa_Muerte_U"}).fecha(n("Fecha_Salida_Obs")).hora(n("Hora_Salida_Obs"));
-    sistema(t);
-    fechaFactura(t);
-    return indicesDetalle(t);
+    return finDetalle(t);
 }
 
 Tabla hospitalizacion()
@@ -226,9 +227,7 @@ Tabla hospitalizacion()
            "Cod_Dx_Relacionado_E3", "Cod_Dx_Complicacion"})
         .entero(n("Estado_Salida"));
     dx(t, {"Cod_Dx_Causa_Muerte_U"}).fecha(n("Fecha_Egreso")).hora(n("Hora_Egreso"));
-    sistema(t);
-    fechaFactura(t);
-    return indicesDetalle(t);
+    return finDetalle(t);
 }
 
 Tabla recienNacido()
@@ -242,9 +241,7 @@ Tabla recienNacido()
         .texto(n("Sexo"), 1)
         .real(n("Peso"));
     dx(t, {"Cod_Dx_RN", "Cod_Dx_Causa_Muerte"}).fecha(n("Fecha_Muerte_RN")).hora(n("Hora_Muerte_RN"));
-    sistema(t);
-    fechaFactura(t);
-    return indicesDetalle(t, "Tipo_Documento_Madre", "Num_Documento_Madre");
+    return finDetalle(t, "Tipo_Documento_Madre", "Num_Documento_Madre");
 }
 
 Tabla medicamentos()
@@ -263,9 +260,7 @@ Tabla medicamentos()
         .real(n("Num_Unidades"))
         .real(n("Valor_Unitario"))
         .real(n("Valor_Total"));
-    sistema(t);
-    fechaFactura(t);
-    return indicesDetalle(t);
+    return finDetalle(t);
 }
 
 Tabla otrosServicios()
@@ -283,9 +278,7 @@ Tabla otrosServicios()
         .real(n("Cantidad"))
         .real(n("Valor_Unitario"))
         .real(n("Valor_Total"));
-    sistema(t);
-    fechaFactura(t);
-    return indicesDetalle(t);
+    return finDetalle(t);
 }
 
 // Failed record of a contracted load: the storage table's columns in its
