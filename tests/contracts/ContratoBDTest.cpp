@@ -4,6 +4,7 @@
 #include "db/SqlQuery.h"
 
 #include "BaseDePrueba.h"
+#include "ContratoDePrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +38,9 @@ protected:
     // and 400,000.
     static Contrato contrato()
     {
-        Contrato c;
-        c.codInstitucion = kIps;
-        c.numero = QStringLiteral("15");
-        c.nuevo = true;
-        c.suscripcion = QDate(2024, 1, 10);
-        c.inicio = QDate(2024, 1, 15);
-        c.fin = QDate(2024, 12, 10);
+        Contrato c = ContratoDePrueba(kIps);
         c.interventor = ClaveInterventor{1, 12};
         c.niveles = {true, false, true};
-        c.tipoPago = CuotasFijas;
         c.valorTope = 90909;
         c.objeto = QStringLiteral("OBJETO");
         c.formaPago = QStringLiteral("MENSUAL");

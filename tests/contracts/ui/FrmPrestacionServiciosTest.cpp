@@ -7,6 +7,7 @@
 #include "reporting/DocumentoReporte.h"
 #include "ui/EdicionGrilla.h"
 
+#include "../ContratoDePrueba.h"
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
 #include "VentanaDePrueba.h"
@@ -68,16 +69,9 @@ protected:
     // amendment, a movement and a package.
     void contratoGuardado()
     {
-        Contrato c;
-        c.codInstitucion = kIps;
-        c.numero = QStringLiteral("15");
-        c.nuevo = true;
-        c.suscripcion = QDate(2024, 1, 10);
-        c.inicio = QDate(2024, 1, 15);
-        c.fin = QDate(2024, 12, 10);
+        Contrato c = prueba::ContratoDePrueba(kIps);
         c.interventor = ClaveInterventor{0, 12};
         c.niveles = {false, true, false};
-        c.tipoPago = CuotasFijas;
         c.valorTope = 100000;
         c.objeto = QStringLiteral("PRESTACIÓN DE SERVICIOS DE BAJA COMPLEJIDAD");
         c.formaPago = QStringLiteral("MENSUALIDADES VENCIDAS");
