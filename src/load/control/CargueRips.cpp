@@ -273,6 +273,9 @@ void CargueRips::CargueRipsMasivo(const QString &rutaLista)
             ctx.rechazos = sumidero.get();
             Cargue(e->ruta());
             ctx.rechazos = nullptr;
+            if (reporte && !reporte->ok())
+                m_monitor.lineaPaso(QStringLiteral("      No se pudo escribir el reporte de rechazos ") +
+                                    reporte->ruta() + QStringLiteral(": ") + linea);
             m_monitor.lineaPaso(QString());
             m_monitor.lineaPaso(QString());
             m_monitor.detenerAnimacion();

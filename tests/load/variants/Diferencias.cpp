@@ -152,6 +152,8 @@ Aspectos correr(MotorPrueba m, const Corrida &c, const std::function<void(Databa
     a[QStringLiteral("proceso")] = lineas(monitor.textoProceso());
     a[QStringLiteral("paso")] = lineas(monitor.textoPasos());
     a[QStringLiteral("calidad")] = filas(db, QStringLiteral("Rips_Calidad"));
+    a[QStringLiteral("remision")] =
+        filas(db, QStringLiteral("Rips_Remision")) + filas(db, QStringLiteral("Rips_Remision_Archivos"));
     for (const Tabla &t : esquema::tablasRips())
         if (t.nombre().compare(QLatin1String("Rips_Calidad"), Qt::CaseInsensitive) != 0)
             a[QStringLiteral("fila")] << filas(db, t.nombre(), {QStringLiteral("Fecha_Sistema")});

@@ -32,6 +32,7 @@ struct Corrida
 //   proceso   the lines of the process log
 //   paso      the lines of the step log
 //   calidad   Rips_Calidad rows
+//   remision  the received remissions and their files' results
 //   fila      every loaded-record table, row by row, column=value but
 //             Fecha_Sistema
 //   err       the .Err reports, file name and line
