@@ -115,8 +115,9 @@ QString fechaFormula(const QString &campo, const QString &operador, const QDate 
 
 QString MiembroCie9::catalogo() const
 {
-    return familia == Familia::ConsultaUrgencia && clase == Clase::Codigo ? QStringLiteral("Diagnostico")
-                                                                          : QStringLiteral("DiagnosticoCIE9");
+    return catalogoActual || (familia == Familia::ConsultaUrgencia && clase == Clase::Codigo)
+               ? QStringLiteral("Diagnostico")
+               : QStringLiteral("DiagnosticoCIE9");
 }
 
 const QList<MiembroCie9> &miembrosCie9()
@@ -531,13 +532,16 @@ reporte::ExpresionSql consultaCie9(ContextoReporteSalud &ctx, const MiembroCie9 
         select << QStringLiteral("E.Rango AS Rango");
         edades = kTablaEdadesRango;
     }
-    const reporte::ExpresionSql criterio =
-        EncontrarCriterioSeleccion(ctx, tablaCriterio(fuente),
-                                   CalificadoresCriterio{QStringLiteral("C"), QStringLiteral("U"), QStringLiteral("M"),
-                                                         QStringLiteral("I")});
+    CriterioSql criterio;
+    criterio.agregar(EncontrarCriterioSeleccion(ctx, tablaCriterio(fuente),
+                                                CalificadoresCriterio{QStringLiteral("C"), QStringLiteral("U"),
+                                                                      QStringLiteral("M"), QStringLiteral("I")}));
+    if (m.diagnosticosElegidos && ctx.filtros.diagnosticoElegido)
+        criterio.agregar(criterioLista(QStringLiteral("D.Cod_Dx"), ctx.form.ListaDiagnosticos));
+    const reporte::ExpresionSql filtro = criterio.expresion();
     return {QStringLiteral("SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
-                + desde(m, fuente, edades) + QStringLiteral(" WHERE ") + criterio.sql,
-            criterio.valores};
+                + desde(m, fuente, edades) + QStringLiteral(" WHERE ") + filtro.sql,
+            filtro.valores};
 }
 
 bool LlenarTablaCie9(ContextoReporteSalud &ctx, const MiembroCie9 &m, const QList<RangoDias> &rangos)

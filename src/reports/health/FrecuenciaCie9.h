@@ -37,10 +37,13 @@ struct MiembroCie9
     bool codigoAnterior;    // an institution is also found by its former code
     bool porTipoUsuario;    // broken down by user type instead of sex
     QList<VistaCie9> vistas;
+    bool catalogoActual = false;       // reads Diagnostico whatever the family
+    bool diagnosticosElegidos = false; // keeps the diagnoses chosen in cmbDx
 
     bool porRango() const { return familia == Familia::Rangos; }
-    // The four-digit members of consultations and emergencies read the
-    // current catalogue; every other member the older one.
+    // The four-digit members of consultations and emergencies, and those
+    // that ask for it, read the current catalogue; every other member the
+    // older one.
     QString catalogo() const;
 };
 

@@ -6,6 +6,7 @@
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
 #include "reports/health/CriteriosSalud.h"
+#include "reports/health/FrecuenciaCie9.h"
 #include "reports/health/ReportesFrecuencia.h"
 
 #include <functional>
@@ -407,37 +408,29 @@ void construirDesplazados(const ContextoReporteSalud &ctx)
 
 // -------------------------------------- consultation frequency by age range
 
-void construirFrecuenciaEdad(ContextoReporteSalud &ctx, const QList<RangoDias> &rangos)
+// One row per consultation and range, under the municipality of the
+// institution that gave it (found by its current code, by a former one only
+// when no institution has it as current), with the current diagnosis.
+const MiembroCie9 &miembroFrecuenciaEdad()
 {
-    const Database &db = ctx.db;
-    const Dialect &d = db.dialecto();
-    recrear(db, kTablaFrecuenciaEdad,
-            QStringLiteral("Fecha ") + d.tipoFecha() + QStringLiteral(", Sexo ") + d.tipoTexto(1) + QStringLiteral(", ZONA ")
-                + d.tipoTexto(1) + QStringLiteral(", COD_DX ") + d.tipoTexto(6) + QStringLiteral(", COD_MUNICIPIO ")
-                + d.tipoTexto(5) + QStringLiteral(", COD_REGIONAL INTEGER, Rango INTEGER"));
-    prepararRangos(db, rangos);
-    CriterioSql criterio;
-    criterio.agregar(EncontrarCriterioSeleccion(ctx, 1));
-    if (ctx.filtros.diagnosticoElegido)
-        criterio.agregar(criterioLista(QStringLiteral("Diagnostico.Cod_Dx"), ctx.form.ListaDiagnosticos));
-    const reporte::ExpresionSql c = criterio.expresion();
-    // The institution by its current code; its former code only when no
-    // institution has that code as current, so no consultation counts twice.
-    db.ejecutar(QStringLiteral("INSERT INTO ") + kTablaFrecuenciaEdad
-                    + QStringLiteral(" (Fecha, Sexo, ZONA, COD_DX, COD_MUNICIPIO, COD_REGIONAL, Rango) SELECT "
-                                     "Rips_Consulta.Fecha_Consulta, Rips_Usuario.Sexo, Rips_Usuario.Zona, Diagnostico.Cod_Dx, "
-                                     "Municipio.Cod_Municipio, Regional.Cod_Regional, E.Rango FROM Rips_Consulta "
-                                     "INNER JOIN Institucion ON (Rips_Consulta.Cod_IPS = Institucion.Cod_Institucion OR "
-                                     "(Rips_Consulta.Cod_IPS = Institucion.Cod_Institucion_Ant AND NOT EXISTS (SELECT 1 "
-                                     "FROM Institucion Actual WHERE Actual.Cod_Institucion = Rips_Consulta.Cod_IPS))) "
-                                     "INNER JOIN Diagnostico ON Rips_Consulta.Cod_Dx_Principal = Diagnostico.Cod_Dx "
-                                     "INNER JOIN Rips_Usuario ON Rips_Consulta.Origen_Rips = Rips_Usuario.Origen_Rips AND ")
-                    + unirUsuario(QStringLiteral("Rips_Consulta"), QStringLiteral("Rips_Usuario"))
-                    + QStringLiteral(" INNER JOIN Municipio ON Institucion.Cod_Municipio = Municipio.Cod_Municipio "
-                                     "INNER JOIN Regional ON Municipio.Num_Regional = Regional.Cod_Regional INNER JOIN ")
-                    + kRangos + QStringLiteral(" E ON ") + edadEnDias(QStringLiteral("Rips_Usuario"))
-                    + QStringLiteral(" BETWEEN E.Desde AND E.Hasta") + (c.vacia() ? QString() : QStringLiteral(" WHERE ") + c.sql),
-                c.valores, kContexto);
+    using S = ServicioFrecuencia;
+    static const MiembroCie9 m{
+        0, {}, QStringLiteral("RptFrecMorbilidadProc_Edad"), MiembroCie9::Familia::Rangos, MiembroCie9::Clase::Codigo,
+        {S::Consulta}, kTablaFrecuenciaEdad,
+        {QStringLiteral("Fecha"), QStringLiteral("Sexo"), QStringLiteral("ZONA"), QStringLiteral("COD_DX"),
+         QStringLiteral("COD_MUNICIPIO"), QStringLiteral("COD_REGIONAL")},
+        true, false,
+        {{QStringLiteral("frecmorbcondepEdad.rpt"),
+          QStringLiteral("Frecuencia de la Morbilidad General por Consulta Por Departamento, Sexo, Zona y Rango de Edad"),
+          QStringLiteral("Por Departamento")},
+         {QStringLiteral("frecmorbconregEdad.rpt"),
+          QStringLiteral("Frecuencia de la Morbilidad General por Consulta Por Regional, Sexo, Zona y Rango de Edad"),
+          QStringLiteral("Por Regional")},
+         {QStringLiteral("frecmorbconEdad.rpt"),
+          QStringLiteral("Frecuencia de la Morbilidad General por Consulta Por Municipios, Sexo, Zona y Rango de Edad"),
+          QStringLiteral("Por Municipio")}},
+        true, true};
+    return m;
 }
 
 } // namespace
@@ -496,24 +489,7 @@ bool RptAtencionDesplazados(ContextoReporteSalud &ctx)
 
 bool RptFrecMorbilidadProc_Edad(ContextoReporteSalud &ctx)
 {
-    // The grid is checked before the work table is touched.
-    const auto rangos = EncontrarRangosenDias(ctx.rangos, ctx.mensajes, ctx.tituloAplicacion);
-    if (!rangos)
-        return false;
-    // The table holds this run's rows only: no selection.
-    ctx.form.SeleccionReporte.clear();
-    return ejecutar(
-        ctx, [&] { construirFrecuenciaEdad(ctx, *rangos); }, {kTablaFrecuenciaEdad},
-        {{QStringLiteral("frecmorbcondepEdad.rpt"),
-          QStringLiteral("Frecuencia de la Morbilidad General por Consulta Por Departamento, Sexo, Zona y Rango de Edad"),
-          QStringLiteral("Por Departamento")},
-         {QStringLiteral("frecmorbconregEdad.rpt"),
-          QStringLiteral("Frecuencia de la Morbilidad General por Consulta Por Regional, Sexo, Zona y Rango de Edad"),
-          QStringLiteral("Por Regional")},
-         {QStringLiteral("frecmorbconEdad.rpt"),
-          QStringLiteral("Frecuencia de la Morbilidad General por Consulta Por Municipios, Sexo, Zona y Rango de Edad"),
-          QStringLiteral("Por Municipio")}},
-        HallarFormulaRango(ctx.rangos, QStringLiteral("Rips_frecmorbcon_y_reg")));
+    return EjecutarReporteCie9(ctx, miembroFrecuenciaEdad());
 }
 
 } // namespace norvane::salud

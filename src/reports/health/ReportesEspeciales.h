@@ -49,6 +49,8 @@ inline const QString kTablaMortalidadInfantil = QStringLiteral("Rpt_Mortalidad_I
 inline const QString kTablaProcedimientosSoat = QStringLiteral("Rips_Procedimiento_Clasificados");
 inline const QString kTablaProcedimientosCups = QStringLiteral("Rips_Procedimiento_Clasificados_Cups");
 inline const QString kTablaDesplazados = QStringLiteral("Rpt_Atencion_Desplazados");
-inline const QString kTablaFrecuenciaEdad = QStringLiteral("Rips_frecmorbcon_y_Reg");
+// Spelt as the range captions name it; the templates' Rips_frecmorbcon_y_Reg
+// is the same table.
+inline const QString kTablaFrecuenciaEdad = QStringLiteral("Rips_frecmorbcon_y_reg");
 
 } // namespace norvane::salud

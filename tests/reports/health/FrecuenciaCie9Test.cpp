@@ -191,6 +191,12 @@ TEST_P(FrecuenciaCie9, TablasDeTrabajoPorGrupoYRango)
     ASSERT_TRUE(ejecutar(40)); // 0103021
     EXPECT_EQ(suma(1, {{"Cod_Nivel", s("05001")}, {"Clave", s("A000")}}, "Total"), 4);
     EXPECT_EQ(suma(3, {{"Cod_Nivel", s("05")}}, "Total"), suma(1, {}, "Total"));
+    // A diagnosis chosen in the form narrows only the members that take it.
+    contexto().filtros.diagnosticoElegido = true;
+    contexto().form.ListaDiagnosticos = {s("J189")};
+    ASSERT_TRUE(ejecutar(40));
+    EXPECT_EQ(suma(1, {{"Cod_Nivel", s("05001")}, {"Clave", s("A000")}}, "Total"), 4);
+    contexto().filtros.diagnosticoElegido = false;
 
     // 0-4 and 1-80 years: the second row starts inside the first.
     rangos.setFilas({{s("0"), s("4"), s("Años")}, {s("1"), s("80"), s("Años")}});
