@@ -1,5 +1,6 @@
 // The demand report (0104001) against the plain aggregate of its four
-// figures, over a database loaded with bench_cargue:
+// figures, and the consultation frequency by age range, over a database
+// loaded with bench_cargue:
 //
 //   bench_especiales <sqlite:archivo | postgresql:base>
 //
@@ -92,5 +93,16 @@ int main(int argc, char **argv)
                   .arg(agregado, 0, 'f', 1)
                   .arg(filasPlano)
                   .arg(reporte / agregado, 0, 'f', 2);
+
+    // One row per consultation and range of the standard grid, then the first
+    // page of each of the three views.
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::GrupoEstandar);
+    const double frecuencia = mejor([&] {
+        if (!RptFrecMorbilidadProc_Edad(ctx))
+            qFatal("el reporte no se construyó");
+    });
+    salida << QStringLiteral("Frecuencia por rango de edad (tabla de filas y primera página de cada vista): %1 ms, %2 filas\n")
+                  .arg(frecuencia, 0, 'f', 1)
+                  .arg(db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + kTablaFrecuenciaEdad).toLongLong());
     return 0;
 }
