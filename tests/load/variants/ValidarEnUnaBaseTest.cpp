@@ -78,6 +78,19 @@ TEST_P(ValidarEnUnaBase, CadaCorridaLeeLoSuyo)
     EXPECT_EQ(celdas(*segunda), celdas(*primera));
 }
 
+// A code table that cannot be read stops the run before it reads anything,
+// with the reason in the step log: nothing is checked against empty code
+// sets.
+TEST_P(ValidarEnUnaBase, TablaDeCodigosIlegibleDetieneLaCorrida)
+{
+    db().ejecutar(QStringLiteral("DROP TABLE Tipo_Consulta"));
+    CargueRips carga(db(), monitor, parametros(0, QStringLiteral("V")), LoadVariant::SoloValidar());
+    QString error;
+    EXPECT_FALSE(carga.iniciar(&error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Error de base de datos (tipos de consulta)"))) << error.toStdString();
+    EXPECT_TRUE(pasos().contains(QStringLiteral("\n      Error Proceso: ") + error));
+}
+
 // The hospitalisations are checked under their own file's remission, also
 // when the file read before them is of another remission.
 TEST_P(ValidarEnUnaBase, HospitalizacionConSuPropiaRemision)
