@@ -4,7 +4,6 @@
 #include "load/ui/ComandosCargue.h"
 #include "load/ui/FrmCargueImportarSinFactura.h"
 #include "ui/Anfitrion.h"
-#include "ui/VentanasProceso.h"
 
 #include <QAction>
 #include <QWidget>
@@ -34,21 +33,10 @@ void ComandoSinControlDuplicados::MnuArcMasivoContSinFact_Click()
         return;
     if (m_cargues.nivel(QStringLiteral("MnuArcRipsGeneral")) < 5)
         return;
-    m_principal.CargueRipsMasivo = true;
-    m_principal.CargueRipsConsolidado = false;
-    if (m_cargues.MostrarListaMasiva()) {
-        ParametrosCargue &p = m_cargues.parametros();
-        p.TipoCargue = 2;
-        p.TipoRipsCargue = QStringLiteral("G");
-        m_cargues.abrirVariante(FrmCargueImportarSinFactura::parametros(),
-                                [](EntornoCargue e, const ParametrosVentanaCargue &, QWidget *padre) {
-                                    return std::make_unique<FrmCargueImportarSinFactura>(std::move(e), padre);
-                                });
-    } else {
-        m_principal.ventanasProceso()->cerrar();
-    }
-    // A flag left set would send other windows' rejections to .Err reports.
-    m_principal.CargueRipsMasivo = false;
+    m_cargues.cargueMasivoVariante(false, FrmCargueImportarSinFactura::parametros(),
+                                   [](EntornoCargue e, const ParametrosVentanaCargue &, QWidget *padre) {
+                                       return std::make_unique<FrmCargueImportarSinFactura>(std::move(e), padre);
+                                   });
 }
 
 ComandoSinControlDuplicados *RegistrarCargueSinControlDuplicados(Anfitrion &principal)

@@ -85,6 +85,25 @@ void ComandosCargue::abrirVariante(const ParametrosVentanaCargue &p, const Crear
     ventana->ejecutar();
 }
 
+bool ComandosCargue::cargueMasivoVariante(bool consolidado, const ParametrosVentanaCargue &p,
+                                          const CrearVentana &crear)
+{
+    m_principal.CargueRipsMasivo = true;
+    m_principal.CargueRipsConsolidado = consolidado;
+    const bool lista = MostrarListaMasiva();
+    if (lista) {
+        m_parametros.TipoCargue = p.TipoCargue;
+        m_parametros.TipoRipsCargue = p.TipoRipsCargue;
+        abrirVariante(p, crear);
+    } else {
+        m_principal.ventanasProceso()->cerrar();
+    }
+    // Stale flags would send other windows' rejections to .Err reports.
+    m_principal.CargueRipsMasivo = false;
+    m_principal.CargueRipsConsolidado = false;
+    return lista;
+}
+
 QString ComandosCargue::elegirControl(const QString &aplicacion)
 {
     m_parametros.ArchivoSeleccionado = SeleccionaArchivoImportar(aplicacion, QStringLiteral("CT"), false);

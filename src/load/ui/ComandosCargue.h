@@ -92,6 +92,12 @@ public:
     using CrearVentana = std::function<std::unique_ptr<FrmCargueImportar>(EntornoCargue, ParametrosVentanaCargue,
                                                                           QWidget *)>;
     void abrirVariante(const ParametrosVentanaCargue &p, const CrearVentana &crear);
+    // the mass run of a variant: both load flags set (the consolidated one
+    // as given), the mass-load list; with a list, the load kind and letter
+    // of p and the variant's window, without one the step window closed;
+    // both flags cleared once the window or the list window is gone. True
+    // when the list was given.
+    bool cargueMasivoVariante(bool consolidado, const ParametrosVentanaCargue &p, const CrearVentana &crear);
 
 private:
     // A RIPS load: the control file (individual) or the mass list, then the

@@ -3,7 +3,6 @@
 #include "load/ui/ComandosCargue.h"
 #include "load/ui/FrmCargueConsImportar.h"
 #include "ui/Anfitrion.h"
-#include "ui/VentanasProceso.h"
 
 #include <QAction>
 #include <QWidget>
@@ -19,24 +18,13 @@ void ComandosConsolidado::MnuArcConsolidado_Click(int indice)
 {
     if (m_cargues.ocupado() || m_cargues.nivel(QStringLiteral("MnuArcRipsGeneral")) < 5)
         return;
-    m_principal.CargueRipsMasivo = true;
-    m_principal.CargueRipsConsolidado = true;
-    if (m_cargues.MostrarListaMasiva()) {
-        ParametrosCargue &p = m_cargues.parametros();
-        p.TipoCargue = 4;
-        p.TipoRipsCargue = QStringLiteral("G");
-        p.CargueConRemision = indice != 0;
-        m_cargues.abrirVariante(FrmCargueConsImportar::parametros(p.CargueConRemision),
-                                [](EntornoCargue e, const ParametrosVentanaCargue &v, QWidget *padre) {
-                                    return std::make_unique<FrmCargueConsImportar>(std::move(e), v.CargueConRemision,
-                                                                                   padre);
-                                });
-    } else {
-        m_principal.ventanasProceso()->cerrar();
-    }
-    // Stale flags would send other windows' rejections to .Err reports.
-    m_principal.CargueRipsMasivo = false;
-    m_principal.CargueRipsConsolidado = false;
+    const bool conRemision = indice != 0;
+    if (m_cargues.cargueMasivoVariante(true, FrmCargueConsImportar::parametros(conRemision),
+                                       [](EntornoCargue e, const ParametrosVentanaCargue &v, QWidget *padre) {
+                                           return std::make_unique<FrmCargueConsImportar>(
+                                               std::move(e), v.CargueConRemision, padre);
+                                       }))
+        m_cargues.parametros().CargueConRemision = conRemision;
 }
 
 ComandosConsolidado *RegistrarCargueConsolidado(Anfitrion &principal)

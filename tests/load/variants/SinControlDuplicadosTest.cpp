@@ -39,17 +39,21 @@ class SinControl : public PruebaVariante
 // The fixture sets' rows, and the provider sets' remissions received for
 // pre-validation (key and "V", one results row per file type): both loads
 // mark them and record their files' results.
+void recibirPrevalidada(const Database &db, const QString &numero)
+{
+    const QString clave = QStringLiteral("050010000101") + numero + u'V';
+    db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision (Remision, Cod_Remision, Cod_Ips) VALUES (?, ?, ?)"),
+                {clave, numero, QStringLiteral("050010000101")});
+    for (const char *tabla : {"AF", "US", "AD", "AC", "AP", "AU", "AH", "AN", "AM", "AT"})
+        db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision_Archivos (Remision, Cod_Tabla) VALUES (?, ?)"),
+                    {clave, QLatin1String(tabla)});
+}
+
 void prepararPrevalidadas(Database &db)
 {
     prepararConjuntos(db);
-    for (const char *numero : {"000123", "000321", "000654"}) {
-        const QString clave = QStringLiteral("050010000101") + QLatin1String(numero) + u'V';
-        db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision (Remision, Cod_Remision, Cod_Ips) VALUES (?, ?, ?)"),
-                    {clave, QLatin1String(numero), QStringLiteral("050010000101")});
-        for (const char *tabla : {"AF", "US", "AD", "AC", "AP", "AU", "AH", "AN", "AM", "AT"})
-            db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision_Archivos (Remision, Cod_Tabla) VALUES (?, ?)"),
-                        {clave, QLatin1String(tabla)});
-    }
+    for (const char *numero : {"000123", "000321", "000654"})
+        recibirPrevalidada(db, QLatin1String(numero));
 }
 
 // n copies of an expected difference.
@@ -163,101 +167,6 @@ TEST_P(SinControl, SoloLasDiferenciasDeLaCarga)
 
 NORVANE_EN_AMBOS_MOTORES(SinControl);
 
-// The provider set listed twice in one run, its remission pre-validated at
-// reception.
-class SinControlMasivo : public PruebaCargue
-{
-protected:
-    void SetUp() override
-    {
-        PruebaCargue::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        insertar("Medicamento (Cod_Medicamento)", {QStringLiteral("19812345")});
-        insertar("Rips_Remision (Remision, Cod_Remision, Cod_Ips)",
-                 {QString(kRemision + u'V'), QStringLiteral("000123"), QStringLiteral("050010000101")});
-        for (const char *tabla : {"AF", "US", "AD", "AC", "AP", "AU", "AH", "AN", "AM", "AT"})
-            insertar("Rips_Remision_Archivos (Remision, Cod_Tabla)",
-                     {QString(kRemision + u'V'), QLatin1String(tabla)});
-        const QDir origen(qEnvironmentVariable("NORVANE_SOURCE_DIR") +
-                          QStringLiteral("/tests/fixtures/variantes/ips"));
-        for (const QString &n : origen.entryList(QDir::Files))
-            QFile::copy(origen.filePath(n), envio.filePath(n));
-        QFile lista(datos.filePath(kListaMasiva.toString()));
-        ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
-        const QByteArray entrada =
-            "050010000101, 31/05/2008, " +
-            QDir::toNativeSeparators(envio.filePath(QStringLiteral("CT000123.txt"))).toLocal8Bit() + "\r\n";
-        lista.write(entrada + entrada);
-        lista.close();
-        ParametrosCarga p = parametrosMasivos();
-        p.dirDatos = datos.path();
-        CargueRips carga(db(), monitor, p, LoadVariant::SinControlDuplicados());
-        ASSERT_TRUE(carga.iniciar());
-        carga.CargueRipsMasivo();
-    }
-
-    QTemporaryDir envio;
-};
-
-// The report of the set, byte for byte: the control file's and every data
-// file's rejections under their sections, nothing of a repeated record.
-TEST_P(SinControlMasivo, ReporteDeRechazos)
-{
-    const QByteArray escrito = leerArchivo(
-        datos.filePath(QStringLiteral("Rechazos/050010000101/05_2008/050010000101_CT000123.txt.Err")));
-    const QByteArray esperado = leerArchivo(
-        qEnvironmentVariable("NORVANE_SOURCE_DIR") +
-        QStringLiteral("/tests/fixtures/variantes/esperado/sin_control/050010000101_CT000123.txt.Err"));
-    EXPECT_EQ(escrito, esperado);
-}
-
-// Quality rows under the set's pre-validated key, once although the set
-// came twice; the files' results on their reception rows.
-TEST_P(SinControlMasivo, CalidadYResultadosDeLosArchivos)
-{
-    const QString clave = kRemision + u'V';
-    EXPECT_EQ(
-        contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Calidad WHERE Remision_Calidad <> ?"), {clave}), 0);
-    const auto fila = [&](const char *tabla, int variable) {
-        SqlQuery q(db(),
-                   QStringLiteral("SELECT Total_Validos, Total_Invalidos, Total_Vacios, COUNT(*) OVER () "
-                                  "FROM Rips_Calidad WHERE Remision_Calidad = ? AND Cod_Tabla = ? "
-                                  "AND Cod_Variable = ?"));
-        q.bind(clave).bind(QLatin1String(tabla)).bind(QString::number(variable)).exec();
-        QStringList l;
-        while (q.next())
-            l << QStringLiteral("%1 %2 %3")
-                     .arg(q.value(0).toInt())
-                     .arg(q.value(1).toInt())
-                     .arg(q.value(2).toInt());
-        return l.join(u';');
-    };
-    EXPECT_EQ(fila("AF", 1), u"3 0 0"_qs);
-    EXPECT_EQ(fila("AF", variableCalidad(TipoArchivo::AF, 5)), u"2 0 1"_qs);
-    EXPECT_EQ(fila("US", variableCalidad(TipoArchivo::US, 1)), u"8 1 0"_qs);
-
-    SqlQuery q(db(), QStringLiteral("SELECT Cod_Tabla, Registros_Buenos, Registros_Rechazados, Calidad "
-                                    "FROM Rips_Remision_Archivos WHERE Remision = ? ORDER BY Cod_Tabla"));
-    q.bind(clave).exec();
-    QStringList resultados;
-    while (q.next())
-        resultados << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' + q.value(2).toString() +
-                          u' ' + QString::number(q.value(3).toDouble(), 'f', 4);
-    // Read, good (inserted or repeated), refused and their ratio, for the
-    // second listing of the set.
-    EXPECT_EQ(resultados,
-              (QStringList{u"AC 2 1 0.6667"_qs, u"AD 2 1 0.6667"_qs, u"AF 2 1 0.6667"_qs, u"AH 1 0 1.0000"_qs,
-                           u"AM 1 0 1.0000"_qs, u"AN 1 0 1.0000"_qs, u"AP 1 0 1.0000"_qs, u"AT 1 0 1.0000"_qs,
-                           u"AU 1 0 1.0000"_qs, u"US 6 3 0.6667"_qs}));
-}
-
-NORVANE_EN_AMBOS_MOTORES(SinControlMasivo);
-
-} // namespace
-
-namespace {
-
 const QString kRemisionEas = QStringLiteral("EPS001000457");
 
 // A list of a provider set and an administrator set; the provider set's
@@ -271,8 +180,7 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         insertar("Medicamento (Cod_Medicamento)", {QStringLiteral("19812345")});
-        insertar("Rips_Remision (Remision, Cod_Remision, Cod_Ips)",
-                 {QString(kRemision + u'V'), QStringLiteral("000123"), QStringLiteral("050010000101")});
+        recibirPrevalidada(db(), QStringLiteral("000123"));
         for (const char *conjunto : {"ips", "eas", "reenvio"}) {
             const QDir origen(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/fixtures/variantes/") +
                               QLatin1String(conjunto));
@@ -328,6 +236,70 @@ protected:
 
     QTemporaryDir envio;
 };
+
+// The provider set listed twice in one run.
+class SinControlMasivo : public SinControlLista
+{
+protected:
+    void SetUp() override
+    {
+        SinControlLista::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        cargar({QStringLiteral("ips/CT000123.txt"), QStringLiteral("ips/CT000123.txt")});
+    }
+};
+
+// The report of the set, byte for byte: the control file's and every data
+// file's rejections under their sections, nothing of a repeated record.
+TEST_P(SinControlMasivo, ReporteDeRechazos)
+{
+    EXPECT_EQ(leerArchivo(datos.filePath(QStringLiteral("Rechazos/050010000101/05_2008/050010000101_CT000123.txt.Err"))),
+              esperado(QStringLiteral("050010000101_CT000123.txt.Err")));
+}
+
+// Quality rows under the set's pre-validated key, once although the set
+// came twice; the files' results on their reception rows.
+TEST_P(SinControlMasivo, CalidadYResultadosDeLosArchivos)
+{
+    const QString clave = kRemision + u'V';
+    EXPECT_EQ(
+        contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Calidad WHERE Remision_Calidad <> ?"), {clave}), 0);
+    const auto fila = [&](const char *tabla, int variable) {
+        SqlQuery q(db(),
+                   QStringLiteral("SELECT Total_Validos, Total_Invalidos, Total_Vacios, COUNT(*) OVER () "
+                                  "FROM Rips_Calidad WHERE Remision_Calidad = ? AND Cod_Tabla = ? "
+                                  "AND Cod_Variable = ?"));
+        q.bind(clave).bind(QLatin1String(tabla)).bind(QString::number(variable)).exec();
+        QStringList l;
+        while (q.next())
+            l << QStringLiteral("%1 %2 %3")
+                     .arg(q.value(0).toInt())
+                     .arg(q.value(1).toInt())
+                     .arg(q.value(2).toInt());
+        return l.join(u';');
+    };
+    EXPECT_EQ(fila("AF", 1), u"3 0 0"_qs);
+    EXPECT_EQ(fila("AF", variableCalidad(TipoArchivo::AF, 5)), u"2 0 1"_qs);
+    EXPECT_EQ(fila("US", variableCalidad(TipoArchivo::US, 1)), u"8 1 0"_qs);
+
+    SqlQuery q(db(), QStringLiteral("SELECT Cod_Tabla, Registros_Buenos, Registros_Rechazados, Calidad "
+                                    "FROM Rips_Remision_Archivos WHERE Remision = ? ORDER BY Cod_Tabla"));
+    q.bind(clave).exec();
+    QStringList resultados;
+    while (q.next())
+        resultados << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' + q.value(2).toString() +
+                          u' ' + QString::number(q.value(3).toDouble(), 'f', 4);
+    // Read, good (inserted or repeated), refused and their ratio, for the
+    // second listing of the set.
+    EXPECT_EQ(resultados,
+              (QStringList{u"AC 2 1 0.6667"_qs, u"AD 2 1 0.6667"_qs, u"AF 2 1 0.6667"_qs, u"AH 1 0 1.0000"_qs,
+                           u"AM 1 0 1.0000"_qs, u"AN 1 0 1.0000"_qs, u"AP 1 0 1.0000"_qs, u"AT 1 0 1.0000"_qs,
+                           u"AU 1 0 1.0000"_qs, u"US 6 3 0.6667"_qs}));
+}
+
+NORVANE_EN_AMBOS_MOTORES(SinControlMasivo);
+
 
 const QStringList kFilasIps{u"Rips_Servicios_Facturados 2"_qs, u"Rips_Descripcion_Agrupada 2"_qs,
                             u"Rips_Usuario 6"_qs,
@@ -395,11 +367,6 @@ TEST_P(SinControlLista, CancelarEnElSegundoConjunto)
     EXPECT_FALSE(pasos().contains(QStringLiteral("CT000321"))) << pasos().toStdString();
 }
 
-NORVANE_EN_AMBOS_MOTORES(SinControlLista);
-
-} // namespace
-
-namespace {
 
 // A report that takes no line (a full disk) is said once in the step log;
 // the set still loads.
@@ -413,5 +380,7 @@ TEST_P(SinControlLista, ReporteQueNoSePuedeEscribir)
     EXPECT_EQ(pasos().count(QStringLiteral("No se pudo escribir el reporte de rechazos")), 1) << pasos().toStdString();
     EXPECT_EQ(filasDe(kRemision), kFilasIps);
 }
+
+NORVANE_EN_AMBOS_MOTORES(SinControlLista);
 
 } // namespace
