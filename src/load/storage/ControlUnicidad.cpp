@@ -95,7 +95,63 @@ struct ControlUnicidad::Sentencias
     QString condicion;
 };
 
+struct ControlUnicidad::Facturas
+{
+    bool valida = false;
+    QHash<QString, bool> llenas; // folded Num_Factura -> the group holds rows
+};
+
 ControlUnicidad::ControlUnicidad(LoadContext &ctx) : m_ctx(ctx) {}
+
+void ControlUnicidad::olvidarFacturas()
+{
+    m_facturas.clear();
+    m_llenaConsultada = nullptr;
+}
+
+bool *ControlUnicidad::facturaLlena(const QString &tabla, const QString &textoGrupo,
+                                    const QVariantList &valoresGrupo, const QString &remision)
+{
+    if (columnasGrupo(tabla).cuantas != 2 || remision.isEmpty())
+        return nullptr;
+    // textoGrupo: the table, Cod_IPS and Num_Factura folded, between 0x1e.
+    const qsizetype a = textoGrupo.indexOf(QChar(0x1e));
+    const qsizetype b = textoGrupo.indexOf(QChar(0x1e), a + 1);
+    if (a < 0 || b < 0)
+        return nullptr;
+    const QString clave = QStringView(textoGrupo).left(b) + QChar(0x1e) + plegar(remision);
+    std::shared_ptr<Facturas> &f = m_facturas[clave];
+    if (!f) {
+        f = std::make_shared<Facturas>();
+        // Rows still waiting are not in the database yet.
+        escribirSi(m_sinClaveEnEspera || !m_gruposEnEspera.isEmpty());
+        std::shared_ptr<SqlQuery> &q = m_lecturasFacturas[tabla];
+        if (!q) {
+            const QString sql =
+                QStringLiteral("SELECT F.Num_Factura, CASE WHEN EXISTS (SELECT 1 FROM ") + tabla +
+                QStringLiteral(" D WHERE D.Cod_IPS = F.Cod_IPS AND D.Num_Factura = F.Num_Factura "
+                               "AND (D.Tipo_RIPS IS NULL OR D.Tipo_RIPS <> 'V')") +
+                exclusionConsultas(tabla, QStringLiteral("D.")) +
+                QStringLiteral(") THEN 1 ELSE 0 END FROM Rips_Servicios_Facturados F "
+                               "WHERE F.Remision = ? AND F.Cod_IPS = ?");
+            q = std::make_shared<SqlQuery>(*m_ctx.db,
+                                           m_ctx.db->dialecto().limitar(sql, int(kTopeFacturas) + 1),
+                                           "control de duplicados");
+        }
+        q->bind(remision).bind(valoresGrupo.value(0)).exec();
+        while (q->next() && f->llenas.size() <= kTopeFacturas)
+            f->llenas.insert(plegar(q->value(0).toString()), q->value(1).toInt() != 0);
+        q->terminar();
+        // Too many to hold: the groups are probed one by one.
+        f->valida = f->llenas.size() <= kTopeFacturas;
+        if (!f->valida)
+            f->llenas.clear();
+    }
+    if (!f->valida)
+        return nullptr;
+    const auto it = f->llenas.find(textoGrupo.sliced(b + 1));
+    return it == f->llenas.end() ? nullptr : &it.value();
+}
 
 ControlUnicidad::~ControlUnicidad() = default;
 
@@ -148,13 +204,14 @@ ControlUnicidad::Sentencias &ControlUnicidad::sentencias(const QString &tabla, c
     return **it;
 }
 
-QString ControlUnicidad::exclusionConsultas(const QString &tabla) const
+QString ControlUnicidad::exclusionConsultas(const QString &tabla, const QString &prefijo) const
 {
     if (tabla != kConsulta || m_ctx.variante.duplicados != ControlDuplicados::Completo)
         return {};
-    return QStringLiteral(" AND ")
-           + m_ctx.db->dialecto().subcadena(QStringLiteral("Cod_Consulta"), QStringLiteral("1"), QStringLiteral("2"))
-           + kCondicionConsulta;
+    return QStringLiteral(" AND ") +
+           m_ctx.db->dialecto().subcadena(prefijo + QStringLiteral("Cod_Consulta"), QStringLiteral("1"),
+                                          QStringLiteral("2")) +
+           kCondicionConsulta;
 }
 
 bool ControlUnicidad::consultaExcluida(QStringView codigo)
@@ -206,11 +263,21 @@ bool ControlUnicidad::textosClave(const QString &tabla, const QList<TerminoClave
     return true;
 }
 
-bool ControlUnicidad::grupoVacio(const QString &tabla, const QString &textoGrupo, const QVariantList &valoresGrupo)
+bool ControlUnicidad::grupoVacio(const QString &tabla, const QString &textoGrupo,
+                                 const QVariantList &valoresGrupo, const bool *llena)
 {
     auto it = m_grupos.constFind(textoGrupo);
     if (it != m_grupos.cend())
         return *it;
+    const bool vacio = llena ? !*llena : sondaVacia(tabla, valoresGrupo);
+    if (m_grupos.size() + m_claves.size() >= kTopeMemoria)
+        olvidarGrupos();
+    m_grupos.insert(textoGrupo, vacio);
+    return vacio;
+}
+
+bool ControlUnicidad::sondaVacia(const QString &tabla, const QVariantList &valoresGrupo)
+{
     std::shared_ptr<SqlQuery> &sonda = m_sondas[tabla];
     if (!sonda) {
         QStringList terminos;
@@ -225,9 +292,6 @@ bool ControlUnicidad::grupoVacio(const QString &tabla, const QString &textoGrupo
     sonda->bindTodos(valoresGrupo).exec();
     const bool vacio = !sonda->next();
     sonda->terminar();
-    if (m_grupos.size() + m_claves.size() >= kTopeMemoria)
-        olvidarGrupos();
-    m_grupos.insert(textoGrupo, vacio);
     return vacio;
 }
 
@@ -242,6 +306,17 @@ void ControlUnicidad::pendientesEscritos(bool conRechazo)
 
 void ControlUnicidad::registrar(bool consultaExcluida)
 {
+    // The group of the remission's invoice holds a row now; a row of an
+    // unknown group could be in any of them.
+    if (m_consultado && !consultaExcluida) {
+        if (m_llenaConsultada)
+            *m_llenaConsultada = true;
+        else if (!m_claveConocida)
+            for (auto it = m_facturas.begin(); it != m_facturas.end(); ++it)
+                if (it.key().startsWith(m_tablaConsultada + QChar(0x1e)))
+                    (*it)->valida = false;
+    }
+    m_llenaConsultada = nullptr;
     // A stored consultation of an excluded code is never found again.
     if (m_escribirPendientes && m_consultado && !consultaExcluida) {
         if (m_claveConocida) {
@@ -268,6 +343,7 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
 {
     m_grupoPendiente.clear();
     m_consultado = false;
+    m_llenaConsultada = nullptr;
     const QString tabla = QLatin1String(mapa.tabla);
     if (!m_ctx.db || !controlada(tabla))
         return Unicidad::NoAlmacenado;
@@ -292,15 +368,17 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
     QString textoGrupo, textoClave;
     QVariantList valoresGrupo;
     m_consultado = true;
+    m_tablaConsultada = tabla;
     m_claveConocida = textosClave(tabla, clave, textoGrupo, valoresGrupo, textoClave);
     if (m_claveConocida) {
         m_grupoConsultado = textoGrupo;
         m_claveConsultada = textoClave;
         try {
+            m_llenaConsultada = facturaLlena(tabla, textoGrupo, valoresGrupo, r.remision);
             // A group the memory forgot may hold rows still waiting.
-            escribirSi(!m_grupos.contains(textoGrupo) &&
+            escribirSi(!m_llenaConsultada && !m_grupos.contains(textoGrupo) &&
                        (m_sinClaveEnEspera || m_gruposEnEspera.contains(textoGrupo)));
-            if (grupoVacio(tabla, textoGrupo, valoresGrupo)) {
+            if (grupoVacio(tabla, textoGrupo, valoresGrupo, m_llenaConsultada)) {
                 if (m_claves.contains(textoClave))
                     return hallada(false);
                 // registrar() adds it once the insert is made.

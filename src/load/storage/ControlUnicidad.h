@@ -72,6 +72,7 @@ public:
     {
         olvidarGrupos();
         pendientesEscritos(false);
+        olvidarFacturas();
     }
 
     // Rows the store keeps for a later batch are not in the database yet:
@@ -82,6 +83,8 @@ public:
     void pendientesEscritos(bool conRechazo);
 
     static constexpr qsizetype kTopeMemoria = 20000;
+    // Invoices of one remission read at once; past it, groups are probed.
+    static constexpr qsizetype kTopeFacturas = 200000;
 
     // True when the table is looked up in this load.
     bool controlada(const QString &tabla) const;
@@ -101,15 +104,25 @@ private:
     bool textosClave(const QString &tabla, const QList<TerminoClave> &clave, QString &grupo,
                      QVariantList &valoresGrupo, QString &completa) const;
     // True when the group had no stored row the first time the file met it
-    // (probed in the database then).
-    bool grupoVacio(const QString &tabla, const QString &textoGrupo, const QVariantList &valoresGrupo);
+    // (answered by the invoices of the record's remission, else probed in
+    // the database then).
+    bool grupoVacio(const QString &tabla, const QString &textoGrupo, const QVariantList &valoresGrupo,
+                    const bool *llena);
+    bool sondaVacia(const QString &tabla, const QVariantList &valoresGrupo);
+    // The invoices of a remission, read once per file and table with
+    // whether each held rows of the table then; the file's own rows mark
+    // theirs. Null when the group is no invoice of them.
+    struct Facturas;
+    bool *facturaLlena(const QString &tabla, const QString &textoGrupo, const QVariantList &valoresGrupo,
+                       const QString &remision);
+    void olvidarFacturas();
     void olvidarGrupos()
     {
         m_grupos.clear();
         m_claves.clear();
     }
     // The consultation-code condition of the look-ups (" AND ..."), or empty.
-    QString exclusionConsultas(const QString &tabla) const;
+    QString exclusionConsultas(const QString &tabla, const QString &prefijo = QString()) const;
 
     LoadContext &m_ctx;
     QHash<QString, std::shared_ptr<Sentencias>> m_cache;
@@ -118,6 +131,10 @@ private:
     // file stored in the empty groups since.
     QHash<QString, bool> m_grupos;
     QSet<QString> m_claves;
+    // Per table, Cod_IPS and remission (folded).
+    QHash<QString, std::shared_ptr<Facturas>> m_facturas;
+    QHash<QString, std::shared_ptr<SqlQuery>> m_lecturasFacturas;
+    bool *m_llenaConsultada = nullptr; // the invoice of the record last looked up
     QString m_grupoPendiente;
     QString m_clavePendiente;
     // The groups and keys of the rows waiting for their batch; a waiting
@@ -129,6 +146,7 @@ private:
     // The last record the control looked up: its key's texts, if any.
     bool m_consultado = false;
     bool m_claveConocida = false;
+    QString m_tablaConsultada;
     QString m_grupoConsultado;
     QString m_claveConsultada;
     void escribirSi(bool hace)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace norvane;
 using namespace norvane::prueba;
 
@@ -174,32 +176,112 @@ TEST_P(Duplicados, CopiasDelMismoArchivo)
     EXPECT_EQ(monitor.contador(MonitorProceso::Repetidos), 2);
 }
 
+// The invoices of the record's remission, read at once, answer for their
+// groups as the database does record by record: invoices listed or not,
+// listed in another letter case, holding copies, rows of a validation in
+// progress, other keys or consultations that are never copies.
+TEST_P(Duplicados, FacturasDeLaRemisionRespondenComoLaBase)
+{
+    using A = Almacenamiento;
+    struct Caso
+    {
+        QString nombre;
+        std::function<void()> antes; // rows stored by earlier runs
+        QList<ResultadoRegistro> archivo;
+        QList<Almacenamiento> destinos;
+    };
+    ResultadoRegistro otraFecha =
+        resultadoDe(TipoArchivo::AU, IPS, 17, QString(kUrgencia).replace(u"16/03"_qs, u"17/03"_qs), kRemIps, 2);
+    otraFecha.clave = urgencia().clave;
+    otraFecha.clave[4].valor = u"17/03/2008"_qs;
+    const QList<Caso> casos = {
+        {u"nada almacenado"_qs, [] {}, {urgencia(1), urgencia(2)}, {A::Insertado, A::Repetido}},
+        {u"copia almacenada"_qs,
+         [&] { cargar(urgencia()); },
+         {urgencia(1), otraFecha},
+         {A::Repetido, A::Insertado}},
+        {u"copia en validación"_qs,
+         [&] {
+             cargar(urgencia());
+             db().ejecutar(u"UPDATE Rips_Urgencia SET Tipo_RIPS = 'V'"_qs);
+         },
+         {urgencia(1), urgencia(2)},
+         {A::Insertado, A::Repetido}},
+        {u"otra clave almacenada"_qs,
+         [&] { cargar(otraFecha); },
+         {urgencia(1), otraFecha},
+         {A::Insertado, A::Repetido}},
+        {u"consulta que nunca es copia"_qs,
+         [&] { cargar(consulta(u"890201"_qs)); },
+         {consulta(u"010101"_qs), consulta(u"010101"_qs)},
+         {A::Insertado, A::Repetido}},
+        {u"consulta almacenada"_qs,
+         [&] { cargar(consulta(u"010101"_qs)); },
+         {consulta(u"010101"_qs)},
+         {A::Repetido}},
+    };
+    for (const QString &factura : {QString(), u"F0001"_qs, u"f0001"_qs}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(QString(c.nombre + u' ' + factura).toStdString());
+            for (const char *t : {"Rips_Urgencia", "Rips_Consulta", "Rips_Servicios_Facturados"})
+                db().ejecutar(u"DELETE FROM "_qs + QLatin1String(t));
+            if (!factura.isEmpty())
+                db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
+                              "VALUES (?, '050010000101', ?)"_qs,
+                              {kRemIps, factura});
+            c.antes();
+            LoadContext &ctx = contexto();
+            AlmacenRegistros almacen(ctx);
+            almacen.iniciarArchivo();
+            QList<Almacenamiento> destinos;
+            for (const ResultadoRegistro &r : c.archivo) {
+                almacen.iniciarRegistro();
+                destinos << almacen.AdicionaAceptados(r);
+                almacen.terminarRegistro();
+            }
+            almacen.terminarArchivo();
+            EXPECT_EQ(destinos, c.destinos);
+        }
+    }
+}
+
 // Past the memory bound a file's groups are forgotten: its earlier records
-// are then found in the database.
+// are then found in the database, whether the invoice is one of the
+// remission's or not.
 TEST_P(Duplicados, CopiasMasAllaDelTopeDeMemoria)
 {
-    LoadContext &ctx = contexto();
-    AlmacenRegistros almacen(ctx);
-    almacen.iniciarArchivo();
-    auto urgenciaDe = [](qint64 i) {
-        const QString documento = QString::number(1000000000 + i % (ControlUnicidad::kTopeMemoria + 10));
-        ResultadoRegistro r = resultadoDe(TipoArchivo::AU, IPS, 17, QString(kUrgencia).replace(u"1020304050"_qs, documento),
-                                          kRemIps, i + 1);
-        r.clave = urgencia(i).clave;
-        r.clave[3].valor = documento;
-        return r;
-    };
-    QList<Almacenamiento> ultimos;
-    for (qint64 i = 0; i < ControlUnicidad::kTopeMemoria + 12; ++i) {
-        almacen.iniciarRegistro();
-        const Almacenamiento a = almacen.AdicionaAceptados(urgenciaDe(i));
-        if (i >= ControlUnicidad::kTopeMemoria + 8)
-            ultimos << a;
-        almacen.terminarRegistro();
+    for (const bool listada : {false, true}) {
+        SCOPED_TRACE(listada);
+        db().ejecutar(u"DELETE FROM Rips_Urgencia"_qs);
+        db().ejecutar(u"DELETE FROM Rips_Servicios_Facturados"_qs);
+        if (listada)
+            db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
+                          "VALUES (?, '050010000101', 'F0001')"_qs,
+                          {kRemIps});
+        LoadContext &ctx = contexto();
+        AlmacenRegistros almacen(ctx);
+        almacen.iniciarArchivo();
+        auto urgenciaDe = [](qint64 i) {
+            const QString documento = QString::number(1000000000 + i % (ControlUnicidad::kTopeMemoria + 10));
+            ResultadoRegistro r =
+                resultadoDe(TipoArchivo::AU, IPS, 17, QString(kUrgencia).replace(u"1020304050"_qs, documento),
+                            kRemIps, i + 1);
+            r.clave = urgencia(i).clave;
+            r.clave[3].valor = documento;
+            return r;
+        };
+        QList<Almacenamiento> ultimos;
+        for (qint64 i = 0; i < ControlUnicidad::kTopeMemoria + 12; ++i) {
+            almacen.iniciarRegistro();
+            const Almacenamiento a = almacen.AdicionaAceptados(urgenciaDe(i));
+            if (i >= ControlUnicidad::kTopeMemoria + 8)
+                ultimos << a;
+            almacen.terminarRegistro();
+        }
+        almacen.terminarArchivo();
+        EXPECT_EQ(ultimos, (QList<Almacenamiento>{Almacenamiento::Insertado, Almacenamiento::Insertado,
+                                                  Almacenamiento::Repetido, Almacenamiento::Repetido}));
     }
-    almacen.terminarArchivo();
-    EXPECT_EQ(ultimos, (QList<Almacenamiento>{Almacenamiento::Insertado, Almacenamiento::Insertado,
-                                              Almacenamiento::Repetido, Almacenamiento::Repetido}));
 }
 
 // A consolidated load never changes the stored letter.
