@@ -11,14 +11,12 @@
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "ui/Formularios.h"
-#include "ui/Logo.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +40,7 @@ void advertir(const QString &texto)
 
 FrmDevolucionRips::FrmDevolucionRips(const Database &db, Sesion &sesion, reporte::ControlReportes &reportes,
                                      FrmBusqueda &busqueda, QWidget *parent)
-    : QDialog(parent, dialogoFijo()), m_db(db), m_sesion(sesion), m_reportes(reportes), m_busqueda(busqueda)
+    : VentanaRemision(db, sesion, reportes, busqueda, parent)
 {
     setObjectName(QStringLiteral("FrmDevolucionRips"));
     setWindowTitle(QStringLiteral("Certificacion Cargue de Archivos RIPS"));
@@ -84,23 +82,8 @@ FrmDevolucionRips::FrmDevolucionRips(const Database &db, Sesion &sesion, reporte
 
     frmArchivos = new QGroupBox(QStringLiteral(" Pre Validación de Archivos "), frmDatos);
     frmArchivos->setObjectName(QStringLiteral("frmArchivos_0"));
-    grdArchivos = new QTableWidget(0, 6, frmArchivos);
-    grdArchivos->setObjectName(QStringLiteral("grdArchivos"));
-    grdArchivos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdArchivos->verticalHeader()->hide();
-    auto *la = new QVBoxLayout(frmArchivos);
-    la->addWidget(grdArchivos);
-
-    btnReporte = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnReporte->setObjectName(QStringLiteral("btnReporte"));
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    ImgLogoApp = new QLabel(this);
-    ImgLogoApp->setObjectName(QStringLiteral("ImgLogoApp"));
-    ImgLogoApp->setPixmap(logoEntidad(m_sesion.config.LogoEntidad, 64));
+    crearGrillaArchivos(frmArchivos);
+    crearBotones();
 
     auto *g = new QGridLayout(frmDatos);
     g->setContentsMargins(0, 0, 0, 0);
@@ -135,31 +118,14 @@ FrmDevolucionRips::FrmDevolucionRips(const Database &db, Sesion &sesion, reporte
     izquierda->addWidget(cmbIPS[1], 1, 1);
     izquierda->addWidget(frmDatos, 2, 0, 1, 2);
     izquierda->setColumnStretch(0, 1);
-    auto *botones = new QVBoxLayout;
-    for (QWidget *b : {static_cast<QWidget *>(btnReporte), static_cast<QWidget *>(BtnAceptar),
-                       static_cast<QWidget *>(BtnCancelar)})
-        botones->addWidget(b);
-    botones->addStretch();
-    botones->addWidget(ImgLogoApp);
-    auto *l = new QHBoxLayout(this);
-    l->addLayout(izquierda, 1);
-    l->addLayout(botones);
+    disponer(izquierda);
 
-    m_selector = new SelectorIps(cmbIPS[0], cmbIPS[1], this);
+    crearSelector();
     connect(m_selector, &SelectorIps::cambio, this, [this] { m_sesion.ModoConsulta = true; });
-    m_selector->alPresionarEnter([this] {
-        if (m_sesion.ModoConsulta)
-            BtnAceptar_Click();
-    });
     connect(cmbRemision, &QComboBox::currentIndexChanged, this,
             [this](int i) { cmbCodRemision->setCurrentIndex(i); });
-    connect(BtnAceptar, &QPushButton::clicked, this, &FrmDevolucionRips::BtnAceptar_Click);
-    connect(BtnCancelar, &QPushButton::clicked, this, &FrmDevolucionRips::BtnCancelar_Click);
     connect(btnBuscar, &QPushButton::clicked, this, &FrmDevolucionRips::btnBuscar_Click);
-    connect(btnReporte, &QPushButton::clicked, this, &FrmDevolucionRips::btnReporte_Click);
-
-    m_selector->CargaIPS(m_db, windowTitle());
-    IniciaCampos();
+    iniciar();
 }
 
 void FrmDevolucionRips::showEvent(QShowEvent *e)
@@ -299,16 +265,6 @@ void FrmDevolucionRips::ConsultaRemision()
     grdArchivos->resizeColumnsToContents();
     cmbRemision->setEnabled(false);
     btnReporte->show();
-}
-
-void FrmDevolucionRips::BtnCancelar_Click()
-{
-    if (m_selector->posicion() > 0) {
-        IniciaCampos();
-        txtCodRemision->clear();
-    } else {
-        reject();
-    }
 }
 
 ValoresCertificado FrmDevolucionRips::valores() const

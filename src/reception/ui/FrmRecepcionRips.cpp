@@ -14,7 +14,6 @@
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "ui/Formularios.h"
-#include "ui/Logo.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -59,8 +58,8 @@ void fijarFecha(QDateEdit *d, const QDate &f)
 FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::ControlReportes &reportes,
                                    FrmBusqueda &busqueda, int nivelAcceso, std::function<QString()> elegirControl,
                                    QWidget *parent)
-    : QDialog(parent, dialogoFijo()), m_db(db), m_sesion(sesion), m_reportes(reportes), m_busqueda(busqueda),
-      m_nivel(nivelAcceso), m_elegirControl(std::move(elegirControl))
+    : VentanaRemision(db, sesion, reportes, busqueda, parent), m_nivel(nivelAcceso),
+      m_elegirControl(std::move(elegirControl))
 {
     setObjectName(QStringLiteral("FrmRecepcionRips"));
     setWindowTitle(kTitulo);
@@ -191,12 +190,8 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
 
     frmArchivos[0] = new QGroupBox(QStringLiteral(" Pre Validación de Archivos "), frmDatos);
     frmArchivos[0]->setObjectName(QStringLiteral("frmArchivos_0"));
-    grdArchivos = new QTableWidget(0, 6, frmArchivos[0]);
-    grdArchivos->setObjectName(QStringLiteral("grdArchivos"));
-    grdArchivos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdArchivos->verticalHeader()->hide();
+    crearGrillaArchivos(frmArchivos[0]);
     grdArchivos->horizontalHeader()->setStretchLastSection(false);
-    (new QVBoxLayout(frmArchivos[0]))->addWidget(grdArchivos);
     frmArchivos[1] = new QGroupBox(QStringLiteral("Procesando Pre Validación de Archivos ... "), frmDatos);
     frmArchivos[1]->setObjectName(QStringLiteral("frmArchivos_1"));
     proValida = new QProgressBar(frmArchivos[1]);
@@ -220,33 +215,13 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
 
     cmdRevisar = new QPushButton(QStringLiteral("&Validar"), this);
     cmdRevisar->setObjectName(QStringLiteral("cmdRevisar"));
-    btnReporte = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnReporte->setObjectName(QStringLiteral("btnReporte"));
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    ImgLogoApp = new QLabel(this);
-    ImgLogoApp->setObjectName(QStringLiteral("ImgLogoApp"));
-    ImgLogoApp->setPixmap(logoEntidad(m_sesion.config.LogoEntidad, 64));
-    auto *botones = new QVBoxLayout;
-    for (QPushButton *b : {cmdRevisar, btnReporte, BtnAceptar, BtnCancelar})
-        botones->addWidget(b);
-    botones->addStretch();
-    botones->addWidget(ImgLogoApp);
+    crearBotones();
     auto *izquierda = new QVBoxLayout;
     izquierda->addWidget(Frame1);
     izquierda->addWidget(frmDatos, 1);
-    auto *l = new QHBoxLayout(this);
-    l->addLayout(izquierda, 1);
-    l->addLayout(botones);
+    disponer(izquierda, cmdRevisar);
 
-    m_selector = new SelectorIps(cmbIPS[0], cmbIPS[1], this);
-    m_selector->alPresionarEnter([this] {
-        if (m_sesion.ModoConsulta)
-            BtnAceptar_Click();
-    });
+    crearSelector();
     connect(grupoRx, &QButtonGroup::idClicked, this, &FrmRecepcionRips::optTipoRx_Click);
     connect(grupoRips, &QButtonGroup::idClicked, this, &FrmRecepcionRips::optTipoRips_Click);
     for (int i = 0; i < 2; ++i)
@@ -262,14 +237,9 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
     connect(cmbMedio, &QComboBox::activated, this, modificado);
     EnMayusculas(txtResponsable, modificado);
     connect(cmdRevisar, &QPushButton::clicked, this, &FrmRecepcionRips::cmdRevisar_Click);
-    connect(btnReporte, &QPushButton::clicked, this, &FrmRecepcionRips::btnReporte_Click);
-    connect(BtnAceptar, &QPushButton::clicked, this, &FrmRecepcionRips::BtnAceptar_Click);
-    connect(BtnCancelar, &QPushButton::clicked, this, &FrmRecepcionRips::BtnCancelar_Click);
     connect(btnBuscarRemCo, &QPushButton::clicked, this, &FrmRecepcionRips::btnBuscarRemCo_Click);
     connect(btnBuscarRemision, &QPushButton::clicked, this, &FrmRecepcionRips::btnBuscarRemision_Click);
-
-    m_selector->CargaIPS(m_db, windowTitle());
-    IniciaCampos();
+    iniciar();
 }
 
 QString FrmRecepcionRips::codigo() const
@@ -701,16 +671,6 @@ void FrmRecepcionRips::cerrarRegistro()
     m_sesion.DatosModificados = false;
     m_sesion.ModoConsulta = false;
     frmDatos->setEnabled(false);
-}
-
-void FrmRecepcionRips::BtnCancelar_Click()
-{
-    if (m_selector->posicion() > 0) {
-        IniciaCampos();
-        txtCodRemision->clear();
-    } else {
-        reject();
-    }
 }
 
 QString FrmRecepcionRips::codigoInstitucionBusqueda() const

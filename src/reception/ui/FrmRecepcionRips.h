@@ -1,35 +1,15 @@
 #pragma once
 
 #include "reception/Prevalidacion.h"
-#include "reception/ui/FrmBusqueda.h"
+#include "reception/ui/VentanaRemision.h"
 
-#include <QDialog>
 #include <functional>
 
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QProgressBar;
-class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class QVBoxLayout;
-class QWidget;
 
-namespace norvane {
-
-class Database;
-struct Sesion;
-
-namespace reporte {
-class ControlReportes;
-}
-
-namespace ui {
-
-class SelectorIps;
+namespace norvane::ui {
 
 // "Recepción de Archivos RIPS": an institution and the kind of reception
 // ("Para Pre-Validar", "Por Contrato"), the look-up of its remissions, the
@@ -37,7 +17,7 @@ class SelectorIps;
 // registration; then the prints. States: choosing the institution and the
 // kind; choosing the remission; entering a new one (access level 4 or
 // more); showing a stored one; registered.
-class FrmRecepcionRips : public QDialog, public ReceptorBusqueda
+class FrmRecepcionRips : public VentanaRemision
 {
     Q_OBJECT
 public:
@@ -46,7 +26,7 @@ public:
     FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::ControlReportes &reportes, FrmBusqueda &busqueda,
                      int nivelAcceso, std::function<QString()> elegirControl, QWidget *parent = nullptr);
 
-    void IniciaCampos();
+    void IniciaCampos() override;
     void ValidaAcceso();
     void Consulta();
     void ConsultaRemision();
@@ -54,8 +34,7 @@ public:
     // The choice of the medium (the control file) and what it gives.
     void ElegirMedio();
     void cmdRevisar_Click();
-    void BtnAceptar_Click();
-    void BtnCancelar_Click();
+    void BtnAceptar_Click() override;
     void optTipoRx_Click(int indice);
     void optTipoRips_Click(int indice);
     void btnBuscarRemCo_Click();
@@ -63,45 +42,31 @@ public:
     // The print sequence; `orden` answers the question of the processing
     // order (contract receptions only). Loads the viewer's slots.
     bool prepararReportes(bool orden);
-    void btnReporte_Click();
+    void btnReporte_Click() override;
 
     QString codigoInstitucionBusqueda() const override;
     bool prevalidacionBusqueda() const override;
     void SetValor(const QString &codigo) override;
     void SetValorCo(const QString &codigo) override;
 
-    QComboBox *cmbIPS[2];
     QRadioButton *optTipoRx[2];
-    QLineEdit *txtCodRemision;
     QPushButton *btnBuscarRemCo;
     QComboBox *cmbRemision[2];
     QComboBox *cmbCodRemision[2];
     QWidget *Frame1;
-    QWidget *frmDatos;
     QRadioButton *optTipoRips[2];
     QLineEdit *txtVolumen;
-    QLineEdit *txtRemision;
-    QDateEdit *dtpFechaRemision;
-    QDateEdit *dtpFechaRecep;
     QLineEdit *txtCodRemCo;
     QPushButton *btnBuscarRemision;
-    QDateEdit *dtpFechaReporte;
     QComboBox *cmbMedio;
-    QLineEdit *txtResponsable;
-    QLineEdit *txtTelefono;
     QLabel *Label13_1;
     QLabel *Label4_4;
     QLabel *Label13_2;
     QGroupBox *frmArchivos[2];
-    QTableWidget *grdArchivos;
     QProgressBar *proValida;
     QLabel *lblRegs;
     QLabel *lblVerificacion;
     QPushButton *cmdRevisar;
-    QPushButton *btnReporte;
-    QPushButton *BtnAceptar;
-    QPushButton *BtnCancelar;
-    QLabel *ImgLogoApp;
 
     const ResultadoPrevalidacion &prevalidacion() const { return m_resultado; }
     const QString &RutaArchivoCT() const { return m_rutaControl; }
@@ -117,13 +82,8 @@ private:
     void cerrarRegistro();
     void elegirDesdeBusqueda(const QString &codigo, bool correccion);
 
-    const Database &m_db;
-    Sesion &m_sesion;
-    reporte::ControlReportes &m_reportes;
-    FrmBusqueda &m_busqueda;
     int m_nivel;
     std::function<QString()> m_elegirControl;
-    SelectorIps *m_selector;
     QVBoxLayout *m_etiquetas;
     QString m_rutaControl;
     QString m_reabrir;
@@ -131,5 +91,4 @@ private:
     bool m_eligiendo = false;
 };
 
-} // namespace ui
-} // namespace norvane
+} // namespace norvane::ui
