@@ -10,6 +10,8 @@
 #include "reports/control/ReportesControl.h"
 #include "reports/health/ui/PanelRangos.h"
 #include "ui/Formularios.h"
+#include "ui/PunteroEspera.h"
+#include "ui/VentanaTwips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,35 +25,10 @@
 
 namespace norvane::control {
 
-namespace {
-
-template <typename W>
-W *en(W *w, int izquierda, int arriba, int ancho, int alto = 0)
-{
-    w->setGeometry(Pixeles(izquierda), Pixeles(arriba), Pixeles(ancho), alto > 0 ? Pixeles(alto) : w->sizeHint().height());
-    return w;
-}
-
-template <typename W>
-W *nombrar(W *w, const QString &nombre)
-{
-    w->setObjectName(nombre);
-    return w;
-}
-
-QLabel *etiqueta(const QString &texto, QWidget *padre, int izquierda, int arriba, int ancho)
-{
-    return en(new QLabel(texto, padre), izquierda, arriba, ancho);
-}
-
-QFrame *marco(const QString &nombre, QWidget *padre, int izquierda, int arriba, int ancho, int alto)
-{
-    auto *f = en(nombrar(new QFrame(padre), nombre), izquierda, arriba, ancho, alto);
-    f->setFrameShape(QFrame::StyledPanel);
-    return f;
-}
-
-} // namespace
+using ui::en;
+using ui::etiqueta;
+using ui::marco;
+using ui::nombrar;
 
 FrmExportaUsuarios::FrmExportaUsuarios(EntornoReportesControl entorno, QWidget *parent)
     : QDialog(parent, dialogoFijo()), m_entorno(std::move(entorno)), m_rangos(politicaRangosControl())
@@ -77,10 +54,8 @@ void FrmExportaUsuarios::construir()
     m_dtpInicio = en(nombrar(new QDateEdit(m_fraDatos), QStringLiteral("dtpInicio")), 120, 360, 1500);
     etiqueta(QStringLiteral("Fecha Final"), m_fraDatos, 1740, 90, 1500);
     m_dtpFin = en(nombrar(new QDateEdit(m_fraDatos), QStringLiteral("dtpFin")), 1740, 360, 1500);
-    for (QDateEdit *d : {m_dtpInicio, m_dtpFin}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    for (QDateEdit *d : {m_dtpInicio, m_dtpFin})
+        ui::conCalendario(d);
     m_btnRango = en(nombrar(new QPushButton(QStringLiteral("Rangos de Edad"), m_fraDatos), QStringLiteral("BtnRango")),
                     3360, 340, 1800);
     m_btnRango->setEnabled(false);
@@ -135,9 +110,7 @@ void FrmExportaUsuarios::construir()
 
 void FrmExportaUsuarios::cargar()
 {
-    if (!m_entorno.logoEntidad.isNull())
-        m_imgLogoApp->setPixmap(
-            m_entorno.logoEntidad.scaled(m_imgLogoApp->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui::mostrarLogo(m_imgLogoApp, m_entorno.logoEntidad);
     GeneraUsuarios(m_entorno.db, m_entorno.mensajes, QStringLiteral("Norvane RIPS"), m_entorno.estado);
 
     const ListasCriterios listas(m_entorno.db, m_entorno.municipioUso, m_entorno.municipioUsuarioActual, m_entorno.estado);
@@ -223,12 +196,7 @@ void FrmExportaUsuarios::imprimir()
     ctx.form.TextoSeleccion.clear();
     // The viewer is modal over this window: the cursor is normal meanwhile.
     const auto mostrar = ctx.mostrarVisor;
-    ctx.mostrarVisor = [mostrar](reporte::ControlReportes &c) {
-        QApplication::restoreOverrideCursor();
-        if (mostrar)
-            mostrar(c);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    };
+    ctx.mostrarVisor = ui::conPunteroNormal(mostrar);
     DespacharReporte(ctx, m_cmbTipoReporte->currentIndex());
     ctx.mostrarVisor = mostrar;
     QApplication::restoreOverrideCursor();

@@ -2,10 +2,9 @@
 
 #include "reports/control/ContextoControl.h"
 #include "reports/health/RangosEdad.h"
+#include "ui/EntornoReportes.h"
 
 #include <QDialog>
-#include <QPixmap>
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -21,21 +20,7 @@ class PanelRangos;
 
 namespace norvane::control {
 
-// What the window needs of the program: the connection, the operator, the
-// installation's settings, the viewer's slots and how to show them.
-struct EntornoReportesControl
-{
-    const Database &db;
-    reporte::ControlReportes &control;
-    InterfazMensajes &mensajes;
-    QString operador;               // CodUsuarioActual
-    QString municipioUso;           // CodCiudad
-    QString municipioUsuarioActual; // the operator's municipality
-    QString nombreEntidad;          // NombreEntidad
-    QPixmap logoEntidad;
-    std::function<void(reporte::ControlReportes &)> mostrarVisor;
-    std::function<void(const QString &)> estado;
-};
+using EntornoReportesControl = ui::EntornoReportes;
 
 // "Reportes Control Vinculados" (frmExportaUsuarios): opening it runs the
 // identification of linked users and fills the criteria lists; Imprimir

@@ -26,11 +26,14 @@ void ComandosSalud::mnuRepSaludPub_Click()
     reporte::ControlReportes reportes(*m_principal.db(), s.config.directorioDatos());
     {
         FrmReportesSalud ventana(
-            EntornoReportesSalud{*m_principal.db(), reportes, MensajesPrograma(), s.operador.codigo(),
-                                 s.config.MunicipioUso, s.operador.MunicipioUsuarioActual, s.config.NombreEntidad,
-                                 logoEntidad(s.config.LogoEntidad, 132), nullptr,
-                                 [](reporte::ControlReportes &c) { ui::MostrarReportes(c, QApplication::activeModalWidget()); },
-                                 [this](const QString &t) { m_principal.estado(t); }},
+            EntornoReportesSalud{{*m_principal.db(), reportes, MensajesPrograma(), s.operador.codigo(),
+                                  s.config.MunicipioUso, s.operador.MunicipioUsuarioActual,
+                                  s.config.NombreEntidad, logoEntidad(s.config.LogoEntidad, 132),
+                                  [](reporte::ControlReportes &c) {
+                                      ui::MostrarReportes(c, QApplication::activeModalWidget());
+                                  },
+                                  [this](const QString &t) { m_principal.estado(t); }},
+                                 nullptr},
             m_principal.ventanaPrincipal());
         ventana.exec();
     }

@@ -11,6 +11,7 @@
 #include "reports/health/TablasFrecuencia.h"
 #include "reports/health/ui/PanelRangos.h"
 #include "ui/Formularios.h"
+#include "ui/VentanaTwips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,25 +35,9 @@ const QString kCaption = QStringLiteral("Reportes para Salud Pública");
 const QString kConDx = QStringLiteral(" Con Dx ");
 constexpr int kRolCodigo = ModeloLista::RolCodigo;
 
-// Places a widget by twips, as the window was drawn.
-template <typename W>
-W *en(W *w, int izquierda, int arriba, int ancho, int alto = 0)
-{
-    w->setGeometry(Pixeles(izquierda), Pixeles(arriba), Pixeles(ancho), alto > 0 ? Pixeles(alto) : w->sizeHint().height());
-    return w;
-}
-
-QLabel *etiqueta(const QString &texto, QWidget *padre, int izquierda, int arriba, int ancho)
-{
-    return en(new QLabel(texto, padre), izquierda, arriba, ancho);
-}
-
-template <typename W>
-W *nombrar(W *w, const QString &nombre)
-{
-    w->setObjectName(nombre);
-    return w;
-}
+using ui::en;
+using ui::etiqueta;
+using ui::nombrar;
 
 // A raised pop-up panel and its drop shadow, both hidden.
 QFrame *panelEmergente(const QString &nombre, const QString &sombra, QWidget *padre, QFrame **sombraCreada)
@@ -139,10 +124,8 @@ void FrmReportesSalud::construir()
     m_dtpInicio = en(nombrar(new QDateEdit(m_frame4), QStringLiteral("dtpInicio")), 1320, 260, 1500);
     etiqueta(QStringLiteral("Fecha Final"), m_frame4, 3000, 300, 1100);
     m_dtpFin = en(nombrar(new QDateEdit(m_frame4), QStringLiteral("dtpFin")), 4100, 260, 1500);
-    for (QDateEdit *d : {m_dtpInicio, m_dtpFin}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    for (QDateEdit *d : {m_dtpInicio, m_dtpFin})
+        ui::conCalendario(d);
     connect(m_dtpInicio, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_dtpFin->setMinimumDate(d); });
     connect(m_dtpFin, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_dtpInicio->setMaximumDate(d); });
     m_btnRango = en(nombrar(new QPushButton(QStringLiteral("Rangos de Edad"), m_frame4), QStringLiteral("BtnRango")), 6000,
@@ -203,8 +186,7 @@ void FrmReportesSalud::construir()
     m_fraControl = en(nombrar(new QFrame(this), QStringLiteral("FraControl")), 8520, 60, 2100, 6240);
     auto *logo = en(nombrar(new QLabel(m_fraControl), QStringLiteral("ImgLogoApp")), 60, 120, 1980, 1980);
     logo->setAlignment(Qt::AlignCenter);
-    if (!m_entorno.logoEntidad.isNull())
-        logo->setPixmap(m_entorno.logoEntidad.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui::mostrarLogo(logo, m_entorno.logoEntidad);
     m_btnReporte = en(nombrar(new QPushButton(QStringLiteral("&Imprimir"), m_fraControl), QStringLiteral("btnReporte")), 180,
                       2400, 1740, 700);
     m_btnCancelar = en(nombrar(new QPushButton(QStringLiteral("&Cancelar"), m_fraControl), QStringLiteral("BtnCancelar")),

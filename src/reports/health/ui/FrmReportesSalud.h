@@ -3,11 +3,10 @@
 #include "reports/health/ContextoReporteSalud.h"
 #include "reports/health/ListasSalud.h"
 #include "reports/health/RegistroReportesSalud.h"
+#include "ui/EntornoReportes.h"
 
 #include <QDialog>
-#include <QPixmap>
 #include <array>
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -29,22 +28,11 @@ namespace norvane::salud {
 
 class PanelRangos;
 
-// What the window needs of the program: the connection, the operator, the
-// installation's settings and the viewer's slots, and the registry of the
-// report procedures the print button runs (null: every family's).
-struct EntornoReportesSalud
+// What the window needs of the program, and the registry of the report
+// procedures the print button runs (null: every family's).
+struct EntornoReportesSalud : ui::EntornoReportes
 {
-    const Database &db;
-    reporte::ControlReportes &control;
-    InterfazMensajes &mensajes;
-    QString operador;               // CodUsuarioActual
-    QString municipioUso;           // CodCiudad
-    QString municipioUsuarioActual; // the operator's municipality
-    QString nombreEntidad;          // NombreEntidad
-    QPixmap logoEntidad;
     const RegistroReportesSalud *registro = nullptr;
-    std::function<void(reporte::ControlReportes &)> mostrarVisor;
-    std::function<void(const QString &)> estado;
 };
 
 // "Reportes para Salud Pública": the catalogue, the period and the filters

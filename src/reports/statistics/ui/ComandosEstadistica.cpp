@@ -41,6 +41,7 @@ void ComandosEstadistica::mnuRepStatRips_Click()
         EntornoEstadistica entorno{*m_principal.db(),
                                    reportes,
                                    MensajesPrograma(),
+                                   s.operador.codigo(),
                                    s.config.MunicipioUso,
                                    s.operador.MunicipioUsuarioActual,
                                    s.config.NombreEntidad,

@@ -6,6 +6,8 @@
 #include "reports/control/ListasCriterios.h"
 #include "ui/Formularios.h"
 #include "ui/Logo.h"
+#include "ui/PunteroEspera.h"
+#include "ui/VentanaTwips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,20 +23,9 @@ namespace {
 
 const QString kCaption = QStringLiteral("Estadísticos Generales de RIPS");
 
-template <typename W>
-W *en(W *w, const QString &nombre, int izquierda, int arriba, int ancho, int alto = 0)
-{
-    w->setObjectName(nombre);
-    w->setGeometry(Pixeles(izquierda), Pixeles(arriba), Pixeles(ancho), alto > 0 ? Pixeles(alto) : w->sizeHint().height());
-    return w;
-}
-
-QLabel *etiqueta(const QString &texto, QWidget *padre, int izquierda, int arriba, int ancho)
-{
-    auto *l = new QLabel(texto, padre);
-    l->setGeometry(Pixeles(izquierda), Pixeles(arriba), Pixeles(ancho), l->sizeHint().height());
-    return l;
-}
+using ui::en;
+using ui::etiqueta;
+using ui::nombrar;
 
 void llenar(QComboBox *combo, const control::ListaFiltro &lista)
 {
@@ -45,10 +36,7 @@ void llenar(QComboBox *combo, const control::ListaFiltro &lista)
 
 QDateEdit *fecha(QWidget *padre, const QString &nombre, int izquierda)
 {
-    auto *d = en(new QDateEdit(padre), nombre, izquierda, 480, 2000, 315);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
+    return ui::conCalendario(en(nombrar(new QDateEdit(padre), nombre), izquierda, 480, 2000, 315));
 }
 
 } // namespace
@@ -66,37 +54,39 @@ FrmEstadisticoRips::~FrmEstadisticoRips() = default;
 void FrmEstadisticoRips::construir()
 {
     setFixedSize(Pixeles(7800), Pixeles(4500));
-    m_frame1 = en(new QFrame(this), QStringLiteral("Frame1"), 60, 60, 5100, 900);
-    m_frame1->setFrameShape(QFrame::StyledPanel);
+    m_frame1 = ui::marco(QStringLiteral("Frame1"), this, 60, 60, 5100, 900);
     etiqueta(QStringLiteral("Tipo de Reporte"), m_frame1, 120, 90, 3000);
-    m_cmbTipoReporte = en(new QComboBox(m_frame1), QStringLiteral("CmbTipoReporte"), 120, 390, 4860, 315);
+    m_cmbTipoReporte =
+        en(nombrar(new QComboBox(m_frame1), QStringLiteral("CmbTipoReporte")), 120, 390, 4860, 315);
 
-    m_fraDatos = en(new QGroupBox(this), QStringLiteral("FraDatos"), 60, 1020, 5100, 2820);
+    m_fraDatos = en(nombrar(new QGroupBox(this), QStringLiteral("FraDatos")), 60, 1020, 5100, 2820);
     etiqueta(QStringLiteral("Fecha Inicial"), m_fraDatos, 120, 200, 2000);
     m_dtpInicio = fecha(m_fraDatos, QStringLiteral("dtpInicio"), 120);
     etiqueta(QStringLiteral("Fecha Final"), m_fraDatos, 2700, 200, 2000);
     m_dtpFin = fecha(m_fraDatos, QStringLiteral("dtpFin"), 2700);
     etiqueta(QStringLiteral("Regional"), m_fraDatos, 120, 900, 2000);
-    m_cmbRegional = en(new QComboBox(m_fraDatos), QStringLiteral("cmbRegional"), 120, 1140, 4860, 315);
+    m_cmbRegional =
+        en(nombrar(new QComboBox(m_fraDatos), QStringLiteral("cmbRegional")), 120, 1140, 4860, 315);
     etiqueta(QStringLiteral("Municipio"), m_fraDatos, 120, 1540, 2000);
-    m_cmbMun = en(new QComboBox(m_fraDatos), QStringLiteral("CmbMun"), 120, 1780, 4860, 315);
+    m_cmbMun = en(nombrar(new QComboBox(m_fraDatos), QStringLiteral("CmbMun")), 120, 1780, 4860, 315);
     etiqueta(QStringLiteral("Institución"), m_fraDatos, 120, 2180, 2000);
-    m_cmbInstitucion = en(new QComboBox(m_fraDatos), QStringLiteral("cmbInstitucion"), 120, 2420, 4860, 315);
-    m_cmbCodInstitucion = en(new QComboBox(m_fraDatos), QStringLiteral("cmbCodInstitucion"), 120, 2420, 4860, 315);
+    m_cmbInstitucion =
+        en(nombrar(new QComboBox(m_fraDatos), QStringLiteral("cmbInstitucion")), 120, 2420, 4860, 315);
+    m_cmbCodInstitucion =
+        en(nombrar(new QComboBox(m_fraDatos), QStringLiteral("cmbCodInstitucion")), 120, 2420, 4860, 315);
     m_cmbCodInstitucion->setVisible(false);
 
-    m_fraBotones = en(new QFrame(this), QStringLiteral("FraBotones"), 5280, 60, 2460, 3780);
-    m_fraBotones->setFrameShape(QFrame::StyledPanel);
-    m_imgLogoApp = en(new QLabel(m_fraBotones), QStringLiteral("ImgLogoApp"), 120, 120, 2220, 2000);
+    m_fraBotones = ui::marco(QStringLiteral("FraBotones"), this, 5280, 60, 2460, 3780);
+    m_imgLogoApp = en(nombrar(new QLabel(m_fraBotones), QStringLiteral("ImgLogoApp")), 120, 120, 2220, 2000);
     m_imgLogoApp->setAlignment(Qt::AlignCenter);
-    if (!m_entorno.logoEntidad.isNull())
-        m_imgLogoApp->setPixmap(
-            m_entorno.logoEntidad.scaled(m_imgLogoApp->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    m_btnReporte = en(new QPushButton(QStringLiteral("&Imprimir"), m_fraBotones), QStringLiteral("btnReporte"), 120, 2340,
-                      2220, 495);
-    m_btnCancelar = en(new QPushButton(QStringLiteral("&Cancelar"), m_fraBotones), QStringLiteral("BtnCancelar"), 120, 3000,
-                       2220, 495);
-    auto *brillo = en(new QLabel(this), QStringLiteral("BRVLogoBrillo1"), 60, 3930, 7680, 480);
+    ui::mostrarLogo(m_imgLogoApp, m_entorno.logoEntidad);
+    m_btnReporte =
+        en(nombrar(new QPushButton(QStringLiteral("&Imprimir"), m_fraBotones), QStringLiteral("btnReporte")),
+           120, 2340, 2220, 495);
+    m_btnCancelar =
+        en(nombrar(new QPushButton(QStringLiteral("&Cancelar"), m_fraBotones), QStringLiteral("BtnCancelar")),
+           120, 3000, 2220, 495);
+    auto *brillo = en(nombrar(new QLabel(this), QStringLiteral("BRVLogoBrillo1")), 60, 3930, 7680, 480);
     brillo->setPixmap(logoBrivanta(Pixeles(450)));
 
     connect(m_cmbInstitucion, &QComboBox::currentIndexChanged, this,
@@ -149,11 +139,9 @@ ContextoEstadistica &FrmEstadisticoRips::contexto()
         m_contexto.reset(new ContextoEstadistica{m_entorno.db, m_entorno.control});
         m_contexto->mostrarVisor = m_entorno.mostrarVisor;
         m_contexto->estado = m_entorno.estado;
-        m_contexto->advertir = [this](const QString &texto) {
-            QApplication::restoreOverrideCursor();
+        m_contexto->advertir = ui::conPunteroNormal<const QString>([this](const QString &texto) {
             m_entorno.mensajes.mostrar(kCaption, texto, InterfazMensajes::Icono::Advertencia);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        };
+        });
     }
     return *m_contexto;
 }
@@ -185,12 +173,7 @@ void FrmEstadisticoRips::imprimir()
     ctx.TextoFechaFinal = textoFecha(ctx.criterios.fin);
     // The viewer is modal over this window: the normal pointer while it shows.
     const auto mostrar = ctx.mostrarVisor;
-    ctx.mostrarVisor = [mostrar](reporte::ControlReportes &c) {
-        QApplication::restoreOverrideCursor();
-        if (mostrar)
-            mostrar(c);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    };
+    ctx.mostrarVisor = ui::conPunteroNormal(mostrar);
     EjecutarEstadistica(ctx, m_cmbTipoReporte->currentIndex());
     ctx.mostrarVisor = mostrar;
     QApplication::restoreOverrideCursor();

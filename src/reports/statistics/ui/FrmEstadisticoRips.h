@@ -1,10 +1,9 @@
 #pragma once
 
 #include "reports/statistics/ReportesEstadistica.h"
+#include "ui/EntornoReportes.h"
 
 #include <QDialog>
-#include <QPixmap>
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -14,26 +13,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-namespace norvane {
-class Database;
-class InterfazMensajes;
-} // namespace norvane
-
 namespace norvane::estadistica {
 
-// What the window needs of the program.
-struct EntornoEstadistica
-{
-    const Database &db;
-    reporte::ControlReportes &control;
-    InterfazMensajes &mensajes;
-    QString municipioUso;           // CodCiudad
-    QString municipioUsuarioActual; // the operator's municipality
-    QString nombreEntidad;          // NombreEntidad
-    QPixmap logoEntidad;
-    std::function<void(reporte::ControlReportes &)> mostrarVisor;
-    std::function<void(const QString &)> estado;
-};
+// The operator is not read.
+using EntornoEstadistica = ui::EntornoReportes;
 
 // "Estadísticos Generales de RIPS": the report kind, the period and the
 // optional municipality, regional and institution. The print button hands

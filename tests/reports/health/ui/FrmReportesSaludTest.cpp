@@ -50,10 +50,9 @@ protected:
                                        relojes << (reloj && reloj->shape() == Qt::WaitCursor);
                                    });
         ventana.reset(new FrmReportesSalud(EntornoReportesSalud{
-            db(), *control, mensajes, kOperador, QStringLiteral("05001"), QStringLiteral("05001"),
-            QStringLiteral("SECRETARÍA DE SALUD DE PRUEBA"), QPixmap(),
-            &registro, {},
-            [this](const QString &t) { estados << t; }}));
+            {db(), *control, mensajes, kOperador, QStringLiteral("05001"), QStringLiteral("05001"),
+             QStringLiteral("SECRETARÍA DE SALUD DE PRUEBA"), QPixmap(), {}, [this](const QString &t) { estados << t; }},
+            &registro}));
         ventana->show();
     }
 

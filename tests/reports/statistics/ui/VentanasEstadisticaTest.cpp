@@ -51,7 +51,7 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         ventana.reset(new FrmEstadisticoRips(EntornoEstadistica{
-            db(), *control, mensajes, QStringLiteral("05001"), QStringLiteral("05001"),
+            db(), *control, mensajes, QString(), QStringLiteral("05001"), QStringLiteral("05001"),
             QStringLiteral("SECRETARÍA DE SALUD DE PRUEBA"), QPixmap(),
             [this](reporte::ControlReportes &c) {
                 QStringList v;
