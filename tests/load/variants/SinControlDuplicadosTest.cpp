@@ -191,7 +191,7 @@ protected:
     }
 
     // The mass list of the "set/control file" entries, loaded.
-    void cargar(const QStringList &entradas)
+    void cargar(const QStringList &entradas, int anio = 2008)
     {
         QFile lista(datos.filePath(kListaMasiva.toString()));
         ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
@@ -202,7 +202,7 @@ protected:
                             .toLocal8Bit());
         }
         lista.close();
-        ParametrosCarga p = parametrosMasivos();
+        ParametrosCarga p = parametrosMasivos(anio);
         p.dirDatos = datos.path();
         CargueRips carga(db(), monitor, p, LoadVariant::SinControlDuplicados());
         ASSERT_TRUE(carga.iniciar());
@@ -367,6 +367,32 @@ TEST_P(SinControlLista, CancelarEnElSegundoConjunto)
     EXPECT_FALSE(pasos().contains(QStringLiteral("CT000321"))) << pasos().toStdString();
 }
 
+
+// Each set's records carry its own invoice start date and its own key,
+// hospitalisations included; an administrator set's totals give no date.
+TEST_P(SinControlLista, CadaConjuntoConLoSuyo)
+{
+    cargar({QStringLiteral("ips/CT000123.txt"), QStringLiteral("reenvio/CT000321.txt"),
+            QStringLiteral("eas/CT000457.txt")},
+           2012);
+    const auto fechas = [&](const char *tabla, const QString &remision) {
+        SqlQuery q(db(), QStringLiteral("SELECT DISTINCT Fecha_Factura FROM ") + QLatin1String(tabla) +
+                             QStringLiteral(" WHERE Remision = ?"));
+        q.bind(remision).exec();
+        QStringList l;
+        while (q.next())
+            l << db().dialecto().leerFecha(q.value(0)).toString(Qt::ISODate);
+        return l;
+    };
+    EXPECT_EQ(fechas("Rips_Usuario", kRemision), QStringList{u"2008-05-01"_qs});
+    EXPECT_EQ(fechas("Rips_Hospitalizacion", kRemision), QStringList{u"2008-05-01"_qs});
+    EXPECT_EQ(fechas("Rips_Usuario", u"050010000101000321"_qs), QStringList{u"2012-05-01"_qs});
+    EXPECT_EQ(fechas("Rips_Consulta", u"050010000101000321"_qs), QStringList{u"2012-05-01"_qs});
+    // No start date in an administrator set: the server's date.
+    const QString hoy = db().FechaServidor().value_or(QDateTime()).date().toString(Qt::ISODate);
+    EXPECT_EQ(fechas("Rips_Usuario", kRemisionEas), QStringList{hoy});
+    EXPECT_EQ(fechas("Rips_Hospitalizacion", kRemisionEas), QStringList{hoy});
+}
 
 // A report that takes no line (a full disk) is said once in the step log;
 // the set still loads.
