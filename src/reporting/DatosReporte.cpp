@@ -4,6 +4,8 @@
 #include "db/Database.h"
 #include "db/SqlQuery.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -179,6 +181,7 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     QStringList expresiones;
     QVariantList valoresSelect;
     QStringList clavesSql; // one select item per distinct column
+    QStringList sqlCampos; // the expression of each column
     for (const QString &nombre : refs.campos) {
         QString sql;
         TipoDato tipo = TipoDato::Otro;
@@ -222,6 +225,7 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
         d.m_tipos << tipo;
         d.m_indices.insert(nombre.toLower(), indice);
         clavesSql << clave;
+        sqlCampos << sql;
         expresiones << sql + QStringLiteral(" AS c%1").arg(indice);
         valoresSelect += valores;
     }
@@ -229,6 +233,28 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
         throw ErrorReporte(ErrorReporte::PlantillaInvalida,
                            QStringLiteral("La plantilla de reporte «%1» no muestra ningún campo.").arg(p.nombre));
 
+    // Summed in the database: the aggregated fields that no group takes as
+    // its value are summed per combination of all the other columns (with
+    // none of those, the rows are read one by one). A bound constant has no
+    // type of its own on every engine: the sum is of numbers.
+    QStringList agrupar;
+    if (p.sumarEnBase) {
+        QSet<int> sumados;
+        for (const QString &a : refs.agregados)
+            sumados.insert(d.indiceCampo(a));
+        for (const GrupoPlantilla &g : p.grupos)
+            sumados.remove(d.indiceCampo(g.campo));
+        for (int c = 0; c < sqlCampos.size(); ++c) {
+            if (!sumados.contains(c))
+                agrupar << QString::number(c + 1);
+        }
+        for (int c = 0; c < sqlCampos.size() && !agrupar.isEmpty(); ++c) {
+            if (sumados.contains(c))
+                expresiones[c] = QStringLiteral("SUM(CAST(%1 AS %2)) AS c%3")
+                                     .arg(sqlCampos.at(c), m_db.dialecto().tipoReal())
+                                     .arg(c);
+        }
+    }
     QString sql = QStringLiteral("SELECT ") + expresiones.join(QLatin1String(", ")) + QStringLiteral(" FROM ");
     sql += p.datos.consulta.isEmpty() ? p.datos.desde : u'(' + p.datos.consulta + QStringLiteral(") ") + p.datos.alias;
     QStringList condiciones;
@@ -238,6 +264,8 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
         condiciones << seleccion.sql;
     if (!condiciones.isEmpty())
         sql += QStringLiteral(" WHERE ") + condiciones.join(QLatin1String(" AND "));
+    if (!agrupar.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + agrupar.join(QLatin1String(", "));
     // Positions, not expressions: a formula field's values are bound once.
     QStringList orden;
     for (const GrupoPlantilla &g : p.grupos)

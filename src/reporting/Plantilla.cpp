@@ -255,6 +255,38 @@ struct Lector
     }
 };
 
+// Rows the database has summed keep their sums; counts, averages, extremes
+// and ratios of them would count or compare combinations instead of rows.
+void soloSumas(const Lector &lec, const PlantillaReporte &p)
+{
+    const auto columnas = [&](const QList<ColumnaPlantilla> &cols) {
+        for (const ColumnaPlantilla &c : cols) {
+            if ((c.total != Agregado::Ninguno && c.total != Agregado::Suma)
+                || c.calculo == ColumnaPlantilla::Calculo::Razon)
+                lec.fallar(QStringLiteral("sumarEnBase"), QStringLiteral("solo admite sumas y porcentajes"));
+        }
+    };
+    const auto lineas = [&](const QList<LineaPlantilla> &ls) {
+        for (const LineaPlantilla &l : ls) {
+            for (const TextoPlantilla *t : {&l.izquierda, &l.centro, &l.derecha}) {
+                for (const TextoPlantilla::Parte &parte : t->partes) {
+                    if (parte.agregado != Agregado::Ninguno && parte.agregado != Agregado::Suma)
+                        lec.fallar(QStringLiteral("sumarEnBase"), QStringLiteral("solo admite sumas y porcentajes"));
+                }
+            }
+        }
+    };
+    columnas(p.columnas);
+    lineas(p.encabezado);
+    lineas(p.pie);
+    lineas(p.resumen);
+    for (const GrupoPlantilla &g : p.grupos) {
+        columnas(g.columnas);
+        lineas(g.encabezado);
+        lineas(g.pie);
+    }
+}
+
 } // namespace
 
 PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QString &nombre)
@@ -269,7 +301,7 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
     const QJsonObject raiz = doc.object();
     lec.soloClaves(raiz, QString(),
                    {"formato", "titulo", "pagina", "fuente", "datos", "formulas", "encabezado", "pie", "grupos",
-                    "columnas", "resumen", "sinDatos", "soloGrupos"});
+                    "columnas", "resumen", "sinDatos", "soloGrupos", "sumarEnBase"});
     if (lec.texto(raiz, "formato", QString()) != QLatin1String(kFormato))
         lec.fallar(QStringLiteral("formato"), QStringLiteral("se esperaba «%1»").arg(QLatin1String(kFormato)));
 
@@ -278,6 +310,9 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
     p.titulo = lec.texto(raiz, "titulo", QString());
     p.sinDatos = lec.texto(raiz, "sinDatos", QString(), p.sinDatos);
     p.soloGrupos = lec.logico(raiz, "soloGrupos", QString());
+    p.sumarEnBase = lec.logico(raiz, "sumarEnBase", QString());
+    if (p.sumarEnBase && !p.soloGrupos)
+        lec.fallar(QStringLiteral("sumarEnBase"), QStringLiteral("solo sirve con «soloGrupos»"));
 
     if (raiz.contains(QLatin1String("pagina"))) {
         const QString d = QStringLiteral("pagina");
@@ -402,6 +437,8 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
         gp.saltoPagina = lec.logico(g, "saltoPagina", d);
         p.grupos << gp;
     }
+    if (p.sumarEnBase)
+        soloSumas(lec, p);
     return p;
 }
 

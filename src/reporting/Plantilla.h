@@ -71,6 +71,10 @@ namespace norvane::reporte {
 //   "soloGrupos": true                           no detail line per row: the group lines and
 //                                                the summary carry the report (totals of rows
 //                                                that a work table keeps per day)
+//   "sumarEnBase": true                          with "soloGrupos": the database sums the
+//                                                aggregated fields per combination of the
+//                                                other fields, so one row stands for many;
+//                                                only sums and percentages may be asked
 // }
 //
 // linea: { "izquierda": "...", "centro": "...", "derecha": "...",
@@ -249,6 +253,7 @@ public:
     QList<LineaPlantilla> resumen;
     QString sinDatos = QStringLiteral("No se encontraron registros para este reporte.");
     bool soloGrupos = false;
+    bool sumarEnBase = false;
 
     QPageLayout disenoPagina() const;
     const FormulaPlantilla *formula(const QString &nombre) const; // by name, any case

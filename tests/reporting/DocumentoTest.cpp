@@ -64,6 +64,10 @@ TEST(PlantillaReporte, LosErroresNombranLaPlantillaYLaClave)
          "hay que nombrar sus «tablas»"},
         {R"({"formato": "norvane-reporte/1", "datos": {"desde": "T"}, "columnas": [{"campo": "A", "formato": "fecha:3"}]})",
          "el formato «fecha:3» no se conoce"},
+        {base + R"(, "sumarEnBase": true})", "sumarEnBase: solo sirve con «soloGrupos»"},
+        {R"({"formato": "norvane-reporte/1", "datos": {"desde": "T"}, "soloGrupos": true, "sumarEnBase": true,
+            "columnas": [{"campo": "A", "total": "cuenta"}]})",
+         "sumarEnBase: solo admite sumas y porcentajes"},
         {"{", "error de sintaxis"},
     };
     for (const auto &[json, detalle] : casos) {
@@ -219,6 +223,35 @@ TEST_P(DocumentoEnBase, PaginasConEncabezadosRepetidos)
     EXPECT_EQ(gruposVistos, 12);
     const QStringList ultima = doc.textosPagina(doc.paginas() - 1);
     EXPECT_TRUE(ultima.contains(QStringLiteral("12 municipios, 108 filas, 432 casos"))) << ultima.join(u'|').toStdString();
+}
+
+// Group lines only, with the rows summed by the database: the same pages from
+// fewer rows, the selection still applied to each stored row.
+TEST_P(DocumentoEnBase, SumasEnLaBase)
+{
+    filas({{QStringLiteral("Cali"), QStringLiteral("F"), 30, 2000},
+           {QStringLiteral("Cali"), QStringLiteral("M"), 10, 1000},
+           {QStringLiteral("Cali"), QStringLiteral("F"), 5, 1000},
+           {QStringLiteral("Pasto"), QStringLiteral("F"), 5, 100},
+           {QStringLiteral("Pasto"), QStringLiteral("M"), 7, 100}});
+    const auto plantilla = [](bool sumar) -> QByteArray {
+        return QByteArray(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos"}, "soloGrupos": true, )")
+               + (sumar ? R"("sumarEnBase": true, )" : "")
+               + R"("grupos": [{"campo": "Municipio", "pie": [{"izquierda": "{Municipio}", "totales": true}]}],
+                    "columnas": [{"titulo": "Municipio"}, {"campo": "Casos", "total": "suma"},
+                                 {"calculo": {"porcentaje": "Casos"}, "total": "suma"}],
+                    "resumen": [{"izquierda": "Total", "totales": true}]})";
+    };
+    for (const char *formula : {"", "{Prueba_Casos.Sexo} = 'F'"}) {
+        SCOPED_TRACE(formula);
+        auto filaPorFila = abrir(plantilla(false));
+        auto sumadas = abrir(plantilla(true));
+        filaPorFila->setFormulaSeleccion(QString::fromLatin1(formula));
+        sumadas->setFormulaSeleccion(QString::fromLatin1(formula));
+        EXPECT_EQ(sumadas->documento().textosPagina(0), filaPorFila->documento().textosPagina(0));
+        EXPECT_EQ(sumadas->documento().datos().numeroFilas(), 2);
+    }
+    EXPECT_TRUE(abrir(plantilla(true))->documento().textosPagina(0).contains(QStringLiteral("57")));
 }
 
 // A fixed SELECT read as a table: the selection formula names its alias.

@@ -224,13 +224,17 @@ const Clase kClases[4] = {
 };
 
 // Fills the attention table with the four kinds under their markers.
-bool llenarAtenciones(ContextoReporteSalud &ctx, const QString (&marcas)[4])
+bool llenarAtenciones(ContextoReporteSalud &ctx, const QString (&marcas)[4], bool porClase)
 {
     try {
         ConsultaConsultas(ctx, marcas[0]);
         ConsultaProcedimientos(ctx, marcas[1]);
         ConsultaUrgencias(ctx, marcas[2]);
         ConsultaHospitalizacion(ctx, marcas[3]);
+        // Each of the four views reads one kind only.
+        if (porClase)
+            ctx.db.ejecutar(QStringLiteral("CREATE INDEX IX_Rpt_Rips_Tablas_Tipo ON Rpt_Rips_Tablas (Tipo_RIPS)"), {},
+                            "tabla de atenciones");
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;
@@ -242,7 +246,7 @@ bool llenarAtenciones(ContextoReporteSalud &ctx, const QString (&marcas)[4])
 bool cuatroVistas(ContextoReporteSalud &ctx, const QString &archivo, const QString &titulo)
 {
     const std::optional<QString> formula = FormulaDistribucion(ctx, sobreAtenciones());
-    if (!formula || !llenarAtenciones(ctx, {kClases[0].marca, kClases[1].marca, kClases[2].marca, kClases[3].marca}))
+    if (!formula || !llenarAtenciones(ctx, {kClases[0].marca, kClases[1].marca, kClases[2].marca, kClases[3].marca}, true))
         return false;
     EstadoSalud(ctx, QStringLiteral("Escribiendo en Dispositivo..."));
     for (int i = 0; i < 4; ++i) {
@@ -266,7 +270,7 @@ bool RptDistTipoAtencion(ContextoReporteSalud &ctx, bool PorTipoAtencion)
                             QStringLiteral("Distribución Porcentual De Tipo de Usuario por Municipio según Edad y Sexo"));
     const std::optional<QString> formula = FormulaDistribucion(ctx, sobreAtenciones());
     if (!formula
-        || !llenarAtenciones(ctx, {QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("U"), QStringLiteral("H")}))
+        || !llenarAtenciones(ctx, {QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("U"), QStringLiteral("H")}, false))
         return false;
     ctx.form.SeleccionReporte = *formula;
     AbrirPlantillaSalud(ctx, 1, QStringLiteral("dist_tipoatencion.rpt"),

@@ -71,7 +71,14 @@ protected:
         insertar("Soat (Cod_Soat, Nombre_Coat)", {s("00123"), s("SOAT")});
     }
 
-    int filas(int ranura) { return control->reporte(ranura).documento().datos().numeroFilas(); }
+    // The cases a view counts: its report total of the counting field (the
+    // database sums the rows, so rows are not cases).
+    int contados(int ranura, const char *campo = "Casos")
+    {
+        const reporte::DatosReporte &d = control->reporte(ranura).documento().datos();
+        const int k = d.agregado(d.indiceCampo(QString::fromLatin1(campo)));
+        return k < 0 ? -1 : int(d.totales().at(k).suma);
+    }
 
     // Each level-0 group: its categories' shares of it add up to 100 %.
     void porcentajesSuman(int ranura, const char *campo)
@@ -149,7 +156,7 @@ TEST_P(ReportesDistribucion, LasDiecinuevePlantillas)
             reporte::ReporteCargado &r = control->reporte(i + 1);
             ASSERT_TRUE(r.abierto()) << i;
             EXPECT_EQ(r.plantilla()->nombre, c.plantillas[i]);
-            EXPECT_GT(filas(i + 1), 0) << c.plantillas[i].toStdString();
+            EXPECT_GT(contados(i + 1, c.campoConteo), 0) << c.plantillas[i].toStdString();
             porcentajesSuman(i + 1, c.campoConteo);
             if (!c.botones.isEmpty()) {
                 EXPECT_EQ(control->textoBoton(i), c.botones[i]);
@@ -217,7 +224,7 @@ TEST_P(ReportesDistribucion, FormulaSeleccionaLasFilasDeCadaCaso)
         c.preparar(contexto());
         ASSERT_TRUE(c.nacimientos ? RptDistNacimientoPeso(contexto()) : RptFinalidadConsulta(contexto()));
         const QString sql = QString::fromLatin1(c.nacimientos ? nacidos : consultas) + QString::fromUtf8(c.donde);
-        EXPECT_EQ(filas(1), contar(sql)) << control->reporte(1).formulaSeleccion().toStdString();
+        EXPECT_EQ(contados(1), contar(sql)) << control->reporte(1).formulaSeleccion().toStdString();
         EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
         contexto().form = form;
         contexto().filtros = filtros;
@@ -251,8 +258,7 @@ TEST_P(ReportesDistribucion, EdadMalDefinidaYCuatroVistasDeUnaClase)
         ASSERT_TRUE(eas ? RptDistTipoUsuario(contexto()) : RptDistTipoAtencion(contexto(), false));
         const int esperadas[4] = {11, 15, 3, 3};
         for (int n = 1; n <= 4; ++n) {
-            const reporte::DatosReporte &d = control->reporte(n).documento().datos();
-            EXPECT_EQ(d.numeroFilas(), esperadas[n - 1]) << n;
+            EXPECT_EQ(contados(n), esperadas[n - 1]) << n;
             EXPECT_TRUE(control->reporte(n).formulaSeleccion().endsWith(QStringLiteral("{Rpt_Rips_Tablas.Tipo_Rips} = '%1'").arg(n - 1)));
         }
         EXPECT_TRUE(control->reporte(3).campoFormula(QStringLiteral("@Seleccion")).endsWith(QStringLiteral(" En Atenciones por Urgencias")));
@@ -298,7 +304,7 @@ TEST_P(ReportesDistribucion, NutricionSoloEnHospitalizacionYProcedimientosNormal
     EXPECT_EQ(codigos(), (QStringList{s("0456"), s("123"), s("789")}));
     EXPECT_EQ(control->reporte(1).formulaSeleccion(),
               QStringLiteral("({Institucion.Cod_Institucion} = '050010000101' or {Institucion.Cod_INstitucion_Ant} = '050010000101')"));
-    EXPECT_EQ(filas(1), 3);
+    EXPECT_EQ(contados(1), 3);
     EXPECT_EQ(NormalizarProcedimientos(db()), 0);
 }
 
