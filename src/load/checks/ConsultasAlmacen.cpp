@@ -6,7 +6,7 @@ namespace norvane {
 
 namespace {
 
-enum Consulta { Persona = 1, Factura, Inicio, Asociada = 100 };
+enum Consulta { Persona = 1, Factura, Inicio, PersonasRemision, FacturasRemision, Asociada = 100 };
 
 struct TablaNumeral
 {
@@ -107,6 +107,51 @@ bool ConsultasAlmacenBD::facturaAlmacenada(QStringView numFactura, QStringView c
     const bool hay = q.next();
     q.terminar();
     return hay;
+}
+
+std::optional<QList<PersonaDeRemision>> ConsultasAlmacenBD::personasDeRemision(QStringView remision,
+                                                                               qsizetype tope)
+{
+    SqlQuery &q = preparada(
+        PersonasRemision,
+        m_db.dialecto().limitar(QStringLiteral("SELECT Tipo_Documento, Num_Documento, Edad, "
+                                               "Tipo_Edad, Sexo FROM Rips_Usuario WHERE Remision = ?") +
+                                    sinValidacionAjena(QString()),
+                                int(tope) + 1),
+        "usuarios de la remisión");
+    QVariantList valores{remision.toString()};
+    enlazarOperador(valores);
+    q.bindTodos(valores).exec();
+    QList<PersonaDeRemision> l;
+    while (q.next() && l.size() <= tope)
+        l.append(PersonaDeRemision{q.value(0).toString(), q.value(1).toString(),
+                                   PersonaAlmacenada{q.value(2), q.value(3), q.value(4)}});
+    q.terminar();
+    if (l.size() > tope)
+        return std::nullopt;
+    return l;
+}
+
+std::optional<QList<FacturaDeRemision>> ConsultasAlmacenBD::facturasDeRemision(QStringView remision,
+                                                                               qsizetype tope)
+{
+    SqlQuery &q =
+        preparada(FacturasRemision,
+                  m_db.dialecto().limitar(QStringLiteral("SELECT Num_Factura, Cod_IPS FROM "
+                                                         "Rips_Servicios_Facturados WHERE Remision = ?") +
+                                              sinValidacionAjena(QString()),
+                                          int(tope) + 1),
+                  "facturas de la remisión");
+    QVariantList valores{remision.toString()};
+    enlazarOperador(valores);
+    q.bindTodos(valores).exec();
+    QList<FacturaDeRemision> l;
+    while (q.next() && l.size() <= tope)
+        l.append(FacturaDeRemision{q.value(0).toString(), q.value(1).toString()});
+    q.terminar();
+    if (l.size() > tope)
+        return std::nullopt;
+    return l;
 }
 
 InicioFactura ConsultasAlmacenBD::inicioFactura(QStringView codIps, QStringView numFactura)

@@ -22,6 +22,21 @@ struct PersonaAlmacenada
     QVariant sexo;
 };
 
+// A user stored under a remission, with its document.
+struct PersonaDeRemision
+{
+    QString tipoDoc;
+    QString numDoc;
+    PersonaAlmacenada persona;
+};
+
+// An invoice stored under a remission.
+struct FacturaDeRemision
+{
+    QString numFactura;
+    QString codIps;
+};
+
 // The start date of a stored invoice (Rips_Servicios_Facturados).
 struct InicioFactura
 {
@@ -52,6 +67,21 @@ public:
     virtual std::optional<PersonaAlmacenada> persona(QStringView tipoDoc, QStringView numDoc, QStringView remision) = 0;
     // An invoice of that number and provider is stored (any remission).
     virtual bool facturaAlmacenada(QStringView numFactura, QStringView codIps) = 0;
+    // Every user and every invoice stored under the remission, for a
+    // memory that reads them at once; nullopt when there are more than
+    // tope, or where the store cannot tell.
+    virtual std::optional<QList<PersonaDeRemision>> personasDeRemision(QStringView remision, qsizetype tope)
+    {
+        Q_UNUSED(remision);
+        Q_UNUSED(tope);
+        return std::nullopt;
+    }
+    virtual std::optional<QList<FacturaDeRemision>> facturasDeRemision(QStringView remision, qsizetype tope)
+    {
+        Q_UNUSED(remision);
+        Q_UNUSED(tope);
+        return std::nullopt;
+    }
     // The first stored invoice of that provider and number.
     virtual InicioFactura inicioFactura(QStringView codIps, QStringView numFactura) = 0;
     // The contracted invoice-ownership look-up of ValidaFactura: numeral 1
@@ -83,6 +113,8 @@ public:
     void nuevoRegistro() override;
     std::optional<PersonaAlmacenada> persona(QStringView tipoDoc, QStringView numDoc, QStringView remision) override;
     bool facturaAlmacenada(QStringView numFactura, QStringView codIps) override;
+    std::optional<QList<PersonaDeRemision>> personasDeRemision(QStringView remision, qsizetype tope) override;
+    std::optional<QList<FacturaDeRemision>> facturasDeRemision(QStringView remision, qsizetype tope) override;
     InicioFactura inicioFactura(QStringView codIps, QStringView numFactura) override;
     std::optional<DocumentoAsociado> facturaAsociada(int numeral, QStringView codIps, QStringView factura,
                                                      QStringView tipoDoc, QStringView numDoc,

@@ -12,6 +12,14 @@ void agregarPlegado(QString &clave, QStringView texto)
     clave += QChar(0x1f);
 }
 
+bool esAscii(QStringView texto)
+{
+    for (QChar c : texto)
+        if (c.unicode() > 0x7f)
+            return false;
+    return true;
+}
+
 } // namespace
 
 ConsultasEnMemoria::ConsultasEnMemoria(std::unique_ptr<ConsultasAlmacen> base) : m_base(std::move(base)) {}
@@ -22,6 +30,55 @@ void ConsultasEnMemoria::olvidar()
 {
     m_personas.clear();
     m_facturas.clear();
+    m_remisiones.clear();
+    m_personasRemision.clear();
+    m_facturasRemision.clear();
+}
+
+void ConsultasEnMemoria::leerRemision(QStringView remision)
+{
+    QString r;
+    agregarPlegado(r, remision);
+    if (m_remisiones.contains(r))
+        return;
+    avisar(kUsuarios);
+    avisar(kFacturas);
+    auto personas = m_base->personasDeRemision(remision, kTopeRemision);
+    auto facturas = m_base->facturasDeRemision(remision, kTopeRemision);
+    // Bounded across remissions too.
+    if (m_personasRemision.size() + m_facturasRemision.size() >= kTopeRemision) {
+        m_remisiones.clear();
+        m_personasRemision.clear();
+        m_facturasRemision.clear();
+    }
+    m_remisiones.insert(r);
+    if (facturas)
+        for (const FacturaDeRemision &f : *facturas) {
+            QString clave;
+            agregarPlegado(clave, f.numFactura);
+            agregarPlegado(clave, f.codIps);
+            m_facturasRemision.insert(clave);
+        }
+    if (!personas)
+        return;
+    // A document that two rows share is left to the database, which picks one.
+    QHash<QString, std::optional<PersonaAlmacenada>> leidas;
+    for (const PersonaDeRemision &p : *personas) {
+        if (!esAscii(p.tipoDoc) || !esAscii(p.numDoc))
+            return;
+        QString clave;
+        agregarPlegado(clave, p.tipoDoc);
+        agregarPlegado(clave, p.numDoc);
+        clave += r;
+        auto it = leidas.find(clave);
+        if (it == leidas.end())
+            leidas.insert(clave, p.persona);
+        else
+            it->reset();
+    }
+    for (auto it = leidas.cbegin(); it != leidas.cend(); ++it)
+        if (*it)
+            m_personasRemision.insert(it.key(), **it);
 }
 
 std::optional<PersonaAlmacenada> ConsultasEnMemoria::persona(QStringView tipoDoc, QStringView numDoc,
@@ -34,6 +91,10 @@ std::optional<PersonaAlmacenada> ConsultasEnMemoria::persona(QStringView tipoDoc
     const auto it = m_personas.constFind(m_clave);
     if (it != m_personas.cend())
         return *it;
+    leerRemision(remision);
+    const auto leida = m_personasRemision.constFind(m_clave);
+    if (leida != m_personasRemision.cend())
+        return *leida;
     avisar(kUsuarios);
     std::optional<PersonaAlmacenada> p = m_base->persona(tipoDoc, numDoc, remision);
     if (p) {
@@ -49,7 +110,7 @@ bool ConsultasEnMemoria::facturaAlmacenada(QStringView numFactura, QStringView c
     m_clave.clear();
     agregarPlegado(m_clave, numFactura);
     agregarPlegado(m_clave, codIps);
-    if (m_facturas.contains(m_clave))
+    if (m_facturas.contains(m_clave) || m_facturasRemision.contains(m_clave))
         return true;
     avisar(kFacturas);
     const bool hay = m_base->facturaAlmacenada(numFactura, codIps);

@@ -21,6 +21,12 @@ namespace norvane {
 // emptied, which costs little since detail files name their users and
 // invoices in runs of lines. olvidar() empties both; run control calls it
 // before each control file.
+//
+// The first question about a user of a remission reads at once the users
+// and invoices stored under it (up to kTopeRemision of each): a user whose
+// document matches one row answers from there, an invoice too; anything
+// else is asked as above. A remission with a document outside ASCII keeps
+// its users out (the database may fold its letters otherwise).
 class ConsultasEnMemoria : public ConsultasAlmacen
 {
 public:
@@ -28,6 +34,7 @@ public:
     ~ConsultasEnMemoria() override;
 
     static constexpr qsizetype kTope = 10000;
+    static constexpr qsizetype kTopeRemision = 100000;
 
     void olvidar();
 
@@ -60,11 +67,16 @@ private:
         if (m_antes)
             m_antes(tabla);
     }
+    void leerRemision(QStringView remision);
 
     std::unique_ptr<ConsultasAlmacen> m_base;
     std::function<void(const char *)> m_antes;
     QHash<QString, PersonaAlmacenada> m_personas;
     QSet<QString> m_facturas;
+    // What the remissions read at once hold.
+    QSet<QString> m_remisiones;
+    QHash<QString, PersonaAlmacenada> m_personasRemision;
+    QSet<QString> m_facturasRemision;
     QString m_clave; // reused for the look-up keys
 };
 

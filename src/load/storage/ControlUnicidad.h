@@ -84,7 +84,7 @@ public:
 
     static constexpr qsizetype kTopeMemoria = 20000;
     // Invoices of one remission read at once; past it, groups are probed.
-    static constexpr qsizetype kTopeFacturas = 200000;
+    static constexpr qsizetype kTopeFacturas = 100000;
 
     // True when the table is looked up in this load.
     bool controlada(const QString &tabla) const;

@@ -187,7 +187,35 @@ TEST_P(CrucesBD, FilasDeValidacionSoloParaSuOperador)
         EXPECT_EQ(validar.almacen().facturaAlmacenada(u"F0001", kIps), propio) << operador;
         EXPECT_EQ(validar.almacen().persona(u"CC", u"1020304050", kRem).has_value(), propio) << operador;
         EXPECT_EQ(validar.almacen().inicioFactura(kIps, u"F0001").encontrada, propio) << operador;
+        EXPECT_EQ(validar.almacen().personasDeRemision(kRem, 10)->size(), propio ? 1 : 0) << operador;
+        EXPECT_EQ(validar.almacen().facturasDeRemision(kRem, 10)->size(), propio ? 2 : 0) << operador;
     }
+}
+
+// The users and invoices of one remission read at once: those of the
+// remission only, with their values; more than the bound reads nothing.
+TEST_P(CrucesBD, UsuariosYFacturasDeUnaRemision)
+{
+    usuario(QStringLiteral("TI"), QStringLiteral("99"), QStringLiteral("OTRA"), 5, 1, QStringLiteral("M"));
+    ConsultasAlmacenBD almacen(db());
+    const auto personas = almacen.personasDeRemision(kRem, 10);
+    ASSERT_TRUE(personas);
+    ASSERT_EQ(personas->size(), 1);
+    EXPECT_EQ(personas->at(0).tipoDoc, u"CC"_qs);
+    EXPECT_EQ(personas->at(0).numDoc, u"1020304050"_qs);
+    EXPECT_EQ(personas->at(0).persona.edad.toInt(), 30);
+    EXPECT_EQ(personas->at(0).persona.tipoEdad.toInt(), 1);
+    EXPECT_EQ(personas->at(0).persona.sexo.toString(), u"F"_qs);
+    const auto facturas = almacen.facturasDeRemision(kRem, 2);
+    ASSERT_TRUE(facturas);
+    QStringList numeros;
+    for (const FacturaDeRemision &f : *facturas) {
+        EXPECT_EQ(f.codIps, kIps);
+        numeros << f.numFactura;
+    }
+    numeros.sort();
+    EXPECT_EQ(numeros, (QStringList{u"F0001"_qs, u"F0002"_qs}));
+    EXPECT_FALSE(almacen.facturasDeRemision(kRem, 1));
 }
 
 TEST_P(CrucesBD, ConsultaQueFallaRechazaElRegistroYQuedaEnElLog)
