@@ -2,6 +2,7 @@
 
 #include "load/checks/TiposRips.h"
 
+#include <QList>
 #include <QString>
 
 namespace norvane {
@@ -37,6 +38,12 @@ public:
     virtual ~SumideroRechazos() = default;
 
     virtual void rechazar(LoadContext &ctx, const Rechazo &r) = 0;
+    // Several data lines' rejections at once, in their order.
+    virtual void rechazarVarios(LoadContext &ctx, const QList<Rechazo> &l)
+    {
+        for (const Rechazo &r : l)
+            rechazar(ctx, r);
+    }
     // Returns the message as it was shown (a run of one control file drops
     // a database driver's prefix up to "Server]").
     virtual QString rechazarControl(LoadContext &ctx, qint64 numLinea, const QString &mensaje,

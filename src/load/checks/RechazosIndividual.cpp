@@ -2,6 +2,7 @@
 
 #include "common/MonitorProceso.h"
 #include "common/Utilidades.h"
+#include "db/Dialect.h"
 #include "db/SqlQuery.h"
 #include "load/checks/LectorCampos.h"
 #include "load/checks/LoadContext.h"
@@ -34,19 +35,91 @@ TablaRechazos::TablaRechazos(const Database &db) : m_db(db) {}
 
 TablaRechazos::~TablaRechazos() = default;
 
+namespace {
+
+constexpr int kValoresPorFila = 14;
+
+const QString kInsercionRechazos =
+    QStringLiteral("INSERT INTO Rpt_Rechazos (Cod_Usuario_Rpt, Cod_Reporte, Cod_Municipio, Tipo_Registro, "
+                   "Causa_Rechazo, Num_Linea, Tipo_Rechazo, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, "
+                   "Col8, Col9) VALUES ");
+const QString kFilaRechazo = QStringLiteral("(?, ?, '00000', 0, ?, ?, 'RE', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+} // namespace
+
+void TablaRechazos::enlazar(SqlQuery &q, const FilaRechazo &f)
+{
+    q.bind(f.operador).bind(f.codigoReporte).bind(f.causa).bind(f.numLinea);
+    for (int i = 0; i < 10; ++i)
+        q.bind(f.columnas.value(i));
+}
+
 void TablaRechazos::insertar(const FilaRechazo &f)
 {
     if (!m_insertar)
-        m_insertar = std::make_unique<SqlQuery>(
-            m_db,
-            QStringLiteral("INSERT INTO Rpt_Rechazos (Cod_Usuario_Rpt, Cod_Reporte, Cod_Municipio, Tipo_Registro, "
-                           "Causa_Rechazo, Num_Linea, Tipo_Rechazo, Col0, Col1, Col2, Col3, Col4, Col5, Col6, Col7, "
-                           "Col8, Col9) VALUES (?, ?, '00000', 0, ?, ?, 'RE', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            "fila de rechazo");
-    m_insertar->bind(f.operador).bind(f.codigoReporte).bind(f.causa).bind(f.numLinea);
-    for (int i = 0; i < 10; ++i)
-        m_insertar->bind(f.columnas.value(i));
+        m_insertar = std::make_unique<SqlQuery>(m_db, kInsercionRechazos + kFilaRechazo, "fila de rechazo");
+    enlazar(*m_insertar, f);
     m_insertar->exec();
+}
+
+SqlQuery &TablaRechazos::sentencia(int filas)
+{
+    const bool lote = filas == m_db.dialecto().filasPorInsercion(kValoresPorFila);
+    std::unique_ptr<SqlQuery> &q = lote ? m_lote : m_resto;
+    int &hechas = lote ? m_filasLote : m_filasResto;
+    if (!q || hechas != filas) {
+        QString sql = kInsercionRechazos;
+        for (int k = 0; k < filas; ++k)
+            sql += (k ? QStringLiteral(", ") : QString()) + kFilaRechazo;
+        q.reset();
+        q = std::make_unique<SqlQuery>(m_db, sql, "filas de rechazo");
+        hechas = filas;
+    }
+    return *q;
+}
+
+QStringList TablaRechazos::insertarVarias(const QList<FilaRechazo> &filas)
+{
+    QStringList errores(filas.size(), QString());
+    const int porSentencia = qMax(1, m_db.dialecto().filasPorInsercion(kValoresPorFila));
+    qsizetype k = 0;
+    while (k < filas.size()) {
+        const int n = int(qMin<qsizetype>(porSentencia, filas.size() - k));
+        if (n == 1) {
+            try {
+                insertar(filas[k]);
+            } catch (const DbError &e) {
+                m_insertar->descartarEnlaces();
+                errores[k] = e.mensaje();
+            }
+            ++k;
+            continue;
+        }
+        try {
+            PuntoGuardado punto(m_db, QStringLiteral("rechazos_lote"));
+            SqlQuery &q = sentencia(n);
+            q.descartarEnlaces();
+            for (int j = 0; j < n; ++j)
+                enlazar(q, filas[k + j]);
+            q.exec();
+            punto.liberar();
+        } catch (const DbError &) {
+            // One row refused spoils the statement: each row again alone.
+            for (int j = 0; j < n; ++j) {
+                try {
+                    PuntoGuardado punto(m_db, QStringLiteral("rechazos_fila"));
+                    if (m_insertar)
+                        m_insertar->descartarEnlaces();
+                    insertar(filas[k + j]);
+                    punto.liberar();
+                } catch (const DbError &e) {
+                    errores[k + j] = e.mensaje();
+                }
+            }
+        }
+        k += n;
+    }
+    return errores;
 }
 
 RechazosIndividual::RechazosIndividual(GrillasRechazos &grillas, TablaRechazos *tabla)
@@ -71,7 +144,43 @@ FilaRechazo RechazosIndividual::filaTabla(const QString &operador, const Rechazo
     return f;
 }
 
+void RechazosIndividual::anotarFalla(LoadContext &ctx, const Rechazo &r, const QString &error)
+{
+    // The procedures writer has always written ", " here.
+    ctx.monitor.lineaProceso(QStringLiteral("     Línea ") + QString::number(r.numLinea) +
+                             (r.tipo == TipoArchivo::AP ? QStringLiteral(", ") : QStringLiteral(". ")) +
+                             error);
+}
+
 void RechazosIndividual::rechazar(LoadContext &ctx, const Rechazo &r)
+{
+    enGrilla(ctx, r);
+    if (!m_tabla)
+        return;
+    try {
+        m_tabla->insertar(filaTabla(ctx.parametros.CodUsuarioActual, r));
+    } catch (const DbError &e) {
+        anotarFalla(ctx, r, e.mensaje());
+    }
+}
+
+void RechazosIndividual::rechazarVarios(LoadContext &ctx, const QList<Rechazo> &l)
+{
+    QList<FilaRechazo> filas;
+    for (const Rechazo &r : l) {
+        enGrilla(ctx, r);
+        if (m_tabla)
+            filas << filaTabla(ctx.parametros.CodUsuarioActual, r);
+    }
+    if (!m_tabla)
+        return;
+    const QStringList errores = m_tabla->insertarVarias(filas);
+    for (qsizetype i = 0; i < l.size(); ++i)
+        if (!errores.at(i).isEmpty())
+            anotarFalla(ctx, l.at(i), errores.at(i));
+}
+
+void RechazosIndividual::enGrilla(LoadContext &ctx, const Rechazo &r)
 {
     const DisposicionGrilla d = disposicionGrilla(r.tipo, r.estructura);
     ctx.CodReporte = QString::number(codigoReporte(r.tipo));
@@ -95,16 +204,6 @@ void RechazosIndividual::rechazar(LoadContext &ctx, const Rechazo &r)
         // the start of the last field walked.
         g.fijarCelda(fila, d.resto, restoDesde(linea, r.tipo == TipoArchivo::AD ? inicio : inicioUltimo));
         g.fijarCelda(fila, d.mensaje, r.mensaje);
-    }
-    if (!m_tabla)
-        return;
-    try {
-        m_tabla->insertar(filaTabla(ctx.parametros.CodUsuarioActual, r));
-    } catch (const DbError &e) {
-        // The procedures writer has always written ", " here.
-        ctx.monitor.lineaProceso(QStringLiteral("     Línea ") + QString::number(r.numLinea) +
-                                 (r.tipo == TipoArchivo::AP ? QStringLiteral(", ") : QStringLiteral(". ")) +
-                                 e.mensaje());
     }
 }
 

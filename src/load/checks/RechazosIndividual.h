@@ -30,10 +30,22 @@ public:
     ~TablaRechazos();
     // Throws DbError.
     void insertar(const FilaRechazo &f);
+    // The rows in their order, many per statement where the engine takes
+    // them; a statement the database refuses is written again row by row,
+    // each undone alone when refused. For each row: empty, or the error
+    // of its insert.
+    QStringList insertarVarias(const QList<FilaRechazo> &filas);
 
 private:
+    SqlQuery &sentencia(int filas);
+    static void enlazar(SqlQuery &q, const FilaRechazo &f);
+
     const Database &m_db;
     std::unique_ptr<SqlQuery> m_insertar;
+    std::unique_ptr<SqlQuery> m_lote; // of m_filasLote rows
+    int m_filasLote = 0;
+    std::unique_ptr<SqlQuery> m_resto; // of m_filasResto rows
+    int m_filasResto = 0;
 };
 
 // The rejections of a run of one control file (AdicionaGrillaRechazos<XX>
@@ -49,6 +61,8 @@ public:
     RechazosIndividual(GrillasRechazos &grillas, TablaRechazos *tabla);
 
     void rechazar(LoadContext &ctx, const Rechazo &r) override;
+    // The rows of Rpt_Rechazos go in together.
+    void rechazarVarios(LoadContext &ctx, const QList<Rechazo> &l) override;
     QString rechazarControl(LoadContext &ctx, qint64 numLinea, const QString &mensaje,
                             const QString &registro) override;
 
@@ -56,6 +70,9 @@ public:
     static FilaRechazo filaTabla(const QString &operador, const Rechazo &r);
 
 private:
+    void enGrilla(LoadContext &ctx, const Rechazo &r);
+    static void anotarFalla(LoadContext &ctx, const Rechazo &r, const QString &error);
+
     GrillasRechazos &m_grillas;
     TablaRechazos *m_tabla;
 };

@@ -191,10 +191,10 @@ void AlmacenRegistros::escribirPendientes(const char *tabla)
     }
     // What the lines left, in line order.
     bool fallo = false;
+    QList<Rechazo> rechazos;
     for (const Evento &e : m_eventos) {
         if (e.fila < 0) {
-            if (m_destino)
-                m_destino->rechazar(m_ctx, e.rechazo);
+            rechazos << e.rechazo;
             continue;
         }
         const Pendiente &p = m_pendientes[size_t(e.fila)];
@@ -202,13 +202,13 @@ void AlmacenRegistros::escribirPendientes(const char *tabla)
             fallo = true;
             m_ctx.monitor.sumarContador(MonitorProceso::Insertados, -1);
             m_ctx.monitor.sumarContador(MonitorProceso::Rechazados);
-            if (m_destino)
-                m_destino->rechazar(
-                    m_ctx, Rechazo{p.mapa->tipoRechazo, p.estructura, p.numLinea, p.mensaje, p.linea});
+            rechazos << Rechazo{p.mapa->tipoRechazo, p.estructura, p.numLinea, p.mensaje, p.linea};
         } else if (!p.remisionAgrupada.isEmpty()) {
             m_remisionesAgrupadas.insert(p.remisionAgrupada);
         }
     }
+    if (m_destino && !rechazos.isEmpty())
+        m_destino->rechazarVarios(m_ctx, rechazos);
     m_pendientes.clear();
     m_eventos.clear();
     // A refused row may sit in the duplicate control's memory: what the

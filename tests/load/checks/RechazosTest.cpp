@@ -226,6 +226,68 @@ TEST_P(TablaRechazosBD, FilasDeRptRechazos)
         << c.monitor.textoProceso().toStdString();
 }
 
+// Rejections handed over together leave the same rows of Rpt_Rechazos, grid
+// rows and log lines as one by one, across several statements; a row the
+// database refuses (a second message of one line, under a unique index on
+// the line number) loses only itself.
+TEST_P(TablaRechazosBD, VariasALaVezComoUnaAUna)
+{
+    db().ejecutar(QStringLiteral("CREATE UNIQUE INDEX UX_Prueba_Linea ON Rpt_Rechazos (Num_Linea)"));
+    QList<Rechazo> l;
+    for (int i = 1; i <= 1200; ++i)
+        l << Rechazo{i % 3 ? TipoArchivo::AC : TipoArchivo::AP, Estructura::IPS, i,
+                     QStringLiteral("Causa %1").arg(i), QStringLiteral("F%1,IPS,CC,%1").arg(i)};
+    l.insert(700,
+             Rechazo{TipoArchivo::AP, Estructura::IPS, 700, QStringLiteral("Otra"), QStringLiteral("x")});
+    // Rows, log and grids of a run.
+    auto correr = [&](bool juntos) {
+        db().ejecutar(QStringLiteral("DELETE FROM Rpt_Rechazos"));
+        ParametrosCarga p;
+        p.CodUsuarioActual = QStringLiteral("OPER1");
+        ContextoPrueba c(p);
+        GrillasRechazos grillas;
+        TablaRechazos tabla(db());
+        RechazosIndividual s(grillas, &tabla);
+        if (juntos) {
+            // As the store hands them over: inside the file's transaction.
+            Transaccion tx(db());
+            s.rechazarVarios(*c.ctx, l);
+            tx.confirmar();
+        } else {
+            for (const Rechazo &r : l)
+                s.rechazar(*c.ctx, r);
+        }
+        QStringList salida;
+        SqlQuery q(db(),
+                   QStringLiteral("SELECT Cod_Usuario_Rpt, Cod_Reporte, Causa_Rechazo, Num_Linea, Col0, "
+                                  "Col1, Col2, Col3 FROM Rpt_Rechazos ORDER BY Num_Linea"));
+        q.exec();
+        while (q.next()) {
+            QStringList fila;
+            for (int i = 0; i < 8; ++i)
+                fila << q.value(i).toString();
+            salida << fila.join(u'|');
+        }
+        salida << c.monitor.textoProceso();
+        for (TipoArchivo t : {TipoArchivo::AC, TipoArchivo::AP}) {
+            const GrillaRechazos &g = grillas.grilla(t);
+            for (int f = 0; f < g.filas(); ++f)
+                for (int k = 0; k < g.columnas(); ++k)
+                    salida << g.celda(f, k);
+        }
+        return salida;
+    };
+    const QStringList unaAUna = correr(false);
+    const QStringList juntas = correr(true);
+    EXPECT_EQ(juntas, unaAUna);
+    // 1200 rows, then the log: the second message of line 700 is the one lost.
+    ASSERT_GT(unaAUna.size(), 1200);
+    EXPECT_TRUE(unaAUna.at(699).startsWith(QStringLiteral("OPER1|2103168|Causa 700|")))
+        << unaAUna.at(699).toStdString();
+    EXPECT_TRUE(unaAUna.at(1200).startsWith(QStringLiteral("\n     Línea 700, ")))
+        << unaAUna.at(1200).toStdString();
+}
+
 NORVANE_EN_AMBOS_MOTORES(TablaRechazosBD);
 
 } // namespace
