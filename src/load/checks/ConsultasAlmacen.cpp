@@ -109,25 +109,33 @@ bool ConsultasAlmacenBD::facturaAlmacenada(QStringView numFactura, QStringView c
     return hay;
 }
 
-std::optional<QList<PersonaDeRemision>> ConsultasAlmacenBD::personasDeRemision(QStringView remision,
-                                                                               qsizetype tope)
+bool ConsultasAlmacenBD::filasDeRemision(int clave, const QString &select, const char *contexto,
+                                         QStringView remision, qsizetype tope,
+                                         const std::function<void(SqlQuery &)> &fila)
 {
-    SqlQuery &q = preparada(
-        PersonasRemision,
-        m_db.dialecto().limitar(QStringLiteral("SELECT Tipo_Documento, Num_Documento, Edad, "
-                                               "Tipo_Edad, Sexo FROM Rips_Usuario WHERE Remision = ?") +
-                                    sinValidacionAjena(QString()),
-                                int(tope) + 1),
-        "usuarios de la remisión");
+    SqlQuery &q = preparada(clave, m_db.dialecto().limitar(select + sinValidacionAjena(QString()), int(tope) + 1),
+                            contexto);
     QVariantList valores{remision.toString()};
     enlazarOperador(valores);
     q.bindTodos(valores).exec();
-    QList<PersonaDeRemision> l;
-    while (q.next() && l.size() <= tope)
-        l.append(PersonaDeRemision{q.value(0).toString(), q.value(1).toString(),
-                                   PersonaAlmacenada{q.value(2), q.value(3), q.value(4)}});
+    qsizetype n = 0;
+    while (q.next() && ++n <= tope)
+        fila(q);
     q.terminar();
-    if (l.size() > tope)
+    return n <= tope;
+}
+
+std::optional<QList<PersonaDeRemision>> ConsultasAlmacenBD::personasDeRemision(QStringView remision,
+                                                                               qsizetype tope)
+{
+    QList<PersonaDeRemision> l;
+    if (!filasDeRemision(PersonasRemision,
+                         QStringLiteral("SELECT Tipo_Documento, Num_Documento, Edad, Tipo_Edad, Sexo "
+                                        "FROM Rips_Usuario WHERE Remision = ?"),
+                         "usuarios de la remisión", remision, tope, [&l](SqlQuery &q) {
+                             l.append(PersonaDeRemision{q.value(0).toString(), q.value(1).toString(),
+                                                        PersonaAlmacenada{q.value(2), q.value(3), q.value(4)}});
+                         }))
         return std::nullopt;
     return l;
 }
@@ -135,21 +143,13 @@ std::optional<QList<PersonaDeRemision>> ConsultasAlmacenBD::personasDeRemision(Q
 std::optional<QList<FacturaDeRemision>> ConsultasAlmacenBD::facturasDeRemision(QStringView remision,
                                                                                qsizetype tope)
 {
-    SqlQuery &q =
-        preparada(FacturasRemision,
-                  m_db.dialecto().limitar(QStringLiteral("SELECT Num_Factura, Cod_IPS FROM "
-                                                         "Rips_Servicios_Facturados WHERE Remision = ?") +
-                                              sinValidacionAjena(QString()),
-                                          int(tope) + 1),
-                  "facturas de la remisión");
-    QVariantList valores{remision.toString()};
-    enlazarOperador(valores);
-    q.bindTodos(valores).exec();
     QList<FacturaDeRemision> l;
-    while (q.next() && l.size() <= tope)
-        l.append(FacturaDeRemision{q.value(0).toString(), q.value(1).toString()});
-    q.terminar();
-    if (l.size() > tope)
+    if (!filasDeRemision(FacturasRemision,
+                         QStringLiteral("SELECT Num_Factura, Cod_IPS FROM Rips_Servicios_Facturados "
+                                        "WHERE Remision = ?"),
+                         "facturas de la remisión", remision, tope, [&l](SqlQuery &q) {
+                             l.append(FacturaDeRemision{q.value(0).toString(), q.value(1).toString()});
+                         }))
         return std::nullopt;
     return l;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -122,6 +123,10 @@ public:
 
 private:
     SqlQuery &preparada(int clave, const QString &sql, const char *contexto);
+    // Hands each row of a look-up of one remission to fila; false when
+    // there are more than tope.
+    bool filasDeRemision(int clave, const QString &select, const char *contexto, QStringView remision,
+                         qsizetype tope, const std::function<void(SqlQuery &)> &fila);
 
     // The condition on Tipo_RIPS of a table (alias) and the value it binds.
     QString sinValidacionAjena(const QString &alias) const;
