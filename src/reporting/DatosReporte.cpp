@@ -51,6 +51,15 @@ int DatosReporte::segmentoDeFila(int nivel, int fila) const
     return int(it - g.begin()) - 1;
 }
 
+void DatosReporte::agregarValor(QVariant &&v)
+{
+    if (m_bloques.isEmpty() || m_bloques.last().size() == kTamBloque) {
+        m_bloques.emplaceBack();
+        m_bloques.last().reserve(kTamBloque);
+    }
+    m_bloques.last().append(std::move(v));
+}
+
 bool esCampoEspecial(const QString &nombre)
 {
     static const char *const especiales[] = {"TituloReporte", "Pagina", "Paginas", "FechaImpresion", "HoraImpresion",
@@ -317,28 +326,52 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
         q.bindTodos(valoresSelect);
         q.bindTodos(seleccion.valores);
         q.exec();
-        QList<QVariant> fila(nCampos);
+        // Dates read the same on every engine (ISO text on SQLite).
+        const auto comoDato = [&](int c, const QVariant &v) -> QVariant {
+            if (d.m_tipos.at(c) == TipoDato::Fecha)
+                return dialecto.leerFecha(v);
+            const QDateTime dt = dialecto.leerFechaHora(v);
+            return dt.isValid() ? QVariant(dt) : v;
+        };
+        // A listing repeats the same few dates on thousands of rows, and
+        // reading a text as a local date and time costs far more than the rest
+        // of the row: each distinct text of a column is read once.
+        constexpr qsizetype kMaxLeidas = 20000;
+        QList<QHash<QString, QVariant>> leidas(nCampos);
+        // Each value goes straight into the rows, moved, never copied: a
+        // listing holds millions of them.
         while (q.next()) {
             const int n = d.m_filas;
             for (int c = 0; c < nCampos; ++c) {
                 QVariant v = q.value(c);
-                // Dates read the same on every engine (ISO text on SQLite).
-                if (!v.isNull() && d.m_tipos.at(c) == TipoDato::Fecha) {
-                    v = dialecto.leerFecha(v);
-                } else if (!v.isNull() && (d.m_tipos.at(c) == TipoDato::FechaHora || comoFecha.at(c))) {
-                    const QDateTime dt = dialecto.leerFechaHora(v);
-                    if (dt.isValid())
-                        v = dt;
+                const TipoDato tipo = d.m_tipos.at(c);
+                if (!v.isNull() && (tipo == TipoDato::Fecha || tipo == TipoDato::FechaHora || comoFecha.at(c))) {
+                    if (v.metaType().id() == QMetaType::QString) {
+                        QHash<QString, QVariant> &memo = leidas[c];
+                        const QString texto = v.toString();
+                        const auto it = memo.constFind(texto);
+                        if (it != memo.cend()) {
+                            v = *it;
+                        } else {
+                            v = comoDato(c, v);
+                            if (memo.size() >= kMaxLeidas)
+                                memo.clear();
+                            memo.insert(texto, v);
+                        }
+                    } else {
+                        v = comoDato(c, v);
+                    }
                 }
-                fila[c] = v;
+                d.agregarValor(std::move(v));
             }
+            ++d.m_filas;
             // The first level whose value changes opens new groups there and below.
             int cambio = int(claves.size());
             if (n == 0) {
                 cambio = 0;
             } else {
                 for (int k = 0; k < claves.size(); ++k) {
-                    if (!mismoValor(fila.at(claves.at(k)), d.valor(n - 1, claves.at(k)))) {
+                    if (!mismoValor(d.valor(n, claves.at(k)), d.valor(n - 1, claves.at(k)))) {
                         cambio = k;
                         break;
                     }
@@ -355,10 +388,8 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
                 if (k > 0)
                     ++d.m_grupos[k - 1].last().subgrupos;
             }
-            d.m_valores += fila;
-            ++d.m_filas;
             for (int a = 0; a < nAgregados; ++a) {
-                const QVariant &v = fila.at(d.m_agregados.at(a));
+                const QVariant &v = d.valor(n, d.m_agregados.at(a));
                 d.m_totales[a].agregar(v);
                 for (auto &nivel : d.m_grupos)
                     nivel.last().acumulados[a].agregar(v);

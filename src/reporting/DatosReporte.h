@@ -51,7 +51,11 @@ public:
     // Index of a field by any name the template uses for it; -1 when none.
     int indiceCampo(const QString &nombre) const { return m_indices.value(nombre.toLower(), -1); }
     TipoDato tipoCampo(int campo) const { return m_tipos.at(campo); }
-    const QVariant &valor(int fila, int campo) const { return m_valores.at(qsizetype(fila) * m_nombres.size() + campo); }
+    const QVariant &valor(int fila, int campo) const
+    {
+        const qsizetype i = qsizetype(fila) * m_nombres.size() + campo;
+        return m_bloques.at(i >> kBitsBloque).at(i & (kTamBloque - 1));
+    }
 
     int niveles() const { return m_grupos.size(); }
     const QList<SegmentoGrupo> &grupos(int nivel) const { return m_grupos.at(nivel); }
@@ -68,7 +72,13 @@ private:
     QStringList m_nombres;
     QList<TipoDato> m_tipos;
     QHash<QString, int> m_indices;
-    QList<QVariant> m_valores;
+    // The values row after row, in blocks of fixed size: a listing holds
+    // millions, and one growing array would be copied and its memory touched
+    // anew at every doubling.
+    static constexpr int kBitsBloque = 16;
+    static constexpr qsizetype kTamBloque = qsizetype(1) << kBitsBloque;
+    void agregarValor(QVariant &&v);
+    QList<QList<QVariant>> m_bloques;
     int m_filas = 0;
     QList<QList<SegmentoGrupo>> m_grupos;
     QList<int> m_agregados;

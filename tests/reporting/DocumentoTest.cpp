@@ -2,6 +2,7 @@
 #include "reporting/Formato.h"
 #include "reporting/ReporteCargado.h"
 #include "db/Schema.h"
+#include "db/SqlQuery.h"
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
@@ -307,6 +308,54 @@ TEST_P(DocumentoEnBase, FechasIgualesEnCadaMotor)
     r->setFormulaSeleccion(QStringLiteral("{Prueba_Fechas.Fecha} = Date(2004, 3, 15)"));
     EXPECT_EQ(r->documento().textosPagina(0), (QStringList{QStringLiteral("15 de marzo de 2004"), QStringLiteral("15/03/2004 10:30"),
                                                            QStringLiteral("07:45"), QStringLiteral("15/03/2004")}));
+}
+
+// 70,000 rows of three fields: rows that straddle the storage's blocks keep
+// their values, the groups and sums span them, and a date repeated on
+// thousands of rows reads as itself on every row, nulls as nulls.
+TEST_P(DocumentoEnBase, MuchasFilasConFechasRepetidas)
+{
+    constexpr int kFilas = 70000;
+    const Tabla t = Tabla(QStringLiteral("Prueba_Volumen"))
+                        .texto(QStringLiteral("Grupo"), 1)
+                        .fecha(QStringLiteral("Fecha"))
+                        .entero(QStringLiteral("Numero"));
+    for (const QString &s : ddlCrearTabla(t, db().dialecto()))
+        db().ejecutar(s);
+    const auto fechaDe = [](int i) { return i % 3 == 0 ? QDate() : QDate(2024, 1, 1 + i % 2); };
+    {
+        Transaccion tx(db());
+        for (int i = 0; i < kFilas; i += 500) {
+            QStringList marcas;
+            QVariantList valores;
+            for (int j = i; j < i + 500; ++j) {
+                marcas << QStringLiteral("(?, ?, ?)");
+                const QDate f = fechaDe(j);
+                valores << (j < 40000 ? QStringLiteral("A") : QStringLiteral("B"))
+                        << (f.isValid() ? db().dialecto().valorFecha(f) : QVariant()) << j;
+            }
+            db().ejecutar(QStringLiteral("INSERT INTO Prueba_Volumen VALUES ") + marcas.join(QStringLiteral(", ")), valores);
+        }
+        tx.confirmar();
+    }
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Volumen", "orden": ["Numero"]},
+        "grupos": [{"campo": "Grupo", "pie": [{"izquierda": "Total", "totales": true}]}],
+        "columnas": [{"campo": "Fecha", "formato": "fecha"}, {"campo": "Numero", "total": "suma"}]})");
+    const DatosReporte &d = r->documento().datos();
+    ASSERT_EQ(d.numeroFilas(), kFilas);
+    const int fecha = d.indiceCampo(QStringLiteral("Fecha")), numero = d.indiceCampo(QStringLiteral("Numero"));
+    int malas = 0;
+    for (int i = 0; i < kFilas; ++i) {
+        const QVariant f = d.valor(i, fecha);
+        const bool bien = d.valor(i, numero).toInt() == i && (fechaDe(i).isValid() ? f.toDate() == fechaDe(i) : f.isNull());
+        malas += bien ? 0 : 1;
+    }
+    EXPECT_EQ(malas, 0);
+    ASSERT_EQ(d.grupos(0).size(), 2);
+    EXPECT_EQ(d.grupos(0).at(1).inicio, 40000);
+    const int k = d.agregado(numero);
+    EXPECT_EQ(d.grupos(0).at(0).acumulados.at(k).suma, 39999.0 * 40000 / 2);
+    EXPECT_EQ(d.totales().at(k).suma, double(kFilas - 1) * kFilas / 2);
 }
 
 NORVANE_EN_AMBOS_MOTORES(DocumentoEnBase);
