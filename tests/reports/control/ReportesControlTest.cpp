@@ -231,6 +231,17 @@ TEST_P(ReportesControl, Reingresos)
     const reporte::DatosReporte &ind = control->reporte(2).documento().datos();
     EXPECT_EQ(ind.numeroFilas(), 6);
     EXPECT_EQ(ind.totales().at(ind.agregado(ind.indiceCampo(QStringLiteral("Reingreso")))).suma, 2.0);
+    // It prints each provider's figures and the report's, no line per emergency
+    // (a total line draws its figures before its label).
+    const QStringList pagina = control->reporte(2).documento().textosPagina(0);
+    const auto cifras = [&](const QString &rotulo) {
+        const qsizetype i = pagina.indexOf(rotulo);
+        return i < 3 ? QStringList() : pagina.mid(i - 3, 3);
+    };
+    EXPECT_EQ(cifras(QStringLiteral("IPS NORTE")), (QStringList{QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("40,00 %")}));
+    EXPECT_EQ(cifras(QStringLiteral("Total del reporte")),
+              (QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("33,33 %")}));
+    EXPECT_FALSE(pagina.contains(QStringLiteral("500")));
 
     ASSERT_TRUE(RptReingresosProcedimiento(contexto()));
     // After the procedures of 4 and 1 June; not the one of its own day, nor
