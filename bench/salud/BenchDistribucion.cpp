@@ -8,14 +8,11 @@
 // best of three runs.
 
 #include "MedicionSalud.h"
-#include "common/Mensajes.h"
 #include "db/SqlQuery.h"
-#include "reporting/ControlReportes.h"
 #include "reporting/DocumentoReporte.h"
 #include "reports/health/ReportesDistribucion.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 using namespace norvane;
 using namespace norvane::salud;
@@ -66,11 +63,8 @@ int main(int argc, char **argv)
                << db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(f[0])).toLongLong();
     salida << '\n';
 
-    MensajesSinInterfaz mensajes;
-    ModeloRangos rangos;
-    QTemporaryDir dir;
-    reporte::ControlReportes control(db, dir.path());
-    ContextoReporteSalud ctx{db, QStringLiteral("BENCH"), control, mensajes, rangos};
+    bench::EntornoSalud entorno(db);
+    ContextoReporteSalud &ctx = entorno.ctx;
     ctx.form.FechaInicioReporte = inicio;
     ctx.form.FechaFinReporte = fin;
     ctx.municipioUso = QStringLiteral("05001");

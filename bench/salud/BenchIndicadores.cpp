@@ -9,14 +9,11 @@
 // without a regional get regional 1. Times are the best of three runs.
 
 #include "MedicionSalud.h"
-#include "common/Mensajes.h"
 #include "db/SqlQuery.h"
-#include "reporting/ControlReportes.h"
 #include "reporting/DocumentoReporte.h"
 #include "reports/health/ReportesIndicadores.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 using namespace norvane;
 using namespace norvane::salud;
@@ -46,11 +43,8 @@ int main(int argc, char **argv)
            << db.escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta WHERE Tipo_Dx_Principal IN (2, 3)")).toLongLong()
            << "; período " << inicio.toString(Qt::ISODate) << " a " << fin.toString(Qt::ISODate) << '\n';
 
-    MensajesSinInterfaz mensajes;
-    ModeloRangos rangos;
-    QTemporaryDir dir;
-    reporte::ControlReportes control(db, dir.path());
-    ContextoReporteSalud ctx{db, QStringLiteral("BENCH"), control, mensajes, rangos};
+    bench::EntornoSalud entorno(db);
+    ContextoReporteSalud &ctx = entorno.ctx;
     ctx.form.FechaInicioReporte = inicio;
     ctx.form.FechaFinReporte = fin;
     ctx.municipioUso = QStringLiteral("05001");

@@ -1,15 +1,19 @@
 #pragma once
 
-// What the public-health benchmarks share: the best of three runs and the
-// database named on the command line.
+// What the public-health benchmarks share: the best of three runs, the
+// database named on the command line and a report context over it.
 
 #include "DestinoBench.h"
+#include "common/Mensajes.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
+#include "reporting/ControlReportes.h"
+#include "reports/health/ContextoReporteSalud.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -47,5 +51,21 @@ inline std::unique_ptr<Database> abrirBench(const QStringList &argumentos, const
     ActualizarEsquema(*abierta.db);
     return std::move(abierta.db);
 }
+
+// The report context of the operator "BENCH" over db, with the viewer's
+// slots and the messages kept off screen.
+struct EntornoSalud
+{
+    explicit EntornoSalud(const Database &db)
+        : control(db, dir.path()), ctx{db, QStringLiteral("BENCH"), control, mensajes, rangos}
+    {
+    }
+
+    MensajesSinInterfaz mensajes;
+    salud::ModeloRangos rangos;
+    QTemporaryDir dir;
+    reporte::ControlReportes control;
+    salud::ContextoReporteSalud ctx;
+};
 
 } // namespace norvane::bench

@@ -295,6 +295,12 @@ bool RptDistUrgenciasDia(ContextoReporteSalud &ctx)
         // Emergencies alone, in the same table.
         CrearTablaAtenciones(ctx);
         ConsultaUrgencias(ctx, kClases[2].marca);
+        // The weekday, 0 Sunday to 6 Saturday, from the days since a Sunday:
+        // the templates' formulas have no weekday of their own.
+        ctx.db.ejecutar(QStringLiteral("UPDATE Rpt_Rips_Tablas SET Dia_Semana = (((")
+                            + ctx.db.dialecto().diasEntre(QStringLiteral("?"), QStringLiteral("Fecha_Consulta"))
+                            + QStringLiteral(") % 7) + 7) % 7"),
+                        {ctx.db.dialecto().valorFecha(QDate(2000, 1, 2))}, "tabla de atenciones");
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;

@@ -21,30 +21,21 @@ struct FuenteAtencion
     const char *causa;
 };
 
-// The weekday of a date, 0 Sunday to 6 Saturday, from the days since a Sunday
-// (the formulas of the templates have no weekday of their own).
-const QDate kDomingo(2000, 1, 2);
-QString diaSemana(const Database &db, const QString &fecha)
-{
-    return QStringLiteral("(((") + db.dialecto().diasEntre(QStringLiteral("?"), fecha) + QStringLiteral(") % 7) + 7) % 7");
-}
-
 void agregarAtenciones(ContextoReporteSalud &ctx, const FuenteAtencion &f, const QString &tipoRips)
 {
     ctx.form.SeleccionReporte.clear();
     const QString t = QString::fromLatin1(f.tabla);
     const QString sql =
         QStringLiteral("INSERT INTO Rpt_Rips_Tablas (Sexo, Edad, Tipo_Edad, Tipo_Usuario, Fecha_Consulta, Cod_IPS, "
-                       "Cod_EAS, Causa_Externa, Tipo_RIPS, Dia_Semana) "
-                       "SELECT U.Sexo, U.Edad, U.Tipo_Edad, U.Tipo_Usuario, S.%2, S.Cod_IPS, U.Cod_EAS, %3, ?, %4 "
+                       "Cod_EAS, Causa_Externa, Tipo_RIPS) "
+                       "SELECT U.Sexo, U.Edad, U.Tipo_Edad, U.Tipo_Usuario, S.%2, S.Cod_IPS, U.Cod_EAS, %3, ? "
                        "FROM %1 S INNER JOIN Rips_Usuario U ON U.Tipo_Documento = S.Tipo_Documento "
                        "AND U.Num_Documento = S.Num_Documento AND U.Remision = S.Remision "
                        "WHERE S.Origen_Rips = 'I' AND S.%2 >= ? AND S.%2 <= ?")
-            .arg(t, QString::fromLatin1(f.fecha), QString::fromLatin1(f.causa), diaSemana(ctx.db, QStringLiteral("S.") + QString::fromLatin1(f.fecha)));
+            .arg(t, QString::fromLatin1(f.fecha), QString::fromLatin1(f.causa));
     const Dialect &d = ctx.db.dialecto();
     ctx.db.ejecutar(sql,
-                    {tipoRips.left(1), d.valorFecha(kDomingo), d.valorFecha(ctx.form.FechaInicioReporte),
-                     d.valorFecha(ctx.form.FechaFinReporte)},
+                    {tipoRips.left(1), d.valorFecha(ctx.form.FechaInicioReporte), d.valorFecha(ctx.form.FechaFinReporte)},
                     "tabla de atenciones");
 }
 

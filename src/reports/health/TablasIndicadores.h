@@ -20,8 +20,8 @@ namespace norvane::salud {
 // procedure, emergency and hospitalisation with its person. A temporary table
 // of the connection, so two workstations never share it. Each service joins
 // the user record of its own remission. The kind marker is stored as one
-// character of text ("C", "0", ...); a tenth column, Dia_Semana, holds the
-// weekday of the service date (0 Sunday to 6 Saturday). Every failure throws DbError and ends
+// character of text ("C", "0", ...); a tenth column, Dia_Semana, is left
+// empty for the report that distributes by weekday. Every failure throws DbError and ends
 // the build: a later step never appends to an older table.
 // ---------------------------------------------------------------------------
 inline const QString kTablaAtenciones = QStringLiteral("Rpt_Rips_Tablas");
