@@ -1,5 +1,10 @@
 #include "FixtureIndicadores.h"
 
+#include "ComunReporte.h"
+#include "reporting/DocumentoReporte.h"
+
+#include <QTemporaryDir>
+
 namespace norvane::prueba {
 
 namespace {
@@ -87,6 +92,19 @@ void PruebaIndicadores::SetUp()
                  "TotalDepto, Cod_IPS)",
                  {codigo, kOtroOperador, s("05001"), 9, 77, s("A000"), 77, 77, kIps1});
     contexto().municipioUso = QStringLiteral("05001");
+}
+
+QStringList PruebaIndicadores::textos(int ranura, const QString &pdf)
+{
+    const reporte::DocumentoReporte &doc = control->reporte(ranura).documento();
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(pdf);
+    EXPECT_TRUE(doc.exportarPdf(ruta));
+    guardarSalida(ruta, pdf);
+    QStringList t;
+    for (int i = 0; i < doc.paginas(); ++i)
+        t += doc.textosPagina(i);
+    return t;
 }
 
 } // namespace norvane::prueba

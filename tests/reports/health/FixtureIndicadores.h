@@ -16,6 +16,9 @@ class PruebaIndicadores : public PruebaSalud
 protected:
     void SetUp() override;
 
+    // Every text drawn on the pages of a slot, and a PDF of it kept when asked.
+    QStringList textos(int ranura, const QString &pdf);
+
     static inline const QString kIps1 = QStringLiteral("050010000101"); // Medellín, north
     static inline const QString kIps2 = QStringLiteral("050020000201"); // Abejorral, north
     static inline const QString kIps3 = QStringLiteral("050880000301"); // Bello, south

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -96,18 +95,6 @@ protected:
         }
     }
 
-    QStringList pdf(int ranura, const QString &nombre)
-    {
-        const reporte::DocumentoReporte &doc = control->reporte(ranura).documento();
-        QTemporaryDir dir;
-        const QString ruta = dir.filePath(nombre);
-        EXPECT_TRUE(doc.exportarPdf(ruta));
-        guardarSalida(ruta, nombre);
-        QStringList t;
-        for (int i = 0; i < doc.paginas(); ++i)
-            t += doc.textosPagina(i);
-        return t;
-    }
     int contar(const QString &sql) { return db().escalar(sql).toInt(); }
 };
 
@@ -162,7 +149,7 @@ TEST_P(ReportesDistribucion, LasDiecinuevePlantillas)
                 EXPECT_EQ(control->textoBoton(i), c.botones[i]);
             }
             if (!vistas.contains(c.plantillas[i]))
-                pdf(i + 1, c.plantillas[i] + QStringLiteral(".pdf"));
+                textos(i + 1, c.plantillas[i] + QStringLiteral(".pdf"));
             vistas << c.plantillas[i];
         }
         EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
@@ -269,7 +256,7 @@ TEST_P(ReportesDistribucion, EdadMalDefinidaYCuatroVistasDeUnaClase)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rips_Tablas")), 3);
     // 1 April 2024 was a Monday.
     EXPECT_EQ(contar(QStringLiteral("SELECT Dia_Semana FROM Rpt_Rips_Tablas WHERE Fecha_Consulta = '2024-04-01'")), 1);
-    const QStringList t = pdf(1, QStringLiteral("dist_causasexternas_dia.pdf"));
+    const QStringList t = textos(1, QStringLiteral("dist_causasexternas_dia.pdf"));
     EXPECT_TRUE(enOrden(t, {s("2 Lunes"), s("3 Martes")})) << t.join(u'|').toStdString();
 }
 

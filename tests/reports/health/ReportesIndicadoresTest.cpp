@@ -55,20 +55,6 @@ protected:
         return -1;
     }
 
-    // Every text drawn on the pages of a slot, and a PDF of it kept when asked.
-    QStringList textos(int ranura, const QString &pdf)
-    {
-        reporte::DocumentoReporte const &doc = control->reporte(ranura).documento();
-        QTemporaryDir dir;
-        const QString ruta = dir.filePath(pdf);
-        EXPECT_TRUE(doc.exportarPdf(ruta));
-        guardarSalida(ruta, pdf);
-        QStringList t;
-        for (int i = 0; i < doc.paginas(); ++i)
-            t += doc.textosPagina(i);
-        return t;
-    }
-
     int filasIndicador(const QString &operador, int codigo)
     {
         return db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rips_Indicadores WHERE Cod_Usuario = ? AND Cod_Reporte = ?"),
