@@ -226,22 +226,26 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     const QString ano = d.anio(QStringLiteral("SF.Fecha_Factura"));
     const QString mes = d.mes(QStringLiteral("SF.Fecha_Factura"));
 
-    // The invoices give value and number, every service record of an
-    // invoice (provider and number; one stored in two remissions is one) an
-    // attention: the six tables add up (UNION ALL). One pass groups them all.
-    QStringList ramas{QStringLiteral("SELECT SF.Cod_IPS AS Cod_IPS, ") + ano + QStringLiteral(" AS Ano, ") + mes
-                      + QStringLiteral(" AS Mes, SF.Neto_Pagar_Contratante AS Valor, SF.Num_Factura AS Factura, 0 AS "
-                                       "Atencion FROM Rips_Servicios_Facturados SF WHERE ")
-                      + filtro};
+    // The invoices give value, each distinct invoice (provider and number;
+    // one stored in two remissions is one) a number, each service record of
+    // it an attention: the branches add up (UNION ALL) and one pass of plain
+    // sums groups them. A COUNT(DISTINCT) over the whole union would sort
+    // every service record, slow on PostgreSQL.
     const QString facturas = QStringLiteral("(SELECT DISTINCT SF.Cod_IPS AS Cod_IPS, SF.Num_Factura AS Num_Factura, ") + ano
                              + QStringLiteral(" AS Ano, ") + mes
                              + QStringLiteral(" AS Mes FROM Rips_Servicios_Facturados SF WHERE ") + filtro
                              + QStringLiteral(") I");
+    QStringList ramas{QStringLiteral("SELECT SF.Cod_IPS AS Cod_IPS, ") + ano + QStringLiteral(" AS Ano, ") + mes
+                          + QStringLiteral(" AS Mes, SF.Neto_Pagar_Contratante AS Valor, 0 AS Factura, 0 AS Atencion FROM "
+                                           "Rips_Servicios_Facturados SF WHERE ")
+                          + filtro,
+                      QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, NULL, CASE WHEN I.Num_Factura IS NULL THEN 0 ELSE 1 END, 0 FROM ")
+                          + facturas};
     QVariantList valores{operador};
-    valores << filtroValores;
+    valores << filtroValores << filtroValores;
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
                           "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
-        ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, NULL, 1 FROM ") + facturas + QStringLiteral(" INNER JOIN ")
+        ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ") + facturas + QStringLiteral(" INNER JOIN ")
                      + QString::fromLatin1(t)
                      + QStringLiteral(" RC ON RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura");
         valores << filtroValores;
@@ -251,7 +255,7 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     db.ejecutar(QStringLiteral("DELETE FROM Rpt_Servicios_Facturados WHERE Cod_Usuario = ?"), {operador}, kContexto);
     db.ejecutar(QStringLiteral("INSERT INTO Rpt_Servicios_Facturados (Cod_IPS, Valor_Factura, Num_Usuarios, Mes, Ano, "
                                "Cod_Usuario, Num_Facturas) SELECT Q.Cod_IPS, SUM(Q.Valor), SUM(Q.Atencion), Q.Mes, Q.Ano, ?, "
-                               "COUNT(DISTINCT Q.Factura) FROM (")
+                               "SUM(Q.Factura) FROM (")
                     + ramas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") Q GROUP BY Q.Cod_IPS, Q.Ano, Q.Mes"),
                 valores, kContexto);
     tx.confirmar();
