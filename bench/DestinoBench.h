@@ -10,21 +10,28 @@
 
 namespace norvane::bench {
 
-inline ParametrosConexion parametrosBench(const QString &destino)
+// The base named on the test server.
+inline ParametrosConexion servidorBench(const QString &base)
 {
     ParametrosConexion p;
-    if (destino.startsWith(QLatin1String("postgresql:"))) {
-        p.motor = Motor::PostgreSQL;
-        p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-        if (!p.puerto)
-            p.puerto = 5432;
-        p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
-        p.baseDatos = destino.mid(11);
-    } else {
-        p.motor = Motor::SQLite;
-        p.baseDatos = destino.startsWith(QLatin1String("sqlite:")) ? destino.mid(7) : destino;
-    }
+    p.motor = Motor::PostgreSQL;
+    p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+    p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
+    if (!p.puerto)
+        p.puerto = 5432;
+    p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
+    p.baseDatos = base;
+    p.tiempoEspera = 0;
+    return p;
+}
+
+inline ParametrosConexion parametrosBench(const QString &destino)
+{
+    if (destino.startsWith(QLatin1String("postgresql:")))
+        return servidorBench(destino.mid(11));
+    ParametrosConexion p;
+    p.motor = Motor::SQLite;
+    p.baseDatos = destino.startsWith(QLatin1String("sqlite:")) ? destino.mid(7) : destino;
     p.tiempoEspera = 0;
     return p;
 }

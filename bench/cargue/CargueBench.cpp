@@ -43,6 +43,7 @@
 
 #include "common/LectorLineas.h"
 #include "common/MonitorProceso.h"
+#include "DestinoBench.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
@@ -95,19 +96,6 @@ double picoMB()
     return 0;
 }
 
-ParametrosConexion conexionPg(const QString &base)
-{
-    ParametrosConexion p;
-    p.motor = Motor::PostgreSQL;
-    p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-    p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-    if (!p.puerto)
-        p.puerto = 5432;
-    p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
-    p.baseDatos = base;
-    p.tiempoEspera = 0;
-    return p;
-}
 
 // "sqlite:<file>" or "postgresql:<database>": the database, created with
 // the schema, the seed tables and the rows the submissions need.
@@ -120,14 +108,14 @@ std::unique_ptr<Database> abrirBase(const QString &destino, QString &error)
             error = QStringLiteral("nombre de base no válido: ") + base;
             return {};
         }
-        auto admin = Database::abrir(conexionPg(QStringLiteral("postgres")));
+        auto admin = Database::abrir(bench::servidorBench(QStringLiteral("postgres")));
         if (!admin.db) {
             error = admin.detalle;
             return {};
         }
         if (!admin.db->escalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {base}).isValid())
             admin.db->ejecutar(QStringLiteral("CREATE DATABASE ") + base);
-        p = conexionPg(base);
+        p = bench::servidorBench(base);
     } else {
         p.motor = Motor::SQLite;
         p.baseDatos = destino.startsWith(QLatin1String("sqlite:")) ? destino.mid(7) : destino;
@@ -156,7 +144,7 @@ std::unique_ptr<Database> abrirBase(const QString &destino, QString &error)
 
 void borrarBasePg(const QString &base)
 {
-    if (auto admin = Database::abrir(conexionPg(QStringLiteral("postgres"))); admin.db)
+    if (auto admin = Database::abrir(bench::servidorBench(QStringLiteral("postgres"))); admin.db)
         admin.db->ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + base);
 }
 
@@ -443,7 +431,7 @@ Resultado masiva(const QString &destino, const QString &control)
     QElapsedTimer t;
     if (destino.startsWith(QLatin1String("postgresql:"))) {
 #ifdef NORVANE_CON_LIBPQ
-        const ParametrosConexion p = conexionPg(destino.mid(11));
+        const ParametrosConexion p = bench::servidorBench(destino.mid(11));
         const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
                                         .arg(p.servidor).arg(p.puerto).arg(p.usuario, p.baseDatos)
                                         .toUtf8();

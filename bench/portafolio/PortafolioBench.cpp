@@ -9,6 +9,7 @@
 
 #include "contracts/Portafolio.h"
 #include "contracts/ui/ModeloCatalogo.h"
+#include "DestinoBench.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
@@ -99,14 +100,8 @@ int main(int argc, char **argv)
     ParametrosConexion par;
     QString basePg;
     if (pg) {
-        par.motor = Motor::PostgreSQL;
-        par.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-        par.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-        if (!par.puerto)
-            par.puerto = 5432;
-        par.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
+        par = bench::servidorBench(QStringLiteral("postgres"));
         basePg = QStringLiteral("norvane_bench_portafolio_%1").arg(QCoreApplication::applicationPid());
-        par.baseDatos = QStringLiteral("postgres");
         auto admin = Database::abrir(par);
         if (!admin.db) {
             salida << "Sin servidor PostgreSQL: " << admin.detalle << Qt::endl;

@@ -17,6 +17,7 @@
 #include "bench/cargue/GeneradorEnvio.h"
 
 #include "common/LectorLineas.h"
+#include "DestinoBench.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
@@ -40,31 +41,18 @@ QTextStream salida(stdout);
 const QString kIps = QStringLiteral("050010000101");
 const QString kBasePg = QStringLiteral("norvane_bench_recepcion");
 
-ParametrosConexion conexionPg(const QString &base)
-{
-    ParametrosConexion p;
-    p.motor = Motor::PostgreSQL;
-    p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-    p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-    if (!p.puerto)
-        p.puerto = 5432;
-    p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
-    p.baseDatos = base;
-    p.tiempoEspera = 0;
-    return p;
-}
 
 // A fresh database with the schema (no seed rows are needed here).
 std::unique_ptr<Database> baseNueva(bool postgres, const QTemporaryDir &dir)
 {
     ParametrosConexion p;
     if (postgres) {
-        auto admin = Database::abrir(conexionPg(QStringLiteral("postgres")));
+        auto admin = Database::abrir(bench::servidorBench(QStringLiteral("postgres")));
         if (!admin.db)
             qFatal("%s", qPrintable(admin.detalle));
         admin.db->ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + kBasePg);
         admin.db->ejecutar(QStringLiteral("CREATE DATABASE ") + kBasePg);
-        p = conexionPg(kBasePg);
+        p = bench::servidorBench(kBasePg);
     } else {
         p.motor = Motor::SQLite;
         p.baseDatos = dir.filePath(QStringLiteral("recepcion.db"));
@@ -86,7 +74,7 @@ void borrarPg(bool postgres, std::unique_ptr<Database> &db)
     db.reset();
     if (!postgres)
         return;
-    if (auto admin = Database::abrir(conexionPg(QStringLiteral("postgres"))); admin.db)
+    if (auto admin = Database::abrir(bench::servidorBench(QStringLiteral("postgres"))); admin.db)
         admin.db->ejecutar(QStringLiteral("DROP DATABASE IF EXISTS ") + kBasePg);
 }
 

@@ -51,8 +51,7 @@ int main(int argc, char **argv)
         return 1;
     const Database &db = *abierta;
     const Dialect &d = db.dialecto();
-    const QDate inicio = d.leerFecha(db.escalar(QStringLiteral("SELECT MIN(Fecha_Consulta) FROM Rips_Consulta")));
-    const QDate fin = d.leerFecha(db.escalar(QStringLiteral("SELECT MAX(Fecha_Consulta) FROM Rips_Consulta")));
+    const auto [inicio, fin] = bench::periodoConsultas(db);
     const char *fuentes[4][2] = {{"Rips_Consulta", "Fecha_Consulta"},
                                  {"Rips_Procedimiento", "Fecha_Procedimiento"},
                                  {"Rips_Urgencia", "Fecha_Ingreso"},

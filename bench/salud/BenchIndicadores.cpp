@@ -32,8 +32,7 @@ int main(int argc, char **argv)
     db.ejecutar(QStringLiteral("UPDATE Municipio SET Num_Regional = 1 WHERE Num_Regional IS NULL"));
     db.ejecutar(QStringLiteral("UPDATE Rips_Consulta SET Tipo_Dx_Principal = 2 WHERE Num_Documento LIKE '%3'"));
     db.ejecutar(QStringLiteral("UPDATE Rips_Consulta SET Tipo_Dx_Principal = 3 WHERE Num_Documento LIKE '%7'"));
-    const QDate fin = db.dialecto().leerFecha(db.escalar(QStringLiteral("SELECT MAX(Fecha_Consulta) FROM Rips_Consulta")));
-    const QDate inicio = db.dialecto().leerFecha(db.escalar(QStringLiteral("SELECT MIN(Fecha_Consulta) FROM Rips_Consulta")));
+    const auto [inicio, fin] = bench::periodoConsultas(db);
     db.ejecutar(QStringLiteral("INSERT INTO PoblacionDANE (Cod_Municipio, Ano, Hombre_Urbana, Hombre_Rural, Mujer_Urbana, "
                                "Mujer_Rural) SELECT M.Cod_Municipio, ?, 4000, 1000, 4000, 1000 FROM Municipio M WHERE NOT EXISTS "
                                "(SELECT 1 FROM PoblacionDANE P WHERE P.Cod_Municipio = M.Cod_Municipio AND P.Ano = ?)"),

@@ -10,6 +10,7 @@
 #include "reporting/ControlReportes.h"
 #include "reports/health/ContextoReporteSalud.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace norvane::bench {
 
@@ -50,6 +52,16 @@ inline std::unique_ptr<Database> abrirBench(const QStringList &argumentos, const
     }
     ActualizarEsquema(*abierta.db);
     return std::move(abierta.db);
+}
+
+// First and last date of the stored consultations: the period the reports run over.
+inline std::pair<QDate, QDate> periodoConsultas(const Database &db)
+{
+    const auto fecha = [&](const char *funcion) {
+        return db.dialecto().leerFecha(
+            db.escalar(QStringLiteral("SELECT %1(Fecha_Consulta) FROM Rips_Consulta").arg(QLatin1String(funcion))));
+    };
+    return {fecha("MIN"), fecha("MAX")};
 }
 
 // The report context of the operator "BENCH" over db, with the viewer's

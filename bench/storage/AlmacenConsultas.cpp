@@ -9,6 +9,7 @@
 // 5432, postgres) and a throwaway database of its own.
 
 #include "common/MonitorProceso.h"
+#include "DestinoBench.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
@@ -167,14 +168,8 @@ int main(int argc, char **argv)
     ParametrosConexion p;
     QString basePg;
     if (pg) {
-        p.motor = Motor::PostgreSQL;
-        p.servidor = qEnvironmentVariable("NORVANE_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-        p.puerto = qEnvironmentVariableIntValue("NORVANE_TEST_PG_PORT");
-        if (!p.puerto)
-            p.puerto = 5432;
-        p.usuario = qEnvironmentVariable("NORVANE_TEST_PG_USER", QStringLiteral("postgres"));
+        p = bench::servidorBench(QStringLiteral("postgres"));
         basePg = QStringLiteral("norvane_bench_%1").arg(QCoreApplication::applicationPid());
-        p.baseDatos = QStringLiteral("postgres");
         auto admin = Database::abrir(p);
         if (!admin.db) {
             salida << "Sin servidor PostgreSQL: " << admin.detalle << Qt::endl;
