@@ -8,9 +8,13 @@
 #include "load/checks/GrillaRechazos.h"
 #include "load/checks/LoadContext.h"
 #include "load/control/CargueRips.h"
+#include "load/storage/ColumnasAlmacen.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -41,6 +45,66 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A fixture set of tests/fixtures/cargue copied to a folder of the test;
+// the path of its control file there.
+inline QString copiarConjunto(const QString &carpeta, const QString &control, const CarpetaEnvio &destino)
+{
+    const QDir origen(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/fixtures/cargue/") + carpeta);
+    for (const QString &n : origen.entryList(QDir::Files))
+        QFile::copy(origen.filePath(n), destino.ruta(n));
+    return destino.ruta(control);
+}
+
+// Every stored row of the loaded-record tables but its load time, sorted.
+inline QStringList filasAlmacenadas(const Database &b)
+{
+    QSet<QString> tablas;
+    for (const MapaTabla &m : todosLosMapas())
+        tablas.insert(QLatin1String(m.tabla));
+    QStringList filas;
+    for (const QString &t : tablas) {
+        SqlQuery q(b, QStringLiteral("SELECT * FROM ") + t);
+        q.exec();
+        while (q.next()) {
+            QStringList valores{t};
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                if (r.fieldName(i).compare(QLatin1String("Fecha_Sistema"), Qt::CaseInsensitive) != 0)
+                    valores << r.value(i).toString();
+            filas << valores.join(u'|');
+        }
+    }
+    filas.sort();
+    return filas;
+}
+
+// The rows of a query, each as its values joined by "|".
+inline QStringList filasConsulta(const Database &b, const QString &sql)
+{
+    SqlQuery q(b, sql);
+    q.exec();
+    QStringList filas;
+    while (q.next()) {
+        QStringList v;
+        for (int i = 0; i < q.record().count(); ++i)
+            v << q.value(i).toString();
+        filas << v.join(u'|');
+    }
+    return filas;
+}
+
+// The files below a folder by their relative paths, with their bytes.
+inline QMap<QString, QByteArray> archivosBajo(const QString &carpeta)
+{
+    QMap<QString, QByteArray> archivos;
+    QDirIterator it(carpeta, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = it.next();
+        archivos.insert(QDir(carpeta).relativeFilePath(ruta), leerArchivo(ruta));
+    }
+    return archivos;
+}
 
 // The rows of a grid, each as "number|message".
 inline QStringList filasGrilla(const GrillaRechazos &g, int columnaMensaje = 1)

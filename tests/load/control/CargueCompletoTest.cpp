@@ -23,12 +23,7 @@ protected:
     // The fixture set copied to a folder of the test; the control file's path.
     QString copia(const QString &carpeta, const QString &control, const CarpetaEnvio *destino = nullptr)
     {
-        const CarpetaEnvio &d = destino ? *destino : envio;
-        const QDir origen(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/tests/fixtures/cargue/") +
-                          carpeta);
-        for (const QString &n : origen.entryList(QDir::Files))
-            QFile::copy(origen.filePath(n), d.ruta(n));
-        return d.ruta(control);
+        return copiarConjunto(carpeta, control, destino ? *destino : envio);
     }
     void prevalidada()
     {
@@ -36,29 +31,8 @@ protected:
                  {QStringLiteral("050010000101000123V"), QStringLiteral("000123"), QStringLiteral("050010000101"),
                   fecha(2008, 5, 1), QStringLiteral("PV")});
     }
-    // Every stored row of the loaded-record tables but its load time, sorted.
-    QStringList almacenado() { return almacenado(db()); }
-    static QStringList almacenado(const Database &b)
-    {
-        QSet<QString> tablas;
-        for (const MapaTabla &m : todosLosMapas())
-            tablas.insert(QLatin1String(m.tabla));
-        QStringList filas;
-        for (const QString &t : tablas) {
-            SqlQuery q(b, QStringLiteral("SELECT * FROM ") + t);
-            q.exec();
-            while (q.next()) {
-                QStringList valores{t};
-                const QSqlRecord r = q.record();
-                for (int i = 0; i < r.count(); ++i)
-                    if (r.fieldName(i).compare(QLatin1String("Fecha_Sistema"), Qt::CaseInsensitive) != 0)
-                        valores << r.value(i).toString();
-                filas << valores.join(u'|');
-            }
-        }
-        filas.sort();
-        return filas;
-    }
+    QStringList almacenado() { return filasAlmacenadas(db()); }
+    static QStringList almacenado(const Database &b) { return filasAlmacenadas(b); }
     qint64 filas(const char *tabla, const QString &remision)
     {
         return contar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla) +

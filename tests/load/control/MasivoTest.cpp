@@ -2,6 +2,8 @@
 
 #include "load/checks/Calidad.h"
 #include "load/checks/ReporteErr.h"
+#include "load/storage/AlmacenRegistros.h"
+#include "load/storage/ControlUnicidad.h"
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -23,9 +25,9 @@ protected:
         p.FechaSistema = QDate(2011, 6, 15);
         return p;
     }
-    void lista(const QStringList &entradas)
+    void lista(const QStringList &entradas, const QString &dirDatos = {})
     {
-        QFile f(datos.filePath(QStringLiteral("CargueIps.Brv")));
+        QFile f(QDir(dirDatos.isEmpty() ? datos.path() : dirDatos).filePath(QStringLiteral("CargueIps.Brv")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         for (const QString &e : entradas)
             f.write(AWindows1252(e) + "\r\n");
@@ -124,6 +126,84 @@ TEST_P(Masivo, ListaVaciaOAusente)
     correr();
     EXPECT_FALSE(pasos().contains(QStringLiteral("Error")));
     EXPECT_TRUE(pasos().contains(QStringLiteral("\n   Generando Estadistica Final\n\n   Proceso Finalizado")));
+}
+
+// Stored in batches or record by record, a mass run of both fixture sets,
+// the provider's listed again so that its records come back repeated,
+// writes the same .Err bytes and leaves the same rows, counters, quality
+// rows and remission states, also when the database refuses a record of a
+// batch.
+TEST_P(Masivo, PorLotesIgualQueRegistroPorRegistro)
+{
+    const QString ips = copiarConjunto(u"ips"_qs, u"CT000123.txt"_qs, uno);
+    const QString eas = copiarConjunto(u"eas"_qs, u"CT000457.txt"_qs, dos);
+    auto segunda = BaseTemporal::crear(GetParam());
+    QTemporaryDir datosSegunda;
+    struct Salida
+    {
+        QMap<QString, QByteArray> reportes;
+        QStringList filas, tablas, registro;
+    };
+    auto correr = [&](Database &b, const QString &dirDatos, bool porLotes) {
+        const bool propia = &b == &db();
+        for (const auto &[tabla, valores] :
+             {std::pair<const char *, QVariantList>{"Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio)",
+                                                    {u"050010000101"_qs, u"IPS PRUEBA"_qs, u"05001"_qs}},
+              {"Medicamento (Cod_Medicamento)", {u"19812345"_qs}},
+              {"Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
+               {u"050010000101000123V"_qs, u"000123"_qs, u"050010000101"_qs, b.dialecto().valorFecha(QDate(2008, 5, 1)),
+                u"PV"_qs}}}) {
+            if (propia && qstrncmp(tabla, "Institucion ", 12) == 0)
+                continue; // the fixture's own
+            QStringList marcas;
+            for (qsizetype i = 0; i < valores.size(); ++i)
+                marcas << QStringLiteral("?");
+            b.ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(tabla), marcas.join(u',')), valores);
+        }
+        // The database refuses a second consultation of a remission.
+        b.ejecutar(QStringLiteral("CREATE UNIQUE INDEX UX_Prueba_Consulta ON Rips_Consulta (Remision)"));
+        lista({u"050010000101, 31/05/2008, "_qs + ips, u"EPS001, 31/05/2008, "_qs + eas,
+               u"050010000101, 30/06/2008, "_qs + ips},
+              dirDatos);
+        MonitorSinVentanas m;
+        ParametrosCarga p = parametros(1, QStringLiteral("G"), true);
+        p.dirDatos = dirDatos;
+        CargueRips carga(b, m, p);
+        if (!porLotes)
+            carga.almacenarRegistroPorRegistro();
+        EXPECT_TRUE(carga.iniciar());
+        carga.CargueRipsMasivo();
+        Salida s;
+        s.reportes = archivosBajo(dirDatos + QStringLiteral("/Rechazos"));
+        s.filas = filasAlmacenadas(b);
+        for (const char *sql :
+             {"SELECT Cod_Reporte, Num_Linea, Causa_Rechazo FROM Rpt_Rechazos ORDER BY 1, 2, 3",
+              "SELECT Remision_Calidad, Cod_Tabla, Cod_Variable, Total_Validos, Total_Invalidos, Total_Vacios "
+              "FROM Rips_Calidad ORDER BY 1, 2, 3",
+              "SELECT Remision, Estado FROM Rips_Remision ORDER BY 1",
+              "SELECT Remision, Cod_Tabla, Archivo, Registros_Buenos, Registros_Rechazados, Calidad "
+              "FROM Rips_Remision_Archivos ORDER BY 1, 2, 3"})
+            s.tablas << filasConsulta(b, QString::fromLatin1(sql)) << QString();
+        s.registro << QString(m.textoPasos()).replace(dirDatos, u"<datos>"_qs) << m.textoProceso();
+        for (int c = 0; c < 4; ++c)
+            s.registro << QString::number(m.contador(MonitorProceso::Contador(c)));
+        return s;
+    };
+    const Salida lotes = correr(db(), datos.path(), true);
+    const Salida registros = correr(segunda->db(), datosSegunda.path(), false);
+    ASSERT_EQ(lotes.reportes.keys(), registros.reportes.keys());
+    for (auto it = lotes.reportes.cbegin(); it != lotes.reportes.cend(); ++it)
+        EXPECT_TRUE(it.value() == registros.reportes.value(it.key()))
+            << it.key().toStdString() << "\n" << DesdeWindows1252(it.value()).toStdString() << "\n---\n"
+            << DesdeWindows1252(registros.reportes.value(it.key())).toStdString();
+    EXPECT_EQ(lotes.filas, registros.filas);
+    EXPECT_EQ(lotes.tablas, registros.tablas);
+    EXPECT_EQ(lotes.registro, registros.registro);
+    // The cases the comparison is about did happen.
+    const QString repetido = DesdeWindows1252(lotes.reportes.value(u"050010000101/06_2008/050010000101_CT000123.txt.Err"_qs));
+    EXPECT_TRUE(repetido.contains(kMsgErrorAlmacen)) << repetido.toStdString();
+    EXPECT_TRUE(repetido.contains(kMsgRegistroYaReportado));
+    EXPECT_EQ(lotes.reportes.size(), 3);
 }
 
 NORVANE_EN_AMBOS_MOTORES(Masivo);
