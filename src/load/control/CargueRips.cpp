@@ -168,7 +168,7 @@ bool CargueRips::leerControl(const QString &archivo)
     m_consultas->olvidar();
     const bool individual = !m_ctx->CargueRipsMasivo();
     EntornoControl entorno{*m_almacen, m_sesion, individual ? &m_grillas->control() : nullptr, m_inicio,
-                           individual ? m_grillas.get() : nullptr, m_ruta.get()};
+                           individual ? m_grillas.get() : nullptr, m_ruta.get(), m_enHilos};
     try {
         m_resultado = LeerArchivoRips(*m_ctx, archivo, entorno);
         return true;

@@ -98,6 +98,9 @@ public:
     // Stores every record with its own statement instead of in batches
     // (before iniciar(); the results are the same).
     void almacenarRegistroPorRegistro();
+    // Reads, checks and stores every line on the caller's thread alone
+    // (the results are the same).
+    void sinHilos() { m_enHilos = false; }
     // The data files of the sets go through `ruta` where it applies (the
     // consolidated load's bulk path).
     void usarRutaArchivo(std::unique_ptr<RutaArchivo> ruta);
@@ -123,6 +126,7 @@ private:
     ResultadoControl m_resultado;
     qint64 m_sesion = 0;
     bool m_detenido = false;
+    bool m_enHilos = true;
     QDateTime m_inicio;
 };
 

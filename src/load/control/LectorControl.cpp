@@ -315,7 +315,7 @@ void Control::buscarCodigo(const EntradaControl &e)
 void Control::cargar()
 {
     const QString codigo = m_ctx.codigoControl().trimmed();
-    const ResumenLectura lectura = LeerArchivosDescipcionRips(m_ctx, m_entorno.almacen, m_carpeta, m_entorno.ruta);
+    const ResumenLectura lectura = LeerArchivosDescipcionRips(m_ctx, m_entorno.almacen, m_carpeta, m_entorno.ruta, m_entorno.enHilos);
     // A set with a missing data file is incomplete: it is recorded with
     // rejections.
     if (m_faltaArchivo)

@@ -42,6 +42,9 @@ struct EntornoControl
     GrillasRechazos *grillas = nullptr;
     // The bulk path of the data files, when the load has one.
     RutaArchivo *ruta = nullptr;
+    // The data files' lines are read ahead on threads of their own
+    // (LeerArchivosDescipcionRips).
+    bool enHilos = true;
 };
 
 // What a control file left for the load window.

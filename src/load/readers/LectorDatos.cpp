@@ -1,5 +1,6 @@
 #include "load/readers/LectorDatos.h"
 
+#include "common/LecturaAdelantada.h"
 #include "common/LectorLineas.h"
 #include "common/MonitorProceso.h"
 #include "db/SqlQuery.h"
@@ -39,8 +40,8 @@ struct FinLector
 class Lector
 {
 public:
-    Lector(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta, RutaArchivo *ruta)
-        : m_ctx(ctx), m_almacen(almacen), m_carpeta(carpeta),
+    Lector(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta, RutaArchivo *ruta, bool enHilos)
+        : m_ctx(ctx), m_almacen(almacen), m_carpeta(carpeta), m_enHilos(enHilos),
           m_tabla(tablaLectura(ctx.RipsIPS ? Estructura::IPS : Estructura::EAS)), m_prelectura(ctx),
           m_ruta(ruta && ruta->aplica(ctx, m_tabla.estructura) ? ruta : nullptr),
           m_etiqueta(etiquetaLector(ctx, m_tabla.estructura))
@@ -81,6 +82,7 @@ private:
     LoadContext &m_ctx;
     AlmacenRegistros &m_almacen;
     const QString m_carpeta;
+    const bool m_enHilos;
     const TablaLectura &m_tabla;
     PrelecturaFactura m_prelectura;
     RutaArchivo *const m_ruta;
@@ -156,7 +158,13 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
         error(ex.mensaje());
         return;
     }
-    while (!cancelado() && lector.siguiente(linea)) {
+    // The lines are read and decoded ahead on a thread of their own; what
+    // is done with each stays here, in line order.
+    std::optional<LecturaAdelantada> adelantada;
+    if (m_enHilos)
+        adelantada.emplace(lector);
+    auto siguiente = [&] { return adelantada ? adelantada->siguiente(linea) : lector.siguiente(linea); };
+    while (!cancelado() && siguiente()) {
         try {
             if (f.prelectura)
                 m_prelectura.registrar(linea, m_tabla.estructura);
@@ -182,8 +190,10 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
         m_ctx.NumRegistro = ++numero;
         monitor.cederInterfaz();
     }
-    if (!lector.error().isEmpty()) {
-        const QString causa = QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + lector.error();
+    const QString errorLectura = adelantada ? adelantada->error() : lector.error();
+    adelantada.reset();
+    if (!errorLectura.isEmpty()) {
+        const QString causa = QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + errorLectura;
         if (m_ruta)
             fallarRuta(e, causa);
         error(causa);
@@ -317,7 +327,7 @@ ResumenLectura Lector::leerPasadas()
 } // namespace
 
 ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta,
-                                          RutaArchivo *ruta)
+                                          RutaArchivo *ruta, bool enHilos)
 {
     // A validator's failed query undoes the record, so that the file's
     // transaction goes on.
@@ -330,7 +340,7 @@ ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &al
                        if (TransaccionArchivo *tx = almacen.transaccion())
                            tx->deshacerRegistro();
                    })};
-    Lector l(ctx, almacen, carpeta, ruta);
+    Lector l(ctx, almacen, carpeta, ruta, enHilos);
     return l.leer();
 }
 

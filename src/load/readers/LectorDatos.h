@@ -77,8 +77,12 @@ struct ResumenLectura
 // lines instead of the totals, a file that cannot be stored or read to its
 // end is rolled back and ends the reader instead of stopping the run, and
 // the error lines carry the load's reader tag.
+//
+// With `enHilos` the lines are read and decoded ahead on a thread of their
+// own (LecturaAdelantada); without it everything runs on the caller's
+// thread. The results are the same.
 ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta,
-                                          RutaArchivo *ruta = nullptr);
+                                          RutaArchivo *ruta = nullptr, bool enHilos = true);
 
 // The four post-invoice deletes of remission `clave` (rows of 2011 or
 // later of medicines and other services of its invoices, of procedures

@@ -1,5 +1,6 @@
 #include "BaseCargue.h"
 
+#include "common/LecturaAdelantada.h"
 #include "load/checks/Calidad.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ColumnasAlmacen.h"
@@ -339,6 +340,100 @@ TEST_P(CargueCompleto, EntradaSucia)
     EXPECT_EQ(filasGrilla(otra->grillas().control()), QStringList{QStringLiteral("0|Archivo de control vacío")});
 }
 
+// Everything a run leaves that the load's ways must leave alike: the
+// stored rows, the result grids, the rejection rows, the quality rows, the
+// remission states and the process log.
+struct Salida
+{
+    QStringList filas, grillas, rechazos, calidad, estados, proceso;
+    bool operator==(const Salida &) const = default;
+};
+
+// How a run is made.
+struct Forma
+{
+    bool porLotes = true;
+    bool enHilos = true;
+    // Cancels at that call of cederInterfaz (one per line read); 0: never.
+    int cancelarEn = 0;
+};
+
+// The provider and administrator sets loaded into `b` (with the rows they
+// need, and a unique index by which the database refuses a second
+// consultation of a remission), and what they left there.
+Salida correrEnvios(Database &b, const QStringList &controles, const Forma &forma,
+                    const std::function<ParametrosCarga()> &parametros)
+{
+    for (const auto &[tabla, valores] :
+         {std::pair<const char *, QVariantList>{"Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio)",
+                                                {u"050010000101"_qs, u"IPS PRUEBA"_qs, u"05001"_qs}},
+          {"Medicamento (Cod_Medicamento)", {u"19812345"_qs}},
+          {"Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
+           {u"050010000101000123V"_qs, u"000123"_qs, u"050010000101"_qs, b.dialecto().valorFecha(QDate(2008, 5, 1)),
+            u"PV"_qs}}}) {
+        QStringList marcas;
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            marcas << QStringLiteral("?");
+        try {
+            b.ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(tabla), marcas.join(u',')), valores);
+        } catch (const DbError &) {
+            // Already there (the fixture's own database).
+        }
+    }
+    b.ejecutar(QStringLiteral("CREATE UNIQUE INDEX UX_Prueba_Consulta ON Rips_Consulta (Remision)"));
+    Salida s;
+    int cesiones = 0;
+    for (const QString &control : controles) {
+        MonitorSinVentanas m;
+        if (forma.cancelarEn)
+            m.alCeder([&](MonitorSinVentanas &x) {
+                if (++cesiones == forma.cancelarEn)
+                    x.solicitarCancelacion();
+            });
+        CargueRips carga(b, m, parametros());
+        if (!forma.porLotes)
+            carga.almacenarRegistroPorRegistro();
+        if (!forma.enHilos)
+            carga.sinHilos();
+        EXPECT_TRUE(carga.iniciar());
+        carga.Cargue(control);
+        auto volcar = [&s](const GrillaRechazos &g) {
+            for (int f = 0; f < g.filas(); ++f)
+                for (int c = 0; c < g.columnas(); ++c)
+                    s.grillas << g.celda(f, c);
+        };
+        for (int k = 1; k < kNumTiposArchivo; ++k)
+            volcar(carga.grillas().grilla(TipoArchivo(k)));
+        volcar(carga.grillas().control());
+        s.proceso << m.textoProceso();
+    }
+    s.filas = filasAlmacenadas(b);
+    for (const char *sql : {"SELECT Cod_Reporte, Num_Linea, Causa_Rechazo FROM Rpt_Rechazos ORDER BY Cod_Reporte, Num_Linea, Causa_Rechazo",
+                            "SELECT Remision_Calidad, Cod_Tabla, Cod_Variable, Total_Validos, Total_Invalidos, Total_Vacios FROM Rips_Calidad ORDER BY 1, 2, 3",
+                            "SELECT Remision, Estado FROM Rips_Remision ORDER BY Remision"}) {
+        SqlQuery q(b, QString::fromLatin1(sql));
+        q.exec();
+        QStringList &l = qstrncmp(sql + 7, "Cod_R", 5) == 0 ? s.rechazos : qstrncmp(sql + 7, "Remision_", 9) == 0 ? s.calidad : s.estados;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.record().count(); ++i)
+                v << q.value(i).toString();
+            l << v.join(u'|');
+        }
+    }
+    return s;
+}
+
+void compararSalidas(const Salida &a, const Salida &b)
+{
+    EXPECT_EQ(a.filas, b.filas);
+    EXPECT_EQ(a.grillas, b.grillas);
+    EXPECT_EQ(a.rechazos, b.rechazos);
+    EXPECT_EQ(a.calidad, b.calidad);
+    EXPECT_EQ(a.estados, b.estados);
+    EXPECT_EQ(a.proceso, b.proceso);
+}
+
 // Stored in batches or record by record, the same submissions leave the
 // same rows, rejections, counters, quality rows and remission states, also
 // when the database refuses a record inside a batch.
@@ -348,73 +443,43 @@ TEST_P(CargueCompleto, PorLotesIgualQueRegistroPorRegistro)
     CarpetaEnvio otra;
     const QString eas = copia(QStringLiteral("eas"), QStringLiteral("CT000457.txt"), &otra);
     auto segunda = BaseTemporal::crear(GetParam());
-    struct Salida
-    {
-        QStringList filas, grillas, rechazos, calidad, estados, proceso;
-        bool operator==(const Salida &) const = default;
-    };
-    auto correr = [&](Database &b, bool porLotes) {
-        for (const auto &[tabla, valores] :
-             {std::pair<const char *, QVariantList>{"Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio)",
-                                                    {u"050010000101"_qs, u"IPS PRUEBA"_qs, u"05001"_qs}},
-              {"Medicamento (Cod_Medicamento)", {u"19812345"_qs}},
-              {"Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
-               {u"050010000101000123V"_qs, u"000123"_qs, u"050010000101"_qs, b.dialecto().valorFecha(QDate(2008, 5, 1)),
-                u"PV"_qs}}}) {
-            QStringList marcas;
-            for (qsizetype i = 0; i < valores.size(); ++i)
-                marcas << QStringLiteral("?");
-            try {
-                b.ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(tabla), marcas.join(u',')), valores);
-            } catch (const DbError &) {
-                // Already there (the fixture's own database).
-            }
-        }
-        // The database refuses a second consultation of a remission.
-        b.ejecutar(QStringLiteral("CREATE UNIQUE INDEX UX_Prueba_Consulta ON Rips_Consulta (Remision)"));
-        Salida s;
-        for (const QString &control : {ips, eas}) {
-            MonitorSinVentanas m;
-            CargueRips carga(b, m, parametros());
-            if (!porLotes)
-                carga.almacenarRegistroPorRegistro();
-            EXPECT_TRUE(carga.iniciar());
-            carga.Cargue(control);
-            auto volcar = [&s](const GrillaRechazos &g) {
-                for (int f = 0; f < g.filas(); ++f)
-                    for (int c = 0; c < g.columnas(); ++c)
-                        s.grillas << g.celda(f, c);
-            };
-            for (int k = 1; k < kNumTiposArchivo; ++k)
-                volcar(carga.grillas().grilla(TipoArchivo(k)));
-            volcar(carga.grillas().control());
-            s.proceso << m.textoProceso();
-        }
-        s.filas = almacenado(b);
-        for (const char *sql : {"SELECT Cod_Reporte, Num_Linea, Causa_Rechazo FROM Rpt_Rechazos ORDER BY Cod_Reporte, Num_Linea, Causa_Rechazo",
-                                "SELECT Remision_Calidad, Cod_Tabla, Cod_Variable, Total_Validos, Total_Invalidos, Total_Vacios FROM Rips_Calidad ORDER BY 1, 2, 3",
-                                "SELECT Remision, Estado FROM Rips_Remision ORDER BY Remision"}) {
-            SqlQuery q(b, QString::fromLatin1(sql));
-            q.exec();
-            QStringList &l = qstrncmp(sql + 7, "Cod_R", 5) == 0 ? s.rechazos : qstrncmp(sql + 7, "Remision_", 9) == 0 ? s.calidad : s.estados;
-            while (q.next()) {
-                QStringList v;
-                for (int i = 0; i < q.record().count(); ++i)
-                    v << q.value(i).toString();
-                l << v.join(u'|');
-            }
-        }
-        return s;
-    };
-    const Salida lotes = correr(db(), true);
-    const Salida registros = correr(segunda->db(), false);
-    EXPECT_EQ(lotes.filas, registros.filas);
-    EXPECT_EQ(lotes.grillas, registros.grillas);
-    EXPECT_EQ(lotes.rechazos, registros.rechazos);
-    EXPECT_EQ(lotes.calidad, registros.calidad);
-    EXPECT_EQ(lotes.estados, registros.estados);
-    EXPECT_EQ(lotes.proceso, registros.proceso);
+    const auto p = [this] { return parametros(); };
+    const Salida lotes = correrEnvios(db(), {ips, eas}, Forma{true, true, 0}, p);
+    const Salida registros = correrEnvios(segunda->db(), {ips, eas}, Forma{false, false, 0}, p);
+    compararSalidas(lotes, registros);
     EXPECT_TRUE(lotes.grillas.join(u'\n').contains(kMsgErrorAlmacen)) << lotes.grillas.join(u'\n').toStdString();
+}
+
+// Lines read ahead on a thread of their own or on the run's thread alone:
+// the same results, over files longer than the blocks read ahead, also when
+// the operator cancels in the middle of a file (its lines already read keep
+// their results, no later one is touched).
+TEST_P(CargueCompleto, EnHilosIgualQueEnUnHilo)
+{
+    const QString ips = copia(QStringLiteral("ips"), QStringLiteral("CT000123.txt"));
+    CarpetaEnvio otra;
+    const QString eas = copia(QStringLiteral("eas"), QStringLiteral("CT000457.txt"), &otra);
+    // The consultations and the users, many times over: repeated records,
+    // refused ones and a file that crosses many blocks.
+    for (const QString &archivo : {envio.ruta(QStringLiteral("AC000123.txt")), envio.ruta(QStringLiteral("US000123.txt")),
+                                   otra.ruta(QStringLiteral("AC000457.txt"))}) {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray texto = f.readAll();
+        for (int k = 0; k < 2 * LecturaAdelantada::kLineas; ++k)
+            f.write(texto);
+    }
+    const auto p = [this] { return parametros(); };
+    // Not at all, in the users, in the provider's consultations.
+    for (const int cancelarEn : {0, 1000, 3000}) {
+        SCOPED_TRACE(cancelarEn);
+        auto primera = BaseTemporal::crear(GetParam());
+        auto segunda = BaseTemporal::crear(GetParam());
+        const Salida enHilos = correrEnvios(primera->db(), {ips, eas}, Forma{true, true, cancelarEn}, p);
+        const Salida enUno = correrEnvios(segunda->db(), {ips, eas}, Forma{true, false, cancelarEn}, p);
+        compararSalidas(enHilos, enUno);
+        EXPECT_EQ(enHilos.grillas.contains(QStringLiteral("IMPORTACIÓN CANCELADA")), cancelarEn != 0);
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(CargueCompleto);

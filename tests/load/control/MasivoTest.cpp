@@ -169,8 +169,11 @@ TEST_P(Masivo, PorLotesIgualQueRegistroPorRegistro)
         ParametrosCarga p = parametros(1, QStringLiteral("G"), true);
         p.dirDatos = dirDatos;
         CargueRips carga(b, m, p);
-        if (!porLotes)
+        // The other way also keeps to one thread.
+        if (!porLotes) {
             carga.almacenarRegistroPorRegistro();
+            carga.sinHilos();
+        }
         EXPECT_TRUE(carga.iniciar());
         carga.CargueRipsMasivo();
         Salida s;
