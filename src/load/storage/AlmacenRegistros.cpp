@@ -1,6 +1,7 @@
 #include "load/storage/AlmacenRegistros.h"
 
 #include "common/MonitorProceso.h"
+#include "db/CopiaPostgres.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ErroresBD.h"
@@ -73,6 +74,7 @@ struct AlmacenRegistros::Insercion
     int marcas = 0;   // values bound per row
     int porSentencia = 1;
     std::unique_ptr<SqlQuery> lote; // porSentencia rows
+    std::unique_ptr<CopiaPostgres> copia; // the batch through COPY, where the connection takes it
 };
 
 // The rejections of a file's lines wait with its rows.
@@ -260,6 +262,8 @@ void AlmacenRegistros::escribirLote(const MapaTabla &mapa, const std::vector<int
         m_tx->fallar(e);
     }
     Insercion &ins = *p;
+    if (ins.copia && filas.size() > 1 && escribirCopia(ins, filas))
+        return;
     size_t k = 0;
     while (k < filas.size()) {
         const int n = int(qMin<size_t>(size_t(ins.porSentencia), filas.size() - k));
@@ -286,6 +290,29 @@ void AlmacenRegistros::escribirLote(const MapaTabla &mapa, const std::vector<int
         }
         k += size_t(n);
     }
+}
+
+bool AlmacenRegistros::escribirCopia(Insercion &ins, const std::vector<int> &filas)
+{
+    std::vector<const QVariantList *> valores;
+    valores.reserve(filas.size());
+    for (const int f : filas)
+        valores.push_back(&m_pendientes[size_t(f)].valores);
+    bool hecho = false;
+    try {
+        m_tx->protegido([&] { hecho = ins.copia->escribir(valores); });
+    } catch (const DbError &e) {
+        if (m_ctx.db->dialecto().fallaDeServidor(e))
+            m_tx->fallar(e);
+        // One row refused spoils the batch: each row again alone.
+        for (const int f : filas)
+            escribirFila(ins, m_pendientes[size_t(f)]);
+        return true;
+    }
+    // The values of this table are of a kind the copy does not carry.
+    if (!hecho)
+        ins.copia.reset();
+    return hecho;
 }
 
 void AlmacenRegistros::terminarArchivo()
@@ -325,9 +352,12 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
     const Dialect &d = db.dialecto();
     const QString tabla = QString::fromLatin1(mapa.tabla);
     auto ins = std::make_unique<Insercion>();
-    QStringList columnas, valores;
+    // valores: the row of the insert; copiadas and seleccion: the same row
+    // through a bulk copy, the bound values read from the copy's columns.
+    QStringList columnas, valores, copiadas, seleccion;
     for (const ColumnaMapa &c : mapa.columnas) {
-        columnas << QString::fromLatin1(c.columna);
+        const QString columna = QString::fromLatin1(c.columna);
+        columnas << columna;
         ins->tipos << tipoDe(tabla, c.columna);
         switch (c.fuente) {
         case Fuente::Nulo:
@@ -343,11 +373,16 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
         case Fuente::FechaFactura:
             // The first invoice's start date of the set, else the server's date.
             valores << QStringLiteral("COALESCE(?, ") + d.fechaActual() + u')';
-            break;
+            copiadas << columna;
+            seleccion << QStringLiteral("COALESCE(") + columna + QStringLiteral(", ") + d.fechaActual() + u')';
+            continue;
         default:
             valores << QStringLiteral("?");
-            break;
+            copiadas << columna;
+            seleccion << columna;
+            continue;
         }
+        seleccion << valores.last();
     }
     ins->cabecera = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QLatin1String(", "))
                     + QStringLiteral(") VALUES ");
@@ -356,6 +391,8 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
     // Within the engine's limit on bound values per statement.
     ins->porSentencia = m_porLotes ? qMax(1, d.filasPorInsercion(qMax(1, ins->marcas))) : 1;
     ins->q = std::make_unique<SqlQuery>(db, ins->cabecera + ins->fila, "almacenamiento de registros");
+    if (m_porLotes)
+        ins->copia = CopiaPostgres::crear(db, tabla, copiadas, columnas, seleccion);
     p = std::move(ins);
     return *p;
 }

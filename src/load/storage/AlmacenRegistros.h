@@ -55,9 +55,9 @@ enum class Almacenamiento : quint8 {
 //
 // In batches (porLotes, where the engine takes several rows in one
 // statement) the accepted records wait in memory and are written together,
-// many rows per statement, when enough have gathered, before a look-up of
-// the duplicate control or of the checks that could miss them, and at the
-// file's end. Until then the file's rejections wait too, so that they come
+// many rows per statement (on PostgreSQL one bulk copy), when enough have
+// gathered, before a look-up of the duplicate control or of the checks that
+// could miss them, and at the file's end. Until then the file's rejections wait too, so that they come
 // out in line order with those of a row the database refuses: such a row
 // is written again alone, so that it loses only itself, and is reported
 // and counted as in the record-by-record path. While a file is open the store answers ctx.recuperarTrasErrorBD, so
@@ -139,6 +139,9 @@ private:
     Insercion &insercion(const MapaTabla &mapa);
     SqlQuery &sentenciaLote(Insercion &ins, int filas, std::unique_ptr<SqlQuery> &suelta);
     void escribirLote(const MapaTabla &mapa, const std::vector<int> &filas);
+    // The batch through the connection's bulk copy; false (nothing written)
+    // when it cannot take these rows.
+    bool escribirCopia(Insercion &ins, const std::vector<int> &filas);
     // One row alone; false (logged) when the database refuses it.
     bool escribirFila(Insercion &ins, Pendiente &p);
     void descartarPendientes();

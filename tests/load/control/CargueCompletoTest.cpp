@@ -1,6 +1,7 @@
 #include "BaseCargue.h"
 
 #include "common/LecturaAdelantada.h"
+#include "db/CopiaPostgres.h"
 #include "load/checks/Calidad.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ColumnasAlmacen.h"
@@ -444,7 +445,11 @@ TEST_P(CargueCompleto, PorLotesIgualQueRegistroPorRegistro)
     const QString eas = copia(QStringLiteral("eas"), QStringLiteral("CT000457.txt"), &otra);
     auto segunda = BaseTemporal::crear(GetParam());
     const auto p = [this] { return parametros(); };
+    const qint64 copias = CopiaPostgres::lotesEnviados();
     const Salida lotes = correrEnvios(db(), {ips, eas}, Forma{true, true, 0}, p);
+    // On PostgreSQL the batches went through COPY.
+    if (GetParam() == prueba::MotorPrueba::PostgreSQL && CopiaPostgres::disponible())
+        EXPECT_GT(CopiaPostgres::lotesEnviados(), copias + 3);
     const Salida registros = correrEnvios(segunda->db(), {ips, eas}, Forma{false, false, 0}, p);
     compararSalidas(lotes, registros);
     EXPECT_TRUE(lotes.grillas.join(u'\n').contains(kMsgErrorAlmacen)) << lotes.grillas.join(u'\n').toStdString();

@@ -1,4 +1,5 @@
 #include "PruebaAlmacen.h"
+#include "db/CopiaPostgres.h"
 
 #include "load/checks/ChequeoRegistro.h"
 #include "load/storage/AlmacenRegistros.h"
@@ -331,6 +332,7 @@ TEST_P(Almacen, UnaInsercionRechazadaNoPierdeLasDemas)
         monitor.reiniciarContadores();
         LoadContext &ctx = contexto();
         AlmacenRegistros almacen(ctx, porLotes);
+        const qint64 copias = CopiaPostgres::lotesEnviados();
         almacen.iniciarArchivo();
         QList<Almacenamiento> destinos;
         for (int i = 0; i < lineas.size(); ++i) {
@@ -351,6 +353,9 @@ TEST_P(Almacen, UnaInsercionRechazadaNoPierdeLasDemas)
         EXPECT_EQ(monitor.contador(MonitorProceso::Insertados), 2);
         EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 2);
         EXPECT_TRUE(monitor.textoPasos().contains(u"      Error En Proceso: "_qs));
+        // On PostgreSQL the batch went through COPY and was refused there.
+        const bool copia = porLotes && GetParam() == prueba::MotorPrueba::PostgreSQL && CopiaPostgres::disponible();
+        EXPECT_EQ(CopiaPostgres::lotesEnviados() - copias, copia ? 1 : 0);
     }
 }
 
