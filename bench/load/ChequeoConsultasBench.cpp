@@ -25,7 +25,7 @@ public:
     {
         return PersonaAlmacenada{35, 1, QStringLiteral("F")};
     }
-    bool facturaAlmacenada(QStringView, QStringView) override { return true; }
+    bool facturaAlmacenada(QStringView, QStringView, QStringView) override { return true; }
     InicioFactura inicioFactura(QStringView, QStringView) override { return {true, QDate(2008, 1, 1)}; }
     std::optional<DocumentoAsociado> facturaAsociada(int, QStringView, QStringView, QStringView, QStringView,
                                                      const QDate &) override

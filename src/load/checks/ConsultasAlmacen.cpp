@@ -93,7 +93,7 @@ std::optional<PersonaAlmacenada> ConsultasAlmacenBD::persona(QStringView tipoDoc
     return p;
 }
 
-bool ConsultasAlmacenBD::facturaAlmacenada(QStringView numFactura, QStringView codIps)
+bool ConsultasAlmacenBD::facturaAlmacenada(QStringView numFactura, QStringView codIps, QStringView)
 {
     SqlQuery &q = preparada(Factura,
                             m_db.dialecto().limitar(QStringLiteral("SELECT Num_Factura FROM Rips_Servicios_Facturados "

@@ -66,8 +66,10 @@ public:
 
     // The user stored under that document and remission.
     virtual std::optional<PersonaAlmacenada> persona(QStringView tipoDoc, QStringView numDoc, QStringView remision) = 0;
-    // An invoice of that number and provider is stored (any remission).
-    virtual bool facturaAlmacenada(QStringView numFactura, QStringView codIps) = 0;
+    // An invoice of that number and provider is stored (any remission);
+    // remision is the asking record's, for a memory that reads a
+    // remission's invoices at once.
+    virtual bool facturaAlmacenada(QStringView numFactura, QStringView codIps, QStringView remision) = 0;
     // Every user and every invoice stored under the remission, for a
     // memory that reads them at once; nullopt when there are more than
     // tope, or where the store cannot tell.
@@ -113,7 +115,7 @@ public:
 
     void nuevoRegistro() override;
     std::optional<PersonaAlmacenada> persona(QStringView tipoDoc, QStringView numDoc, QStringView remision) override;
-    bool facturaAlmacenada(QStringView numFactura, QStringView codIps) override;
+    bool facturaAlmacenada(QStringView numFactura, QStringView codIps, QStringView remision) override;
     std::optional<QList<PersonaDeRemision>> personasDeRemision(QStringView remision, qsizetype tope) override;
     std::optional<QList<FacturaDeRemision>> facturasDeRemision(QStringView remision, qsizetype tope) override;
     InicioFactura inicioFactura(QStringView codIps, QStringView numFactura) override;

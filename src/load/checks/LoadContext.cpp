@@ -15,7 +15,7 @@ public:
         throw DbError(QStringLiteral("validación"), QStringLiteral("no hay conexión con la base de datos"));
     }
     std::optional<PersonaAlmacenada> persona(QStringView, QStringView, QStringView) override { fallar(); }
-    bool facturaAlmacenada(QStringView, QStringView) override { fallar(); }
+    bool facturaAlmacenada(QStringView, QStringView, QStringView) override { fallar(); }
     InicioFactura inicioFactura(QStringView, QStringView) override { fallar(); }
     std::optional<DocumentoAsociado> facturaAsociada(int, QStringView, QStringView, QStringView, QStringView,
                                                      const QDate &) override

@@ -96,12 +96,12 @@ Veredicto prestadorYFactura(RegistroEnCurso &r, const ArgumentosRegla &a)
     if (!v.ok())
         return v;
     r.marca = true;
-    return ValidaNumFactura(r.ctx, campo(r, a.campoFactura), r.valor(), true);
+    return ValidaNumFactura(r.ctx, campo(r, a.campoFactura), r.valor(), true, r.remision());
 }
 
 Veredicto numFactura(RegistroEnCurso &r, const ArgumentosRegla &a)
 {
-    return ValidaNumFactura(r.ctx, r.valor(), campo(r, a.campoPrestador), a.cruce);
+    return ValidaNumFactura(r.ctx, r.valor(), campo(r, a.campoPrestador), a.cruce, r.remision());
 }
 
 Veredicto procActInt(RegistroEnCurso &r, const ArgumentosRegla &a)

@@ -93,7 +93,8 @@ Veredicto ValidaValorFactura(QStringView campo, QStringView columna, bool requer
 
 // --- invoices
 
-Veredicto ValidaNumFactura(LoadContext &ctx, QStringView factura, QStringView codIps, bool cruce);
+Veredicto ValidaNumFactura(LoadContext &ctx, QStringView factura, QStringView codIps, bool cruce,
+                           QStringView remision = {});
 // Contracted loads only: the stored rows of the invoice that tell against
 // the record; numeral 1 consultations ... 7 new-borns.
 QString ValidaFactura(LoadContext &ctx, QStringView codIps, QStringView factura, QStringView tipoDocumento,

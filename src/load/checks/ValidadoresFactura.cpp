@@ -4,14 +4,14 @@
 
 namespace norvane {
 
-Veredicto ValidaNumFactura(LoadContext &ctx, QStringView factura, QStringView codIps, bool cruce)
+Veredicto ValidaNumFactura(LoadContext &ctx, QStringView factura, QStringView codIps, bool cruce, QStringView remision)
 {
     const QStringView f = factura.trimmed();
     if (f.size() > 20)
         return {QStringLiteral("Longitud en el campo 'Número de Factura' No Permitida"), false};
     if (f.isEmpty())
         return {QStringLiteral("Valor en el campo 'Número de Factura' Es Requerido"), true};
-    if (cruce && !ctx.almacen().facturaAlmacenada(factura, codIps))
+    if (cruce && !ctx.almacen().facturaAlmacenada(factura, codIps, remision))
         return {QStringLiteral("Factura No Encontrada en 'Servicios Facturados'"), false};
     return {};
 }

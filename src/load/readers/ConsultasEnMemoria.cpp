@@ -105,15 +105,19 @@ std::optional<PersonaAlmacenada> ConsultasEnMemoria::persona(QStringView tipoDoc
     return p;
 }
 
-bool ConsultasEnMemoria::facturaAlmacenada(QStringView numFactura, QStringView codIps)
+bool ConsultasEnMemoria::facturaAlmacenada(QStringView numFactura, QStringView codIps, QStringView remision)
 {
     m_clave.clear();
     agregarPlegado(m_clave, numFactura);
     agregarPlegado(m_clave, codIps);
-    if (m_facturas.contains(m_clave) || m_facturasRemision.contains(m_clave))
+    if (m_facturas.contains(m_clave))
+        return true;
+    if (!remision.isEmpty())
+        leerRemision(remision);
+    if (m_facturasRemision.contains(m_clave))
         return true;
     avisar(kFacturas);
-    const bool hay = m_base->facturaAlmacenada(numFactura, codIps);
+    const bool hay = m_base->facturaAlmacenada(numFactura, codIps, remision);
     if (hay) {
         if (m_facturas.size() >= kTope)
             m_facturas.clear();

@@ -22,11 +22,12 @@ namespace norvane {
 // invoices in runs of lines. olvidar() empties both; run control calls it
 // before each control file.
 //
-// The first question about a user of a remission reads at once the users
-// and invoices stored under it (up to kTopeRemision of each): a user whose
-// document matches one row answers from there, an invoice too; anything
-// else is asked as above. A remission with a document outside ASCII keeps
-// its users out (the database may fold its letters otherwise).
+// The first question about a user or an invoice of a remission reads at
+// once the users and invoices stored under it (up to kTopeRemision of
+// each): a user whose document matches one row answers from there, an
+// invoice too; anything else is asked as above. A remission with a
+// document outside ASCII keeps its users out (the database may fold its
+// letters otherwise).
 class ConsultasEnMemoria : public ConsultasAlmacen
 {
 public:
@@ -45,7 +46,7 @@ public:
 
     void nuevoRegistro() override { m_base->nuevoRegistro(); }
     std::optional<PersonaAlmacenada> persona(QStringView tipoDoc, QStringView numDoc, QStringView remision) override;
-    bool facturaAlmacenada(QStringView numFactura, QStringView codIps) override;
+    bool facturaAlmacenada(QStringView numFactura, QStringView codIps, QStringView remision) override;
     InicioFactura inicioFactura(QStringView codIps, QStringView numFactura) override
     {
         avisar(kFacturas);

@@ -24,7 +24,7 @@ public:
             return std::nullopt;
         return *it;
     }
-    bool facturaAlmacenada(QStringView num, QStringView ips) override
+    bool facturaAlmacenada(QStringView num, QStringView ips, QStringView) override
     {
         revisar();
         return facturas.contains(num + u'|' + ips);

@@ -184,7 +184,7 @@ TEST_P(CrucesBD, FilasDeValidacionSoloParaSuOperador)
         p.CodUsuarioActual = QLatin1String(operador);
         LoadContext validar(LoadVariant::SoloValidar(), p, &db(), monitor);
         const bool propio = p.CodUsuarioActual == QLatin1String("OTRO");
-        EXPECT_EQ(validar.almacen().facturaAlmacenada(u"F0001", kIps), propio) << operador;
+        EXPECT_EQ(validar.almacen().facturaAlmacenada(u"F0001", kIps, kRem), propio) << operador;
         EXPECT_EQ(validar.almacen().persona(u"CC", u"1020304050", kRem).has_value(), propio) << operador;
         EXPECT_EQ(validar.almacen().inicioFactura(kIps, u"F0001").encontrada, propio) << operador;
         EXPECT_EQ(validar.almacen().personasDeRemision(kRem, 10)->size(), propio ? 1 : 0) << operador;

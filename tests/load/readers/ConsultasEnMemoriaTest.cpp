@@ -1,9 +1,13 @@
 #include "load/readers/ConsultasEnMemoria.h"
 
+#include "BaseDePrueba.h"
+#include "db/SqlQuery.h"
+
 #include <QSet>
 #include <gtest/gtest.h>
 
 using namespace norvane;
+using namespace norvane::prueba;
 
 namespace {
 
@@ -18,7 +22,7 @@ public:
             return PersonaAlmacenada{30, 1, QStringLiteral("F")};
         return std::nullopt;
     }
-    bool facturaAlmacenada(QStringView num, QStringView ips) override
+    bool facturaAlmacenada(QStringView num, QStringView ips, QStringView) override
     {
         ++preguntas;
         return facturas.contains(num.toString().toUpper() + ips);
@@ -52,9 +56,9 @@ TEST(ConsultasEnMemoria, SoloLasRespuestasAfirmativasSeGuardan)
     EXPECT_TRUE(m.persona(u"CC", u"99", u"R1"));
 
     a.preguntas = 0;
-    EXPECT_TRUE(m.facturaAlmacenada(u"f0001", u"IPS"));
-    EXPECT_TRUE(m.facturaAlmacenada(u"F0001", u"IPS"));
-    EXPECT_FALSE(m.facturaAlmacenada(u"F0002", u"IPS"));
+    EXPECT_TRUE(m.facturaAlmacenada(u"f0001", u"IPS", u"R1"));
+    EXPECT_TRUE(m.facturaAlmacenada(u"F0001", u"IPS", u"R1"));
+    EXPECT_FALSE(m.facturaAlmacenada(u"F0002", u"IPS", u"R1"));
     EXPECT_EQ(a.preguntas, 2);
 
     // Each control file asks the database afresh.
@@ -131,9 +135,9 @@ TEST(ConsultasEnMemoria, UsuariosYFacturasDeLaRemisionLeidosDeUnaVez)
     EXPECT_EQ(a.lecturas, 2);
 
     a.preguntas = 0;
-    EXPECT_TRUE(m.facturaAlmacenada(u"f0001", u"IPS"));
+    EXPECT_TRUE(m.facturaAlmacenada(u"f0001", u"IPS", u"R1"));
     EXPECT_EQ(a.preguntas, 0);
-    EXPECT_FALSE(m.facturaAlmacenada(u"F0002", u"IPS"));
+    EXPECT_FALSE(m.facturaAlmacenada(u"F0002", u"IPS", u"R1"));
     EXPECT_EQ(a.preguntas, 1);
 
     // Each control file reads them afresh.
@@ -141,5 +145,73 @@ TEST(ConsultasEnMemoria, UsuariosYFacturasDeLaRemisionLeidosDeUnaVez)
     m.persona(u"CC", u"1", u"R1");
     EXPECT_EQ(a.lecturas, 3);
 }
+
+// A database store that counts the questions reaching it.
+class ContadorBD : public ConsultasAlmacenBD
+{
+public:
+    using ConsultasAlmacenBD::ConsultasAlmacenBD;
+    bool facturaAlmacenada(QStringView num, QStringView ips, QStringView rem) override
+    {
+        ++preguntas;
+        return ConsultasAlmacenBD::facturaAlmacenada(num, ips, rem);
+    }
+    std::optional<QList<FacturaDeRemision>> facturasDeRemision(QStringView rem, qsizetype tope) override
+    {
+        ++lecturas;
+        return ConsultasAlmacenBD::facturasDeRemision(rem, tope);
+    }
+    int preguntas = 0, lecturas = 0;
+};
+
+class FacturasEnMemoria : public PruebaBD
+{
+};
+
+// An invoice question opens the read of its remission, as a user question
+// does: the invoices stored under it answer from memory exactly as the
+// database answers one by one (letter case, rows of a validation in
+// progress, invoices of another remission or provider, invoices not
+// stored), and one read per remission replaces the questions.
+TEST_P(FacturasEnMemoria, ComoLaBase)
+{
+    const QString r1 = u"050010000101000123"_qs, r2 = u"050010000101000124"_qs;
+    for (const auto &[rem, num, tipo] : {std::tuple{r1, "F0001", ""}, {r1, "f0002", ""}, {r1, "F0003", "V"},
+                                          {r2, "F0004", ""}, {r1, "F0005", "G"}}) {
+        db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Tipo_RIPS) "
+                      "VALUES (?, '050010000101', ?, ?)"_qs,
+                      {rem, QLatin1String(num), *tipo ? QVariant(QLatin1String(tipo)) : QVariant(QMetaType(QMetaType::QString))});
+    }
+    struct Caso
+    {
+        const char16_t *num, *ips;
+        QString rem;
+    };
+    const QList<Caso> casos = {
+        {u"F0001", u"050010000101", r1}, {u"f0001", u"050010000101", r1}, {u"F0002", u"050010000101", r1},
+        {u"F0003", u"050010000101", r1}, {u"F0004", u"050010000101", r2}, {u"F0004", u"050010000101", r1},
+        {u"F0005", u"050010000101", r1}, {u"F0001", u"050010000201", r1}, {u"F0009", u"050010000101", r1},
+        {u"F0001", u"050010000101", r2},
+    };
+    ConsultasAlmacenBD directa(db());
+    auto base = std::make_unique<ContadorBD>(db());
+    ContadorBD &contador = *base;
+    ConsultasEnMemoria m(std::move(base));
+    int noes = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QString(QString::fromUtf16(c.num) + u' ' + c.rem).toStdString());
+        const bool esperada = directa.facturaAlmacenada(c.num, c.ips, c.rem);
+        EXPECT_EQ(m.facturaAlmacenada(c.num, c.ips, c.rem), esperada);
+        // Asked again: a yes stays, a no is asked afresh.
+        EXPECT_EQ(m.facturaAlmacenada(c.num, c.ips, c.rem), esperada);
+        if (!esperada)
+            noes += 2;
+    }
+    // One read per remission; only the noes reach the database.
+    EXPECT_EQ(contador.lecturas, 2);
+    EXPECT_EQ(contador.preguntas, noes);
+}
+
+NORVANE_EN_AMBOS_MOTORES(FacturasEnMemoria);
 
 } // namespace
