@@ -20,6 +20,7 @@ namespace {
 
 const QString kConsulta = QStringLiteral("Rips_Consulta");
 const QString kTotales = QStringLiteral("Rips_Totales");
+const QString kFacturas = QStringLiteral("Rips_Servicios_Facturados");
 
 // Never looked up: every accepted line of these tables is inserted.
 bool exenta(const QString &tabla)
@@ -65,6 +66,11 @@ QString plegar(QString s)
     return s;
 }
 
+bool esAscii(QStringView s)
+{
+    return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 const QString kCondicionConsulta = QStringLiteral(
     " NOT IN ('23', '24', '87', '88', '89', '90', '91', '92', '93', '94', '95', '96', '97', '99')");
 
@@ -98,6 +104,7 @@ struct ControlUnicidad::Sentencias
 struct ControlUnicidad::Facturas
 {
     bool valida = false;
+    bool completa = false;       // every stored invoice of the provider is listed
     QHash<QString, bool> llenas; // folded Num_Factura -> the group holds rows
 };
 
@@ -109,48 +116,87 @@ void ControlUnicidad::olvidarFacturas()
     m_llenaConsultada = nullptr;
 }
 
+ControlUnicidad::Facturas &ControlUnicidad::facturasLeidas(const QString &clave, const QString &tabla,
+                                                           const QString &remision, const QVariant &codIps)
+{
+    std::shared_ptr<Facturas> &f = m_facturas[clave];
+    if (f)
+        return *f;
+    f = std::make_shared<Facturas>();
+    const bool delPrestador = remision.isEmpty();
+    std::shared_ptr<SqlQuery> &q = m_lecturasFacturas[delPrestador ? QString() : tabla];
+    if (!q) {
+        const QString sql =
+            delPrestador
+                ? QStringLiteral("SELECT Num_Factura, 1 FROM Rips_Servicios_Facturados "
+                                 "WHERE Cod_IPS = ? AND (Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V')")
+                : QStringLiteral("SELECT F.Num_Factura, CASE WHEN EXISTS (SELECT 1 FROM ") + tabla +
+                      QStringLiteral(" D WHERE D.Cod_IPS = F.Cod_IPS AND D.Num_Factura = F.Num_Factura "
+                                     "AND (D.Tipo_RIPS IS NULL OR D.Tipo_RIPS <> 'V')") +
+                      exclusionConsultas(tabla, QStringLiteral("D.")) +
+                      QStringLiteral(") THEN 1 ELSE 0 END FROM Rips_Servicios_Facturados F "
+                                     "WHERE F.Remision = ? AND F.Cod_IPS = ?");
+        q = std::make_shared<SqlQuery>(*m_ctx.db, m_ctx.db->dialecto().limitar(sql, int(kTopeFacturas) + 1),
+                                       "control de duplicados");
+    }
+    // Rows still waiting are not in the database yet.
+    escribirSi(m_sinClaveEnEspera || !m_gruposEnEspera.isEmpty());
+    ++m_sentencias;
+    if (!delPrestador)
+        q->bind(remision);
+    q->bind(codIps).exec();
+    bool ascii = true;
+    while (q->next() && f->llenas.size() <= kTopeFacturas) {
+        const QString numero = q->value(0).toString();
+        ascii = ascii && esAscii(numero);
+        f->llenas.insert(plegar(numero), q->value(1).toInt() != 0);
+    }
+    q->terminar();
+    // Too many to hold: the groups are probed one by one.
+    f->valida = f->llenas.size() <= kTopeFacturas;
+    // The database may fold letters outside ASCII otherwise: an invoice
+    // absent from the read could still match one of them.
+    f->completa = delPrestador && ascii;
+    if (!f->valida)
+        f->llenas.clear();
+    return *f;
+}
+
 bool *ControlUnicidad::facturaLlena(const QString &tabla, const QString &textoGrupo,
                                     const QVariantList &valoresGrupo, const QString &remision)
 {
-    if (columnasGrupo(tabla).cuantas != 2 || remision.isEmpty())
+    if (columnasGrupo(tabla).cuantas != 2)
         return nullptr;
     // textoGrupo: the table, Cod_IPS and Num_Factura folded, between 0x1e.
     const qsizetype a = textoGrupo.indexOf(QChar(0x1e));
     const qsizetype b = textoGrupo.indexOf(QChar(0x1e), a + 1);
     if (a < 0 || b < 0)
         return nullptr;
-    const QString clave = QStringView(textoGrupo).left(b) + QChar(0x1e) + plegar(remision);
-    std::shared_ptr<Facturas> &f = m_facturas[clave];
-    if (!f) {
-        f = std::make_shared<Facturas>();
-        // Rows still waiting are not in the database yet.
-        escribirSi(m_sinClaveEnEspera || !m_gruposEnEspera.isEmpty());
-        std::shared_ptr<SqlQuery> &q = m_lecturasFacturas[tabla];
-        if (!q) {
-            const QString sql =
-                QStringLiteral("SELECT F.Num_Factura, CASE WHEN EXISTS (SELECT 1 FROM ") + tabla +
-                QStringLiteral(" D WHERE D.Cod_IPS = F.Cod_IPS AND D.Num_Factura = F.Num_Factura "
-                               "AND (D.Tipo_RIPS IS NULL OR D.Tipo_RIPS <> 'V')") +
-                exclusionConsultas(tabla, QStringLiteral("D.")) +
-                QStringLiteral(") THEN 1 ELSE 0 END FROM Rips_Servicios_Facturados F "
-                               "WHERE F.Remision = ? AND F.Cod_IPS = ?");
-            q = std::make_shared<SqlQuery>(*m_ctx.db,
-                                           m_ctx.db->dialecto().limitar(sql, int(kTopeFacturas) + 1),
-                                           "control de duplicados");
-        }
-        q->bind(remision).bind(valoresGrupo.value(0)).exec();
-        while (q->next() && f->llenas.size() <= kTopeFacturas)
-            f->llenas.insert(plegar(q->value(0).toString()), q->value(1).toInt() != 0);
-        q->terminar();
-        // Too many to hold: the groups are probed one by one.
-        f->valida = f->llenas.size() <= kTopeFacturas;
-        if (!f->valida)
-            f->llenas.clear();
+    const QStringView prestador = QStringView(textoGrupo).left(b);
+    const QString numero = textoGrupo.sliced(b + 1);
+    if (!remision.isEmpty()) {
+        Facturas &f = facturasLeidas(prestador + QChar(0x1e) + plegar(remision), tabla, remision, valoresGrupo.value(0));
+        const auto it = f.valida ? f.llenas.find(numero) : f.llenas.end();
+        if (it != f.llenas.end())
+            return &it.value();
     }
-    if (!f->valida)
+    // The invoices file: an invoice the remission does not list may be
+    // stored under another remission of the provider.
+    if (tabla != kFacturas || !esAscii(textoGrupo))
         return nullptr;
-    const auto it = f->llenas.find(textoGrupo.sliced(b + 1));
-    return it == f->llenas.end() ? nullptr : &it.value();
+    Facturas &f = facturasLeidas(prestador.toString(), tabla, QString(), valoresGrupo.value(0));
+    if (!f.valida || !f.completa)
+        return nullptr;
+    auto it = f.llenas.find(numero);
+    if (it == f.llenas.end()) {
+        if (f.llenas.size() >= kTopeFacturas) {
+            f.valida = false;
+            f.llenas.clear();
+            return nullptr;
+        }
+        it = f.llenas.insert(numero, false);
+    }
+    return &it.value();
 }
 
 ControlUnicidad::~ControlUnicidad() = default;
@@ -289,6 +335,7 @@ bool ControlUnicidad::sondaVacia(const QString &tabla, const QVariantList &valor
                             + QStringLiteral(" AND (Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V')") + exclusionConsultas(tabla);
         sonda = std::make_shared<SqlQuery>(*m_ctx.db, m_ctx.db->dialecto().limitar(sql, 1), "control de duplicados");
     }
+    ++m_sentencias;
     sonda->bindTodos(valoresGrupo).exec();
     const bool vacio = !sonda->next();
     sonda->terminar();
@@ -404,6 +451,7 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
         SqlQuery &q = *s->busqueda;
         for (const TerminoClave &t : clave)
             q.bind(t.valorEnlazable(d));
+        ++m_sentencias;
         q.exec();
         hallado = q.next();
         if (hallado)
@@ -434,6 +482,7 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
                 u.bind(QString(dec.letra));
                 for (const TerminoClave &t : clave)
                     u.bind(t.valorEnlazable(d));
+                ++m_sentencias;
                 u.exec();
             } catch (const DbError &e) {
                 // The record is still counted and reported below.

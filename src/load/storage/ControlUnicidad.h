@@ -49,8 +49,11 @@ enum class Unicidad : quint8 {
 // Within one data file, a group of records (an invoice of a provider, the
 // users of a remission, the totals of an administrator) that had no stored
 // row when the file first met it is looked up in memory: the keys the file
-// itself stored in that group since. Call iniciarArchivo() before each file
-// and registrar() after each insert of a record it answered NoAlmacenado.
+// itself stored in that group since. Whether an invoice group holds rows is
+// read at once for the invoices of the record's remission, and for the
+// invoices file also for every stored invoice of the provider, so that a
+// first load probes no group. Call iniciarArchivo() before each file and
+// registrar() after each insert of a record it answered NoAlmacenado.
 // What is held in memory is bounded: past kTopeMemoria groups and keys the
 // file's groups are forgotten and probed again, and the file's own rows are
 // then found in the database.
@@ -83,8 +86,12 @@ public:
     void pendientesEscritos(bool conRechazo);
 
     static constexpr qsizetype kTopeMemoria = 20000;
-    // Invoices of one remission read at once; past it, groups are probed.
+    // Invoices of one remission (or of one provider, for the invoices
+    // file) read at once; past it, groups are probed.
     static constexpr qsizetype kTopeFacturas = 100000;
+
+    // The statements the control sent to the database so far.
+    qint64 sentencias() const { return m_sentencias; }
 
     // True when the table is looked up in this load.
     bool controlada(const QString &tabla) const;
@@ -110,11 +117,17 @@ private:
                     const bool *llena);
     bool sondaVacia(const QString &tabla, const QVariantList &valoresGrupo);
     // The invoices of a remission, read once per file and table with
-    // whether each held rows of the table then; the file's own rows mark
-    // theirs. Null when the group is no invoice of them.
+    // whether each held rows of the table then; for the invoices file also
+    // those of the provider, where an invoice absent from the read holds
+    // none. The file's own rows mark theirs. Null when the read cannot
+    // tell.
     struct Facturas;
     bool *facturaLlena(const QString &tabla, const QString &textoGrupo, const QVariantList &valoresGrupo,
                        const QString &remision);
+    // The read of clave, made on first use: the remission's invoices, or
+    // with no remission every stored invoice of the provider.
+    Facturas &facturasLeidas(const QString &clave, const QString &tabla, const QString &remision,
+                             const QVariant &codIps);
     void olvidarFacturas();
     void olvidarGrupos()
     {
@@ -134,6 +147,7 @@ private:
     // Per table, Cod_IPS and remission (folded).
     QHash<QString, std::shared_ptr<Facturas>> m_facturas;
     QHash<QString, std::shared_ptr<SqlQuery>> m_lecturasFacturas;
+    qint64 m_sentencias = 0;
     bool *m_llenaConsultada = nullptr; // the invoice of the record last looked up
     QString m_grupoPendiente;
     QString m_clavePendiente;

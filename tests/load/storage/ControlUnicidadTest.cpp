@@ -245,6 +245,108 @@ TEST_P(Duplicados, FacturasDeLaRemisionRespondenComoLaBase)
     }
 }
 
+// An invoice of the invoices file is a copy of a stored invoice of its
+// provider under any remission. Read at once for the provider, the stored
+// invoices answer as the database does: invoices stored or not, under
+// another remission or provider, in another letter case, in a validation in
+// progress, outside ASCII (left to the database, which may fold them); and a
+// first load sends no statement per invoice.
+TEST_P(Duplicados, FacturasDelArchivoRespondenComoLaBase)
+{
+    using A = Almacenamiento;
+    const QString otraRem = u"050010000101000999"_qs;
+    auto factura = [](const QString &numero, qint64 linea = 1, const QString &rem = kRemIps) {
+        ResultadoRegistro r = resultadoDe(TipoArchivo::AF, IPS, 17,
+                                          u"050010000101,IPS PRUEBA,NI,890900123,"_qs + numero +
+                                              u",15/05/2008,01/05/2008,31/05/2008,EPS001,EPS UNO,,,,0,0,0,150000"_qs,
+                                          rem, linea);
+        r.clave = {{QLatin1String("Cod_IPS"), u"050010000101"_qs}, {QLatin1String("Num_Factura"), numero}};
+        return r;
+    };
+    // Whether this database takes Ñ and ñ for the same letter.
+    db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) VALUES (?, ?, ?)"_qs,
+                  {otraRem, u"050010000101"_qs, u"FÑ01"_qs});
+    const bool pliegaTodo =
+        db().escalar(u"SELECT COUNT(*) FROM Rips_Servicios_Facturados WHERE Num_Factura = ?"_qs, {u"Fñ01"_qs}).toInt() > 0;
+    struct Caso
+    {
+        QString nombre;
+        QList<std::tuple<QString, QString, QString>> almacenadas; // remission, provider, number
+        QString letra;                                            // of the stored rows
+        QList<ResultadoRegistro> archivo;
+        QList<Almacenamiento> destinos;
+    };
+    const QString ips = u"050010000101"_qs;
+    const QList<Caso> casos = {
+        {u"nada almacenado"_qs, {}, {}, {factura(u"F0001"_qs, 1), factura(u"F0001"_qs, 2), factura(u"F0002"_qs, 3)},
+         {A::Insertado, A::Repetido, A::Insertado}},
+        {u"en otra remisión"_qs, {{otraRem, ips, u"F0001"_qs}}, {}, {factura(u"F0001"_qs), factura(u"F0002"_qs)},
+         {A::Repetido, A::Insertado}},
+        {u"en la remisión"_qs, {{kRemIps, ips, u"F0002"_qs}}, {}, {factura(u"F0001"_qs), factura(u"F0002"_qs)},
+         {A::Insertado, A::Repetido}},
+        {u"otra caja de letra"_qs, {{kRemIps, ips, u"f0001"_qs}}, {}, {factura(u"F0001"_qs)}, {A::Repetido}},
+        {u"en validación"_qs, {{otraRem, ips, u"F0001"_qs}}, u"V"_qs, {factura(u"F0001"_qs, 1), factura(u"F0001"_qs, 2)},
+         {A::Insertado, A::Repetido}},
+        {u"de otro prestador"_qs, {{otraRem, u"050010000201"_qs, u"F0001"_qs}}, {}, {factura(u"F0001"_qs)},
+         {A::Insertado}},
+        {u"fuera de ASCII"_qs, {{otraRem, ips, u"FÑ01"_qs}}, {}, {factura(u"Fñ01"_qs), factura(u"F0001"_qs)},
+         {pliegaTodo ? A::Repetido : A::Insertado, A::Insertado}},
+        {u"otra almacenada fuera de ASCII"_qs, {{otraRem, ips, u"FÑ01"_qs}, {otraRem, ips, u"F0002"_qs}}, {},
+         {factura(u"F0001"_qs), factura(u"F0002"_qs)}, {A::Insertado, A::Repetido}},
+    };
+    for (const bool porLotes : {false, true}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(QString(c.nombre + (porLotes ? u" por lotes"_qs : u""_qs)).toStdString());
+            db().ejecutar(u"DELETE FROM Rips_Servicios_Facturados"_qs);
+            for (const auto &[rem, prestador, numero] : c.almacenadas)
+                db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Tipo_RIPS) "
+                              "VALUES (?, ?, ?, ?)"_qs,
+                              {rem, prestador, numero, c.letra.isEmpty() ? u"G"_qs : c.letra});
+            LoadContext &ctx = contexto();
+            AlmacenRegistros almacen(ctx, porLotes);
+            almacen.iniciarArchivo();
+            QList<Almacenamiento> destinos;
+            for (const ResultadoRegistro &r : c.archivo) {
+                almacen.iniciarRegistro();
+                destinos << almacen.AdicionaAceptados(r);
+                almacen.terminarRegistro();
+            }
+            almacen.terminarArchivo();
+            EXPECT_EQ(destinos, c.destinos);
+        }
+    }
+
+    // A first load of many invoices: two reads, no probe per invoice; a
+    // stored copy costs the look-up of its own key.
+    for (const bool copia : {false, true}) {
+        SCOPED_TRACE(copia);
+        db().ejecutar(u"DELETE FROM Rips_Servicios_Facturados"_qs);
+        if (copia)
+            db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
+                          "VALUES (?, '050010000101', 'F0007')"_qs,
+                          {otraRem});
+        LoadContext &ctx = contexto();
+        ControlUnicidad control(ctx);
+        control.iniciarArchivo();
+        const MapaTabla &mapa = *mapaTabla(TipoArchivo::AF, IPS);
+        int repetidas = 0;
+        for (int i = 0; i < 200; ++i) {
+            const ResultadoRegistro r = factura(u"F%1"_qs.arg(i % 100, 4, 10, QLatin1Char('0')), i + 1);
+            const Unicidad u = control.ControlaUnicidad(mapa, r.clave, r, nullptr);
+            if (u == Unicidad::NoAlmacenado) {
+                db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
+                              "VALUES (?, '050010000101', ?)"_qs,
+                              {kRemIps, r.clave.at(1).valor});
+                control.registrar(false);
+            } else {
+                ++repetidas;
+            }
+        }
+        EXPECT_EQ(repetidas, copia ? 101 : 100);
+        EXPECT_EQ(control.sentencias(), copia ? 4 : 2);
+    }
+}
+
 // Past the memory bound a file's groups are forgotten: its earlier records
 // are then found in the database, whether the invoice is one of the
 // remission's or not.
