@@ -304,10 +304,9 @@ bool AlmacenRegistros::escribirCopia(Insercion &ins, const std::vector<int> &fil
     } catch (const DbError &e) {
         if (m_ctx.db->dialecto().fallaDeServidor(e))
             m_tx->fallar(e);
-        // One row refused spoils the batch: each row again alone.
-        for (const int f : filas)
-            escribirFila(ins, m_pendientes[size_t(f)]);
-        return true;
+        // One row refused spoils the copy: the batch goes again as inserts of
+        // many rows, and a refused one of those row by row.
+        return false;
     }
     // The values of this table are of a kind the copy does not carry.
     if (!hecho)

@@ -140,7 +140,7 @@ private:
     SqlQuery &sentenciaLote(Insercion &ins, int filas, std::unique_ptr<SqlQuery> &suelta);
     void escribirLote(const MapaTabla &mapa, const std::vector<int> &filas);
     // The batch through the connection's bulk copy; false (nothing written)
-    // when it cannot take these rows.
+    // when it cannot take these rows or the database refused one of them.
     bool escribirCopia(Insercion &ins, const std::vector<int> &filas);
     // One row alone; false (logged) when the database refuses it.
     bool escribirFila(Insercion &ins, Pendiente &p);
