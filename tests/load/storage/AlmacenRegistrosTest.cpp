@@ -171,6 +171,9 @@ TEST_P(Almacen, CadaTablaSeLeeColumnaPorColumna)
                "|Num_Documento=1020304050|Num_Autorizacion=AUT-77|Tipo_Servicio=1|Cod_Servicio=S01"
                "|Nombre_Servicio=TRASLADO|Cantidad=2|Valor_Unitario=5000|Valor_Total=10000"_qs + kCola},
     };
+    // Without the duplicate control the record goes twice in one file: a
+    // batch, on PostgreSQL through COPY, that must store what one row does.
+    const bool copia = GetParam() == prueba::MotorPrueba::PostgreSQL && CopiaPostgres::disponible();
     for (const CasoFila &c : casos)
         for (const LoadVariant &variante : {LoadVariant::General(), LoadVariant::SinControlDuplicados()}) {
             SCOPED_TRACE(c.linea.toStdString());
@@ -179,13 +182,21 @@ TEST_P(Almacen, CadaTablaSeLeeColumnaPorColumna)
             ResultadoRegistro r = resultadoDe(c.tipo, c.estructura, c.campos, c.linea);
             for (const auto &[k, v] : c.reescritos)
                 r.reescribir(k, v);
-            EXPECT_EQ(unRegistro(contexto(parametros(2), variante),
-                                 [&](AlmacenRegistros &a) { return a.AdicionaAceptados(r); }),
-                      Almacenamiento::Insertado)
-                << monitor.textoPasos().toStdString();
+            const int veces = variante.clase == ClaseCarga::SinControlDuplicados ? 2 : 1;
+            const qint64 copias = CopiaPostgres::lotesEnviados();
+            AlmacenRegistros almacen(contexto(parametros(2), variante));
+            almacen.iniciarArchivo();
+            for (int i = 0; i < veces; ++i) {
+                almacen.iniciarRegistro();
+                EXPECT_EQ(almacen.AdicionaAceptados(r), Almacenamiento::Insertado) << monitor.textoPasos().toStdString();
+                almacen.terminarRegistro();
+            }
+            almacen.terminarArchivo();
+            EXPECT_EQ(CopiaPostgres::lotesEnviados() - copias, copia && veces > 1 ? 1 : 0);
             const QList<QStringList> f = filas(c.tabla);
-            ASSERT_EQ(f.size(), 1);
-            EXPECT_EQ(f.at(0), enMinusculas(c.fila));
+            ASSERT_EQ(f.size(), veces);
+            for (const QStringList &fila : f)
+                EXPECT_EQ(fila, enMinusculas(c.fila));
             EXPECT_TRUE(rechazos.filas.isEmpty());
         }
 }
