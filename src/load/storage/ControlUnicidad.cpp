@@ -199,6 +199,85 @@ bool *ControlUnicidad::facturaLlena(const QString &tabla, const QString &textoGr
     return &it.value();
 }
 
+std::optional<QString> ControlUnicidad::letraLeida(const QString &tabla, const QList<TerminoClave> &clave,
+                                                   const QString &textoGrupo, const QVariantList &valoresGrupo,
+                                                   const QString &textoClave)
+{
+    // The invoices file reads its provider's invoices, the others their
+    // group of one remission or administrator.
+    const ColumnasGrupo g = columnasGrupo(tabla);
+    if ((g.cuantas != 1 && tabla != kFacturas) || !esAscii(textoClave))
+        return std::nullopt;
+    for (const TerminoClave &t : clave)
+        if (t.tipo != TipoTermino::Texto)
+            return std::nullopt;
+    const QString lectura = g.cuantas == 1 ? textoGrupo : textoGrupo.left(textoGrupo.lastIndexOf(QChar(0x1e)));
+    auto grupo = m_filasGrupos.constFind(lectura);
+    if (grupo == m_filasGrupos.cend()) {
+        QString firma = QStringLiteral("grupo|") + tabla;
+        QStringList columnas;
+        for (const TerminoClave &t : clave) {
+            if (!esIdentificadorSeguro(t.columna))
+                return std::nullopt;
+            firma += u'|';
+            firma += t.columna;
+            columnas << t.columna;
+        }
+        std::shared_ptr<SqlQuery> &q = m_lecturasFacturas[firma];
+        if (!q) {
+            const QString sql = QStringLiteral("SELECT ") + columnas.join(QLatin1String(", ")) +
+                                QStringLiteral(", Tipo_RIPS FROM ") + tabla + QStringLiteral(" WHERE ") +
+                                g.columnas[0] + QStringLiteral(" = ? AND (Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V')") +
+                                exclusionConsultas(tabla);
+            q = std::make_shared<SqlQuery>(*m_ctx.db, m_ctx.db->dialecto().limitar(sql, int(kTopeFilasGrupo) + 1),
+                                           "control de duplicados");
+        }
+        // Rows still waiting are not in the database yet.
+        escribirSi(m_sinClaveEnEspera || !m_gruposEnEspera.isEmpty());
+        ++m_sentencias;
+        q->bind(valoresGrupo.value(0)).exec();
+        QHash<QString, std::optional<QString>> filas;
+        bool valida = true;
+        qsizetype leidas = 0;
+        while (valida && q->next()) {
+            valida = ++leidas <= kTopeFilasGrupo;
+            QString k;
+            bool nula = false;
+            for (qsizetype i = 0; i < clave.size(); ++i) {
+                const QVariant v = q->value(int(i));
+                // NULL matches no key; outside ASCII the database may fold
+                // letters otherwise, and another row could match the key.
+                nula = nula || v.isNull();
+                valida = valida && esAscii(v.toString());
+                k += clave[i].columna;
+                k += u'=';
+                k += plegar(v.toString());
+                k += QChar(0x1f);
+            }
+            if (nula)
+                continue;
+            const QVariant l = q->value(int(clave.size()));
+            const QString letra = l.isNull() ? QString() : l.toString().trimmed();
+            const auto it = filas.find(k);
+            if (it == filas.end())
+                filas.insert(k, letra);
+            else if (*it && **it != letra)
+                *it = std::nullopt;
+        }
+        q->terminar();
+        if (!valida)
+            filas.clear();
+        if (m_filasLeidas + filas.size() > kTopeFilasGrupo) {
+            m_filasGrupos.clear();
+            m_filasLeidas = 0;
+        }
+        m_filasLeidas += filas.size();
+        grupo = m_filasGrupos.insert(lectura, std::move(filas));
+    }
+    const auto it = grupo->constFind(textoClave);
+    return it == grupo->cend() ? std::nullopt : *it;
+}
+
 ControlUnicidad::~ControlUnicidad() = default;
 
 bool ControlUnicidad::controlada(const QString &tabla) const
@@ -432,6 +511,19 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
                 m_grupoPendiente = textoGrupo;
                 m_clavePendiente = textoClave;
                 return Unicidad::NoAlmacenado;
+            }
+            // A stored copy whose letter the run leaves as it is needs no
+            // look-up.
+            if (const std::optional<QString> letra = letraLeida(tabla, clave, textoGrupo, valoresGrupo, textoClave)) {
+                if (m_ctx.variante.duplicados != ControlDuplicados::Completo)
+                    return hallada(false);
+                const QString entrante = m_ctx.TipoRipsCargue();
+                if (decidir(letra->size() == 1 ? letra->at(0) : QChar(), entrante.size() == 1 ? entrante.at(0) : QChar())
+                        .letra.isNull())
+                    return hallada(false);
+                // The update below changes it.
+                for (auto &filas : m_filasGrupos)
+                    filas.remove(textoClave);
             }
         } catch (const DbError &e) {
             fallar(e);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace norvane {
 
@@ -52,8 +53,13 @@ enum class Unicidad : quint8 {
 // itself stored in that group since. Whether an invoice group holds rows is
 // read at once for the invoices of the record's remission, and for the
 // invoices file also for every stored invoice of the provider, so that a
-// first load probes no group. Call iniciarArchivo() before each file and
-// registrar() after each insert of a record it answered NoAlmacenado.
+// first load probes no group. A group of one remission or administrator
+// that holds rows, whose keys are all texts (the users), has its stored keys
+// and letters read at once, and so do the invoices of the provider for the
+// invoices file: a key found there whose letter the run leaves as it is is
+// answered without a look-up. Call iniciarArchivo() before each
+// file and registrar() after each insert of a record it answered
+// NoAlmacenado.
 // What is held in memory is bounded: past kTopeMemoria groups and keys the
 // file's groups are forgotten and probed again, and the file's own rows are
 // then found in the database.
@@ -76,6 +82,8 @@ public:
         olvidarGrupos();
         pendientesEscritos(false);
         olvidarFacturas();
+        m_filasGrupos.clear();
+        m_filasLeidas = 0;
     }
 
     // Rows the store keeps for a later batch are not in the database yet:
@@ -89,6 +97,9 @@ public:
     // Invoices of one remission (or of one provider, for the invoices
     // file) read at once; past it, groups are probed.
     static constexpr qsizetype kTopeFacturas = 100000;
+    // Stored keys of the groups read at once in one file; past it, the keys
+    // are looked up one by one.
+    static constexpr qsizetype kTopeFilasGrupo = 100000;
 
     // The statements the control sent to the database so far.
     qint64 sentencias() const { return m_sentencias; }
@@ -129,6 +140,12 @@ private:
     Facturas &facturasLeidas(const QString &clave, const QString &tabla, const QString &remision,
                              const QVariant &codIps);
     void olvidarFacturas();
+    // The letter stored under the key (trimmed, empty for NULL) when the
+    // group's stored keys, read at once, hold it with one letter; nullopt
+    // otherwise.
+    std::optional<QString> letraLeida(const QString &tabla, const QList<TerminoClave> &clave,
+                                      const QString &textoGrupo, const QVariantList &valoresGrupo,
+                                      const QString &textoClave);
     void olvidarGrupos()
     {
         m_grupos.clear();
@@ -146,6 +163,11 @@ private:
     QSet<QString> m_claves;
     // Per table, Cod_IPS and remission (folded).
     QHash<QString, std::shared_ptr<Facturas>> m_facturas;
+    // Per group (per provider for the invoices file): folded key -> its
+    // stored letter (nullopt: rows of the key disagree); an empty table
+    // when the read could not tell.
+    QHash<QString, QHash<QString, std::optional<QString>>> m_filasGrupos;
+    qsizetype m_filasLeidas = 0;
     QHash<QString, std::shared_ptr<SqlQuery>> m_lecturasFacturas;
     qint64 m_sentencias = 0;
     bool *m_llenaConsultada = nullptr; // the invoice of the record last looked up

@@ -317,7 +317,7 @@ TEST_P(Duplicados, FacturasDelArchivoRespondenComoLaBase)
     }
 
     // A first load of many invoices: two reads, no probe per invoice; a
-    // stored copy costs the look-up of its own key.
+    // stored copy costs one read of the provider's keys.
     for (const bool copia : {false, true}) {
         SCOPED_TRACE(copia);
         db().ejecutar(u"DELETE FROM Rips_Servicios_Facturados"_qs);
@@ -343,8 +343,111 @@ TEST_P(Duplicados, FacturasDelArchivoRespondenComoLaBase)
             }
         }
         EXPECT_EQ(repetidas, copia ? 101 : 100);
-        EXPECT_EQ(control.sentencias(), copia ? 4 : 2);
+        EXPECT_EQ(control.sentencias(), copia ? 3 : 2);
     }
+}
+
+// The users of a remission that holds rows are read at once: a stored
+// copy answers as the database does (letters, NULL letter, two rows that
+// disagree, rows in validation, another remission, other letter case,
+// documents outside ASCII), and a reload with the same letter sends no
+// statement per user.
+TEST_P(Duplicados, UsuariosDeLaRemisionLeidosDeUnaVez)
+{
+    using A = Almacenamiento;
+    auto usuario = [](const QString &tipo, const QString &numero, qint64 linea = 1) {
+        ResultadoRegistro r = resultadoDe(TipoArchivo::US, IPS, 14,
+                                          tipo + u',' + numero + u",EPS001,1,A,,B,,30,1,M,05,001,U"_qs, kRemIps, linea);
+        r.clave = {{QLatin1String("Tipo_Documento"), tipo}, {QLatin1String("Num_Documento"), numero}};
+        return r;
+    };
+    const QString otraRem = u"050010000101000999"_qs;
+    // Whether this database takes Ñ and ñ for the same letter.
+    db().ejecutar(u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento) VALUES (?, 'CC', 'Ñ1')"_qs,
+                  {kRemIps});
+    const bool pliegaTodo =
+        db().escalar(u"SELECT COUNT(*) FROM Rips_Usuario WHERE Num_Documento = ?"_qs, {u"ñ1"_qs}).toInt() > 0;
+    struct Caso
+    {
+        QString nombre;
+        QList<std::tuple<QString, QString, QString, QString>> almacenados; // remission, type, number, letter ("" NULL)
+        QString entrante;
+        QList<ResultadoRegistro> archivo;
+        QList<Almacenamiento> destinos;
+        QStringList letras; // of the stored rows of CC 1 afterwards, sorted
+    };
+    const QList<Caso> casos = {
+        {u"misma letra"_qs, {{kRemIps, u"CC"_qs, u"1"_qs, u"G"_qs}}, u"G"_qs, {usuario(u"CC"_qs, u"1"_qs)},
+         {A::Repetido}, {u"G"_qs}},
+        {u"sube la letra"_qs, {{kRemIps, u"CC"_qs, u"1"_qs, u"G"_qs}}, u"C"_qs,
+         {usuario(u"CC"_qs, u"1"_qs, 1), usuario(u"cc"_qs, u"1"_qs, 2)}, {A::Actualizado, A::Repetido}, {u"C"_qs}},
+        {u"letra nula"_qs, {{kRemIps, u"CC"_qs, u"1"_qs, QString()}}, u"C"_qs, {usuario(u"CC"_qs, u"1"_qs)},
+         {A::Repetido}, {QString()}},
+        // The database picks one of the two rows: U leaves both, C takes U.
+        {u"dos filas que no coinciden"_qs, {{kRemIps, u"CC"_qs, u"1"_qs, u"U"_qs}, {kRemIps, u"cc"_qs, u"1"_qs, u"C"_qs}},
+         u"U"_qs, {usuario(u"CC"_qs, u"1"_qs)}, {}, {}},
+        {u"en validación"_qs, {{kRemIps, u"CC"_qs, u"1"_qs, u"V"_qs}, {kRemIps, u"CC"_qs, u"2"_qs, u"G"_qs}}, u"G"_qs,
+         {usuario(u"CC"_qs, u"1"_qs, 1), usuario(u"CC"_qs, u"1"_qs, 2)}, {A::Insertado, A::Repetido}, {u"G"_qs, u"V"_qs}},
+        {u"otra remisión"_qs, {{otraRem, u"CC"_qs, u"1"_qs, u"G"_qs}, {kRemIps, u"CC"_qs, u"2"_qs, u"G"_qs}}, u"G"_qs,
+         {usuario(u"CC"_qs, u"1"_qs)}, {A::Insertado}, {u"G"_qs}},
+        {u"fuera de ASCII"_qs, {{kRemIps, u"CC"_qs, u"Ñ1"_qs, u"G"_qs}, {kRemIps, u"CC"_qs, u"1"_qs, u"G"_qs}}, u"G"_qs,
+         {usuario(u"CC"_qs, u"1"_qs), usuario(u"CC"_qs, u"ñ1"_qs, 2)},
+         {A::Repetido, pliegaTodo ? A::Repetido : A::Insertado}, {u"G"_qs}},
+    };
+    for (const bool porLotes : {false, true}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(QString(c.nombre + (porLotes ? u" por lotes"_qs : u""_qs)).toStdString());
+            db().ejecutar(u"DELETE FROM Rips_Usuario"_qs);
+            for (const auto &[rem, tipo, numero, letra] : c.almacenados)
+                db().ejecutar(u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_RIPS) "
+                              "VALUES (?, ?, ?, ?)"_qs,
+                              {rem, tipo, numero, letra.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(letra)});
+            LoadContext &ctx = contexto(parametros(c.entrante == u"C"_qs ? 3 : 1, c.entrante));
+            AlmacenRegistros almacen(ctx, porLotes);
+            almacen.iniciarArchivo();
+            QList<Almacenamiento> destinos;
+            for (const ResultadoRegistro &r : c.archivo) {
+                almacen.iniciarRegistro();
+                destinos << almacen.AdicionaAceptados(r);
+                almacen.terminarRegistro();
+            }
+            almacen.terminarArchivo();
+            QStringList letras;
+            SqlQuery q(db(), u"SELECT Tipo_RIPS FROM Rips_Usuario WHERE Remision = ? AND Num_Documento = '1'"_qs);
+            q.bind(kRemIps).exec();
+            while (q.next())
+                letras << q.value(0).toString();
+            letras.sort();
+            if (c.destinos.isEmpty()) {
+                const bool tomoU = destinos == QList<Almacenamiento>{A::Actualizado};
+                EXPECT_TRUE(tomoU || destinos == QList<Almacenamiento>{A::Repetido});
+                EXPECT_EQ(letras, tomoU ? (QStringList{u"U"_qs, u"U"_qs}) : (QStringList{u"C"_qs, u"U"_qs}));
+            } else {
+                EXPECT_EQ(destinos, c.destinos);
+                EXPECT_EQ(letras, c.letras);
+            }
+        }
+    }
+
+    // A reload of many users in the run's letter: one probe of the group
+    // and one read of its keys.
+    db().ejecutar(u"DELETE FROM Rips_Usuario"_qs);
+    for (int i = 0; i < 100; ++i)
+        db().ejecutar(u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_RIPS) "
+                      "VALUES (?, 'CC', ?, 'G')"_qs,
+                      {kRemIps, QString::number(1000 + i)});
+    LoadContext &ctx = contexto();
+    ControlUnicidad control(ctx);
+    control.iniciarArchivo();
+    const MapaTabla &mapa = *mapaTabla(TipoArchivo::US, IPS);
+    int repetidos = 0;
+    for (int i = 0; i < 100; ++i) {
+        ResultadoRegistro r = usuario(u"CC"_qs, QString::number(1000 + i), i + 1);
+        r.clave.append({QLatin1String("Remision"), kRemIps});
+        repetidos += control.ControlaUnicidad(mapa, r.clave, r, nullptr) == Unicidad::Repetido;
+    }
+    EXPECT_EQ(repetidos, 100);
+    EXPECT_EQ(control.sentencias(), 2);
 }
 
 // Past the memory bound a file's groups are forgotten: its earlier records
