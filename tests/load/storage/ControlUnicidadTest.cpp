@@ -49,6 +49,23 @@ protected:
         return unRegistro(contexto(parametros(letra == u"C"_qs ? 3 : 1, letra), v),
                           [&](AlmacenRegistros &a) { return a.AdicionaAceptados(r); });
     }
+
+    // The records as the lines of one file, each in its record frame: what
+    // became of each.
+    static QList<Almacenamiento> archivo(LoadContext &ctx, const QList<ResultadoRegistro> &registros,
+                                         bool porLotes = true)
+    {
+        AlmacenRegistros almacen(ctx, porLotes);
+        almacen.iniciarArchivo();
+        QList<Almacenamiento> destinos;
+        for (const ResultadoRegistro &r : registros) {
+            almacen.iniciarRegistro();
+            destinos << almacen.AdicionaAceptados(r);
+            almacen.terminarRegistro();
+        }
+        almacen.terminarArchivo();
+        return destinos;
+    }
 };
 
 // The stored letter meets the run's letter.
@@ -156,17 +173,9 @@ TEST_P(Duplicados, TablasControladasYExentas)
 // consultation whose code never counts as a copy is stored again.
 TEST_P(Duplicados, CopiasDelMismoArchivo)
 {
-    LoadContext &ctx = contexto();
-    AlmacenRegistros almacen(ctx);
-    almacen.iniciarArchivo();
-    QList<Almacenamiento> destinos;
-    for (const ResultadoRegistro &r : {urgencia(1), urgencia(2), consulta(u"890201"_qs), consulta(u"890201"_qs),
-                                       consulta(u"010101"_qs), consulta(u"010101"_qs)}) {
-        almacen.iniciarRegistro();
-        destinos << almacen.AdicionaAceptados(r);
-        almacen.terminarRegistro();
-    }
-    almacen.terminarArchivo();
+    const QList<Almacenamiento> destinos =
+        archivo(contexto(), {urgencia(1), urgencia(2), consulta(u"890201"_qs), consulta(u"890201"_qs),
+                             consulta(u"010101"_qs), consulta(u"010101"_qs)});
     EXPECT_EQ(destinos, (QList<Almacenamiento>{Almacenamiento::Insertado, Almacenamiento::Repetido,
                                                Almacenamiento::Insertado, Almacenamiento::Insertado,
                                                Almacenamiento::Insertado, Almacenamiento::Repetido}));
@@ -230,17 +239,7 @@ TEST_P(Duplicados, FacturasDeLaRemisionRespondenComoLaBase)
                               "VALUES (?, '050010000101', ?)"_qs,
                               {kRemIps, factura});
             c.antes();
-            LoadContext &ctx = contexto();
-            AlmacenRegistros almacen(ctx);
-            almacen.iniciarArchivo();
-            QList<Almacenamiento> destinos;
-            for (const ResultadoRegistro &r : c.archivo) {
-                almacen.iniciarRegistro();
-                destinos << almacen.AdicionaAceptados(r);
-                almacen.terminarRegistro();
-            }
-            almacen.terminarArchivo();
-            EXPECT_EQ(destinos, c.destinos);
+            EXPECT_EQ(archivo(contexto(), c.archivo), c.destinos);
         }
     }
 }
@@ -302,17 +301,7 @@ TEST_P(Duplicados, FacturasDelArchivoRespondenComoLaBase)
                 db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Tipo_RIPS) "
                               "VALUES (?, ?, ?, ?)"_qs,
                               {rem, prestador, numero, c.letra.isEmpty() ? u"G"_qs : c.letra});
-            LoadContext &ctx = contexto();
-            AlmacenRegistros almacen(ctx, porLotes);
-            almacen.iniciarArchivo();
-            QList<Almacenamiento> destinos;
-            for (const ResultadoRegistro &r : c.archivo) {
-                almacen.iniciarRegistro();
-                destinos << almacen.AdicionaAceptados(r);
-                almacen.terminarRegistro();
-            }
-            almacen.terminarArchivo();
-            EXPECT_EQ(destinos, c.destinos);
+            EXPECT_EQ(archivo(contexto(), c.archivo, porLotes), c.destinos);
         }
     }
 
@@ -402,16 +391,8 @@ TEST_P(Duplicados, UsuariosDeLaRemisionLeidosDeUnaVez)
                 db().ejecutar(u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_RIPS) "
                               "VALUES (?, ?, ?, ?)"_qs,
                               {rem, tipo, numero, letra.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(letra)});
-            LoadContext &ctx = contexto(parametros(c.entrante == u"C"_qs ? 3 : 1, c.entrante));
-            AlmacenRegistros almacen(ctx, porLotes);
-            almacen.iniciarArchivo();
-            QList<Almacenamiento> destinos;
-            for (const ResultadoRegistro &r : c.archivo) {
-                almacen.iniciarRegistro();
-                destinos << almacen.AdicionaAceptados(r);
-                almacen.terminarRegistro();
-            }
-            almacen.terminarArchivo();
+            const QList<Almacenamiento> destinos =
+                archivo(contexto(parametros(c.entrante == u"C"_qs ? 3 : 1, c.entrante)), c.archivo, porLotes);
             QStringList letras;
             SqlQuery q(db(), u"SELECT Tipo_RIPS FROM Rips_Usuario WHERE Remision = ? AND Num_Documento = '1'"_qs);
             q.bind(kRemIps).exec();
