@@ -94,6 +94,33 @@ inline QStringList filasConsulta(const Database &b, const QString &sql)
     return filas;
 }
 
+// The rows the provider and administrator fixture sets need (those the
+// fixture's own database already holds stay as they are), and a unique
+// index by which the database refuses a second consultation of a
+// remission.
+inline void sembrarEnvios(const Database &b)
+{
+    for (const auto &[tabla, valores] :
+         {std::pair<const char *, QVariantList>{"Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio)",
+                                                {QStringLiteral("050010000101"), QStringLiteral("IPS PRUEBA"),
+                                                 QStringLiteral("05001")}},
+          {"Medicamento (Cod_Medicamento)", {QStringLiteral("19812345")}},
+          {"Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
+           {QStringLiteral("050010000101000123V"), QStringLiteral("000123"), QStringLiteral("050010000101"),
+            b.dialecto().valorFecha(QDate(2008, 5, 1)), QStringLiteral("PV")}}}) {
+        QStringList marcas;
+        for (qsizetype i = 0; i < valores.size(); ++i)
+            marcas << QStringLiteral("?");
+        try {
+            b.ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(tabla), marcas.join(u',')),
+                       valores);
+        } catch (const DbError &) {
+            // Already there.
+        }
+    }
+    b.ejecutar(QStringLiteral("CREATE UNIQUE INDEX UX_Prueba_Consulta ON Rips_Consulta (Remision)"));
+}
+
 // The files below a folder by their relative paths, with their bytes.
 inline QMap<QString, QByteArray> archivosBajo(const QString &carpeta)
 {

@@ -365,23 +365,7 @@ struct Forma
 Salida correrEnvios(Database &b, const QStringList &controles, const Forma &forma,
                     const std::function<ParametrosCarga()> &parametros)
 {
-    for (const auto &[tabla, valores] :
-         {std::pair<const char *, QVariantList>{"Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio)",
-                                                {u"050010000101"_qs, u"IPS PRUEBA"_qs, u"05001"_qs}},
-          {"Medicamento (Cod_Medicamento)", {u"19812345"_qs}},
-          {"Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
-           {u"050010000101000123V"_qs, u"000123"_qs, u"050010000101"_qs, b.dialecto().valorFecha(QDate(2008, 5, 1)),
-            u"PV"_qs}}}) {
-        QStringList marcas;
-        for (qsizetype i = 0; i < valores.size(); ++i)
-            marcas << QStringLiteral("?");
-        try {
-            b.ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(tabla), marcas.join(u',')), valores);
-        } catch (const DbError &) {
-            // Already there (the fixture's own database).
-        }
-    }
-    b.ejecutar(QStringLiteral("CREATE UNIQUE INDEX UX_Prueba_Consulta ON Rips_Consulta (Remision)"));
+    sembrarEnvios(b);
     Salida s;
     int cesiones = 0;
     for (const QString &control : controles) {

@@ -145,23 +145,7 @@ TEST_P(Masivo, PorLotesIgualQueRegistroPorRegistro)
         QStringList filas, tablas, registro;
     };
     auto correr = [&](Database &b, const QString &dirDatos, bool porLotes) {
-        const bool propia = &b == &db();
-        for (const auto &[tabla, valores] :
-             {std::pair<const char *, QVariantList>{"Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio)",
-                                                    {u"050010000101"_qs, u"IPS PRUEBA"_qs, u"05001"_qs}},
-              {"Medicamento (Cod_Medicamento)", {u"19812345"_qs}},
-              {"Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Reporte, Estado)",
-               {u"050010000101000123V"_qs, u"000123"_qs, u"050010000101"_qs, b.dialecto().valorFecha(QDate(2008, 5, 1)),
-                u"PV"_qs}}}) {
-            if (propia && qstrncmp(tabla, "Institucion ", 12) == 0)
-                continue; // the fixture's own
-            QStringList marcas;
-            for (qsizetype i = 0; i < valores.size(); ++i)
-                marcas << QStringLiteral("?");
-            b.ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(tabla), marcas.join(u',')), valores);
-        }
-        // The database refuses a second consultation of a remission.
-        b.ejecutar(QStringLiteral("CREATE UNIQUE INDEX UX_Prueba_Consulta ON Rips_Consulta (Remision)"));
+        sembrarEnvios(b);
         lista({u"050010000101, 31/05/2008, "_qs + ips, u"EPS001, 31/05/2008, "_qs + eas,
                u"050010000101, 30/06/2008, "_qs + ips},
               dirDatos);
