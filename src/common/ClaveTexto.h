@@ -37,4 +37,14 @@ struct ClaveTexto
 
 size_t qHash(ClaveTexto clave, size_t semilla = 0) noexcept;
 
+// Whether the text is plain ASCII: only there do this program's key folding
+// and every engine's case-insensitive comparison agree.
+inline bool esAscii(QStringView texto) noexcept
+{
+    for (QChar c : texto)
+        if (c.unicode() > 0x7f)
+            return false;
+    return true;
+}
+
 } // namespace norvane

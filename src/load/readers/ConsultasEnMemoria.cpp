@@ -1,5 +1,7 @@
 #include "load/readers/ConsultasEnMemoria.h"
 
+#include "common/ClaveTexto.h"
+
 namespace norvane {
 
 namespace {
@@ -10,14 +12,6 @@ void agregarPlegado(QString &clave, QStringView texto)
     for (QChar c : texto)
         clave += (c >= u'a' && c <= u'z') ? QChar(c.unicode() - (u'a' - u'A')) : c;
     clave += QChar(0x1f);
-}
-
-bool esAscii(QStringView texto)
-{
-    for (QChar c : texto)
-        if (c.unicode() > 0x7f)
-            return false;
-    return true;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "load/storage/ControlUnicidad.h"
 
+#include "common/ClaveTexto.h"
 #include "common/MonitorProceso.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -64,11 +65,6 @@ QString plegar(QString s)
         if (minuscula(c))
             c = QChar(c.unicode() - (u'a' - u'A'));
     return s;
-}
-
-bool esAscii(QStringView s)
-{
-    return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 const QString kCondicionConsulta = QStringLiteral(
