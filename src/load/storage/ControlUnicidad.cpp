@@ -67,6 +67,13 @@ QString plegar(QString s)
     return s;
 }
 
+// A key term as text: texts and hours folded (both columns compare
+// case-insensitively), dates and numbers as the driver gives them.
+QString textoTermino(TipoTermino tipo, const QVariant &v)
+{
+    return tipo == TipoTermino::Texto || tipo == TipoTermino::Hora ? plegar(v.toString()) : v.toString();
+}
+
 const QString kCondicionConsulta = QStringLiteral(
     " NOT IN ('23', '24', '87', '88', '89', '90', '91', '92', '93', '94', '95', '96', '97', '99')");
 
@@ -197,40 +204,54 @@ bool *ControlUnicidad::facturaLlena(const QString &tabla, const QString &textoGr
 
 std::optional<QString> ControlUnicidad::letraLeida(const QString &tabla, const QList<TerminoClave> &clave,
                                                    const QString &textoGrupo, const QVariantList &valoresGrupo,
-                                                   const QString &textoClave)
+                                                   const QString &textoClave, const QString &remision)
 {
-    // The invoices file reads its provider's invoices, the others their
-    // group of one remission or administrator.
+    // The invoices file reads its provider's invoices, the users and totals
+    // their group of one remission or administrator, the other detail files
+    // the invoices of the record's remission, when the remission's read
+    // listed the record's invoice (every stored row of those invoices, under
+    // any remission).
     const ColumnasGrupo g = columnasGrupo(tabla);
-    if ((g.cuantas != 1 && tabla != kFacturas) || !esAscii(textoClave))
+    const bool deRemision = g.cuantas == 2 && tabla != kFacturas && m_llenaConsultada && !remision.isEmpty();
+    if ((g.cuantas != 1 && tabla != kFacturas && !deRemision) || !esAscii(textoClave))
         return std::nullopt;
     for (const TerminoClave &t : clave)
-        if (t.tipo != TipoTermino::Texto)
+        if (t.tipo == TipoTermino::Numero)
             return std::nullopt;
-    const QString lectura = g.cuantas == 1 ? textoGrupo : textoGrupo.left(textoGrupo.lastIndexOf(QChar(0x1e)));
+    const QString prestador = textoGrupo.left(textoGrupo.lastIndexOf(QChar(0x1e)));
+    const QString lectura = g.cuantas == 1 ? textoGrupo
+                            : deRemision   ? prestador + QChar(0x1d) + plegar(remision)
+                                           : prestador;
     auto grupo = m_filasGrupos.constFind(lectura);
     if (grupo == m_filasGrupos.cend()) {
-        QString firma = QStringLiteral("grupo|") + tabla;
+        QString firma = (deRemision ? QStringLiteral("remision|") : QStringLiteral("grupo|")) + tabla;
         QStringList columnas;
         for (const TerminoClave &t : clave) {
             if (!esIdentificadorSeguro(t.columna))
                 return std::nullopt;
             firma += u'|';
             firma += t.columna;
-            columnas << t.columna;
+            columnas << QStringLiteral("D.") + t.columna;
         }
         std::shared_ptr<SqlQuery> &q = m_lecturasFacturas[firma];
         if (!q) {
-            const QString sql = QStringLiteral("SELECT ") + columnas.join(QLatin1String(", ")) +
-                                QStringLiteral(", Tipo_RIPS FROM ") + tabla + QStringLiteral(" WHERE ") +
-                                g.columnas[0] + QStringLiteral(" = ? AND (Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V')") +
-                                exclusionConsultas(tabla);
+            const QString filtro = QStringLiteral(" AND (D.Tipo_RIPS IS NULL OR D.Tipo_RIPS <> 'V')") +
+                                   exclusionConsultas(tabla, QStringLiteral("D."));
+            const QString sql =
+                QStringLiteral("SELECT ") + columnas.join(QLatin1String(", ")) + QStringLiteral(", D.Tipo_RIPS FROM ") +
+                (deRemision ? QString(QStringLiteral("Rips_Servicios_Facturados F JOIN ") + tabla +
+                                          QStringLiteral(" D ON D.Cod_IPS = F.Cod_IPS AND D.Num_Factura = F.Num_Factura "
+                                                         "WHERE F.Remision = ? AND F.Cod_IPS = ?"))
+                            : QString(tabla + QStringLiteral(" D WHERE D.") + g.columnas[0] + QStringLiteral(" = ?"))) +
+                filtro;
             q = std::make_shared<SqlQuery>(*m_ctx.db, m_ctx.db->dialecto().limitar(sql, int(kTopeFilasGrupo) + 1),
                                            "control de duplicados");
         }
         // Rows still waiting are not in the database yet.
         escribirSi(m_sinClaveEnEspera || !m_gruposEnEspera.isEmpty());
         ++m_sentencias;
+        if (deRemision)
+            q->bind(remision);
         q->bind(valoresGrupo.value(0)).exec();
         QHash<QString, std::optional<QString>> filas;
         bool valida = true;
@@ -247,7 +268,7 @@ std::optional<QString> ControlUnicidad::letraLeida(const QString &tabla, const Q
                 valida = valida && esAscii(v.toString());
                 k += clave[i].columna;
                 k += u'=';
-                k += plegar(v.toString());
+                k += textoTermino(clave[i].tipo, v);
                 k += QChar(0x1f);
             }
             if (nula)
@@ -361,7 +382,7 @@ bool ControlUnicidad::textosClave(const QString &tabla, const QList<TerminoClave
         // NULL matches no stored row: leave it to the database.
         if (v.isNull())
             return false;
-        const QString texto = t.tipo == TipoTermino::Texto ? plegar(v.toString()) : v.toString();
+        const QString texto = textoTermino(t.tipo, v);
         completa += t.columna;
         completa += u'=';
         completa += texto;
@@ -510,7 +531,7 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
             }
             // A stored copy whose letter the run leaves as it is needs no
             // look-up.
-            if (const std::optional<QString> letra = letraLeida(tabla, clave, textoGrupo, valoresGrupo, textoClave)) {
+            if (const std::optional<QString> letra = letraLeida(tabla, clave, textoGrupo, valoresGrupo, textoClave, r.remision)) {
                 if (m_ctx.variante.duplicados != ControlDuplicados::Completo)
                     return hallada(false);
                 const QString entrante = m_ctx.TipoRipsCargue();

@@ -54,10 +54,10 @@ enum class Unicidad : quint8 {
 // read at once for the invoices of the record's remission, and for the
 // invoices file also for every stored invoice of the provider, so that a
 // first load probes no group. A group of one remission or administrator
-// that holds rows, whose keys are all texts (the users), has its stored keys
-// and letters read at once, and so do the invoices of the provider for the
-// invoices file: a key found there whose letter the run leaves as it is is
-// answered without a look-up. Call iniciarArchivo() before each
+// that holds rows (the users) has its stored keys and letters read at once,
+// and so do the invoices of the provider for the invoices file and, for the
+// other files, the invoices of the record's remission: a key found there
+// whose letter the run leaves as it is is answered without a look-up. Call iniciarArchivo() before each
 // file and registrar() after each insert of a record it answered
 // NoAlmacenado.
 // What is held in memory is bounded: past kTopeMemoria groups and keys the
@@ -142,10 +142,10 @@ private:
     void olvidarFacturas();
     // The letter stored under the key (trimmed, empty for NULL) when the
     // group's stored keys, read at once, hold it with one letter; nullopt
-    // otherwise.
+    // otherwise (numeric keys are never read at once).
     std::optional<QString> letraLeida(const QString &tabla, const QList<TerminoClave> &clave,
                                       const QString &textoGrupo, const QVariantList &valoresGrupo,
-                                      const QString &textoClave);
+                                      const QString &textoClave, const QString &remision);
     void olvidarGrupos()
     {
         m_grupos.clear();

@@ -431,6 +431,107 @@ TEST_P(Duplicados, UsuariosDeLaRemisionLeidosDeUnaVez)
     EXPECT_EQ(control.sentencias(), 2);
 }
 
+// The emergencies of the invoices of a remission that holds rows are read
+// at once: their date and hour keys answer as the database does record by
+// record (invoice not listed): letters kept or raised, NULL letter, another
+// hour, date, invoice or document letter case, rows under another remission
+// or in validation; and a reload with the same letter sends no statement
+// per record.
+TEST_P(Duplicados, UrgenciasDeLaRemisionLeidasDeUnaVez)
+{
+    using A = Almacenamiento;
+    auto de = [](qint64 linea, const QString &factura, const QString &fecha, const QString &hora,
+                 const QString &tipo = u"cc"_qs) {
+        ResultadoRegistro r = resultadoDe(TipoArchivo::AU, IPS, 17,
+                                          QString(kUrgencia)
+                                              .replace(u"F0001"_qs, factura)
+                                              .replace(u"16/03/2008"_qs, fecha)
+                                              .replace(u"14:35"_qs, hora),
+                                          kRemIps, linea);
+        r.clave = urgencia(linea).clave;
+        r.clave[1].valor = factura;
+        r.clave[2].valor = tipo;
+        r.clave[4].valor = fecha;
+        r.clave[5].valor = hora;
+        return r;
+    };
+    const QString otraRem = u"050010000101000999"_qs;
+    struct Caso
+    {
+        QString nombre;
+        QString almacenada; // letter of the stored copy ("" NULL)
+        QString remision;   // of the stored copy
+        QString entrante;
+        QList<ResultadoRegistro> archivo;
+        QList<Almacenamiento> destinos;
+        QStringList letras; // of the stored rows afterwards, sorted
+    };
+    const ResultadoRegistro igual = de(1, u"F0001"_qs, u"16/03/2008"_qs, u"14:35"_qs);
+    const QList<Caso> casos = {
+        {u"misma letra"_qs, u"G"_qs, kRemIps, u"G"_qs, {igual}, {A::Repetido}, {u"G"_qs}},
+        {u"sube la letra"_qs, u"G"_qs, kRemIps, u"C"_qs, {igual, de(2, u"F0001"_qs, u"16/03/2008"_qs, u"14:35"_qs, u"CC"_qs)},
+         {A::Actualizado, A::Repetido}, {u"C"_qs}},
+        {u"letra nula"_qs, QString(), kRemIps, u"C"_qs, {igual}, {A::Repetido}, {QString()}},
+        {u"otra hora"_qs, u"G"_qs, kRemIps, u"G"_qs,
+         {de(1, u"F0001"_qs, u"16/03/2008"_qs, u"14:36"_qs), de(2, u"F0001"_qs, u"16/03/2008"_qs, u"14:36"_qs)},
+         {A::Insertado, A::Repetido}, {u"G"_qs, u"G"_qs}},
+        {u"otra fecha"_qs, u"G"_qs, kRemIps, u"G"_qs, {de(1, u"F0001"_qs, u"17/03/2008"_qs, u"14:35"_qs)}, {A::Insertado},
+         {u"G"_qs, u"G"_qs}},
+        {u"otra factura"_qs, u"G"_qs, kRemIps, u"G"_qs, {de(1, u"F0002"_qs, u"16/03/2008"_qs, u"14:35"_qs), igual},
+         {A::Insertado, A::Repetido}, {u"G"_qs, u"G"_qs}},
+        {u"otra remisión"_qs, u"U"_qs, otraRem, u"G"_qs, {igual}, {A::Repetido}, {u"U"_qs}},
+        {u"en validación"_qs, u"V"_qs, kRemIps, u"G"_qs, {igual, igual}, {A::Insertado, A::Repetido},
+         {u"G"_qs, u"V"_qs}},
+    };
+    for (const bool listada : {false, true}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(QString(c.nombre + (listada ? u" listada"_qs : u""_qs)).toStdString());
+            db().ejecutar(u"DELETE FROM Rips_Urgencia"_qs);
+            db().ejecutar(u"DELETE FROM Rips_Servicios_Facturados"_qs);
+            ASSERT_EQ(cargar(de(1, u"F0001"_qs, u"16/03/2008"_qs, u"14:35"_qs, u"CC"_qs)), A::Insertado);
+            db().ejecutar(u"UPDATE Rips_Urgencia SET Tipo_RIPS = ?, Remision = ?"_qs,
+                          {c.almacenada.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.almacenada),
+                           c.remision});
+            if (listada)
+                for (const char *f : {"F0001", "f0002"})
+                    db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
+                                  "VALUES (?, '050010000101', ?)"_qs,
+                                  {kRemIps, QString::fromLatin1(f)});
+            EXPECT_EQ(archivo(contexto(parametros(c.entrante == u"C"_qs ? 3 : 1, c.entrante)), c.archivo), c.destinos);
+            QStringList letras;
+            SqlQuery q(db(), u"SELECT Tipo_RIPS FROM Rips_Urgencia"_qs);
+            q.exec();
+            while (q.next())
+                letras << q.value(0).toString();
+            letras.sort();
+            EXPECT_EQ(letras, c.letras);
+        }
+    }
+
+    // A reload of 100 emergencies over 50 invoices of the remission: one
+    // read of the invoices, one of their keys.
+    db().ejecutar(u"DELETE FROM Rips_Urgencia"_qs);
+    db().ejecutar(u"DELETE FROM Rips_Servicios_Facturados"_qs);
+    QList<ResultadoRegistro> registros;
+    for (int i = 0; i < 100; ++i)
+        registros << de(i + 1, u"F%1"_qs.arg(i / 2, 4, 10, QLatin1Char('0')), u"16/03/2008"_qs,
+                        u"%1:%2"_qs.arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')));
+    for (int i = 0; i < 50; ++i)
+        db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
+                      "VALUES (?, '050010000101', ?)"_qs,
+                      {kRemIps, u"F%1"_qs.arg(i, 4, 10, QLatin1Char('0'))});
+    ASSERT_EQ(archivo(contexto(), registros), QList<Almacenamiento>(100, A::Insertado));
+    LoadContext &ctx = contexto();
+    ControlUnicidad control(ctx);
+    control.iniciarArchivo();
+    const MapaTabla &mapa = *mapaTabla(TipoArchivo::AU, IPS);
+    int repetidas = 0;
+    for (const ResultadoRegistro &r : registros)
+        repetidas += control.ControlaUnicidad(mapa, r.clave, r, nullptr) == Unicidad::Repetido;
+    EXPECT_EQ(repetidas, 100);
+    EXPECT_EQ(control.sentencias(), 2);
+}
+
 // Past the memory bound a file's groups are forgotten: its earlier records
 // are then found in the database, whether the invoice is one of the
 // remission's or not.
