@@ -202,9 +202,7 @@ bool *ControlUnicidad::facturaLlena(const QString &tabla, const QString &textoGr
     return &it.value();
 }
 
-std::optional<QString> ControlUnicidad::letraLeida(const QString &tabla, const QList<TerminoClave> &clave,
-                                                   const QString &textoGrupo, const QVariantList &valoresGrupo,
-                                                   const QString &textoClave, const QString &remision)
+QString ControlUnicidad::lecturaDe(const QString &tabla, const QString &textoGrupo, const QString &remision) const
 {
     // The invoices file reads its provider's invoices, the users and totals
     // their group of one remission or administrator, the other detail files
@@ -212,23 +210,33 @@ std::optional<QString> ControlUnicidad::letraLeida(const QString &tabla, const Q
     // listed the record's invoice (every stored row of those invoices, under
     // any remission).
     const ColumnasGrupo g = columnasGrupo(tabla);
-    const bool deRemision = g.cuantas == 2 && tabla != kFacturas && m_llenaConsultada && !remision.isEmpty();
-    if ((g.cuantas != 1 && tabla != kFacturas && !deRemision) || !esAscii(textoClave))
-        return std::nullopt;
+    if (g.cuantas == 1)
+        return textoGrupo;
+    const QString prestador = textoGrupo.left(textoGrupo.lastIndexOf(QChar(0x1e)));
+    if (tabla == kFacturas)
+        return prestador;
+    if (m_llenaConsultada && !remision.isEmpty())
+        return prestador + QChar(0x1d) + plegar(remision);
+    return {};
+}
+
+ControlUnicidad::Leida ControlUnicidad::letraLeida(const QString &tabla, const QList<TerminoClave> &clave,
+                                                   const QVariantList &valoresGrupo, const QString &textoClave,
+                                                   const QString &remision, QString &letra)
+{
+    if (m_lecturaConsultada.isEmpty() || !esAscii(textoClave))
+        return Leida::NoSabe;
     for (const TerminoClave &t : clave)
         if (t.tipo == TipoTermino::Numero)
-            return std::nullopt;
-    const QString prestador = textoGrupo.left(textoGrupo.lastIndexOf(QChar(0x1e)));
-    const QString lectura = g.cuantas == 1 ? textoGrupo
-                            : deRemision   ? prestador + QChar(0x1d) + plegar(remision)
-                                           : prestador;
-    auto grupo = m_filasGrupos.constFind(lectura);
+            return Leida::NoSabe;
+    const bool deRemision = columnasGrupo(tabla).cuantas == 2 && tabla != kFacturas;
+    auto grupo = m_filasGrupos.constFind(m_lecturaConsultada);
     if (grupo == m_filasGrupos.cend()) {
         QString firma = (deRemision ? QStringLiteral("remision|") : QStringLiteral("grupo|")) + tabla;
         QStringList columnas;
         for (const TerminoClave &t : clave) {
             if (!esIdentificadorSeguro(t.columna))
-                return std::nullopt;
+                return Leida::NoSabe;
             firma += u'|';
             firma += t.columna;
             columnas << QStringLiteral("D.") + t.columna;
@@ -240,9 +248,10 @@ std::optional<QString> ControlUnicidad::letraLeida(const QString &tabla, const Q
             const QString sql =
                 QStringLiteral("SELECT ") + columnas.join(QLatin1String(", ")) + QStringLiteral(", D.Tipo_RIPS FROM ") +
                 (deRemision ? QString(QStringLiteral("Rips_Servicios_Facturados F JOIN ") + tabla +
-                                          QStringLiteral(" D ON D.Cod_IPS = F.Cod_IPS AND D.Num_Factura = F.Num_Factura "
-                                                         "WHERE F.Remision = ? AND F.Cod_IPS = ?"))
-                            : QString(tabla + QStringLiteral(" D WHERE D.") + g.columnas[0] + QStringLiteral(" = ?"))) +
+                                      QStringLiteral(" D ON D.Cod_IPS = F.Cod_IPS AND D.Num_Factura = F.Num_Factura "
+                                                     "WHERE F.Remision = ? AND F.Cod_IPS = ?"))
+                            : QString(tabla + QStringLiteral(" D WHERE D.") + columnasGrupo(tabla).columnas[0] +
+                                      QStringLiteral(" = ?"))) +
                 filtro;
             q = std::make_shared<SqlQuery>(*m_ctx.db, m_ctx.db->dialecto().limitar(sql, int(kTopeFilasGrupo) + 1),
                                            "control de duplicados");
@@ -253,11 +262,11 @@ std::optional<QString> ControlUnicidad::letraLeida(const QString &tabla, const Q
         if (deRemision)
             q->bind(remision);
         q->bind(valoresGrupo.value(0)).exec();
-        QHash<QString, std::optional<QString>> filas;
+        FilasGrupo leidas;
         bool valida = true;
-        qsizetype leidas = 0;
+        qsizetype cuantas = 0;
         while (valida && q->next()) {
-            valida = ++leidas <= kTopeFilasGrupo;
+            valida = ++cuantas <= kTopeFilasGrupo;
             QString k;
             bool nula = false;
             for (qsizetype i = 0; i < clave.size(); ++i) {
@@ -274,25 +283,35 @@ std::optional<QString> ControlUnicidad::letraLeida(const QString &tabla, const Q
             if (nula)
                 continue;
             const QVariant l = q->value(int(clave.size()));
-            const QString letra = l.isNull() ? QString() : l.toString().trimmed();
-            const auto it = filas.find(k);
-            if (it == filas.end())
-                filas.insert(k, letra);
-            else if (*it && **it != letra)
+            const QString letraFila = l.isNull() ? QString() : l.toString().trimmed();
+            const auto it = leidas.filas.find(k);
+            if (it == leidas.filas.end())
+                leidas.filas.insert(k, letraFila);
+            else if (*it && **it != letraFila)
                 *it = std::nullopt;
         }
         q->terminar();
+        leidas.completa = valida;
         if (!valida)
-            filas.clear();
-        if (m_filasLeidas + filas.size() > kTopeFilasGrupo) {
+            leidas.filas.clear();
+        if (m_filasLeidas + leidas.filas.size() > kTopeFilasGrupo) {
             m_filasGrupos.clear();
             m_filasLeidas = 0;
         }
-        m_filasLeidas += filas.size();
-        grupo = m_filasGrupos.insert(lectura, std::move(filas));
+        m_filasLeidas += leidas.filas.size();
+        grupo = m_filasGrupos.insert(m_lecturaConsultada, std::move(leidas));
     }
-    const auto it = grupo->constFind(textoClave);
-    return it == grupo->cend() ? std::nullopt : *it;
+    if (!grupo->completa)
+        return Leida::NoSabe;
+    // Every stored row of the group is in the read or was stored by the
+    // file since (registrar()).
+    const auto it = grupo->filas.constFind(textoClave);
+    if (it == grupo->filas.cend())
+        return Leida::Ausente;
+    if (!*it)
+        return Leida::NoSabe;
+    letra = **it;
+    return Leida::Hallada;
 }
 
 ControlUnicidad::~ControlUnicidad() = default;
@@ -443,8 +462,10 @@ void ControlUnicidad::pendientesEscritos(bool conRechazo)
     m_gruposEnEspera.clear();
     m_clavesEnEspera.clear();
     m_sinClaveEnEspera = false;
-    if (conRechazo)
+    if (conRechazo) {
         olvidarGrupos();
+        olvidarLecturas();
+    }
 }
 
 void ControlUnicidad::registrar(bool consultaExcluida)
@@ -467,6 +488,25 @@ void ControlUnicidad::registrar(bool consultaExcluida)
             m_clavesEnEspera.insert(m_claveConsultada);
         } else {
             m_sinClaveEnEspera = true;
+        }
+    }
+    // A read group that the row belongs to holds it now.
+    if (m_consultado && !consultaExcluida && m_claveConocida && !m_lecturaConsultada.isEmpty()) {
+        const auto grupo = m_filasGrupos.find(m_lecturaConsultada);
+        if (grupo != m_filasGrupos.end()) {
+            if (!m_letraAlmacenada || m_filasLeidas >= kTopeFilasGrupo) {
+                m_filasLeidas -= grupo->filas.size();
+                m_filasGrupos.erase(grupo);
+            } else {
+                const QString letra = m_ctx.TipoRipsCargue().trimmed();
+                const auto it = grupo->filas.find(m_claveConsultada);
+                if (it == grupo->filas.end()) {
+                    grupo->filas.insert(m_claveConsultada, letra);
+                    ++m_filasLeidas;
+                } else if (*it && **it != letra) {
+                    *it = std::nullopt;
+                }
+            }
         }
     }
     m_consultado = false;
@@ -493,6 +533,8 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
 
     const Dialect &d = m_ctx.db->dialecto();
     auto fallar = [&](const DbError &e) {
+        // What the file stored may have been undone with the statement.
+        olvidarLecturas();
         if (tx)
             tx->fallaRegistro(e);
         m_ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
@@ -512,12 +554,19 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
     QVariantList valoresGrupo;
     m_consultado = true;
     m_tablaConsultada = tabla;
+    m_lecturaConsultada.clear();
+    m_letraAlmacenada = std::any_of(mapa.columnas.begin(), mapa.columnas.end(),
+                                    [](const ColumnaMapa &c) { return c.fuente == Fuente::TipoRips; });
     m_claveConocida = textosClave(tabla, clave, textoGrupo, valoresGrupo, textoClave);
     if (m_claveConocida) {
         m_grupoConsultado = textoGrupo;
         m_claveConsultada = textoClave;
         try {
+            // A waiting row of the same key may yet be refused: memory and
+            // reads answer for it only once it is written.
+            escribirSi(m_clavesEnEspera.contains(textoClave));
             m_llenaConsultada = facturaLlena(tabla, textoGrupo, valoresGrupo, r.remision);
+            m_lecturaConsultada = lecturaDe(tabla, textoGrupo, r.remision);
             // A group the memory forgot may hold rows still waiting.
             escribirSi(!m_llenaConsultada && !m_grupos.contains(textoGrupo) &&
                        (m_sinClaveEnEspera || m_gruposEnEspera.contains(textoGrupo)));
@@ -529,18 +578,27 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
                 m_clavePendiente = textoClave;
                 return Unicidad::NoAlmacenado;
             }
-            // A stored copy whose letter the run leaves as it is needs no
-            // look-up.
-            if (const std::optional<QString> letra = letraLeida(tabla, clave, textoGrupo, valoresGrupo, textoClave, r.remision)) {
+            // A key the group's read does not hold is not stored; a stored
+            // copy whose letter the run leaves as it is needs no look-up.
+            QString letra;
+            switch (letraLeida(tabla, clave, valoresGrupo, textoClave, r.remision, letra)) {
+            case Leida::Ausente:
+                return Unicidad::NoAlmacenado;
+            case Leida::Hallada: {
                 if (m_ctx.variante.duplicados != ControlDuplicados::Completo)
                     return hallada(false);
                 const QString entrante = m_ctx.TipoRipsCargue();
-                if (decidir(letra->size() == 1 ? letra->at(0) : QChar(), entrante.size() == 1 ? entrante.at(0) : QChar())
+                if (decidir(letra.size() == 1 ? letra.at(0) : QChar(), entrante.size() == 1 ? entrante.at(0) : QChar())
                         .letra.isNull())
                     return hallada(false);
                 // The update below changes it.
-                for (auto &filas : m_filasGrupos)
-                    filas.remove(textoClave);
+                for (FilasGrupo &g : m_filasGrupos)
+                    if (const auto it = g.filas.find(textoClave); it != g.filas.end())
+                        *it = std::nullopt;
+                break;
+            }
+            case Leida::NoSabe:
+                break;
             }
         } catch (const DbError &e) {
             fallar(e);

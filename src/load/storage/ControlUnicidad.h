@@ -57,7 +57,9 @@ enum class Unicidad : quint8 {
 // that holds rows (the users) has its stored keys and letters read at once,
 // and so do the invoices of the provider for the invoices file and, for the
 // other files, the invoices of the record's remission: a key found there
-// whose letter the run leaves as it is is answered without a look-up. Call iniciarArchivo() before each
+// whose letter the run leaves as it is, or a key absent from a read that
+// could hold every row, is answered without a look-up; the rows the file
+// stores in a read group join the read. Call iniciarArchivo() before each
 // file and registrar() after each insert of a record it answered
 // NoAlmacenado.
 // What is held in memory is bounded: past kTopeMemoria groups and keys the
@@ -82,8 +84,7 @@ public:
         olvidarGrupos();
         pendientesEscritos(false);
         olvidarFacturas();
-        m_filasGrupos.clear();
-        m_filasLeidas = 0;
+        olvidarLecturas();
     }
 
     // Rows the store keeps for a later batch are not in the database yet:
@@ -140,12 +141,21 @@ private:
     Facturas &facturasLeidas(const QString &clave, const QString &tabla, const QString &remision,
                              const QVariant &codIps);
     void olvidarFacturas();
-    // The letter stored under the key (trimmed, empty for NULL) when the
-    // group's stored keys, read at once, hold it with one letter; nullopt
-    // otherwise (numeric keys are never read at once).
-    std::optional<QString> letraLeida(const QString &tabla, const QList<TerminoClave> &clave,
-                                      const QString &textoGrupo, const QVariantList &valoresGrupo,
-                                      const QString &textoClave, const QString &remision);
+    // The group's read that answers for the record last looked up (empty:
+    // none).
+    QString lecturaDe(const QString &tabla, const QString &textoGrupo, const QString &remision) const;
+    // What the group's stored keys, read at once, say of the key: absent
+    // (the read and the file's rows since hold every stored row of the
+    // group), stored with one letter (trimmed, empty for NULL) or not known
+    // (numeric keys are never read at once).
+    enum class Leida : quint8 { NoSabe, Ausente, Hallada };
+    Leida letraLeida(const QString &tabla, const QList<TerminoClave> &clave, const QVariantList &valoresGrupo,
+                     const QString &textoClave, const QString &remision, QString &letra);
+    void olvidarLecturas()
+    {
+        m_filasGrupos.clear();
+        m_filasLeidas = 0;
+    }
     void olvidarGrupos()
     {
         m_grupos.clear();
@@ -163,10 +173,15 @@ private:
     QSet<QString> m_claves;
     // Per table, Cod_IPS and remission (folded).
     QHash<QString, std::shared_ptr<Facturas>> m_facturas;
-    // Per group (per provider for the invoices file): folded key -> its
-    // stored letter (nullopt: rows of the key disagree); an empty table
-    // when the read could not tell.
-    QHash<QString, QHash<QString, std::optional<QString>>> m_filasGrupos;
+    // Per read (a remission, a provider, the invoices of a remission):
+    // folded key -> its stored letter (nullopt: rows of the key disagree, or
+    // an update changed it); not complete when the read could not tell.
+    struct FilasGrupo
+    {
+        bool completa = false;
+        QHash<QString, std::optional<QString>> filas;
+    };
+    QHash<QString, FilasGrupo> m_filasGrupos;
     qsizetype m_filasLeidas = 0;
     QHash<QString, std::shared_ptr<SqlQuery>> m_lecturasFacturas;
     qint64 m_sentencias = 0;
@@ -185,6 +200,8 @@ private:
     QString m_tablaConsultada;
     QString m_grupoConsultado;
     QString m_claveConsultada;
+    QString m_lecturaConsultada;
+    bool m_letraAlmacenada = false; // the table stores the run's letter
     void escribirSi(bool hace)
     {
         if (hace && m_escribirPendientes)

@@ -429,6 +429,67 @@ TEST_P(Duplicados, UsuariosDeLaRemisionLeidosDeUnaVez)
     }
     EXPECT_EQ(repetidos, 100);
     EXPECT_EQ(control.sentencias(), 2);
+
+    // New users among them, each twice: the read says they are not stored,
+    // and once stored they are copies, with no further statement.
+    QList<Unicidad> nuevos;
+    for (int i = 0; i < 100; ++i) {
+        ResultadoRegistro r = usuario(u"CC"_qs, QString::number(5000 + i / 2), i + 1);
+        r.clave.append({QLatin1String("Remision"), kRemIps});
+        const Unicidad u = control.ControlaUnicidad(mapa, r.clave, r, nullptr);
+        if (u == Unicidad::NoAlmacenado) {
+            db().ejecutar(u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_RIPS) "
+                          "VALUES (?, 'CC', ?, 'G')"_qs,
+                          {kRemIps, r.clave.at(1).valor});
+            control.registrar(false);
+        }
+        nuevos << u;
+    }
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(nuevos.at(i), i % 2 ? Unicidad::Repetido : Unicidad::NoAlmacenado) << i;
+    EXPECT_EQ(control.sentencias(), 2);
+}
+
+// A row the database refuses when its batch is written is no copy for a
+// later record of the same key: by batches as record by record, that record
+// is stored, whether its group held rows or not.
+TEST_P(Duplicados, RechazadaPorLaBaseNoEsCopia)
+{
+    auto usuario = [](const QString &numero, const QString &apellido, qint64 linea) {
+        ResultadoRegistro r = resultadoDe(TipoArchivo::US, IPS, 14,
+                                          u"CC,"_qs + numero + u",EPS001,1,"_qs + apellido + u",,B,,30,1,M,05,001,U"_qs,
+                                          kRemIps, linea);
+        r.clave = {{QLatin1String("Tipo_Documento"), u"CC"_qs},
+                   {QLatin1String("Num_Documento"), numero},
+                   {QLatin1String("Remision"), kRemIps}};
+        return r;
+    };
+    db().ejecutar(u"CREATE UNIQUE INDEX UX_Prueba_Malo ON Rips_Usuario (Primer_Apellido) "
+                  "WHERE Primer_Apellido = 'MALO'"_qs);
+    for (const bool grupoConFilas : {false, true}) {
+        for (const bool porLotes : {false, true}) {
+            SCOPED_TRACE(QString(QString::number(grupoConFilas) + QString::number(porLotes)).toStdString());
+            db().ejecutar(u"DELETE FROM Rips_Usuario"_qs);
+            db().ejecutar(u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Primer_Apellido, "
+                          "Tipo_RIPS) VALUES ('050010000101000999', 'CC', '900', 'MALO', 'G')"_qs);
+            if (grupoConFilas)
+                db().ejecutar(u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_RIPS) "
+                              "VALUES (?, 'CC', '1', 'G')"_qs,
+                              {kRemIps});
+            rechazos.filas.clear();
+            archivo(contexto(), {usuario(u"1"_qs, u"A"_qs, 1), usuario(u"5"_qs, u"MALO"_qs, 2),
+                                 usuario(u"5"_qs, u"BUENO"_qs, 3), usuario(u"5"_qs, u"OTRO"_qs, 4)},
+                    porLotes);
+            EXPECT_EQ(db().escalar(u"SELECT Primer_Apellido FROM Rips_Usuario WHERE Num_Documento = '5'"_qs).toString(),
+                      u"BUENO"_qs);
+            EXPECT_EQ(contar(u"Rips_Usuario"_qs), 3);
+            QList<qint64> lineas;
+            for (const auto &f : rechazos.filas)
+                lineas << f.numLinea;
+            // The stored copy of user 1, the refused row, the copy of user 5.
+            EXPECT_EQ(lineas, grupoConFilas ? (QList<qint64>{1, 2, 4}) : (QList<qint64>{2, 4}));
+        }
+    }
 }
 
 // The emergencies of the invoices of a remission that holds rows are read
