@@ -66,6 +66,20 @@ protected:
         almacen.terminarArchivo();
         return destinos;
     }
+
+    // The control of one record run by hand: a record it answers not stored
+    // is inserted (the remission and the key's second term bound to
+    // `insercion`) and registered.
+    Unicidad controlar(ControlUnicidad &control, const MapaTabla &mapa, const ResultadoRegistro &r,
+                       const QString &insercion)
+    {
+        const Unicidad u = control.ControlaUnicidad(mapa, r.clave, r, nullptr);
+        if (u == Unicidad::NoAlmacenado) {
+            db().ejecutar(insercion, {kRemIps, r.clave.at(1).valor});
+            control.registrar(false);
+        }
+        return u;
+    }
 };
 
 // The stored letter meets the run's letter.
@@ -321,15 +335,9 @@ TEST_P(Duplicados, FacturasDelArchivoRespondenComoLaBase)
         int repetidas = 0;
         for (int i = 0; i < 200; ++i) {
             const ResultadoRegistro r = factura(u"F%1"_qs.arg(i % 100, 4, 10, QLatin1Char('0')), i + 1);
-            const Unicidad u = control.ControlaUnicidad(mapa, r.clave, r, nullptr);
-            if (u == Unicidad::NoAlmacenado) {
-                db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
-                              "VALUES (?, '050010000101', ?)"_qs,
-                              {kRemIps, r.clave.at(1).valor});
-                control.registrar(false);
-            } else {
-                ++repetidas;
-            }
+            repetidas += controlar(control, mapa, r,
+                                   u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
+                                   "VALUES (?, '050010000101', ?)"_qs) != Unicidad::NoAlmacenado;
         }
         EXPECT_EQ(repetidas, copia ? 101 : 100);
         EXPECT_EQ(control.sentencias(), copia ? 3 : 2);
@@ -436,14 +444,9 @@ TEST_P(Duplicados, UsuariosDeLaRemisionLeidosDeUnaVez)
     for (int i = 0; i < 100; ++i) {
         ResultadoRegistro r = usuario(u"CC"_qs, QString::number(5000 + i / 2), i + 1);
         r.clave.append({QLatin1String("Remision"), kRemIps});
-        const Unicidad u = control.ControlaUnicidad(mapa, r.clave, r, nullptr);
-        if (u == Unicidad::NoAlmacenado) {
-            db().ejecutar(u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_RIPS) "
-                          "VALUES (?, 'CC', ?, 'G')"_qs,
-                          {kRemIps, r.clave.at(1).valor});
-            control.registrar(false);
-        }
-        nuevos << u;
+        nuevos << controlar(control, mapa, r,
+                            u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_RIPS) "
+                            "VALUES (?, 'CC', ?, 'G')"_qs);
     }
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(nuevos.at(i), i % 2 ? Unicidad::Repetido : Unicidad::NoAlmacenado) << i;
