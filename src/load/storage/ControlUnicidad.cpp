@@ -224,7 +224,7 @@ ControlUnicidad::Leida ControlUnicidad::letraLeida(const QString &tabla, const Q
                                                    const QVariantList &valoresGrupo, const QString &textoClave,
                                                    const QString &remision, QString &letra)
 {
-    if (m_lecturaConsultada.isEmpty() || !esAscii(textoClave))
+    if (m_lecturaConsultada.isEmpty() || !esAscii(textoClave) || textoClave.contains(QStringLiteral(" \x1f")))
         return Leida::NoSabe;
     for (const TerminoClave &t : clave)
         if (t.tipo == TipoTermino::Numero)
@@ -272,12 +272,14 @@ ControlUnicidad::Leida ControlUnicidad::letraLeida(const QString &tabla, const Q
             for (qsizetype i = 0; i < clave.size(); ++i) {
                 const QVariant v = q->value(int(i));
                 // NULL matches no key; outside ASCII the database may fold
-                // letters otherwise, and another row could match the key.
+                // letters otherwise, and one that pads texts ignores
+                // trailing blanks: another row could match the key.
                 nula = nula || v.isNull();
-                valida = valida && esAscii(v.toString());
+                const QString texto = textoTermino(clave[i].tipo, v);
+                valida = valida && esAscii(texto) && !texto.endsWith(u' ');
                 k += clave[i].columna;
                 k += u'=';
-                k += textoTermino(clave[i].tipo, v);
+                k += texto;
                 k += QChar(0x1f);
             }
             if (nula)

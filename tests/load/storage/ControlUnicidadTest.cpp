@@ -451,6 +451,18 @@ TEST_P(Duplicados, UsuariosDeLaRemisionLeidosDeUnaVez)
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(nuevos.at(i), i % 2 ? Unicidad::Repetido : Unicidad::NoAlmacenado) << i;
     EXPECT_EQ(control.sentencias(), 2);
+
+    // A stored key with a trailing blank (equal to one without it where the
+    // database pads texts): the read does not answer, the database does.
+    db().ejecutar(u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_RIPS) "
+                  "VALUES (?, 'CC', '9 ', 'G')"_qs,
+                  {kRemIps});
+    ControlUnicidad otro(ctx);
+    otro.iniciarArchivo();
+    ResultadoRegistro nueve = usuario(u"CC"_qs, u"9"_qs);
+    nueve.clave.append({QLatin1String("Remision"), kRemIps});
+    EXPECT_EQ(otro.ControlaUnicidad(mapa, nueve.clave, nueve, nullptr), Unicidad::NoAlmacenado);
+    EXPECT_EQ(otro.sentencias(), 3);
 }
 
 // A row the database refuses when its batch is written is no copy for a
