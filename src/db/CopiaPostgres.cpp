@@ -70,7 +70,27 @@ bool agregarValor(QByteArray &b, const QVariant &v)
     }
     switch (tipo) {
     case QMetaType::QString: {
-        const QByteArray t = static_cast<const QString *>(v.constData())->toUtf8();
+        const QString &texto = *static_cast<const QString *>(v.constData());
+        // Most values are ASCII: written straight, with no UTF-8 copy.
+        const qsizetype inicio = b.size();
+        bool ascii = true;
+        for (const QChar ch : texto) {
+            const char16_t c = ch.unicode();
+            if (c >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (c == u'\\' || c == u'\t' || c == u'\n' || c == u'\r') {
+                b.append('\\');
+                b.append(c == u'\\' ? '\\' : c == u'\t' ? 't' : c == u'\n' ? 'n' : 'r');
+            } else {
+                b.append(char(c));
+            }
+        }
+        if (ascii)
+            return true;
+        b.truncate(inicio);
+        const QByteArray t = texto.toUtf8();
         const char *p = t.constData();
         const char *const fin = p + t.size();
         const char *tramo = p;
@@ -249,7 +269,8 @@ bool CopiaPostgres::escribir(std::span<const QVariantList *const> filas)
     if (filas.empty())
         return true;
     QByteArray &b = d->datos;
-    b.clear();
+    // Emptied, not freed: the next batch reuses the space.
+    b.resize(0);
     for (const QVariantList *fila : filas) {
         if (fila->size() != d->columnas)
             return false;
