@@ -308,8 +308,10 @@ ControlUnicidad::Leida ControlUnicidad::letraLeida(const QString &tabla, const Q
     // Every stored row of the group is in the read or was stored by the
     // file since (registrar()).
     const auto it = grupo->filas.constFind(textoClave);
-    if (it == grupo->filas.cend())
-        return Leida::Ausente;
+    if (it == grupo->filas.cend()) {
+        const auto f = m_lecturaDeFactura.constFind(m_grupoConsultado);
+        return f == m_lecturaDeFactura.cend() || *f == m_lecturaConsultada ? Leida::Ausente : Leida::NoSabe;
+    }
     if (!*it)
         return Leida::NoSabe;
     letra = **it;
@@ -490,6 +492,18 @@ void ControlUnicidad::registrar(bool consultaExcluida)
             m_clavesEnEspera.insert(m_claveConsultada);
         } else {
             m_sinClaveEnEspera = true;
+        }
+    }
+    // Other remissions' reads may list the row's invoice and not hold it.
+    if (m_consultado && !consultaExcluida && m_claveConocida && columnasGrupo(m_tablaConsultada).cuantas == 2 &&
+        m_tablaConsultada != kFacturas) {
+        const auto it = m_lecturaDeFactura.find(m_grupoConsultado);
+        if (it == m_lecturaDeFactura.end()) {
+            if (m_lecturaDeFactura.size() >= kTopeFilasGrupo)
+                olvidarLecturas();
+            m_lecturaDeFactura.insert(m_grupoConsultado, m_lecturaConsultada);
+        } else if (*it && **it != m_lecturaConsultada) {
+            *it = std::nullopt;
         }
     }
     // A read group that the row belongs to holds it now.

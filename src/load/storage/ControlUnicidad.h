@@ -155,6 +155,7 @@ private:
     {
         m_filasGrupos.clear();
         m_filasLeidas = 0;
+        m_lecturaDeFactura.clear();
     }
     void olvidarGrupos()
     {
@@ -183,6 +184,10 @@ private:
     };
     QHash<QString, FilasGrupo> m_filasGrupos;
     qsizetype m_filasLeidas = 0;
+    // Invoice group -> the read the file's rows in it were stored under
+    // (nullopt: several). A row stored under another remission's read, or
+    // none, is not in the reads that list the invoice too.
+    QHash<QString, std::optional<QString>> m_lecturaDeFactura;
     QHash<QString, std::shared_ptr<SqlQuery>> m_lecturasFacturas;
     qint64 m_sentencias = 0;
     bool *m_llenaConsultada = nullptr; // the invoice of the record last looked up

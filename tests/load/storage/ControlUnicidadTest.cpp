@@ -511,19 +511,20 @@ TEST_P(Duplicados, RechazadaPorLaBaseNoEsCopia)
 // at once: their date and hour keys answer as the database does record by
 // record (invoice not listed): letters kept or raised, NULL letter, another
 // hour, date, invoice or document letter case, rows under another remission
-// or in validation; and a reload with the same letter sends no statement
+// or in validation, a copy the file stored under a remission that does not
+// list the invoice; and a reload with the same letter sends no statement
 // per record.
 TEST_P(Duplicados, UrgenciasDeLaRemisionLeidasDeUnaVez)
 {
     using A = Almacenamiento;
     auto de = [](qint64 linea, const QString &factura, const QString &fecha, const QString &hora,
-                 const QString &tipo = u"cc"_qs) {
+                 const QString &tipo = u"cc"_qs, const QString &rem = kRemIps) {
         ResultadoRegistro r = resultadoDe(TipoArchivo::AU, IPS, 17,
                                           QString(kUrgencia)
                                               .replace(u"F0001"_qs, factura)
                                               .replace(u"16/03/2008"_qs, fecha)
                                               .replace(u"14:35"_qs, hora),
-                                          kRemIps, linea);
+                                          rem, linea);
         r.clave = urgencia(linea).clave;
         r.clave[1].valor = factura;
         r.clave[2].valor = tipo;
@@ -558,6 +559,10 @@ TEST_P(Duplicados, UrgenciasDeLaRemisionLeidasDeUnaVez)
         {u"otra remisión"_qs, u"U"_qs, otraRem, u"G"_qs, {igual}, {A::Repetido}, {u"U"_qs}},
         {u"en validación"_qs, u"V"_qs, kRemIps, u"G"_qs, {igual, igual}, {A::Insertado, A::Repetido},
          {u"G"_qs, u"V"_qs}},
+        {u"copia del archivo en otra remisión"_qs, u"G"_qs, kRemIps, u"G"_qs,
+         {igual, de(2, u"F0001"_qs, u"17/03/2008"_qs, u"14:35"_qs, u"cc"_qs, otraRem),
+          de(3, u"F0001"_qs, u"17/03/2008"_qs, u"14:35"_qs)},
+         {A::Repetido, A::Insertado, A::Repetido}, {u"G"_qs, u"G"_qs}},
     };
     for (const bool listada : {false, true}) {
         for (const Caso &c : casos) {
