@@ -574,9 +574,14 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
     m_letraAlmacenada = std::any_of(mapa.columnas.begin(), mapa.columnas.end(),
                                     [](const ColumnaMapa &c) { return c.fuente == Fuente::TipoRips; });
     m_claveConocida = textosClave(tabla, clave, textoGrupo, valoresGrupo, textoClave);
+    // Outside ASCII the database may fold letters as memory does not: such
+    // a key is looked up, once every waiting row is written.
+    const bool ascii = m_claveConocida && esAscii(textoClave);
     if (m_claveConocida) {
         m_grupoConsultado = textoGrupo;
         m_claveConsultada = textoClave;
+    }
+    if (ascii) {
         try {
             // A waiting row of the same key may yet be refused: memory and
             // reads answer for it only once it is written.
@@ -626,7 +631,7 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
     QVariant almacenada;
     bool hallado = false;
     try {
-        if (m_claveConocida)
+        if (ascii)
             escribirSi(m_sinClaveEnEspera || m_clavesEnEspera.contains(textoClave));
         else
             escribirSi(m_sinClaveEnEspera || !m_clavesEnEspera.isEmpty());

@@ -347,8 +347,8 @@ TEST_P(Duplicados, FacturasDelArchivoRespondenComoLaBase)
 // The users of a remission that holds rows are read at once: a stored
 // copy answers as the database does (letters, NULL letter, two rows that
 // disagree, rows in validation, another remission, other letter case,
-// documents outside ASCII), and a reload with the same letter sends no
-// statement per user.
+// documents outside ASCII, stored before or by the file itself), and a
+// reload with the same letter sends no statement per user.
 TEST_P(Duplicados, UsuariosDeLaRemisionLeidosDeUnaVez)
 {
     using A = Almacenamiento;
@@ -390,6 +390,12 @@ TEST_P(Duplicados, UsuariosDeLaRemisionLeidosDeUnaVez)
         {u"fuera de ASCII"_qs, {{kRemIps, u"CC"_qs, u"Ñ1"_qs, u"G"_qs}, {kRemIps, u"CC"_qs, u"1"_qs, u"G"_qs}}, u"G"_qs,
          {usuario(u"CC"_qs, u"1"_qs), usuario(u"CC"_qs, u"ñ1"_qs, 2)},
          {A::Repetido, pliegaTodo ? A::Repetido : A::Insertado}, {u"G"_qs}},
+        {u"fuera de ASCII en el archivo"_qs, {}, u"G"_qs,
+         {usuario(u"CC"_qs, u"Ñ1"_qs), usuario(u"CC"_qs, u"ñ1"_qs, 2)},
+         {A::Insertado, pliegaTodo ? A::Repetido : A::Insertado}, {}},
+        {u"fuera de ASCII en el archivo, con filas"_qs, {{kRemIps, u"CC"_qs, u"1"_qs, u"G"_qs}}, u"G"_qs,
+         {usuario(u"CC"_qs, u"Ñ1"_qs), usuario(u"CC"_qs, u"ñ1"_qs, 2)},
+         {A::Insertado, pliegaTodo ? A::Repetido : A::Insertado}, {u"G"_qs}},
     };
     for (const bool porLotes : {false, true}) {
         for (const Caso &c : casos) {
