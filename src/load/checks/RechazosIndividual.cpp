@@ -2,6 +2,7 @@
 
 #include "common/MonitorProceso.h"
 #include "common/Utilidades.h"
+#include "db/CopiaPostgres.h"
 #include "db/Dialect.h"
 #include "db/SqlQuery.h"
 #include "load/checks/LectorCampos.h"
@@ -38,6 +39,7 @@ TablaRechazos::~TablaRechazos() = default;
 namespace {
 
 constexpr int kValoresPorFila = 14;
+constexpr qsizetype kFilasParaCopia = 200;
 
 const QString kInsercionRechazos =
     QStringLiteral("INSERT INTO Rpt_Rechazos (Cod_Usuario_Rpt, Cod_Reporte, Cod_Municipio, Tipo_Registro, "
@@ -78,9 +80,60 @@ SqlQuery &TablaRechazos::sentencia(int filas)
     return *q;
 }
 
+bool TablaRechazos::copiarVarias(const QList<FilaRechazo> &filas)
+{
+    if (!m_copiaProbada) {
+        m_copiaProbada = true;
+        QStringList columnas = {QStringLiteral("Cod_Usuario_Rpt"), QStringLiteral("Cod_Reporte"),
+                                QStringLiteral("Causa_Rechazo"), QStringLiteral("Num_Linea")};
+        for (int i = 0; i < 10; ++i)
+            columnas << QStringLiteral("Col%1").arg(i);
+        QStringList destino = columnas;
+        QStringList seleccion = columnas;
+        // The constant columns, as the inserts write them.
+        destino.insert(2, QStringLiteral("Cod_Municipio"));
+        seleccion.insert(2, QStringLiteral("'00000'"));
+        destino.insert(3, QStringLiteral("Tipo_Registro"));
+        seleccion.insert(3, QStringLiteral("0"));
+        destino.insert(6, QStringLiteral("Tipo_Rechazo"));
+        seleccion.insert(6, QStringLiteral("'RE'"));
+        m_copia = CopiaPostgres::crear(m_db, QStringLiteral("Rpt_Rechazos"), columnas, destino, seleccion);
+    }
+    if (!m_copia)
+        return false;
+    // The values as the inserts bind them.
+    std::vector<QVariantList> valores;
+    valores.reserve(size_t(filas.size()));
+    for (const FilaRechazo &f : filas) {
+        QVariantList v{f.operador, f.codigoReporte, f.causa, f.numLinea};
+        for (int i = 0; i < 10; ++i)
+            v << f.columnas.value(i);
+        valores.push_back(std::move(v));
+    }
+    std::vector<const QVariantList *> punteros;
+    punteros.reserve(valores.size());
+    for (const QVariantList &v : valores)
+        punteros.push_back(&v);
+    try {
+        PuntoGuardado punto(m_db, QStringLiteral("rechazos_copia"));
+        if (!m_copia->escribir(punteros)) {
+            m_copia.reset();
+            return false;
+        }
+        punto.liberar();
+        return true;
+    } catch (const DbError &) {
+        // A refused row spoils the copy: the rows go again as inserts.
+        return false;
+    }
+}
+
 QStringList TablaRechazos::insertarVarias(const QList<FilaRechazo> &filas)
 {
     QStringList errores(filas.size(), QString());
+    // A copy costs a few round trips more than one insert: only for many rows.
+    if (filas.size() >= kFilasParaCopia && copiarVarias(filas))
+        return errores;
     const int porSentencia = qMax(1, m_db.dialecto().filasPorInsercion(kValoresPorFila));
     qsizetype k = 0;
     while (k < filas.size()) {

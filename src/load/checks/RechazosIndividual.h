@@ -8,6 +8,7 @@
 
 namespace norvane {
 
+class CopiaPostgres;
 class Database;
 class SqlQuery;
 
@@ -37,10 +38,17 @@ public:
     QStringList insertarVarias(const QList<FilaRechazo> &filas);
 
 private:
+    // The rows in one copy; false when the copy cannot carry them or the
+    // database refused it (undone).
+    bool copiarVarias(const QList<FilaRechazo> &filas);
     SqlQuery &sentencia(int filas);
     static void enlazar(SqlQuery &q, const FilaRechazo &f);
 
     const Database &m_db;
+    // Many rows at once on PostgreSQL: made on first use, dropped when the
+    // engine cannot copy.
+    std::unique_ptr<CopiaPostgres> m_copia;
+    bool m_copiaProbada = false;
     std::unique_ptr<SqlQuery> m_insertar;
     std::unique_ptr<SqlQuery> m_lote; // of m_filasLote rows
     int m_filasLote = 0;

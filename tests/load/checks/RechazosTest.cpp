@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 
 #include "BaseDePrueba.h"
+#include "db/CopiaPostgres.h"
 #include "db/SqlQuery.h"
 #include "load/checks/RechazosIndividual.h"
 #include "load/checks/ReporteErr.h"
@@ -260,11 +261,12 @@ TEST_P(TablaRechazosBD, VariasALaVezComoUnaAUna)
         QStringList salida;
         SqlQuery q(db(),
                    QStringLiteral("SELECT Cod_Usuario_Rpt, Cod_Reporte, Causa_Rechazo, Num_Linea, Col0, "
-                                  "Col1, Col2, Col3 FROM Rpt_Rechazos ORDER BY Num_Linea"));
+                                  "Col1, Col2, Col3, Col9, Cod_Municipio, Tipo_Registro, Tipo_Rechazo "
+                                  "FROM Rpt_Rechazos ORDER BY Num_Linea"));
         q.exec();
         while (q.next()) {
             QStringList fila;
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < 12; ++i)
                 fila << q.value(i).toString();
             salida << fila.join(u'|');
         }
@@ -286,6 +288,17 @@ TEST_P(TablaRechazosBD, VariasALaVezComoUnaAUna)
         << unaAUna.at(699).toStdString();
     EXPECT_TRUE(unaAUna.at(1200).startsWith(QStringLiteral("\n     Línea 700, ")))
         << unaAUna.at(1200).toStdString();
+
+    // With no row refused, PostgreSQL takes them in one copy: the same rows,
+    // texts that need escaping included.
+    db().ejecutar(QStringLiteral("DROP INDEX UX_Prueba_Linea"));
+    l.removeAt(700);
+    l[0].mensaje = QStringLiteral("Tab\tbarra \\ comilla ' eñe");
+    l[1].registro = QStringLiteral("F2\t,IPS\\N,CC,Ñ\r");
+    const qint64 copias = CopiaPostgres::lotesEnviados();
+    EXPECT_EQ(correr(true), correr(false));
+    if (CopiaPostgres::disponible() && db().producto() == Producto::PostgreSQL)
+        EXPECT_EQ(CopiaPostgres::lotesEnviados(), copias + 1);
 }
 
 NORVANE_EN_AMBOS_MOTORES(TablaRechazosBD);
