@@ -393,19 +393,11 @@ Salida correrEnvios(Database &b, const QStringList &controles, const Forma &form
         s.proceso << m.textoProceso();
     }
     s.filas = filasAlmacenadas(b);
-    for (const char *sql : {"SELECT Cod_Reporte, Num_Linea, Causa_Rechazo FROM Rpt_Rechazos ORDER BY Cod_Reporte, Num_Linea, Causa_Rechazo",
-                            "SELECT Remision_Calidad, Cod_Tabla, Cod_Variable, Total_Validos, Total_Invalidos, Total_Vacios FROM Rips_Calidad ORDER BY 1, 2, 3",
-                            "SELECT Remision, Estado FROM Rips_Remision ORDER BY Remision"}) {
-        SqlQuery q(b, QString::fromLatin1(sql));
-        q.exec();
-        QStringList &l = qstrncmp(sql + 7, "Cod_R", 5) == 0 ? s.rechazos : qstrncmp(sql + 7, "Remision_", 9) == 0 ? s.calidad : s.estados;
-        while (q.next()) {
-            QStringList v;
-            for (int i = 0; i < q.record().count(); ++i)
-                v << q.value(i).toString();
-            l << v.join(u'|');
-        }
-    }
+    s.rechazos = filasConsulta(b, u"SELECT Cod_Reporte, Num_Linea, Causa_Rechazo FROM Rpt_Rechazos "
+                                  "ORDER BY Cod_Reporte, Num_Linea, Causa_Rechazo"_qs);
+    s.calidad = filasConsulta(b, u"SELECT Remision_Calidad, Cod_Tabla, Cod_Variable, Total_Validos, Total_Invalidos, "
+                                 "Total_Vacios FROM Rips_Calidad ORDER BY 1, 2, 3"_qs);
+    s.estados = filasConsulta(b, u"SELECT Remision, Estado FROM Rips_Remision ORDER BY Remision"_qs);
     return s;
 }
 

@@ -67,6 +67,14 @@ protected:
         return destinos;
     }
 
+    // An invoice of the test provider listed under the remission.
+    void listar(const QString &remision, const QString &numero)
+    {
+        db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
+                      "VALUES (?, '050010000101', ?)"_qs,
+                      {remision, numero});
+    }
+
     // The control of one record run by hand: a record it answers not stored
     // is inserted (the remission and the key's second term bound to
     // `insercion`) and registered.
@@ -249,9 +257,7 @@ TEST_P(Duplicados, FacturasDeLaRemisionRespondenComoLaBase)
             for (const char *t : {"Rips_Urgencia", "Rips_Consulta", "Rips_Servicios_Facturados"})
                 db().ejecutar(u"DELETE FROM "_qs + QLatin1String(t));
             if (!factura.isEmpty())
-                db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
-                              "VALUES (?, '050010000101', ?)"_qs,
-                              {kRemIps, factura});
+                listar(kRemIps, factura);
             c.antes();
             EXPECT_EQ(archivo(contexto(), c.archivo), c.destinos);
         }
@@ -277,8 +283,7 @@ TEST_P(Duplicados, FacturasDelArchivoRespondenComoLaBase)
         return r;
     };
     // Whether this database takes Ñ and ñ for the same letter.
-    db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) VALUES (?, ?, ?)"_qs,
-                  {otraRem, u"050010000101"_qs, u"FÑ01"_qs});
+    listar(otraRem, u"FÑ01"_qs);
     const bool pliegaTodo =
         db().escalar(u"SELECT COUNT(*) FROM Rips_Servicios_Facturados WHERE Num_Factura = ?"_qs, {u"Fñ01"_qs}).toInt() > 0;
     struct Caso
@@ -325,9 +330,7 @@ TEST_P(Duplicados, FacturasDelArchivoRespondenComoLaBase)
         SCOPED_TRACE(copia);
         db().ejecutar(u"DELETE FROM Rips_Servicios_Facturados"_qs);
         if (copia)
-            db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
-                          "VALUES (?, '050010000101', 'F0007')"_qs,
-                          {otraRem});
+            listar(otraRem, u"F0007"_qs);
         LoadContext &ctx = contexto();
         ControlUnicidad control(ctx);
         control.iniciarArchivo();
@@ -581,9 +584,7 @@ TEST_P(Duplicados, UrgenciasDeLaRemisionLeidasDeUnaVez)
                            c.remision});
             if (listada)
                 for (const char *f : {"F0001", "f0002"})
-                    db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
-                                  "VALUES (?, '050010000101', ?)"_qs,
-                                  {kRemIps, QString::fromLatin1(f)});
+                    listar(kRemIps, QString::fromLatin1(f));
             EXPECT_EQ(archivo(contexto(parametros(c.entrante == u"C"_qs ? 3 : 1, c.entrante)), c.archivo), c.destinos);
             QStringList letras;
             SqlQuery q(db(), u"SELECT Tipo_RIPS FROM Rips_Urgencia"_qs);
@@ -604,9 +605,7 @@ TEST_P(Duplicados, UrgenciasDeLaRemisionLeidasDeUnaVez)
         registros << de(i + 1, u"F%1"_qs.arg(i / 2, 4, 10, QLatin1Char('0')), u"16/03/2008"_qs,
                         u"%1:%2"_qs.arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')));
     for (int i = 0; i < 50; ++i)
-        db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
-                      "VALUES (?, '050010000101', ?)"_qs,
-                      {kRemIps, u"F%1"_qs.arg(i, 4, 10, QLatin1Char('0'))});
+        listar(kRemIps, u"F%1"_qs.arg(i, 4, 10, QLatin1Char('0')));
     ASSERT_EQ(archivo(contexto(), registros), QList<Almacenamiento>(100, A::Insertado));
     LoadContext &ctx = contexto();
     ControlUnicidad control(ctx);
@@ -629,9 +628,7 @@ TEST_P(Duplicados, CopiasMasAllaDelTopeDeMemoria)
         db().ejecutar(u"DELETE FROM Rips_Urgencia"_qs);
         db().ejecutar(u"DELETE FROM Rips_Servicios_Facturados"_qs);
         if (listada)
-            db().ejecutar(u"INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
-                          "VALUES (?, '050010000101', 'F0001')"_qs,
-                          {kRemIps});
+            listar(kRemIps, u"F0001"_qs);
         LoadContext &ctx = contexto();
         AlmacenRegistros almacen(ctx);
         almacen.iniciarArchivo();
