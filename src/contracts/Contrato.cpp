@@ -329,8 +329,10 @@ std::optional<Contrato> TraerContrato(const Database &db, const QString &codInst
 bool EliminarContrato(const Database &db, const QString &llave)
 {
     Transaccion t(db, "eliminación del contrato");
-    for (const char *tabla :
-         {"Contrato_V_Financiacion", "Clausula_Contrato", "Modificacion_Contrato_IPS", "Movimiento_Contrato_IPS"})
+    // The portfolio goes too: a contract created again under the same
+    // number must not inherit the old price list.
+    for (const char *tabla : {"Contrato_V_Financiacion", "Clausula_Contrato", "Modificacion_Contrato_IPS",
+                              "Movimiento_Contrato_IPS", "Portafolio_Servicios_V"})
         db.ejecutar(QStringLiteral("DELETE FROM %1 WHERE Num_Contrato = ?").arg(QLatin1String(tabla)), {llave},
                     "eliminación del contrato");
     SqlQuery q(db, QStringLiteral("DELETE FROM Contrato_Institucion_V WHERE Num_Contrato = ?"),

@@ -171,7 +171,7 @@ void registrar(const Database &db, const DatosRegistro &d, const QString &titulo
     };
     const QString codigo = CodigoSedePrincipal(db, d.codInstitucion);
     const QString primerArchivo = d.archivos.isEmpty() ? QString() : d.archivos.first().codArchivo.trimmed();
-    r.clave = ClaveRemision(db, codigo, primerArchivo.mid(2, 6), d.prevalidacion);
+    r.clave = ClaveRemision(db, codigo, NumeroRemision(primerArchivo), d.prevalidacion);
     const QString base = ClaveSinPrevalidacion(r.clave);
     const QVariant periodo = dl.valorFecha(QDate(d.fechaReporte.year(), d.fechaReporte.month(), 1));
     const QString mes = TextoMes(d.fechaReporte, false);

@@ -200,6 +200,11 @@ TEST_P(ContratoBD, EliminarTodoONada)
     RegistrarContrato(db(), contrato());
     const QString llave = QStringLiteral("05001000010115");
     insertar("Movimiento_Contrato_IPS (Num_Contrato, Mes_Movimiento)", {llave, 1});
+    insertar("Portafolio_Servicios_V (Num_Contrato, Cod_Servicio, Cod_Cups, Tipo_Tarifa, Valor_Tarifa)",
+             {llave, QStringLiteral("0999"), QStringLiteral("890201"), QStringLiteral("S"), 1000});
+    // Filled from outside the program: the deletion leaves them.
+    insertar("Movimiento_Financiacion_IPS (Num_Contrato, Mes_Movimiento)", {llave, 1});
+    insertar("Contrato_V_Paquete (Num_Contrato, Num_Paquete)", {llave, 7});
     // A child table that cannot be emptied: nothing is deleted.
     db().ejecutar(QStringLiteral("ALTER TABLE Movimiento_Contrato_IPS RENAME TO Movimiento_Aparte"));
     EXPECT_THROW(EliminarContrato(db(), llave), DbError);
@@ -208,8 +213,11 @@ TEST_P(ContratoBD, EliminarTodoONada)
     db().ejecutar(QStringLiteral("ALTER TABLE Movimiento_Aparte RENAME TO Movimiento_Contrato_IPS"));
 
     EXPECT_TRUE(EliminarContrato(db(), llave));
-    for (const char *t : {"Contrato_V_Financiacion", "Clausula_Contrato", "Movimiento_Contrato_IPS", "Contrato_Institucion_V"})
+    for (const char *t : {"Contrato_V_Financiacion", "Clausula_Contrato", "Movimiento_Contrato_IPS",
+                          "Portafolio_Servicios_V", "Contrato_Institucion_V"})
         EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)).toInt(), 0) << t;
+    for (const char *t : {"Movimiento_Financiacion_IPS", "Contrato_V_Paquete"})
+        EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)).toInt(), 1) << t;
     EXPECT_EQ(periodos().size(), 12) << "the monthly rows stay";
     EXPECT_FALSE(EliminarContrato(db(), llave));
 }

@@ -1,5 +1,6 @@
 #include "reception/Prevalidacion.h"
 #include "reception/Recepcion.h"
+#include "load/control/Remision.h"
 
 #include "DatosRecepcion.h"
 #include "common/LectorLineas.h"
@@ -372,6 +373,28 @@ TEST_P(Recepcion, RegistroPorEstadoDelMes)
                                                     "Imposible tener control de los envíos de Archivos RIPS para este "
                                                     "Período a Reportar")});
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Remision WHERE Cod_Remision = '000125'")).toInt(), 0);
+}
+
+// The remission key takes the whole number of the first data file, as the
+// load does: two seven-digit remissions that share their first six digits
+// stay two remissions.
+TEST_P(Recepcion, NumeroLargoEsUnaRemisionPropia)
+{
+    mes(QDate(2010, 3, 1), QStringLiteral("0"), QStringLiteral("NR"));
+    QStringList claves;
+    for (const char *numero : {"1234567", "1234568"}) {
+        DatosRegistro d = registro(true, QLatin1String(numero));
+        for (FilaArchivo &f : d.archivos)
+            f.codArchivo = f.codArchivo.left(2) + QLatin1String(numero);
+        const ResultadoRegistro r = Registra(db(), d, QStringLiteral("W"));
+        EXPECT_TRUE(r.escrita);
+        claves << r.clave;
+    }
+    EXPECT_EQ(claves, (QStringList{kA + QStringLiteral("1234567V"), kA + QStringLiteral("1234568V")}));
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Remision_Archivos")).toInt(), 6);
+    for (const auto &[codigo, numero] : {std::pair{"AF000123", "000123"}, {"AF1234567.TXT", "1234567"},
+                                         {"AF12345", "12345"}, {"ct000123.txt", "000123"}})
+        EXPECT_EQ(NumeroRemision(QLatin1String(codigo)), QLatin1String(numero)) << codigo;
 }
 
 // A 10-character code registers under its main site; a reopened remission

@@ -214,8 +214,7 @@ bool Control::verificarRemision()
         rechazar(m_error);
         return false;
     }
-    const qsizetype punto = primera.archivo.indexOf(u'.');
-    QString remision = primera.archivo.mid(2, punto - 2);
+    QString remision = NumeroRemision(primera.archivo);
     QString mensaje;
     if (VerificaRemision(m_ctx, primera.codigo.trimmed(), remision, mensaje, fecha))
         return true;
@@ -226,9 +225,8 @@ bool Control::verificarRemision()
 void Control::claveDelConjunto()
 {
     const EntradaControl &primera = m_ctx.MatrizControl.first();
-    const qsizetype punto = primera.archivo.indexOf(u'.');
     m_ctx.CodInstitucion = primera.codigo.trimmed();
-    m_ctx.ClaveRemision = m_ctx.CodInstitucion + primera.archivo.mid(2, punto < 0 ? -1 : punto - 2).trimmed();
+    m_ctx.ClaveRemision = m_ctx.CodInstitucion + NumeroRemision(primera.archivo);
 }
 
 bool Control::archivoDatos(const EntradaControl &e)

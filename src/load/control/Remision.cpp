@@ -116,6 +116,12 @@ QString ClaveRemision(const Database &db, const QString &codigo, const QString &
     return clave;
 }
 
+QString NumeroRemision(const QString &codArchivo)
+{
+    const qsizetype punto = codArchivo.indexOf(u'.');
+    return codArchivo.mid(2, punto < 0 ? -1 : punto - 2).trimmed();
+}
+
 bool VerificaRemision(LoadContext &ctx, const QString &codSede, QString &remision, QString &mensaje,
                       const QDate &fechaRemision)
 {

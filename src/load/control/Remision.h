@@ -22,6 +22,12 @@ QString CodigoSedePrincipal(const Database &db, const QString &codigo);
 // registers under it and the load looks its reception up under it.
 QString ClaveRemision(const Database &db, const QString &codigo, const QString &numero, bool prevalidacion);
 
+// The remission number of a data file code as the control file lists it
+// ("AF0001234" or "AF0001234.TXT"): everything between the two-letter type
+// and the ".", however many digits. The reception and the load both take it
+// from here, so that a long number is one remission for both.
+QString NumeroRemision(const QString &codArchivo);
+
 // The messages of the remission check ("Archivos RIPS ..."), each ending
 // in one blank.
 extern const QString kMsgNoRecepcionados; // "Archivos RIPS No Han Sido Recepcionados "

@@ -3,6 +3,7 @@
 #include "common/Sesion.h"
 #include "common/Twips.h"
 #include "db/DbError.h"
+#include "load/control/Remision.h"
 #include "reception/Impresiones.h"
 #include "reception/Remisiones.h"
 #include "reception/ui/Campos.h"
@@ -202,7 +203,7 @@ void FrmDevolucionRips::Consulta()
     }
     QList<RemisionListada> lista;
     try {
-        lista = BuscarRemisiones(m_db, FiltroRemisiones::Procesadas, m_selector->codigo());
+        lista = BuscarRemisiones(m_db, FiltroRemisiones::Procesadas, codigoSede());
     } catch (const DbError &e) {
         ManejarError(0, e.mensaje());
         return;
@@ -237,7 +238,7 @@ void FrmDevolucionRips::ConsultaRemision()
 {
     std::optional<DetalleRemision> r;
     try {
-        r = ConsultaDetalleRemision(m_db, m_selector->codigo(), cmbCodRemision->currentText(), true);
+        r = ConsultaDetalleRemision(m_db, codigoSede(), cmbCodRemision->currentText(), true);
     } catch (const DbError &e) {
         ManejarError(0, e.mensaje());
         return;
@@ -285,9 +286,15 @@ void FrmDevolucionRips::btnBuscar_Click()
     IniciaCampos();
 }
 
+QString FrmDevolucionRips::codigoSede() const
+{
+    // The reception registered the remission under the main site's code.
+    return CodigoSedePrincipal(m_db, m_selector->codigo());
+}
+
 QString FrmDevolucionRips::codigoInstitucionBusqueda() const
 {
-    return m_selector->codigo();
+    return codigoSede();
 }
 
 void FrmDevolucionRips::SetValor(const QString &codigo)
@@ -317,7 +324,12 @@ void FrmDevolucionRips::SetValores(const ValoresCertificado &v)
 void FrmDevolucionRips::prepararReportes()
 {
     DatosCertificadoCargue d;
-    d.codInstitucion = m_selector->codigo();
+    try {
+        d.codInstitucion = codigoSede();
+    } catch (const DbError &e) {
+        ManejarError(0, e.mensaje());
+        return;
+    }
     d.codRemision = txtCodRemision->text();
     d.remision = m_remisionMostrada;
     d.nombreOperador = m_sesion.operador.NombreUsuarioActual;

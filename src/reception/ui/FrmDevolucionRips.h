@@ -48,6 +48,7 @@ protected:
 
 private:
     ValoresCertificado valores() const;
+    QString codigoSede() const;
 
     QString m_remisionMostrada; // the key of the remission on show
 };

@@ -2,6 +2,8 @@
 
 #include "common/Sesion.h"
 #include "common/Twips.h"
+#include "db/DbError.h"
+#include "load/control/Remision.h"
 #include "reception/Impresiones.h"
 #include "reception/ui/SelectorIps.h"
 #include "reporting/ControlReportes.h"
@@ -89,7 +91,13 @@ bool FrmMovimientoRips::prepararReportes()
     d.modo = m_modo;
     d.desde = dtpFechaReporte[0]->date();
     d.hasta = dtpFechaReporte[1]->date();
-    d.codInstitucion = m_selector->codigo();
+    try {
+        // The reception registered the remissions under the main site's code.
+        d.codInstitucion = CodigoSedePrincipal(m_db, m_selector->codigo());
+    } catch (const DbError &e) {
+        ManejarError(0, e.mensaje());
+        return false;
+    }
     d.operador = m_sesion.operador.codigo();
     d.nombreEntidad = m_sesion.config.NombreEntidad;
     return ImprimirMovimiento(m_reportes, d);

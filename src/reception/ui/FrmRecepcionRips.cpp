@@ -234,6 +234,8 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
     connect(txtTelefono, &QLineEdit::textChanged, this, modificado);
     connect(txtVolumen, &QLineEdit::textChanged, this, modificado);
     connect(txtRemision, &QLineEdit::textChanged, this, modificado);
+    // The remission to reopen belongs to the number on screen.
+    connect(txtRemision, &QLineEdit::textChanged, this, [this] { m_reabrir.clear(); });
     connect(cmbMedio, &QComboBox::activated, this, modificado);
     EnMayusculas(txtResponsable, modificado);
     connect(cmdRevisar, &QPushButton::clicked, this, &FrmRecepcionRips::cmdRevisar_Click);
@@ -513,6 +515,8 @@ void FrmRecepcionRips::ElegirMedio()
                         cmbIPS[0]->currentText() + u'\''}))
         return;
     InicializaGrillaArchivos();
+    // A remission found for the previous file is not this file's to reopen.
+    m_reabrir.clear();
     m_rutaControl = m_elegirControl ? m_elegirControl() : QString();
     if (m_rutaControl.trimmed().isEmpty()) {
         txtVolumen->clear();
@@ -732,7 +736,7 @@ bool FrmRecepcionRips::prepararReportes(bool orden)
     DatosImpresionRecepcion d;
     d.codInstitucion = codigo();
     const QString primero = grdArchivos->rowCount() > 0 && grdArchivos->item(0, 0) ? grdArchivos->item(0, 0)->text() : QString();
-    d.numeroGrilla = primero.mid(2, 6);
+    d.numeroGrilla = NumeroRemision(primero);
     d.numeroDigitado = txtRemision->text();
     d.prevalidacion = optTipoRx[0]->isChecked();
     d.operador = m_sesion.operador.codigo();

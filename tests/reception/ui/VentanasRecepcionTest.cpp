@@ -311,20 +311,21 @@ TEST_P(VentanasRecepcion, CertificadoDeCargue)
 
 namespace {
 
-// The small submission of a pre-validation, in a folder of the test.
-QString envioPequeno(const QString &carpeta)
+// The small submission of a pre-validation, in a folder of the test; another
+// number and month give another remission.
+QString envioPequeno(const QString &carpeta, const QByteArray &numero = "000123", const QByteArray &mes = "03")
 {
-    const auto escribir = [&](const char *nombre, const QByteArray &texto) {
-        QFile f(carpeta + u'/' + QLatin1String(nombre));
+    const auto escribir = [&](const char *nombre, QByteArray texto) {
+        QFile f(carpeta + u'/' + QString::fromLatin1(QByteArray(nombre).replace("000123", numero)));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(texto);
+        f.write(texto.replace("000123", numero).replace("/03/2010", QByteArray("/" + mes + "/2010")));
     };
     escribir("CT000123.TXT", "123450000101,15/03/2010,AF000123,2\r\n1234500001,15/03/2010,US000123,1\r\n"
                              "543210000101,15/03/2010,AP000123,1\r\n");
     escribir("AF000123.txt", "123450000101,HOSPITAL A,NI,1,F001,15/03/2010,01/03/2010,31/03/2010,EPS001,E,C,P,,1000,0,500,8500\r\n"
                              "123450000101,HOSPITAL A,NI,1,F002,16/03/2010,01/03/2010,31/03/2010,EPS001,E,C,P,,2000,0,0,18000\r\n");
     escribir("US000123.txt", "CC,1001,EPS001,1,PEREZ,GOMEZ,JUAN,,35,1,M,12,345,U\r\n");
-    return carpeta + QStringLiteral("/CT000123.TXT");
+    return carpeta + QStringLiteral("/CT") + QString::fromLatin1(numero) + QStringLiteral(".TXT");
 }
 
 } // namespace
@@ -425,6 +426,75 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
             w.BtnCancelar_Click();
         EXPECT_FALSE(w.isVisible());
     }
+}
+
+// A contract reception where the operator first picks the control file of a
+// remission already received, then another one: registering the second
+// leaves the first remission's month as it was.
+TEST_P(VentanasRecepcion, OtroArchivoNoReabreLaRemisionAnterior)
+{
+    prueba::insertarInstituciones(db());
+    insertar("Contrato_Institucion_V (Num_Contrato, Cod_Institucion)", {QString(kA + QStringLiteral("15")), kA});
+    const QString claveA = kA + QStringLiteral("000123");
+    prueba::insertarRemision(db(), claveA, QStringLiteral("000123"), kA, QStringLiteral("RD"), QDate(2010, 3, 1));
+    insertar("Rips_Remision_Control", {kA, db().dialecto().valorFecha(QDate(2010, 3, 1)), claveA, QStringLiteral("RC")});
+    insertar("Rips_Remision_Control", {kA, db().dialecto().valorFecha(QDate(2010, 4, 1)), QStringLiteral("0"),
+                                       QStringLiteral("NR")});
+    QTemporaryDir a, b;
+    QString elegido = envioPequeno(a.path());
+    const QString controlB = envioPequeno(b.path(), "000124", "04");
+
+    FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, 4, [&] { return elegido; });
+    w.show();
+    w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+    w.optTipoRx_Click(1);
+    w.BtnAceptar_Click();
+    w.SetValor(QStringLiteral("NUEVO"));
+    ASSERT_TRUE(w.frmDatos->isEnabled()) << textos().join(u'\n').toStdString();
+    mensajes.responder(true);
+    w.ElegirMedio();
+    EXPECT_EQ(w.txtRemision->text(), QStringLiteral("000123"));
+    elegido = controlB;
+    w.ElegirMedio();
+    EXPECT_EQ(w.txtRemision->text(), QStringLiteral("000124"));
+    w.optTipoRips_Click(0);
+    w.cmbMedio->setCurrentIndex(4);
+    w.txtResponsable->setText(QStringLiteral("PEDRO"));
+    w.txtTelefono->setText(QStringLiteral("3001234"));
+    w.cmdRevisar_Click();
+    textos();
+    sesion.DatosModificados = true;
+    w.BtnAceptar_Click();
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Transacción exitosa ")});
+    EXPECT_EQ(prueba::filas(db(), QStringLiteral("SELECT Periodo, Remision, Estado FROM Rips_Remision_Control")),
+              (QStringList{QStringLiteral("2010-03-01|") + claveA + QStringLiteral("|RC"),
+                           QStringLiteral("2010-04-01|") + kA + QStringLiteral("000124|RC")}));
+}
+
+// A code without its site stands for the main site in the load certificate
+// and in the control of deliveries, as in the reception, even when the code
+// itself is an institution too.
+TEST_P(VentanasRecepcion, CodigoSinSedeEsLaSedePrincipal)
+{
+    remisionesDePrueba();
+    const QString sinSede = QStringLiteral("1234500001");
+    insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado)",
+             {sinSede, QStringLiteral("HOSPITAL A SIN SEDE"), QStringLiteral("12345"), QStringLiteral("AC")});
+    FrmDevolucionRips w(db(), sesion, *reportes, *busqueda);
+    w.show();
+    w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(sinSede));
+    w.BtnAceptar_Click();
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Consulta Correcta")});
+    EXPECT_EQ(w.codigoInstitucionBusqueda(), kA);
+
+    FrmMovimientoRips m(db(), sesion, *reportes, 999);
+    m.show();
+    m.cmbIPS[1]->setCurrentIndex(m.cmbIPS[1]->findText(sinSede));
+    reportes->descargarVentana();
+    ASSERT_TRUE(m.prepararReportes());
+    EXPECT_TRUE(reportes->reporte(1).formulaSeleccion().startsWith(QStringLiteral("{Rips_Remision.Cod_Ips} = '") + kA +
+                                                                    u'\''))
+        << reportes->reporte(1).formulaSeleccion().toStdString();
 }
 
 NORVANE_EN_AMBOS_MOTORES(VentanasRecepcion);
