@@ -154,7 +154,7 @@ TEST_P(EsquemaMotores, TablasDeCodigosSembradas)
     const Caso casos[] = {
         {"Municipio", 1122, 1122},       {"Diagnostico", 12653, 12653},
         {"DiagnosticoCIE9", 7460, 7460}, {"Cups", 13725, 13725},
-        {"Tipo_Documento", 9, 9},        {"Tipo_Causa_Externa", 15, 15},
+        {"Tipo_Documento", 16, 16},      {"Tipo_Causa_Externa", 15, 15},
         {"Tipo_Consulta", 10, 10},       {"Administradoras_Salud", 167, 167},
     };
     for (const Caso &c : casos) {

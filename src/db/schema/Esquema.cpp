@@ -120,6 +120,14 @@ QList<Migracion> todasLasMigraciones()
     m << Migracion{QStringLiteral("0030_cie9_grupos"), QStringLiteral("Grupos de diagnósticos CIE 9"), estructuraCie9};
     m << Migracion{QStringLiteral("0030_cie9_grupos_semillas"), QStringLiteral("Los 17 grupos de la CIE 9"),
                    semillasCie9, true};
+    m << Migracion{QStringLiteral("0050_referencia_revisada"),
+                   QStringLiteral("Medicamentos, tipos de documento posteriores y grupos 298 revisados"),
+                   [](ContextoMigracion &ctx) {
+                       completarMedicamentos(ctx);
+                       completarTiposDocumento(ctx);
+                       corregirGrupos298(ctx);
+                   },
+                   true};
     return m;
 }
 

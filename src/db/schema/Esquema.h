@@ -36,6 +36,8 @@ namespace norvane::esquema {
 //                      per-operator rows and the quality totals' view
 //   0030_cie9_grupos   the 17 and 183 groups of the older coding; its seeds
 //                      follow apart
+//   0050_referencia_revisada  the revised public lists: medicines, the
+//                      identification types of later rules, the 298 groups
 QList<Migracion> todasLasMigraciones();
 
 // Table groups of the schema, one file each.
@@ -45,6 +47,8 @@ QList<Tabla> tablasCodigo();      // code tables the validators read
 QList<Semilla> semillasCodigo();  // and their shipped contents
 // The larger public lists, added to what the code tables hold.
 void completarTablasReferencia(ContextoMigracion &ctx);
+void completarMedicamentos(const ContextoMigracion &ctx);   // CUM codes the table lacks
+void completarTiposDocumento(const ContextoMigracion &ctx); // identification types of later rules
 QList<Tabla> tablasInstitucion(); // provider institutions, as the loads read them
 QList<Tabla> tablasRips();        // loaded records, their failed twins, quality rows
 QList<Tabla> tablasTrabajo();     // rejections, load work tables, counters
@@ -59,6 +63,7 @@ QList<Semilla> semillasInstitucion();              // contents of those catalogu
 QList<Tabla> tablasSalud();       // public-health code and work tables
 void estructuraSalud(ContextoMigracion &ctx);
 void semillasSalud(ContextoMigracion &ctx);
+void corregirGrupos298(ContextoMigracion &ctx); // the revised 298 list over the earlier one
 void estructuraCie9(ContextoMigracion &ctx); // groups of the older coding
 void semillasCie9(ContextoMigracion &ctx);
 Tabla tablaIndicadores();         // incidence and prevalence rows per operator

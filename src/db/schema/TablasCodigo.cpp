@@ -201,18 +201,33 @@ QList<Semilla> semillasCodigo()
     return s;
 }
 
-void completarTablasReferencia(ContextoMigracion &ctx)
+void completarMedicamentos(const ContextoMigracion &ctx)
 {
-    const QString cod = QStringLiteral("codigo");
-    const QString desc = QStringLiteral("descripcion");
     // Every CUM code in the expediente-consecutivo form of the submissions.
     completarSemilla(ctx,
                      Semilla{QStringLiteral("cum.csv"),
                              QStringLiteral("Medicamento"),
-                             {{QStringLiteral("Cod_Medicamento"), cod},
+                             {{QStringLiteral("Cod_Medicamento"), kCodigo},
                               {QStringLiteral("Nombre_Medicamento"), QStringLiteral("descripcion_comercial")}},
                              cortarNombre},
                      tablaCodigo(QStringLiteral("Medicamento")));
+}
+
+void completarTiposDocumento(const ContextoMigracion &ctx)
+{
+    // Identification types of later rules; an office's own row of the same
+    // code stays as it is.
+    completarSemilla(ctx,
+                     semillaSimple(QStringLiteral("tipos_documento_posteriores.csv"), QStringLiteral("Tipo_Documento"),
+                                   QStringLiteral("Cod_Tipo_Documento"), QStringLiteral("Nombre_Tipo_Documento")),
+                     tablaCodigo(QStringLiteral("Tipo_Documento")));
+}
+
+void completarTablasReferencia(ContextoMigracion &ctx)
+{
+    const QString cod = QStringLiteral("codigo");
+    const QString desc = QStringLiteral("descripcion");
+    completarMedicamentos(ctx);
     // The CUPS editions together, with the section the surgical-act rule
     // reads.
     completarSemilla(ctx,

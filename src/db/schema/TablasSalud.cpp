@@ -30,6 +30,20 @@ Tabla tablaFrecuencia(const char *nombre, bool conRango, std::initializer_list<c
     return t.texto(n("Usuario"), 16);
 }
 
+// The 298 groups of a list file: number and name, cut to the width of
+// Dx298Grupos.Descripcion.
+Semilla semillaGrupos298(const QString &tabla, const QString &archivo, const QString &columnaNombre)
+{
+    return Semilla{archivo,
+                   tabla,
+                   {{n("Cod298"), n("grupo")}, {n("Descripcion"), columnaNombre}},
+                   [](QStringList &v, const QStringList &, const QHash<QString, int> &) {
+                       comoEntero(v, 0);
+                       v[1] = v[1].left(125);
+                       return true;
+                   }};
+}
+
 } // namespace
 
 QList<Tabla> tablasSalud()
@@ -124,18 +138,7 @@ void semillasSalud(ContextoMigracion &ctx)
                                    v[1] = v[1].left(125);
                                    return v[0].toInt() >= 1 && v[0].toInt() <= 21;
                                }});
-    // Groups without a Spanish name of their own are named by their categories.
-    cargarSemilla(ctx, Semilla{n("lista_morbilidad_298.csv"),
-                               n("Dx298Grupos"),
-                               {{n("Cod298"), n("grupo")}, {n("Descripcion"), n("nombre_es_categoria_unica")}},
-                               [](QStringList &v, const QStringList &fila, const QHash<QString, int> &col) {
-                                   if (v[1].isEmpty())
-                                       v[1] = QStringLiteral("Grupo %1 (%2)")
-                                                  .arg(v[0], fila.value(col.value(n("categorias_cie10"))).trimmed());
-                                   comoEntero(v, 0);
-                                   v[1] = v[1].left(125);
-                                   return true;
-                               }});
+    cargarSemilla(ctx, semillaGrupos298(n("Dx298Grupos"), n("lista_morbilidad_298.csv"), n("nombre_es")));
     // The reports read the sum of the four columns; the public series gives
     // sex without area, so each sex's total stands in its urban column.
     cargarSemilla(ctx, Semilla{n("poblacion_dane_municipio.csv"),
@@ -173,6 +176,66 @@ void semillasSalud(ContextoMigracion &ctx)
     ctx.ejecutar(QStringLiteral("UPDATE Diagnostico SET Nombre125_Dx = ")
                  + ctx.dialecto().subcadena(n("Nombre_Dx"), n("1"), n("125")));
     ctx.ejecutar(QStringLiteral("DROP TABLE Tmp_Cie10_Grupos"));
+}
+
+// The revised 298 list brought into a database seeded from the earlier one.
+// A group name or a diagnosis's group changes only where the database still
+// holds what the earlier list gave it; what an office changed stays.
+void corregirGrupos298(ContextoMigracion &ctx)
+{
+    const Tabla nuevos = Tabla(n("Tmp_Grupos298_Nuevos"))
+                             .entero(n("Cod298"), true)
+                             .texto(n("Descripcion"), 125)
+                             .clave({n("Cod298")});
+    const Tabla anteriores = Tabla(n("Tmp_Grupos298_Anteriores"))
+                                 .entero(n("Cod298"), true)
+                                 .texto(n("Descripcion"), 125)
+                                 .clave({n("Cod298")});
+    const Tabla cambios = Tabla(n("Tmp_Grupos298_Cambios"))
+                              .texto(n("Cod_Dx"), 6, true)
+                              .entero(n("Anterior"))
+                              .entero(n("Nuevo"))
+                              .clave({n("Cod_Dx")});
+    for (const Tabla &t : {nuevos, anteriores, cambios})
+        ctx.crearTabla(t);
+    cargarSemilla(ctx, semillaGrupos298(nuevos.nombre(), n("lista_morbilidad_298.csv"), n("nombre_es")));
+    cargarSemilla(ctx, semillaGrupos298(anteriores.nombre(), n("nombres_298_anteriores.csv"),
+                                        n("descripcion_anterior")));
+    cargarSemilla(ctx, Semilla{n("cie10_grupo_298_cambios.csv"),
+                               cambios.nombre(),
+                               {{n("Cod_Dx"), n("codigo")},
+                                {n("Anterior"), n("grupo_anterior")},
+                                {n("Nuevo"), n("grupo_nuevo")}},
+                               [](QStringList &v, const QStringList &, const QHash<QString, int> &) {
+                                   comoEntero(v, 1);
+                                   comoEntero(v, 2);
+                                   return true;
+                               }});
+
+    const QString anterior =
+        n("EXISTS (SELECT 1 FROM Tmp_Grupos298_Anteriores A WHERE A.Cod298 = Dx298Grupos.Cod298 "
+          "AND A.Descripcion = Dx298Grupos.Descripcion)");
+    const QString enLista =
+        n("EXISTS (SELECT 1 FROM Tmp_Grupos298_Nuevos N WHERE N.Cod298 = Dx298Grupos.Cod298)");
+    ctx.ejecutar(n("UPDATE Dx298Grupos SET Descripcion = (SELECT N.Descripcion FROM Tmp_Grupos298_Nuevos N "
+                   "WHERE N.Cod298 = Dx298Grupos.Cod298) WHERE ") +
+                 anterior + n(" AND ") + enLista);
+    // Groups the earlier list lacked (163).
+    ctx.ejecutar(n("INSERT INTO Dx298Grupos (Cod298, Descripcion) SELECT N.Cod298, N.Descripcion "
+                   "FROM Tmp_Grupos298_Nuevos N WHERE NOT EXISTS (SELECT 1 FROM Dx298Grupos G WHERE G.Cod298 "
+                   "= N.Cod298) "
+                   "AND NOT EXISTS (SELECT 1 FROM Tmp_Grupos298_Anteriores A WHERE A.Cod298 = N.Cod298)"));
+    // Groups that are no part of the list (901), unless an office renamed
+    // one or files diagnoses under it.
+    ctx.ejecutar(n("DELETE FROM Dx298Grupos WHERE ") + anterior + n(" AND NOT ") + enLista +
+                 n(" AND NOT EXISTS (SELECT 1 FROM Diagnostico D WHERE D.Grupo183 = Dx298Grupos.Cod298)"));
+
+    ctx.ejecutar(n("UPDATE Diagnostico SET Grupo183 = (SELECT C.Nuevo FROM Tmp_Grupos298_Cambios C "
+                   "WHERE C.Cod_Dx = Diagnostico.Cod_Dx) WHERE EXISTS (SELECT 1 FROM Tmp_Grupos298_Cambios C "
+                   "WHERE C.Cod_Dx = Diagnostico.Cod_Dx AND (C.Anterior = Diagnostico.Grupo183 "
+                   "OR (C.Anterior IS NULL AND Diagnostico.Grupo183 IS NULL)))"));
+    for (const Tabla &t : {nuevos, anteriores, cambios})
+        ctx.ejecutar(n("DROP TABLE ") + t.nombre());
 }
 
 } // namespace norvane::esquema

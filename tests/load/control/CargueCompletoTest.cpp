@@ -157,6 +157,49 @@ TEST_P(CargueCompleto, EnvioDeAdministradora)
     EXPECT_EQ(archivados(QStringLiteral("EPS001/200805")).size(), 9);
 }
 
+// Identification types of later rules and medicine codes of the revised
+// list: a person with a special permit (PE) and a newborn with a birth
+// certificate (CN) load in the "05" department, where the length rules of
+// the other types apply, and their services follow.
+TEST_P(CargueCompleto, TiposDeDocumentoYMedicamentosRevisados)
+{
+    prevalidada();
+    const QString ips = QStringLiteral("050010000101");
+    envio.escribir(
+        QStringLiteral("AF000123.txt"),
+        {ips +
+         QStringLiteral(",IPS PRUEBA,NI,890900123,F0001,15/05/2008,01/05/2008,31/05/2008,EPS001,EPS UNO,"
+                        "C01,POS,P01,0,0,0,35000")});
+    envio.escribir(QStringLiteral("US000123.txt"),
+                   {QStringLiteral("PE,947219301011990,EPS001,1,MORA,,ANA,,30,1,F,05,001,U"),
+                    QStringLiteral("CN,20080510123,EPS001,1,MORA,,LUIS,,5,3,M,05,001,U")});
+    envio.escribir(QStringLiteral("AC000123.txt"),
+                   {QStringLiteral("F0001,") + ips +
+                    QStringLiteral(",CN,20080510123,16/05/2008,,890201,10,13,J069,,,,1,25000,0,25000")});
+    envio.escribir(
+        QStringLiteral("AM000123.txt"),
+        {QStringLiteral("F0001,") + ips + QStringLiteral(",PE,947219301011990,,33496-3,1,,,,,10,500,5000"),
+         QStringLiteral("F0001,") + ips + QStringLiteral(",CN,20080510123,,7019-1,1,,,,,10,500,5000")});
+    QStringList control;
+    for (const auto &[archivo, n] :
+         {std::pair{"AF000123", 1}, {"US000123", 2}, {"AC000123", 1}, {"AM000123", 2}})
+        control << ips + QStringLiteral(",31/05/2008,") + QLatin1String(archivo) + u',' + QString::number(n);
+    auto carga = cargar(envio.escribir(QStringLiteral("CT000123.txt"), control));
+    ASSERT_TRUE(carga->resultado().cargado) << pasos().toStdString();
+
+    // Nothing refused: the run's only rejection row says so.
+    EXPECT_EQ(filasConsulta(db(), QStringLiteral("SELECT Causa_Rechazo FROM Rpt_Rechazos")),
+              QStringList{QStringLiteral("No han sido rechazados registros en el cargue")});
+    EXPECT_EQ(filasConsulta(
+                  db(), QStringLiteral("SELECT Tipo_Documento, Num_Documento FROM Rips_Usuario ORDER BY 1")),
+              (QStringList{QStringLiteral("CN|20080510123"), QStringLiteral("PE|947219301011990")}));
+    EXPECT_EQ(filas("Rips_Consulta", kClave), 1);
+    EXPECT_EQ(
+        filasConsulta(
+            db(), QStringLiteral("SELECT Tipo_Documento, Cod_Medicamento FROM Rips_Medicamentos ORDER BY 1")),
+        (QStringList{QStringLiteral("CN|7019-1"), QStringLiteral("PE|33496-3")}));
+}
+
 // A set with a missing data file and a malformed control line, cancelled
 // while its procedures are read: the control file's rejections stay, the
 // files read before the cancel keep their rows, and the remission records

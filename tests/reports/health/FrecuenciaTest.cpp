@@ -265,4 +265,47 @@ TEST_P(Frecuencia, LimpiezasYConteosPorOperador)
 
 NORVANE_EN_AMBOS_MOTORES(Frecuencia);
 
+// The 298 groups as a new database ships them: consultations for
+// haemorrhoids count under their own group, named.
+class FrecuenciaBaseNueva : public PruebaBD
+{
+};
+
+TEST_P(FrecuenciaBaseNueva, HemorroidesEnElGrupo163)
+{
+    insertar("Regional (Cod_Regional, Descripcion_Regional)", {97, QStringLiteral("PRUEBA")});
+    db().ejecutar(QStringLiteral("UPDATE Municipio SET Num_Regional = 97 WHERE Cod_Municipio = '05001'"));
+    insertar("Rips_Usuario (Remision, Origen_Rips, Tipo_Documento, Num_Documento, Tipo_Usuario, Edad, "
+             "Tipo_Edad, Sexo, "
+             "Cod_Departamento, Cod_Municipio, Zona)",
+             {QStringLiteral("R1"), QStringLiteral("I"), QStringLiteral("CC"), QStringLiteral("1"),
+              QStringLiteral("1"), 40, 1, QStringLiteral("F"), QStringLiteral("05"), QStringLiteral("001"),
+              QStringLiteral("U")});
+    for (const char *dx : {"I841", "I849", "K649"})
+        insertar("Rips_Consulta (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Fecha_Consulta, "
+                 "Cod_Dx_Principal)",
+                 {QStringLiteral("R1"), QStringLiteral("CC"), QStringLiteral("1"),
+                  QStringLiteral("050010000101"), db().dialecto().valorFecha(QDate(2024, 3, 1)),
+                  QString::fromLatin1(dx)});
+    CreaTablaReporte(db(), QStringLiteral("OPA"),
+                     PeticionFrecuencia{ServicioFrecuencia::Consulta,
+                                        TablaFrecuencia::SexoZona,
+                                        ClaveFrecuencia::Grupo298,
+                                        false,
+                                        {},
+                                        {}});
+    SqlQuery q(db(),
+               QStringLiteral("SELECT Cod_Dx_Principal, Descripcion, Total FROM Rpt_Frecuencia_Sexo_Zona "
+                              "WHERE Usuario = 'OPA' ORDER BY Cod_Dx_Principal"));
+    q.exec();
+    QStringList filas;
+    while (q.next())
+        filas << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString();
+    EXPECT_EQ(filas,
+              (QStringList{QStringLiteral("163|Hemorroides|2"),
+                           QStringLiteral("192|Otras enfermedades de los intestinos y del peritoneo|1")}));
+}
+
+NORVANE_EN_AMBOS_MOTORES(FrecuenciaBaseNueva);
+
 } // namespace

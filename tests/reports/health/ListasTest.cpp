@@ -154,7 +154,7 @@ TEST_P(SemillasSalud, GruposYPoblacion)
     auto escalar = [this](const char *sql) { return db().escalar(QString::fromLatin1(sql)); };
     EXPECT_EQ(escalar("SELECT COUNT(*) FROM Dx21Grupos").toInt(), 21);
     EXPECT_EQ(escalar("SELECT COUNT(*) FROM Dx298Grupos").toInt(), 298);
-    EXPECT_EQ(escalar("SELECT Descripcion FROM Dx298Grupos WHERE Cod298 = 1").toString(), QStringLiteral("Colera"));
+    EXPECT_EQ(escalar("SELECT Descripcion FROM Dx298Grupos WHERE Cod298 = 1").toString(), QStringLiteral("Cólera"));
     struct Caso
     {
         const char *codigo;
