@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace norvane {
 
@@ -146,6 +149,22 @@ Mensaje RevisarNombreArchivo(const QString &ruta, const QString &tipoArchivo)
                        + tipoArchivo + QStringLiteral("''")};
 }
 
+QString NombrePropuesto(const QString &carpeta, const QString &tipoArchivo)
+{
+    static const QRegularExpression control(QStringLiteral("^CT([0-9]{6})\\.txt$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    int mayor = 0;
+    if (!carpeta.trimmed().isEmpty()) {
+        for (const QString &nombre : QDir(carpeta).entryList(QDir::Files)) {
+            const QRegularExpressionMatch m = control.match(nombre);
+            if (m.hasMatch())
+                mayor = std::max(mayor, m.captured(1).toInt());
+        }
+    }
+    const int numero = mayor < 999999 ? mayor + 1 : 1;
+    return tipoArchivo + QStringLiteral("%1.txt").arg(numero, 6, 10, QLatin1Char('0'));
+}
+
 ExportacionRips::ExportacionRips(const Database &db, MonitorProceso &monitor, InterfazMensajes &mensajes,
                                  PedirRuta pedirRuta)
     : m_db(db), m_monitor(monitor), m_mensajes(mensajes), m_pedirRuta(std::move(pedirRuta))
@@ -178,14 +197,17 @@ QString ExportacionRips::SeleccionaArchivo(const QString &aplicacion, const QStr
     p.titulo = QStringLiteral("Exportar Archivo ") + aplicacion;
     const QString anterior = DirectorioExportacion().trimmed();
     p.carpetaInicial = anterior.isEmpty() ? carpetaPrograma : anterior;
-    p.nombrePropuesto = tipoArchivo + sufijo;
+    p.nombrePropuesto = sufijo.isEmpty() ? NombrePropuesto(p.carpetaInicial, tipoArchivo) : tipoArchivo + sufijo;
     p.filtros = {QStringLiteral("Todos los archivos (*.*)"),
                  aplicacion + QStringLiteral(" (") + tipoArchivo + QStringLiteral("*.txt)")};
     p.filtroInicial = 1;
     for (;;) {
-        const QString ruta = m_pedirRuta ? m_pedirRuta(p) : QString();
+        QString ruta = m_pedirRuta ? m_pedirRuta(p) : QString();
         if (ruta.isEmpty())
             return {};
+        // A name typed without extension is the text file of that name.
+        if (!QDir::fromNativeSeparators(ruta).section(u'/', -1).contains(u'.'))
+            ruta += QStringLiteral(".txt");
         const Mensaje refusal = RevisarNombreArchivo(ruta, tipoArchivo);
         if (refusal.vacio()) {
             m_sufijo = NombreArchivo(ruta).mid(2);

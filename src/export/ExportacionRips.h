@@ -40,6 +40,11 @@ ChequeoSeleccion RevisarSeleccion(std::optional<OrigenExportacion> origen, Selec
 // else the message to show.
 Mensaje RevisarNombreArchivo(const QString &ruta, const QString &tipoArchivo);
 
+// The users file name the save dialog proposes: the file type and the six
+// digits of the set's number, which the control file carries too
+// ("US000001.txt"): the one after the highest control file in the folder.
+QString NombrePropuesto(const QString &carpeta, const QString &tipoArchivo);
+
 // What a run needs besides the database and the windows.
 struct ParametrosExportacion
 {

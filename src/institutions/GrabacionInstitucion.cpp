@@ -26,9 +26,10 @@ QVariant opcion(int indice)
     return indice < 0 ? QVariant() : QVariant(indice);
 }
 
-int linea(int indice)
+// The ambulance line chosen, 1 to 3; none chosen stays unknown.
+QVariant linea(int indice)
 {
-    return indice == 0 ? 1 : indice == 1 ? 2 : 3;
+    return indice >= 0 && indice <= 2 ? QVariant(indice + 1) : QVariant();
 }
 
 QVariant numero(const QString &texto)

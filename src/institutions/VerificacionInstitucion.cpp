@@ -46,7 +46,7 @@ ResultadoVerificacion CheckErrors(const Database &db, const DatosInstitucion &d,
         case 2:
             return {d.direccion.trimmed().isEmpty(), "Debe digitar la Dirección", "txtDireccion"};
         case 3:
-            return {d.gerente.isEmpty(), "Debe digitar el nombre del gerente", "txtGerente"};
+            return {d.gerente.isEmpty(), "Debe digitar el nombre del Jefe De Referencia", "txtGerente"};
         case 4:
             return {d.tipo < 1, "Debe seleccionar Tipo de Institucion", "CmbTipoInstitucion"};
         case 5:

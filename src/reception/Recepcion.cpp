@@ -261,7 +261,7 @@ void registrar(const Database &db, const DatosRegistro &d, const QString &titulo
     r.registrada = true;
     r.escrita = escritas || !d.reabrir.isEmpty();
     if (r.escrita)
-        r.mensajes << Mensaje{Icono::Advertencia, kTituloAplicacion, QStringLiteral("Transacción exitosa ")};
+        r.mensajes << Mensaje{Icono::Informacion, kTituloAplicacion, QStringLiteral("Transacción exitosa ")};
 }
 
 } // namespace

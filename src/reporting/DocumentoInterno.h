@@ -121,6 +121,9 @@ struct DocumentoReporte::Interno
     double altoBanda(const Banda &b) const;
     double altoFilaColumnas(const Conjunto &cj, const std::function<QString(const Col &)> &valor) const;
     int lineasAjustadas(const QString &t, const QFont &f, double ancho) const;
+    // Lines a band line takes: a left text alone that is wider than the page
+    // runs on over more lines instead of being cut.
+    int renglones(const LineaPlantilla &ln, const Ambito &a) const;
     mutable MedidorTexto medidor;
     const QList<LineaPlantilla> &lineasDe(const Banda &b) const;
 

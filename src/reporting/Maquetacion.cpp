@@ -244,6 +244,13 @@ double DocumentoReporte::Interno::altoFilaColumnas(const Conjunto &cj,
     return lineas * altoCelda + 2 * relleno;
 }
 
+int DocumentoReporte::Interno::renglones(const LineaPlantilla &ln, const Ambito &a) const
+{
+    if (ln.totales || !ln.centro.partes.isEmpty() || !ln.derecha.partes.isEmpty())
+        return 1;
+    return lineasAjustadas(evaluar(ln.izquierda, a), fuentes[int(ln.estilo)], std::max(1.0, ancho - 2 * relleno));
+}
+
 const QList<LineaPlantilla> &DocumentoReporte::Interno::lineasDe(const Banda &b) const
 {
     switch (b.tipo) {
@@ -272,7 +279,7 @@ void DocumentoReporte::Interno::maquetar()
             b.nivel = qint8(nivel);
             b.indice = a.segmento;
             b.linea = i;
-            b.alto = float(altoLinea[int(ln.estilo)]);
+            b.alto = float(altoLinea[int(ln.estilo)] * renglones(ln, a));
             bandas << b;
         }
     };

@@ -168,8 +168,10 @@ void DocumentoReporte::Interno::dibujarLinea(Lienzo &l, const LineaPlantilla &ln
             l.texto(r, t, fuenteCeldaNegrita, c.alinear, false);
         }
     }
+    // A band given more than one line's height holds a text that runs on.
+    const bool corre = h > altoLinea[int(ln.estilo)] * 1.5;
     l.texto(QRectF(relleno, y, std::max(0.0, finIzquierda - relleno), h), evaluar(ln.izquierda, a), f,
-            Alineacion::Izquierda, false);
+            Alineacion::Izquierda, corre);
     l.texto(QRectF(0, y, ancho, h), evaluar(ln.centro, a), f, Alineacion::Centro, false);
     l.texto(QRectF(relleno, y, ancho - 2 * relleno, h), evaluar(ln.derecha, a), f, Alineacion::Derecha, false);
 }

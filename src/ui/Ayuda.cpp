@@ -1,6 +1,7 @@
 #include "ui/Ayuda.h"
 
 #include <QFileInfo>
+#include <QWidget>
 
 namespace norvane {
 
@@ -27,6 +28,18 @@ QString paginaAyuda(const QString &archivo)
     const QString pagina =
         QStringLiteral(":/norvane/ayuda/") + QFileInfo(archivo).completeBaseName() + QStringLiteral(".html");
     return QFileInfo::exists(pagina) ? pagina : QStringLiteral(":/norvane/ayuda/Ayuda.html");
+}
+
+QString paginaAyudaDe(const QWidget *ventana)
+{
+    for (const QWidget *w = ventana; w; w = w->parentWidget()) {
+        if (w->objectName().isEmpty())
+            continue;
+        const QString pagina = QStringLiteral(":/norvane/ayuda/") + w->objectName() + QStringLiteral(".html");
+        if (QFileInfo::exists(pagina))
+            return pagina;
+    }
+    return paginaAyuda();
 }
 
 } // namespace norvane

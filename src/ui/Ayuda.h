@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace norvane {
 
 // The help of the area in use. The windows name a help file as the original
@@ -12,5 +14,9 @@ QString AyudaActual();
 
 // The page of a help file name; the general page when there is none of its own.
 QString paginaAyuda(const QString &archivo = AyudaActual());
+
+// The page of a window: the one named after it (its object name), or after
+// the window it was opened from; else the page of the help file in use.
+QString paginaAyudaDe(const QWidget *ventana);
 
 } // namespace norvane

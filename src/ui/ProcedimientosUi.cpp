@@ -1,6 +1,7 @@
 #include "ui/ProcedimientosUi.h"
 
 #include "common/Twips.h"
+#include "db/ListaMunicipios.h"
 #include "ui/UtilidadesUi.h"
 #include "db/SqlQuery.h"
 
@@ -40,11 +41,8 @@ void CargarComboMunicipios(QComboBox *combo, const Database &db)
     agregarPrimerItem(combo, QVariant(qint64(-1)));
     LlenadoCombo llenado;
     llenado.IniciarLlenadoCombo(combo);
-    SqlQuery q(db, QStringLiteral("SELECT Cod_Municipio, Nombre_Municipio FROM Municipio ORDER BY Nombre_Municipio"),
-               "lista de municipios");
-    q.exec();
-    while (q.next())
-        llenado.AgregarItemCombo(q.value(1).toString(), q.value(0).toString().trimmed().toInt());
+    for (const MunicipioEnLista &m : LeerMunicipios(db))
+        llenado.AgregarItemCombo(m.texto, m.codigo.trimmed().toInt());
     llenado.TerminarLlenadoCombo();
 }
 

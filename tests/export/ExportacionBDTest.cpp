@@ -203,7 +203,7 @@ TEST_P(Exportacion, PasosDeLaCorrida)
     const ResultadoExportacion r = correr(OrigenExportacion::Contratado, items({kItemCT, kItemUS, kItemAC}));
     ASSERT_EQ(peticiones.size(), 2);
     EXPECT_EQ(peticiones[0].titulo, QStringLiteral("Exportar Archivo Usuarios de los Servicios de la Salud"));
-    EXPECT_EQ(peticiones[0].nombrePropuesto, QStringLiteral("US"));
+    EXPECT_EQ(peticiones[0].nombrePropuesto, QStringLiteral("US000001.txt"));
     EXPECT_EQ(peticiones[1].nombrePropuesto, ruta(QStringLiteral("us01.txt")));
     ASSERT_EQ(mensajes.llamadas().size(), 1);
     EXPECT_EQ(mensajes.llamadas()[0].titulo, QStringLiteral("Norvane"));
@@ -234,6 +234,30 @@ TEST_P(Exportacion, PasosDeLaCorrida)
     correr(OrigenExportacion::Contratado, items({kItemCT, kItemUS, kItemAC}));
     ASSERT_EQ(peticiones.size(), 1);
     EXPECT_EQ(peticiones[0].carpetaInicial, carpeta.path());
+}
+
+// The name proposed passes the name rule and follows the control files
+// already in the folder; a name typed without extension is that text file.
+TEST_P(Exportacion, NombrePropuestoYNombreSinExtension)
+{
+    EXPECT_EQ(NombrePropuesto(carpeta.path(), QStringLiteral("US")), QStringLiteral("US000001.txt"));
+    for (const char *viejo : {"CT000007.txt", "ct000003.TXT", "CT12.txt", "US000009.txt"}) {
+        QFile f(ruta(QLatin1String(viejo)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString propuesto = NombrePropuesto(carpeta.path(), QStringLiteral("US"));
+    EXPECT_EQ(propuesto, QStringLiteral("US000008.txt"));
+    EXPECT_TRUE(RevisarNombreArchivo(ruta(propuesto), QStringLiteral("US")).vacio());
+
+    ExportacionRips::DirectorioExportacion() = carpeta.path();
+    respuestas = {ruta(QStringLiteral("US0309"))};
+    correr(OrigenExportacion::Contratado, items({kItemCT, kItemUS, kItemAC}));
+    ASSERT_EQ(peticiones.size(), 1);
+    EXPECT_EQ(peticiones[0].nombrePropuesto, propuesto);
+    EXPECT_TRUE(mensajes.llamadas().isEmpty()) << "el nombre sin extensión no se rechaza";
+    EXPECT_EQ(lineas("CT0309.txt"),
+              QStringList({"9999999999,05/03/2024,US0309,1", "9999999999,05/03/2024,AC0309,2"}));
+    EXPECT_EQ(lineas("US0309.txt").size(), 1);
 }
 
 // A cancelled save dialog writes nothing and says there is nothing to export.

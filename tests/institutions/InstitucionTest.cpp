@@ -176,7 +176,7 @@ TEST_P(Institucion, ReglasEnOrdenYMarcadoresDeProcedimientos)
          "Debe digitar el Código de la Institución, con minimo 12 caracteres", "TxtCodigoI"},
         {[](DatosInstitucion &d) { d.codigo = kIps; }, "Códgio de institución ya existe", "TxtCodigoI"},
         {[](DatosInstitucion &d) { d.direccion = QStringLiteral("   "); }, "Debe digitar la Dirección", "txtDireccion"},
-        {[](DatosInstitucion &d) { d.gerente.clear(); }, "Debe digitar el nombre del gerente", "txtGerente"},
+        {[](DatosInstitucion &d) { d.gerente.clear(); }, "Debe digitar el nombre del Jefe De Referencia", "txtGerente"},
         {[](DatosInstitucion &d) { d.tipo = 0; }, "Debe seleccionar Tipo de Institucion", "CmbTipoInstitucion"},
         {[](DatosInstitucion &d) { d.nivel = -1; }, "Debe seleccionar una opción en el cuadro ''Nivel de Atención''",
          "OptNivel_0"},
@@ -287,6 +287,28 @@ TEST_P(Institucion, NombreConGuionesYNuevaInstitucion)
     // An update of a code that is gone writes nothing.
     d.codigo = QStringLiteral("050010000999");
     EXPECT_EQ(Registrar(db(), d, false, o, {}).mensaje, kMsgErrorGrabacion);
+}
+
+TEST_P(Institucion, LineaDeAmbulanciaSoloLaElegida)
+{
+    OfertaInstitucion o(db());
+    prepararOferta(o);
+    const auto linea = [this] { return db().escalar(QStringLiteral("SELECT Linea FROM Institucion")); };
+    DatosInstitucion d = nueva(QStringLiteral("E.S.E. NORTE"));
+    d.linea = -1;
+    ASSERT_TRUE(Registrar(db(), d, true, o, QStringLiteral("ADMIN")).ok);
+    EXPECT_TRUE(linea().isNull()) << "sin línea elegida no se graba la tercera";
+    for (int elegida : {0, 2, -1}) {
+        d.linea = elegida;
+        ASSERT_TRUE(Registrar(db(), d, false, o, QStringLiteral("ADMIN")).ok);
+        if (elegida < 0)
+            EXPECT_TRUE(linea().isNull()) << "quitar la elección la deja sin línea";
+        else
+            EXPECT_EQ(linea().toInt(), elegida + 1);
+        std::optional<DatosInstitucion> leida = LeerInstitucion(db(), d.codigo);
+        ASSERT_TRUE(leida.has_value());
+        EXPECT_EQ(leida->linea, elegida) << "la ventana muestra la misma elección";
+    }
 }
 
 TEST_P(Institucion, GrabacionFallidaDejaLoGuardado)

@@ -319,6 +319,7 @@ TEST_P(Recepcion, RegistroPorEstadoDelMes)
     ResultadoRegistro r = Registra(db(), registro(true), QStringLiteral("W"));
     EXPECT_EQ(textos(r), QStringList{QStringLiteral("Transacción exitosa ")});
     EXPECT_EQ(r.clave, clave + u'V');
+    EXPECT_EQ(r.mensajes.constFirst().icono, Icono::Informacion) << "un éxito no se anuncia como advertencia";
     EXPECT_EQ(prueba::filas(db(), QStringLiteral("SELECT Remision, Estado, Tipo_Remision, Responsable, Fecha_Proceso, "
                                                  "Valor_Neto FROM Rips_Remision")),
               QStringList{clave + QStringLiteral("V|PV|0|PEDRO||26500")});

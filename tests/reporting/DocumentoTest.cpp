@@ -290,6 +290,24 @@ TEST_P(DocumentoEnBase, SinFilasYCamposDesconocidos)
     }
 }
 
+// A group line wider than the page runs on over the lines it needs: the
+// sentence of a certificate is never cut, whatever the institution's name.
+TEST_P(DocumentoEnBase, LineaDeGrupoLargaNoSeCorta)
+{
+    filas({{QStringLiteral("Medellín"), QStringLiteral("F"), 1, 10}});
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos"},
+        "grupos": [{"campo": "Municipio", "encabezado": [
+            {"izquierda": "Se certifica que la institución E.S.E. HOSPITAL DEPARTAMENTAL SAN JUAN DE DIOS DEL MUNICIPIO DE {Municipio} SEDE PRINCIPAL Y CENTROS DE SALUD ADSCRITOS (código 050010000101) entregó la remisión de archivos RIPS"},
+            {"izquierda": "Archivos recibidos:"}]}],
+        "columnas": [{"campo": "Sexo", "titulo": "Sexo", "ancho": 20}]})");
+    const QStringList t = r->documento().textosPagina(0);
+    const QString todo = t.join(u' ');
+    EXPECT_TRUE(todo.contains(QStringLiteral("(código 050010000101) entregó la remisión de archivos RIPS Archivos recibidos:")))
+        << todo.toStdString();
+    for (const QString &x : t)
+        EXPECT_FALSE(x.endsWith(QChar(0x2026))) << x.toStdString();
+}
+
 // Dates print alike whether the engine keeps them as dates or as ISO text.
 TEST_P(DocumentoEnBase, FechasIgualesEnCadaMotor)
 {

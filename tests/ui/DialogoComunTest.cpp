@@ -8,12 +8,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace norvane;
 using namespace norvane::ui;
@@ -111,4 +118,50 @@ TEST(DialogoReal, ElSelectorAbreEnEspanolSobreLosArchivosDeControl)
     EXPECT_TRUE(botones.contains(QStringLiteral("Cancelar"))) << botones.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(botones.contains(QStringLiteral("&Abrir")) || botones.contains(QStringLiteral("Abrir")))
         << botones.join(QLatin1Char('|')).toStdString();
+}
+
+// What Qt's Spanish file leaves in English: the type of a folder in every
+// file dialog, and the double-sided options of the print dialog.
+TEST(DialogoReal, NingunaPalabraEnInglesEnArchivosEImpresion)
+{
+    ASSERT_TRUE(CargarTraduccionQt(*QCoreApplication::instance()));
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Envios")));
+    QFileDialog archivos(nullptr, QStringLiteral("Abrir"), dir.path());
+    archivos.setOption(QFileDialog::DontUseNativeDialog);
+    archivos.setViewMode(QFileDialog::Detail);
+    archivos.show();
+    auto *vista = archivos.findChild<QTreeView *>();
+    ASSERT_NE(vista, nullptr);
+    QModelIndex carpeta;
+    // The folder model reads the disk in a thread of its own.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!carpeta.isValid() && reloj.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QModelIndex raiz = vista->rootIndex();
+        for (int f = 0; f < vista->model()->rowCount(raiz); ++f)
+            if (vista->model()->index(f, 0, raiz).data().toString() == QLatin1String("Envios"))
+                carpeta = vista->model()->index(f, 2, raiz);
+    }
+    ASSERT_TRUE(carpeta.isValid());
+    EXPECT_EQ(carpeta.data().toString(), QStringLiteral("Carpeta"));
+
+    QPrinter impresora;
+    QPrintDialog impresion(&impresora);
+    QStringList textos;
+    for (QObject *o : impresion.findChildren<QObject *>()) {
+        if (auto *b = qobject_cast<QAbstractButton *>(o))
+            textos << b->text();
+        else if (auto *l = qobject_cast<QLabel *>(o))
+            textos << l->text();
+        else if (auto *c = qobject_cast<QComboBox *>(o))
+            for (int i = 0; i < c->count(); ++i)
+                textos << c->itemText(i);
+        else if (auto *g = qobject_cast<QGroupBox *>(o))
+            textos << g->title();
+    }
+    for (const char *ingles : {"Double Sided Printing", "Long side binding", "Short side binding", "Pages", "Off"})
+        EXPECT_FALSE(textos.contains(QLatin1String(ingles))) << ingles;
+    EXPECT_TRUE(textos.contains(QStringLiteral("Impresión a doble cara"))) << textos.join(u'|').toStdString();
 }

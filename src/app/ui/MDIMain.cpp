@@ -32,7 +32,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -89,9 +88,7 @@ MDIMain::MDIMain(Opciones opciones, QWidget *parent)
     construirMenus();
     construirVentana();
 
-    auto *ayuda = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    ayuda->setContext(Qt::ApplicationShortcut);
-    connect(ayuda, &QShortcut::activated, this, [this] { VentanaAyuda::mostrar(this); });
+    VentanaAyuda::instalarTecla(this);
 }
 
 MDIMain::~MDIMain()

@@ -2,6 +2,8 @@
 
 #include "ui/Ayuda.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -23,16 +25,59 @@ VentanaAyuda::VentanaAyuda(QWidget *parent) : QDialog(parent)
     resize(640, 520);
 }
 
-VentanaAyuda *VentanaAyuda::mostrar(QWidget *parent)
+namespace {
+
+VentanaAyuda *abrir(QWidget *parent, const QString &pagina)
 {
     static QPointer<VentanaAyuda> abierta;
+    if (abierta && abierta->parentWidget() != parent)
+        delete abierta;
     if (!abierta)
         abierta = new VentanaAyuda(parent);
-    abierta->cargar(paginaAyuda());
+    abierta->cargar(pagina);
     abierta->show();
     abierta->raise();
     abierta->activateWindow();
     return abierta;
+}
+
+// A shortcut of the main window does not reach a modal window; a filter of
+// the application sees F1 wherever it is pressed.
+class TeclaAyuda : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_F1 || (k->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        QWidget *ventana = w->window();
+        if (!qobject_cast<VentanaAyuda *>(ventana))
+            abrir(ventana, paginaAyudaDe(w));
+        return true;
+    }
+};
+
+} // namespace
+
+void VentanaAyuda::instalarTecla(QObject *dueno)
+{
+    qApp->installEventFilter(new TeclaAyuda(dueno));
+}
+
+VentanaAyuda *VentanaAyuda::mostrar(QWidget *parent)
+{
+    return abrir(parent, paginaAyuda());
+}
+
+VentanaAyuda *VentanaAyuda::mostrarPara(QWidget *ventana)
+{
+    return abrir(ventana, paginaAyudaDe(ventana));
 }
 
 void VentanaAyuda::cargar(const QString &pagina)

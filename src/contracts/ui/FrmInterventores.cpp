@@ -305,7 +305,7 @@ void FrmInterventores::Registrar()
         estado(QStringLiteral("Listo"));
         return;
     }
-    Mostrar({Icono::Advertencia, windowTitle(), QStringLiteral("Transacción Exitosa")});
+    Mostrar({Icono::Informacion, windowTitle(), QStringLiteral("Transacción Exitosa")});
     m_sesion.ModoConsulta = true;
     estado(QStringLiteral("Listo"));
     IniciaCampos();

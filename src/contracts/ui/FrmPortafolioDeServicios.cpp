@@ -525,7 +525,7 @@ void FrmPortafolioDeServicios::Registra()
         estado(QStringLiteral("Listo"));
         return;
     }
-    Mostrar({Icono::Advertencia, QStringLiteral("Norvane"), QStringLiteral("Transacción Correcta")});
+    Mostrar({Icono::Informacion, QStringLiteral("Norvane"), QStringLiteral("Transacción Correcta")});
     estado(QStringLiteral("Listo"));
     IniciaCampos();
 }

@@ -12,6 +12,7 @@
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
 #include "reporting/ui/FrmControlReportes.h"
+#include "ui/CajaFecha.h"
 #include "ui/EdicionGrilla.h"
 #include "ui/Formularios.h"
 #include "ui/Logo.h"
@@ -47,7 +48,7 @@ using namespace contratos;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Contratación  Prestación de Sevicios");
+const QString kCaption = QStringLiteral("Contratación  Prestación de Servicios");
 const int kRolValor = Qt::UserRole;     // an amount kept as a number
 const int kRolCodigo = Qt::UserRole + 1; // a code kept beside its text
 
@@ -101,7 +102,7 @@ QLineEdit *caja(const QString &nombre, QWidget *padre, bool derecha = true)
 
 QDateEdit *fecha(const QString &nombre, QWidget *padre)
 {
-    auto *d = nombrar(new QDateEdit(padre), nombre);
+    auto *d = nombrar(new norvane::ui::CajaFecha(padre), nombre);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
     return d;
@@ -1468,7 +1469,7 @@ void FrmPrestacionServicios::Registra()
         estado(QStringLiteral(" Listo"));
         return;
     }
-    Mostrar({Icono::Advertencia, QStringLiteral("Contratación de Servicios"), QStringLiteral("Transacción exitosa ")});
+    Mostrar({Icono::Informacion, QStringLiteral("Contratación de Servicios"), QStringLiteral("Transacción exitosa ")});
     IniciaCampos();
     estado(QStringLiteral(" Listo"));
 }
@@ -1533,7 +1534,7 @@ void FrmPrestacionServicios::BtnEliminar_Click()
     IniciaCampos();
     CboNumContrato->setEnabled(false);
     Consulta();
-    Mostrar({Icono::Advertencia, windowTitle(), QStringLiteral("Registro Eliminado")});
+    Mostrar({Icono::Informacion, windowTitle(), QStringLiteral("Registro Eliminado")});
 }
 
 void FrmPrestacionServicios::ImprimeContrato()

@@ -1,5 +1,6 @@
 #include "export/afiliacion/ListasCriterios.h"
 
+#include "db/ListaMunicipios.h"
 #include "db/SqlQuery.h"
 
 namespace norvane::afiliacion {
@@ -22,18 +23,12 @@ QString fechaTexto(const Database &db, const QVariant &v)
 
 QList<ElementoLista> CargaMunicipios(const Database &db, const QString &municipioUso)
 {
-    const QString dpto = municipioUso.left(2);
-    SqlQuery q(db,
-               QStringLiteral("Select Cod_Municipio, Nombre_Municipio From Municipio Where Cod_Municipio >= ? And "
-                              "Cod_Municipio <= ? Order by Nombre_Municipio"),
-               "municipios");
-    q.bind(QString(dpto + QStringLiteral("000"))).bind(QString(dpto + QStringLiteral("999"))).exec();
     QList<ElementoLista> filas;
-    while (q.next()) {
+    for (const MunicipioEnLista &m : LeerMunicipios(db, municipioUso.left(2))) {
         bool ok = false;
-        const int codigo = q.value(0).toString().trimmed().toInt(&ok);
+        const int codigo = m.codigo.trimmed().toInt(&ok);
         if (ok && codigo > 0)
-            filas.append({texto(q.value(1)), codigo});
+            filas.append({m.texto, codigo});
     }
     return filas;
 }

@@ -4,7 +4,9 @@
 #include "common/Twips.h"
 #include "common/Utilidades.h"
 #include "db/DbError.h"
+#include "db/ListaMunicipios.h"
 #include "db/SqlQuery.h"
+#include "ui/CajaFecha.h"
 #include "ui/DialogoComun.h"
 #include "ui/Formularios.h"
 #include "ui/Logo.h"
@@ -93,8 +95,8 @@ FrmExportaRIPS::FrmExportaRIPS(const Database &db, MonitorProceso &monitor, cons
         lstArchivos->addItem(QString::fromUtf16(a));
     lstArchivos->setMinimumSize(Pixeles(5200), Pixeles(3000));
 
-    dtpInicio = nombrado(new QDateEdit(this), QStringLiteral("dtpInicio"));
-    dtpFin = nombrado(new QDateEdit(this), QStringLiteral("dtpFin"));
+    dtpInicio = nombrado(new norvane::ui::CajaFecha(this), QStringLiteral("dtpInicio"));
+    dtpFin = nombrado(new norvane::ui::CajaFecha(this), QStringLiteral("dtpFin"));
     for (QDateEdit *d : {dtpInicio, dtpFin}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -225,16 +227,13 @@ void FrmExportaRIPS::CargaMunicipios()
     cmbMunicipio->addItem(QStringLiteral("(Todos)"));
     cmbMunicipio->addItem(QString(), 0);
     try {
-        SqlQuery q(m_db, QStringLiteral("SELECT Nombre_Municipio, Cod_Municipio FROM Municipio ORDER BY Nombre_Municipio"),
-                   "municipios");
-        q.exec();
         LlenadoCombo llenado;
         llenado.IniciarLlenadoCombo(cmbMunicipio);
-        while (q.next()) {
+        for (const MunicipioEnLista &m : LeerMunicipios(m_db)) {
             bool ok = false;
-            const int codigo = q.value(1).toString().trimmed().toInt(&ok);
+            const int codigo = m.codigo.trimmed().toInt(&ok);
             if (ok && codigo > 0)
-                llenado.AgregarItemCombo(q.value(0).toString(), codigo);
+                llenado.AgregarItemCombo(m.texto, codigo);
         }
         llenado.TerminarLlenadoCombo();
     } catch (const DbError &e) {

@@ -1097,7 +1097,7 @@ void FrmIPS::Registrar()
     }
     m_entorno.sesion->ModoConsulta = true;
     EnConsulta = false;
-    MensajesPrograma().mostrar(kTituloIPS, kMsgTransaccionCorrecta, Icono::Advertencia);
+    MensajesPrograma().mostrar(kTituloIPS, kMsgTransaccionCorrecta, Icono::Informacion);
     CambiarEstado();
     m_entorno.sesion->DatosModificados = false;
     estado(QStringLiteral("Listo "));
@@ -1161,7 +1161,7 @@ void FrmIPS::BtnEliminar_Click()
     CmbMunicipios->setCurrentIndex(0);
     m_entorno.sesion->DatosModificados = false;
     estado(QStringLiteral("Listo "));
-    MensajesPrograma().mostrar(kTituloIPS, kMsgTransaccionCorrecta, Icono::Advertencia);
+    MensajesPrograma().mostrar(kTituloIPS, kMsgTransaccionCorrecta, Icono::Informacion);
 }
 
 void FrmIPS::BtnReporte_Click()
@@ -1202,12 +1202,12 @@ void FrmIPS::cmdFiltro_Click()
 
 void FrmIPS::TabIPS_Click(int pestana)
 {
+    // The municipality box stands above the tabs: it names the record on
+    // every one of them.
     if (pestana == 0) {
-        CmbMunicipios->show();
         txtCodVerif->show();
         return;
     }
-    CmbMunicipios->hide();
     txtCodVerif->hide();
     if (!TxtCodigoI->isEnabled() || pestana == 1)
         return;

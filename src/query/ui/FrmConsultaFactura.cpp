@@ -86,7 +86,7 @@ FrmConsultaFactura::FrmConsultaFactura(const Database &db, EntornoConsulta entor
     cmbNumFactura = lista(Frame1, "cmbNumFactura");
     cmbRemision = lista(Frame1, "cmbRemision");
     auto *filtros = new QGridLayout(Frame1);
-    filtros->addWidget(new QLabel(QStringLiteral("Nombre de Insitución Prestadora"), Frame1), 0, 0);
+    filtros->addWidget(new QLabel(QStringLiteral("Nombre de Institución Prestadora"), Frame1), 0, 0);
     filtros->addWidget(cmbIPS[0], 1, 0);
     filtros->addWidget(new QLabel(QStringLiteral("Factura"), Frame1), 0, 1);
     filtros->addWidget(cmbNumFactura, 1, 1);

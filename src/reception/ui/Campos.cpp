@@ -1,5 +1,7 @@
 #include "reception/ui/Campos.h"
 
+#include "ui/CajaFecha.h"
+
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -8,7 +10,7 @@ namespace norvane::ui {
 
 QDateEdit *CampoFecha(QWidget *padre, const char *nombre, const QString &formato)
 {
-    auto *d = new QDateEdit(padre);
+    auto *d = new norvane::ui::CajaFecha(padre);
     d->setObjectName(QLatin1String(nombre));
     d->setDisplayFormat(formato);
     return d;

@@ -113,7 +113,7 @@ FrmDevolucionRips::FrmDevolucionRips(const Database &db, Sesion &sesion, reporte
     g->addWidget(frmArchivos, f + 2, 0, 1, 3);
 
     auto *izquierda = new QGridLayout;
-    izquierda->addWidget(new QLabel(QStringLiteral("Nombre de Insitución Prestadora"), this), 0, 0);
+    izquierda->addWidget(new QLabel(QStringLiteral("Nombre de Institución Prestadora"), this), 0, 0);
     izquierda->addWidget(new QLabel(QStringLiteral("Código Prestador"), this), 0, 1);
     izquierda->addWidget(cmbIPS[0], 1, 0);
     izquierda->addWidget(cmbIPS[1], 1, 1);

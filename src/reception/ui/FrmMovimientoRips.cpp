@@ -8,6 +8,7 @@
 #include "reception/ui/SelectorIps.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
+#include "ui/CajaFecha.h"
 #include "ui/Formularios.h"
 #include "ui/Logo.h"
 
@@ -30,7 +31,7 @@ FrmMovimientoRips::FrmMovimientoRips(const Database &db, Sesion &sesion, reporte
     for (int i = 0; i < 2; ++i) {
         cmbIPS[i] = new QComboBox(this);
         cmbIPS[i]->setObjectName(QStringLiteral("cmbIPS_%1").arg(i));
-        dtpFechaReporte[i] = new QDateEdit(this);
+        dtpFechaReporte[i] = new norvane::ui::CajaFecha(this);
         dtpFechaReporte[i]->setObjectName(QStringLiteral("dtpFechaReporte_%1").arg(i));
         dtpFechaReporte[i]->setDisplayFormat(QStringLiteral("MM/yyyy"));
     }
@@ -46,7 +47,7 @@ FrmMovimientoRips::FrmMovimientoRips(const Database &db, Sesion &sesion, reporte
     auto *datos = new QGridLayout;
     datos->addWidget(new QLabel(QStringLiteral("Código Prestador"), this), 0, 0);
     datos->addWidget(cmbIPS[1], 1, 0);
-    datos->addWidget(new QLabel(QStringLiteral("Nombre de Insitución Prestadora"), this), 2, 0, 1, 2);
+    datos->addWidget(new QLabel(QStringLiteral("Nombre de Institución Prestadora"), this), 2, 0, 1, 2);
     datos->addWidget(cmbIPS[0], 3, 0, 1, 2);
     datos->addWidget(new QLabel(QStringLiteral("Período Inicial"), this), 4, 0);
     datos->addWidget(new QLabel(QStringLiteral("Período Final"), this), 4, 1);

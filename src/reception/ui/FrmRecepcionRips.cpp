@@ -97,7 +97,7 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
     btnBuscarRemCo = new QPushButton(QStringLiteral("..."), Frame1);
     btnBuscarRemCo->setObjectName(QStringLiteral("btnBuscarRemCo"));
     auto *lc = new QGridLayout(Frame1);
-    lc->addWidget(new QLabel(QStringLiteral("Nombre de Insitución Prestadora"), Frame1), 0, 0);
+    lc->addWidget(new QLabel(QStringLiteral("Nombre de Institución Prestadora"), Frame1), 0, 0);
     lc->addWidget(new QLabel(QStringLiteral("Código Prestador"), Frame1), 0, 1, 1, 2);
     lc->addWidget(cmbIPS[0], 1, 0);
     lc->addWidget(cmbIPS[1], 1, 1, 1, 2);

@@ -1,6 +1,7 @@
 #include "reports/health/ListasSalud.h"
 
 #include "db/Database.h"
+#include "db/ListaMunicipios.h"
 #include "db/SqlQuery.h"
 
 namespace norvane::salud {
@@ -23,13 +24,10 @@ const EntradaLista kVacia{QString(), QVariant()};
 
 ListaFiltro CargarCmbMunicipios(const Database &db, const QString &municipioUso)
 {
-    const QString dd = municipioUso.left(2);
-    return leer(db,
-                QStringLiteral("SELECT Cod_Municipio, Nombre_Municipio FROM Municipio WHERE Cod_Municipio >= ? "
-                               "AND Cod_Municipio <= ? ORDER BY Nombre_Municipio"),
-                {QString(dd + QStringLiteral("000")), QString(dd + QStringLiteral("999"))}, {kVacia}, [](const SqlQuery &q) {
-                    return EntradaLista{q.value(1).toString(), q.value(0).toString().trimmed().toInt()};
-                });
+    ListaFiltro lista{kVacia};
+    for (const MunicipioEnLista &m : LeerMunicipios(db, municipioUso.left(2)))
+        lista << EntradaLista{m.texto, m.codigo.trimmed().toInt()};
+    return lista;
 }
 
 ListaFiltro CargarCmbRegional(const Database &db)

@@ -139,6 +139,7 @@ TEST_P(VentanaPortafolio, DescuentoYGuardado)
 
     v->BtnAceptar_Click();
     EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("Transacción Correcta"));
+    EXPECT_EQ(mensajes().llamadas().constLast().icono, InterfazMensajes::Icono::Informacion);
     SqlQuery q(db(), QStringLiteral("SELECT Cod_Cups, Valor_Tarifa, Descuento FROM Portafolio_Servicios_V "
                                     "WHERE Num_Contrato = ? ORDER BY Cod_Cups"));
     q.bind(kContrato).exec();

@@ -141,6 +141,7 @@ TEST_P(VentanaContrato, MunicipioInstitucionContratoNuevoYGuardado)
     EXPECT_EQ(v->txtTope->text(), QStringLiteral("$ 100.000,00")); // 12 monthly payments
     v->BtnAceptar_Click();
     EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("Transacción exitosa "));
+    EXPECT_EQ(mensajes().llamadas().constLast().icono, InterfazMensajes::Icono::Informacion);
 
     EXPECT_EQ(valor("SELECT Valor_Contrato FROM Contrato_Institucion_V WHERE Num_Contrato = '050010000101CT-9'").toDouble(),
               1200000);
@@ -249,6 +250,7 @@ TEST_P(VentanaContrato, EliminarANivelCinco)
     mensajes().responder(true);
     v->BtnEliminar_Click();
     EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("Registro Eliminado"));
+    EXPECT_EQ(mensajes().llamadas().constLast().icono, InterfazMensajes::Icono::Informacion);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM Contrato_Institucion_V").toInt(), 0);
     EXPECT_EQ(v->CboNumContrato->count(), 1);
 }

@@ -140,6 +140,7 @@ TEST_P(VentanaIPS, MunicipioInstitucionRegistroYGrabacion)
         if (t == 2)
             clic(v.LstAsignadosServ, 0);
         captura(v, QStringLiteral("FrmIPS_%1_%2").arg(t).arg(v.TabIPS->tabText(t)));
+        EXPECT_TRUE(v.CmbMunicipios->isVisible()) << "el municipio elegido sigue a la vista en " << t;
     }
     v.TabIPS->setCurrentIndex(0);
 
@@ -163,6 +164,7 @@ TEST_P(VentanaIPS, MunicipioInstitucionRegistroYGrabacion)
     EXPECT_TRUE(sesion.DatosModificados);
     v.BtnAceptar->click();
     EXPECT_EQ(ultimoMensaje(), kMsgTransaccionCorrecta);
+    EXPECT_EQ(mensajes.llamadas().last().icono, InterfazMensajes::Icono::Informacion);
     EXPECT_TRUE(sesion.ModoConsulta);
     EXPECT_TRUE(v.CmbInstitucion->isEnabled());
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT Direccion FROM Institucion")).toString(), QStringLiteral("CALLE 99"));

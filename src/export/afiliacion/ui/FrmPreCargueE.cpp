@@ -4,6 +4,7 @@
 #include "export/afiliacion/ListasCriterios.h"
 #include "export/afiliacion/TiposExportacion.h"
 #include "export/afiliacion/VerificacionCriterios.h"
+#include "ui/CajaFecha.h"
 #include "ui/DialogoComun.h"
 #include "ui/Formularios.h"
 #include "ui/Logo.h"
@@ -90,8 +91,8 @@ void FrmPreCargueE::construir()
     CmbFechaCto->setEditable(true);
     CmbInicio = combo("CmbInicio");
     CmbFin = combo("CmbFin");
-    DtpInicio = nombrar(new QDateEdit(m_entorno.exportacion.hoy, FrmParametros), "DtpInicio");
-    DtpFin = nombrar(new QDateEdit(m_entorno.exportacion.hoy, FrmParametros), "DtpFin");
+    DtpInicio = nombrar(new norvane::ui::CajaFecha(m_entorno.exportacion.hoy, FrmParametros), "DtpInicio");
+    DtpFin = nombrar(new norvane::ui::CajaFecha(m_entorno.exportacion.hoy, FrmParametros), "DtpFin");
     for (QDateEdit *d : {DtpInicio, DtpFin}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -9,6 +9,7 @@
 #include "reports/control/RangosControl.h"
 #include "reports/control/ReportesControl.h"
 #include "reports/health/ui/PanelRangos.h"
+#include "ui/CajaFecha.h"
 #include "ui/Formularios.h"
 #include "ui/PunteroEspera.h"
 #include "ui/VentanaTwips.h"
@@ -51,9 +52,9 @@ void FrmExportaUsuarios::construir()
 
     m_fraDatos = marco(QStringLiteral("FraDatos"), this, 120, 1020, 5280, 3700);
     etiqueta(QStringLiteral("Fecha Inicial"), m_fraDatos, 120, 90, 1500);
-    m_dtpInicio = en(nombrar(new QDateEdit(m_fraDatos), QStringLiteral("dtpInicio")), 120, 360, 1500);
+    m_dtpInicio = en(nombrar(new norvane::ui::CajaFecha(m_fraDatos), QStringLiteral("dtpInicio")), 120, 360, 1500);
     etiqueta(QStringLiteral("Fecha Final"), m_fraDatos, 1740, 90, 1500);
-    m_dtpFin = en(nombrar(new QDateEdit(m_fraDatos), QStringLiteral("dtpFin")), 1740, 360, 1500);
+    m_dtpFin = en(nombrar(new norvane::ui::CajaFecha(m_fraDatos), QStringLiteral("dtpFin")), 1740, 360, 1500);
     for (QDateEdit *d : {m_dtpInicio, m_dtpFin})
         ui::conCalendario(d);
     m_btnRango = en(nombrar(new QPushButton(QStringLiteral("Rangos de Edad"), m_fraDatos), QStringLiteral("BtnRango")),

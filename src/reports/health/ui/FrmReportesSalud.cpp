@@ -10,6 +10,7 @@
 #include "reports/health/DespachoSalud.h"
 #include "reports/health/TablasFrecuencia.h"
 #include "reports/health/ui/PanelRangos.h"
+#include "ui/CajaFecha.h"
 #include "ui/Formularios.h"
 #include "ui/VentanaTwips.h"
 
@@ -121,9 +122,9 @@ void FrmReportesSalud::construir()
     m_frame4 = en(nombrar(new QGroupBox(QStringLiteral("Parámetros"), m_frame1), QStringLiteral("Frame4")), 60, 1380,
                   8280, 4860);
     etiqueta(QStringLiteral("Fecha Inicial"), m_frame4, 120, 300, 1200);
-    m_dtpInicio = en(nombrar(new QDateEdit(m_frame4), QStringLiteral("dtpInicio")), 1320, 260, 1500);
+    m_dtpInicio = en(nombrar(new norvane::ui::CajaFecha(m_frame4), QStringLiteral("dtpInicio")), 1320, 260, 1500);
     etiqueta(QStringLiteral("Fecha Final"), m_frame4, 3000, 300, 1100);
-    m_dtpFin = en(nombrar(new QDateEdit(m_frame4), QStringLiteral("dtpFin")), 4100, 260, 1500);
+    m_dtpFin = en(nombrar(new norvane::ui::CajaFecha(m_frame4), QStringLiteral("dtpFin")), 4100, 260, 1500);
     for (QDateEdit *d : {m_dtpInicio, m_dtpFin})
         ui::conCalendario(d);
     connect(m_dtpInicio, &QDateEdit::dateChanged, this, [this](const QDate &d) { m_dtpFin->setMinimumDate(d); });

@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "db/DbError.h"
 #include "reports/control/ListasCriterios.h"
+#include "ui/CajaFecha.h"
 #include "ui/Formularios.h"
 #include "ui/Logo.h"
 #include "ui/PunteroEspera.h"
@@ -36,7 +37,7 @@ void llenar(QComboBox *combo, const control::ListaFiltro &lista)
 
 QDateEdit *fecha(QWidget *padre, const QString &nombre, int izquierda)
 {
-    return ui::conCalendario(en(nombrar(new QDateEdit(padre), nombre), izquierda, 480, 2000, 315));
+    return ui::conCalendario(en(nombrar(new norvane::ui::CajaFecha(padre), nombre), izquierda, 480, 2000, 315));
 }
 
 } // namespace
@@ -44,6 +45,7 @@ QDateEdit *fecha(QWidget *padre, const QString &nombre, int izquierda)
 FrmEstadisticoRips::FrmEstadisticoRips(EntornoEstadistica entorno, QWidget *parent)
     : QDialog(parent, dialogoFijo()), m_entorno(std::move(entorno))
 {
+    setObjectName(QStringLiteral("FrmEstadisticoRips"));
     setWindowTitle(kCaption);
     construir();
     cargar();

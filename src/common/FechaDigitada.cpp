@@ -1,0 +1,107 @@
+#include "common/FechaDigitada.h"
+
+#include <QList>
+#include <QRegularExpression>
+
+namespace norvane {
+
+namespace {
+
+struct Seccion
+{
+    QChar letra; // 'd', 'M' or 'y'
+    int ancho;
+};
+
+QList<Seccion> secciones(const QString &formato)
+{
+    QList<Seccion> r;
+    for (int i = 0; i < formato.size();) {
+        const QChar c = formato.at(i);
+        int j = i;
+        while (j < formato.size() && formato.at(j) == c)
+            ++j;
+        if (c == u'd' || c == u'M' || c == u'y')
+            r.append({c, c == u'y' ? 4 : 2});
+        i = j;
+    }
+    return r;
+}
+
+int anchoTotal(const QList<Seccion> &s)
+{
+    int total = 0;
+    for (const Seccion &x : s)
+        total += x.ancho;
+    return total;
+}
+
+const QRegularExpression &soloDigitos()
+{
+    static const QRegularExpression r(QStringLiteral("^[0-9]*$"));
+    return r;
+}
+
+} // namespace
+
+bool InicioFechaDigitada(const QString &texto, const QString &formato)
+{
+    const QList<Seccion> s = secciones(formato);
+    const QString t = texto.trimmed();
+    static const QRegularExpression separador(QStringLiteral("[/.\\-]"));
+    const QStringList partes = t.split(separador);
+    if (partes.size() == 1)
+        return soloDigitos().match(t).hasMatch() && t.size() <= anchoTotal(s);
+    if (partes.size() > s.size())
+        return false;
+    for (int i = 0; i < partes.size(); ++i)
+        if (!soloDigitos().match(partes.at(i)).hasMatch() || partes.at(i).size() > s.at(i).ancho)
+            return false;
+    return true;
+}
+
+QDate LeerFechaDigitada(const QString &texto, const QString &formato)
+{
+    const QList<Seccion> s = secciones(formato);
+    const QString t = texto.trimmed();
+    if (s.isEmpty() || t.isEmpty())
+        return {};
+
+    QStringList partes;
+    static const QRegularExpression soloDigitos(QStringLiteral("^[0-9]+$"));
+    if (soloDigitos.match(t).hasMatch()) {
+        int total = 0;
+        for (const Seccion &x : s)
+            total += x.ancho;
+        if (t.size() != total)
+            return {};
+        int desde = 0;
+        for (const Seccion &x : s) {
+            partes << t.mid(desde, x.ancho);
+            desde += x.ancho;
+        }
+    } else {
+        static const QRegularExpression separadores(QStringLiteral("\\s*[/.\\-]\\s*"));
+        partes = t.split(separadores);
+        if (partes.size() != s.size())
+            return {};
+    }
+
+    int dia = 1, mes = 0, anio = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        const QString &p = partes.at(i);
+        if (!soloDigitos.match(p).hasMatch() || p.size() > s.at(i).ancho
+            || (s.at(i).letra == u'y' && p.size() != 4))
+            return {};
+        const int v = p.toInt();
+        if (s.at(i).letra == u'd')
+            dia = v;
+        else if (s.at(i).letra == u'M')
+            mes = v;
+        else
+            anio = v;
+    }
+    return QDate(anio, mes, dia);
+}
+
+} // namespace norvane
