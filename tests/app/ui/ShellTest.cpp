@@ -20,9 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -32,6 +35,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -556,6 +560,38 @@ TEST_F(Shell, PantallaPrincipalTrasElIngreso)
     QDir().mkpath(carpeta);
     EXPECT_TRUE(imagen.save(carpeta + QStringLiteral("/MDIMain.png")));
     EXPECT_EQ(w->textoPanel(4), QStringLiteral("Marta Rojas"));
+}
+
+// F1 reaches a modal window (a shortcut of the main window does not) and
+// opens that window's own page over it, where it can be read and closed.
+TEST_F(Shell, F1EnUnaVentanaModalAbreSuPagina)
+{
+    auto w = ventana();
+    QDialog modal(w.get());
+    modal.setObjectName(QStringLiteral("FrmRecepcionRips"));
+    auto *campo = new QLineEdit(&modal);
+    QWidget *padre = nullptr;
+    QString texto;
+    QTimer::singleShot(0, [&] {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(campo, &f1);
+        if (auto *ayuda = modal.findChild<VentanaAyuda *>()) {
+            padre = ayuda->parentWidget();
+            texto = ayuda->findChild<QTextBrowser *>()->toPlainText();
+        }
+        modal.reject();
+    });
+    modal.exec();
+    EXPECT_EQ(padre, &modal);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Serie De Volumen"))) << texto.toStdString();
+
+    // The windows of an office's first week have a page each.
+    for (const char *v : {"FrmRecepcionRips", "FrmIPS", "FrmPrestacionServicios", "frmExportaRIPS", "FrmReportesSalud",
+                          "frmExportaUsuarios", "FrmEstadisticoRips", "frmConsultaFactura"}) {
+        QWidget ventanaDe;
+        ventanaDe.setObjectName(QLatin1String(v));
+        EXPECT_EQ(paginaAyudaDe(&ventanaDe), QStringLiteral(":/norvane/ayuda/%1.html").arg(QLatin1String(v)));
+    }
 }
 
 TEST_F(Shell, LaAyudaAbreLaPaginaDelArea)
