@@ -37,6 +37,7 @@ public:
                + QStringLiteral(")) AS INTEGER)");
     }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("strftime('%d/%m/%Y',") + e + u')'; }
+    QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE BINARY"); }
     QString crearTablaTemporal(const QString &n, const QString &c) const override
     {
         return QStringLiteral("CREATE TEMP TABLE ") + n + QStringLiteral(" (") + c + u')';
@@ -116,6 +117,9 @@ public:
         return QStringLiteral("(CAST(") + b + QStringLiteral(" AS DATE) - CAST(") + a + QStringLiteral(" AS DATE))");
     }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("to_char(") + e + QStringLiteral(", 'DD/MM/YYYY')"); }
+    // CITEXT and VARCHAR alike, whatever the database's collation.
+    QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(")::text COLLATE \"C\""); }
+    QString nulosPrimero(const QString &item) const override { return item + QStringLiteral(" NULLS FIRST"); }
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT LOCALTIMESTAMP(0)"); }
     int filasPorInsercion(int columnas) const override { return qBound(1, 16000 / qMax(1, columnas), 500); }
     QString consultaSesionesOperador() const override
@@ -179,6 +183,10 @@ public:
         return QStringLiteral("DATEDIFF(dd, ") + a + QStringLiteral(", ") + b + u')';
     }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("CONVERT(VARCHAR(10), ") + e + QStringLiteral(", 103)"); }
+    QString ordenBinario(const QString &e) const override
+    {
+        return u'(' + e + QStringLiteral(") COLLATE Latin1_General_BIN2");
+    }
     QString limitar(const QString &select, int n) const override
     {
         QString s = select;
@@ -239,6 +247,11 @@ public:
         return QStringLiteral("(TRUNC(") + b + QStringLiteral(") - TRUNC(") + a + QStringLiteral("))");
     }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("TO_CHAR(") + e + QStringLiteral(", 'DD/MM/YYYY')"); }
+    QString ordenBinario(const QString &e) const override
+    {
+        return QStringLiteral("NLSSORT(") + e + QStringLiteral(", 'NLS_SORT=BINARY')");
+    }
+    QString nulosPrimero(const QString &item) const override { return item + QStringLiteral(" NULLS FIRST"); }
     QString limitar(const QString &select, int n) const override
     {
         return QStringLiteral("SELECT * FROM (") + select + QStringLiteral(") WHERE ROWNUM <= %1").arg(n);

@@ -58,6 +58,12 @@ public:
     virtual QString mes(const QString &expr) const = 0;    // integer month of a date
     virtual QString subcadena(const QString &expr, const QString &inicio, const QString &largo) const;
     virtual QString concatenar(const QStringList &partes) const;
+    // The expression, for an ORDER BY that sorts texts byte by byte, whatever
+    // the column's comparison (the case-insensitive text type included).
+    virtual QString ordenBinario(const QString &expr) const = 0;
+    // An ascending ORDER BY item that puts NULLs first, as SQLite and SQL
+    // Server do by default.
+    virtual QString nulosPrimero(const QString &item) const { return item; }
     virtual QString longitud(const QString &expr) const { return QStringLiteral("LENGTH(") + expr + u')'; }
     // Days from a to b (b - a) for two date expressions.
     virtual QString diasEntre(const QString &a, const QString &b) const = 0;

@@ -66,4 +66,13 @@ void Condiciones::tipoUsuario(Sentencia &s) const
         (s << u" AND U.Tipo_Usuario = ?").valor(QString::number(m_c.tipoUsuario));
 }
 
+void Condiciones::ordenar(Sentencia &s, const QList<ClaveOrden> &claves) const
+{
+    QStringList items;
+    for (const ClaveOrden &c : claves)
+        items << m_d.nulosPrimero(c.texto ? m_d.ordenBinario(c.expresion) : c.expresion);
+    if (!items.isEmpty())
+        s << u" ORDER BY " << items.join(QStringLiteral(", "));
+}
+
 } // namespace norvane

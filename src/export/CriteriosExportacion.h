@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -73,6 +74,14 @@ private:
     QVariantList m_valores;
 };
 
+// A key of the order of a file's lines: a text column compares byte by
+// byte, any other (a number, a date) by its value.
+struct ClaveOrden
+{
+    QString expresion;
+    bool texto = true;
+};
+
 // The conditions of the criteria, each " AND ..." with bound values, on the
 // column or alias a writer names.
 class Condiciones
@@ -103,6 +112,10 @@ public:
     void entidad(Sentencia &s, const QString &columna) const;
     // The user type of U when one is chosen; "Desplazado" stands for 6, 7, 8.
     void tipoUsuario(Sentencia &s) const;
+
+    // " ORDER BY" the keys: texts byte by byte and NULLs first, so that the
+    // same rows give the same file on every engine.
+    void ordenar(Sentencia &s, const QList<ClaveOrden> &claves) const;
 
     const CriteriosExportacion &criterios() const { return m_c; }
     const Dialect &dialecto() const { return m_d; }

@@ -14,6 +14,8 @@ using escritores::base;
 using escritores::c;
 using escritores::entidad;
 using escritores::t;
+using escritores::tx;
+using escritores::vl;
 
 } // namespace
 
@@ -27,7 +29,8 @@ Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k)
     k.lugar(s, QStringLiteral("R.Cod_IPS"));
     k.origenYTipo(s, QStringLiteral("R"));
     k.tipoUsuario(s);
-    s << u" ORDER BY R.Cod_IPS, R.Num_Factura, " << t(d.orden) << u", R.Remision";
+    k.ordenar(s, escritores::de("R", QList<ClaveOrden>{escritores::tx("Cod_IPS"), escritores::tx("Num_Factura")}
+                                             + d.orden));
     return s;
 }
 
@@ -106,9 +109,16 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
         k.lugar(s, QStringLiteral("R.Cod_IPS"));
         k.tipoUsuario(s);
     }
-    if (!s.vacia())
-        s << u" ORDER BY 2, 3, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17";
-    return s;
+    if (s.vacia())
+        return s;
+    Sentencia envuelta = escritores::comoTablaX(s);
+    k.ordenar(envuelta, escritores::de("X", {tx("Tipo_Documento"), tx("Num_Documento"), tx("Remision"),
+                                             tx("Tipo_Usuario"), vl("Edad"), vl("Tipo_Edad"), tx("Sexo"),
+                                             tx("Cod_Departamento"), tx("Cod_Municipio"), tx("Zona"),
+                                             vl("Tipo_Afiliado"), tx("Cod_Ocupacion"), tx("Cod_EAS"),
+                                             tx("Primer_Apellido"), tx("Segundo_Apellido"), tx("Primer_Nombre"),
+                                             tx("Segundo_Nombre")}));
+    return envuelta;
 }
 
 DescripcionArchivo usuarios()
@@ -131,7 +141,11 @@ DescripcionArchivo consulta()
     DescripcionArchivo d = base(kItemAC, "AC", QStringLiteral("Realizando Exportación de Consulta ..."),
                                 QStringLiteral("Consulta"));
     d.sentencia = PorDetalle({"Rips_Consulta", "Fecha_Consulta",
-                           "R.Tipo_Documento, R.Num_Documento, R.Fecha_Consulta, R.Cod_Consulta"});
+                              {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Consulta"), tx("Cod_Consulta"),
+                               tx("Remision"), tx("Num_Autorizacion"), vl("Finalidad_Consulta"),
+                               vl("Causa_Externa"), tx("Cod_Dx_Principal"), tx("Cod_Dx_Relacionado1"),
+                               tx("Cod_Dx_Relacionado2"), tx("Cod_Dx_Relacionado3"), vl("Tipo_Dx_Principal"),
+                               vl("Valor_Consulta"), vl("Valor_Copago"), vl("Neto_Pagar")}});
     const QList<Campo> comun = {c("Cod_Consulta"), c("Finalidad_Consulta", F::DosDigitos),
                                 c("Causa_Externa", F::DosDigitos), c("Cod_Dx_Principal"), c("Cod_Dx_Relacionado1"),
                                 c("Cod_Dx_Relacionado2"), c("Cod_Dx_Relacionado3"), c("Tipo_Dx_Principal"),

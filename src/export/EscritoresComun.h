@@ -35,6 +35,36 @@ inline DescripcionArchivo base(ItemArchivo item, const char *letras, const QStri
     return d;
 }
 
+// Order keys: a text column (byte by byte) and a number or date column.
+inline ClaveOrden tx(const char *columna)
+{
+    return ClaveOrden{t(columna), true};
+}
+
+inline ClaveOrden vl(const char *columna)
+{
+    return ClaveOrden{t(columna), false};
+}
+
+// The keys on the columns of one table alias.
+inline QList<ClaveOrden> de(const char *alias, const QList<ClaveOrden> &claves)
+{
+    QList<ClaveOrden> r;
+    for (const ClaveOrden &c : claves)
+        r << ClaveOrden{t(alias) + u'.' + c.expresion, c.texto};
+    return r;
+}
+
+// The statement as the derived table X, whose order may take expressions as
+// keys where a DISTINCT or a UNION refuses them.
+inline Sentencia comoTablaX(const Sentencia &s)
+{
+    Sentencia x(QStringLiteral("SELECT * FROM ("));
+    x.agregar(s);
+    x << u") X";
+    return x;
+}
+
 } // namespace escritores
 
 // A service table joined to the user row of the same person and remission:
@@ -44,7 +74,10 @@ struct Detalle
 {
     const char *tabla;
     const char *fecha; // column of the period
-    const char *orden; // ordering after institution and invoice
+    // Ordering after institution and invoice: the person, the service and the
+    // remission, then every other column the lines show, so that two rows
+    // tie only when their lines are the same.
+    QList<ClaveOrden> orden;
     const char *tipoDoc = "Tipo_Documento";
     const char *numDoc = "Num_Documento";
 };

@@ -12,6 +12,8 @@ using escritores::base;
 using escritores::c;
 using escritores::entidad;
 using escritores::t;
+using escritores::tx;
+using escritores::vl;
 
 // The per-connection work tables that take the place of the shared ones, so
 // that two workstations exporting at once do not mix their invoices.
@@ -40,7 +42,11 @@ DescripcionArchivo procedimientos()
     DescripcionArchivo d = base(kItemAP, "AP", QStringLiteral("Realizando Exportación de Procedimientos ..."),
                                 QStringLiteral("Procedimientos"));
     d.sentencia = PorDetalle({"Rips_Procedimiento", "Fecha_Procedimiento",
-                              "R.Tipo_Documento, R.Num_Documento, R.Fecha_Procedimiento, R.Cod_Procedimiento"});
+                              {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Procedimiento"),
+                               tx("Cod_Procedimiento"), tx("Remision"), tx("Num_Autorizacion"),
+                               vl("Ambito_Realizacion"), vl("Finalidad_Procedimiento"), vl("Personal_Atiende"),
+                               tx("Cod_Dx_Principal"), tx("Cod_Dx_Relacionado"), tx("Complicacion"),
+                               vl("Forma_Realiza_AQ"), vl("Valor_Procedimiento")}});
     d.prestador = {c("Num_Factura"), c("Cod_IPS", F::Institucion), c("Tipo_Documento"), c("Num_Documento"),
                    c("Fecha_Procedimiento", F::Fecha), c("Num_Autorizacion"), c("Cod_Procedimiento"),
                    c("Ambito_Realizacion"), c("Finalidad_Procedimiento"), c("Personal_Atiende", F::VacioSiMenorQueUno),
@@ -59,7 +65,11 @@ DescripcionArchivo urgencias()
     DescripcionArchivo d = base(kItemAU, "AU", QStringLiteral("Realizando Exportación de Urgencia ..."),
                                 QStringLiteral("Servicios de Urgencias"));
     d.sentencia = PorDetalle({"Rips_Urgencia", "Fecha_Salida_Obs",
-                              "R.Tipo_Documento, R.Num_Documento, R.Fecha_Ingreso, R.Hora_Ingreso"});
+                              {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Ingreso"), tx("Hora_Ingreso"),
+                               tx("Remision"), tx("Num_Autorizacion"), vl("Causa_Externa"), tx("Cod_Dx_Salida"),
+                               tx("Cod_Dx_Relacionado_S1"), tx("Cod_Dx_Relacionado_S2"),
+                               tx("Cod_Dx_Relacionado_S3"), vl("Destino_Salida"), vl("Estado_Salida"),
+                               tx("Causa_Muerte_U"), vl("Fecha_Salida_Obs"), tx("Hora_Salida_Obs")}});
     const QList<Campo> dx = {c("Cod_Dx_Salida"), c("Cod_Dx_Relacionado_S1"), c("Cod_Dx_Relacionado_S2"),
                              c("Cod_Dx_Relacionado_S3"), c("Destino_Salida"), c("Estado_Salida"),
                              c("Causa_Muerte_U"), c("Fecha_Salida_Obs", F::Fecha)};
@@ -78,7 +88,12 @@ DescripcionArchivo hospitalizacion()
     DescripcionArchivo d = base(kItemAH, "AH", QStringLiteral("Realizando Exportación de Hospitalización ..."),
                                 QStringLiteral("Hospitalización"));
     d.sentencia = PorDetalle({"Rips_Hospitalizacion", "Fecha_Egreso",
-                              "R.Tipo_Documento, R.Num_Documento, R.Fecha_Ingreso, R.Hora_Ingreso"});
+                              {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Ingreso"), tx("Hora_Ingreso"),
+                               tx("Remision"), vl("Via_Ingreso"), tx("Num_Autorizacion"), vl("Causa_Externa"),
+                               tx("Cod_Dx_Ppal_In"), tx("Cod_Dx_Ppal_Egreso"), tx("Cod_Dx_Relacionado_E1"),
+                               tx("Cod_Dx_Relacionado_E2"), tx("Cod_Dx_Relacionado_E3"),
+                               tx("Cod_Dx_Complicacion"), vl("Estado_Salida"), tx("Cod_Dx_Causa_Muerte_U"),
+                               vl("Fecha_Egreso"), tx("Hora_Egreso")}});
     const QList<Campo> resto = {c("Causa_Externa", F::DosDigitos), c("Cod_Dx_Ppal_In"), c("Cod_Dx_Ppal_Egreso"),
                                 c("Cod_Dx_Relacionado_E1"), c("Cod_Dx_Relacionado_E2"), c("Cod_Dx_Relacionado_E3"),
                                 c("Cod_Dx_Complicacion"), c("Estado_Salida"), c("Cod_Dx_Causa_Muerte_U"),
@@ -99,7 +114,10 @@ DescripcionArchivo recienNacidos()
     DescripcionArchivo d = base(kItemAN, "AN", QStringLiteral("Realizando Exportación de Recién Nacido ..."),
                                 QStringLiteral("Recién Nacidos"));
     d.sentencia = PorDetalle({"Rips_Recien_Nacido", "Fecha_Nacimiento",
-                              "R.Tipo_Documento_Madre, R.Num_Documento_Madre, R.Fecha_Nacimiento, R.Hora_Nacimiento",
+                              {tx("Tipo_Documento_Madre"), tx("Num_Documento_Madre"), vl("Fecha_Nacimiento"),
+                               tx("Hora_Nacimiento"), tx("Remision"), vl("Edad_Gestacional"),
+                               vl("Control_Prenatal"), tx("Sexo"), vl("Peso"), tx("Cod_Dx_RN"),
+                               tx("Cod_Dx_Causa_Muerte"), vl("Fecha_Muerte_RN"), tx("Hora_Muerte_RN")},
                               "Tipo_Documento_Madre", "Num_Documento_Madre"});
     const QList<Campo> fin = {c("Peso"), c("Cod_Dx_RN"), c("Cod_Dx_Causa_Muerte"), c("Fecha_Muerte_RN", F::Fecha),
                               c("Hora_Muerte_RN", F::Hora)};
@@ -114,7 +132,8 @@ DescripcionArchivo recienNacidos()
 }
 
 // Medicines: the invoices of the criteria first, then their medicines, each
-// with the age of its person's user row.
+// with the age of its person's user row. Each stored medicine row gives one
+// line: two identical lines of one invoice are two dispensations.
 DescripcionArchivo medicamentos()
 {
     DescripcionArchivo d = base(kItemAM, "AM", QStringLiteral("Realizando Exportación de Medicamento ..."),
@@ -129,17 +148,42 @@ DescripcionArchivo medicamentos()
         insertar(db, kFacturasAM, QStringLiteral("Remision, Num_Factura, Cod_IPS"), s);
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
-        Sentencia s(QStringLiteral("SELECT DISTINCT M.*, U.Edad AS NumEdad, U.Tipo_Edad AS TipEdad FROM ")
-                    + kFacturasAM
-                    + QStringLiteral(" T, Rips_Medicamentos M, Rips_Usuario U WHERE M.Num_Factura = T.Num_Factura "
-                                     "AND M.Cod_IPS = T.Cod_IPS AND M.Remision = T.Remision "
-                                     "AND U.Tipo_Documento = M.Tipo_Documento AND U.Num_Documento = M.Num_Documento "
-                                     "AND U.Remision = M.Remision"));
-        k.origenYTipo(s, QStringLiteral("M"));
+        // The user rows of the person in the medicine's remission that meet
+        // the criteria. They are looked up, not joined: a join repeats the
+        // medicine for each such row.
+        Sentencia usuarios(QStringLiteral(" FROM Rips_Usuario U WHERE U.Tipo_Documento = M.Tipo_Documento "
+                                          "AND U.Num_Documento = M.Num_Documento AND U.Remision = M.Remision"));
+        k.origenYTipo(usuarios, QStringLiteral("M"));
+        k.tipoUsuario(usuarios);
+        // The age of one of them, the same one for both columns on every
+        // engine (the users file's choice among rows of one remission).
+        const auto deUsuario = [&](const char *columna) {
+            Sentencia sub(QStringLiteral("SELECT U.") + t(columna));
+            sub.agregar(usuarios);
+            k.ordenar(sub, escritores::de("U", {tx("Tipo_Usuario"), vl("Edad"), vl("Tipo_Edad")}));
+            Sentencia r(u'(' + k.dialecto().limitar(sub.sql(), 1) + u')');
+            for (const QVariant &v : sub.valores())
+                r.valor(v);
+            return r;
+        };
+        Sentencia s(QStringLiteral("SELECT M.*, "));
+        s.agregar(deUsuario("Edad"));
+        s << u" AS NumEdad, ";
+        s.agregar(deUsuario("Tipo_Edad"));
+        s << u" AS TipEdad FROM " << kFacturasAM
+          << u" T, Rips_Medicamentos M WHERE M.Num_Factura = T.Num_Factura AND M.Cod_IPS = T.Cod_IPS "
+             u"AND M.Remision = T.Remision AND EXISTS (SELECT 1";
+        s.agregar(usuarios);
+        s << u")";
         k.institucion(s, QStringLiteral("M.Cod_IPS"));
-        k.tipoUsuario(s);
-        s << u" ORDER BY M.Cod_IPS, M.Num_Factura, M.Tipo_Documento, M.Num_Documento, M.Cod_Medicamento, "
-             u"M.Remision, U.Edad";
+        k.ordenar(s, escritores::de("M", {tx("Cod_IPS"), tx("Num_Factura"), tx("Tipo_Documento"),
+                                          tx("Num_Documento"), tx("Cod_Medicamento"), tx("Remision")})
+                         + QList<ClaveOrden>{vl("NumEdad")}
+                         + escritores::de("M", {tx("Num_Autorizacion"), vl("Tipo_Medicamento"),
+                                                tx("Nombre_Generico"), tx("Forma_Farmaceutica"),
+                                                tx("Concentracion_Med"), tx("Unidad_Medida"), vl("Num_Unidades"),
+                                                vl("Valor_Unitario"), vl("Valor_Total")})
+                         + QList<ClaveOrden>{vl("TipEdad")});
         return s;
     };
     d.prestador = {c("Num_Factura"), c("Cod_IPS", F::Institucion), c("Tipo_Documento"), c("Num_Documento"),
@@ -179,6 +223,7 @@ const OrigenFactura kMedicamentos{"Rips_Medicamentos", "F.Fecha_Inicio", true};
 // Other services and medicines bring their invoice in only when their own
 // RIPS type is the option's (contracted rows under option 2), like the rows
 // of the other tables, so that every invoice's services have their user.
+// With a user type chosen, only the rows of persons of that type.
 Sentencia facturasDe(const OrigenFactura &o, bool porUsuario, const Condiciones &k)
 {
     // The service table drives: it finds its invoice and its user row by
@@ -213,14 +258,11 @@ DescripcionArchivo facturas()
     d.puerta = DescripcionArchivo::Puerta::Prestador;
     d.preparar = [](const Database &db, const Condiciones &k) {
         crearTablaFacturas(db, kFacturasAF, {t("Remision"), t("Cod_IPS"), t("Num_Factura")});
-        // With a user type chosen, through the user rows (medicines take no
-        // part); otherwise through every service table.
+        // Every invoice that a service line of the set names, medicines
+        // included, so that no line goes without its invoice.
         const bool porUsuario = k.criterios().tipoUsuario > 0;
-        const QList<const OrigenFactura *> origenes =
-            porUsuario ? QList<const OrigenFactura *>{&kConsulta, &kHospitalizacion, &kOtros, &kProcedimiento,
-                                                      &kRecienNacido, &kUrgencia}
-                       : QList<const OrigenFactura *>{&kConsulta, &kProcedimiento, &kHospitalizacion, &kOtros,
-                                                      &kRecienNacido, &kUrgencia, &kMedicamentos};
+        const QList<const OrigenFactura *> origenes = {&kConsulta,     &kProcedimiento, &kHospitalizacion, &kOtros,
+                                                       &kRecienNacido, &kUrgencia,      &kMedicamentos};
         for (const OrigenFactura *o : origenes)
             insertar(db, kFacturasAF, QStringLiteral("Remision, Cod_IPS, Num_Factura"), facturasDe(*o, porUsuario, k));
     };
@@ -234,8 +276,14 @@ DescripcionArchivo facturas()
                     + QStringLiteral(" O ON F.Num_Factura = O.Num_Factura AND F.Cod_IPS = O.Cod_IPS "
                                      "AND F.Remision = O.Remision WHERE 1 = 1"));
         k.lugar(s, QStringLiteral("F.Cod_IPS"));
-        s << u" ORDER BY F.Cod_IPS, F.Num_Factura, F.Remision";
-        return s;
+        Sentencia x = escritores::comoTablaX(s);
+        k.ordenar(x, escritores::de("X", {tx("Cod_IPS"), tx("Num_Factura"), tx("Remision"), tx("Nombre_IPS"),
+                                          tx("Tipo_Identificacion"), tx("Num_Identificacion"), vl("Fecha_Factura"),
+                                          vl("Fecha_Inicio"), vl("Fecha_Final"), tx("Cod_EAS"), tx("Nombre_EAS"),
+                                          tx("Num_Contrato"), tx("Plan_Beneficios"), tx("Num_Poliza"),
+                                          vl("Copago"), vl("Comision"), vl("Descuentos"),
+                                          vl("Neto_Pagar_Contratante")}));
+        return x;
     };
     d.prestador = {c("Cod_IPS", F::Institucion), c("Nombre_IPS", F::Recortado), c("Tipo_Identificacion"),
                    c("Num_Identificacion", F::NumeroSinCeros), c("Num_Factura", F::Recortado),
@@ -256,7 +304,8 @@ DescripcionArchivo descripcionAgrupada()
         k.periodo(s, QStringLiteral("D.Fecha_Sistema"));
         k.lugar(s, QStringLiteral("D.Cod_IPS"));
         k.soloTipo(s, QStringLiteral("D"));
-        s << u" ORDER BY D.Cod_IPS, D.Num_Factura, D.Cod_Concepto, D.Remision, D.Cantidad";
+        k.ordenar(s, escritores::de("D", {tx("Cod_IPS"), tx("Num_Factura"), tx("Cod_Concepto"), tx("Remision"),
+                                          vl("Cantidad"), vl("Valor_Unitario"), vl("Valor_Total_Concepto")}));
         return s;
     };
     d.prestador = {c("Num_Factura", F::Recortado), c("Cod_IPS", F::Institucion), c("Cod_Concepto"), c("Cantidad"),
@@ -279,7 +328,10 @@ DescripcionArchivo otrosServicios()
         k.lugar(s, QStringLiteral("O.Cod_IPS"));
         k.soloTipo(s, QStringLiteral("O"));
         k.tipoUsuario(s);
-        s << u" ORDER BY O.Cod_IPS, O.Num_Factura, O.Tipo_Documento, O.Num_Documento, O.Cod_Servicio, O.Remision";
+        k.ordenar(s, escritores::de("O", {tx("Cod_IPS"), tx("Num_Factura"), tx("Tipo_Documento"),
+                                          tx("Num_Documento"), tx("Cod_Servicio"), tx("Remision"),
+                                          tx("Num_Autorizacion"), vl("Tipo_Servicio"), tx("Nombre_Servicio"),
+                                          vl("Cantidad"), vl("Valor_Unitario"), vl("Valor_Total")}));
         return s;
     };
     d.prestador = {c("Num_Factura", F::Recortado), c("Cod_IPS", F::Institucion), c("Tipo_Documento"),

@@ -6,6 +6,7 @@
 #include "common/Utilidades.h"
 #include "db/Database.h"
 #include "export/ArchivoExportacion.h"
+#include "export/CodigoEntidad.h"
 #include "export/FormasCampo.h"
 
 #include <QDir>
@@ -268,6 +269,17 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
     m_rutaArchivo.clear();
     m_pantallaTomada = false;
     m_monitor.mostrarBotonImprimir(false);
+    // The insurer structure begins every line with the entity code; the
+    // provider options write "9999999999" in the control file instead.
+    if (!p.criterios.prestador()) {
+        const QString falla = RevisarCodigoEntidad(p.criterios.codEntidad, false);
+        if (!falla.isEmpty()) {
+            r.error = falla;
+            m_monitor.lineaPaso(QStringLiteral("   ") + falla);
+            m_mensajes.mostrar(kCaptionExportacion, falla, Icono::Advertencia);
+            return r;
+        }
+    }
     MotorExportacion motor(m_db, m_monitor, p.criterios, p.hoy);
     try {
         if (p.seleccion.test(kItemUS)) {

@@ -121,6 +121,32 @@ TEST_P(Dialecto, TextosSinDistinguirMayusculas)
               1);
 }
 
+// Byte order on the case-insensitive text type and on the hour type, NULLs
+// first: the order of exported lines must not hang on the engine, on its
+// collation or on letter case.
+TEST_P(Dialecto, OrdenBinarioConNulosPrimero)
+{
+    const Dialect &d = db().dialecto();
+    db().ejecutar(QStringLiteral("CREATE TABLE Prueba_Orden (Texto %1, Hora %2)").arg(d.tipoTexto(10), d.tipoHora()));
+    const QStringList textos = {QStringLiteral("b"),   QStringLiteral("a1"), QStringLiteral("Ñ"),
+                                QStringLiteral("A"),   QStringLiteral("ñ"),  QStringLiteral("a-2"),
+                                QStringLiteral("B"),   QString(),            QStringLiteral("N"),
+                                QStringLiteral("a")};
+    for (const QString &t : textos) {
+        const QVariant v = t.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+        db().ejecutar(QStringLiteral("INSERT INTO Prueba_Orden VALUES (?, ?)"), {v, v});
+    }
+    for (const char *columna : {"Texto", "Hora"}) {
+        SqlQuery q(db(), QStringLiteral("SELECT %1 FROM Prueba_Orden ORDER BY %2")
+                             .arg(QLatin1String(columna), d.nulosPrimero(d.ordenBinario(QLatin1String(columna)))));
+        q.exec();
+        QStringList orden;
+        while (q.next())
+            orden << (q.value(0).isNull() ? QStringLiteral("<nulo>") : q.value(0).toString());
+        EXPECT_EQ(orden.join(u' '), QStringLiteral("<nulo> A B N a a-2 a1 b Ñ ñ")) << columna;
+    }
+}
+
 NORVANE_EN_AMBOS_MOTORES(Dialecto);
 
 TEST(Identificadores, SoloLetrasDigitosYRaya)

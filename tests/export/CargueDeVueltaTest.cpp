@@ -14,14 +14,46 @@ class CargueDeVuelta : public PruebaExportacion
 {
 };
 
+// The rows of a table in the columns a provider file carries, each as one
+// text, sorted: stored rows compared as a multiset.
+QStringList filas(Database &db, const char *tabla, const QStringList &columnas)
+{
+    SqlQuery q(db, QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                       + QLatin1String(tabla));
+    q.exec();
+    QStringList r;
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < columnas.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (v.isNull())
+                campos << QString();
+            else if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Int
+                     || v.metaType().id() == QMetaType::LongLong)
+                campos << QString::number(v.toDouble());
+            else if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
+                campos << db.dialecto().leerFecha(v).toString(Qt::ISODate);
+            else
+                campos << v.toString().trimmed();
+        }
+        r << campos.join(u'|');
+    }
+    r.sort();
+    return r;
+}
+
 // The contracted provider set (option 2) read back by the load into a fresh
-// database: the same users, invoices and services stored. The control file
-// of the export carries "9999999999" where the load wants the institution
-// code; the receiving office writes its own control line, as done here.
+// database gives the stored rows again, every one, the two identical
+// medicine lines as two rows. The control file of the export carries
+// "9999999999" where the load wants the institution code; the receiving
+// office writes its own control line, as done here.
 TEST_P(CargueDeVuelta, ElConjuntoContratadoSeCargaDeNuevo)
 {
-    // The fixture's edge cases that a load refuses on their own (values the
-    // export writes as stored) are made valid first.
+    // The fixture's edge cases that a load refuses on their own, or that the
+    // file writes in another form (zeros on the left, an hour of one digit,
+    // an authorisation 0), are made plain first; the rows the criteria leave out (general
+    // records, February, a stay without exit) go, and everything joins the
+    // remission of the file names, with one user row per person.
     for (const char *s : {
              "UPDATE Rips_Usuario SET Cod_EAS = '12345' WHERE Cod_EAS IS NULL",
              "UPDATE Rips_Usuario SET Num_Documento = '1002003004' WHERE Num_Documento = '2002'",
@@ -32,14 +64,31 @@ TEST_P(CargueDeVuelta, ElConjuntoContratadoSeCargaDeNuevo)
              "UPDATE Rips_Consulta SET Neto_Pagar = Valor_Consulta WHERE Neto_Pagar IS NULL",
              "UPDATE Rips_Descripcion_Agrupada SET Valor_Unitario = Valor_Total_Concepto WHERE Valor_Unitario IS NULL",
              "UPDATE Rips_Recien_Nacido SET Sexo = 'F', Peso = 2900 WHERE Sexo = 'm'",
+             "UPDATE Rips_Urgencia SET Hora_Salida_Obs = '08:00' WHERE Hora_Salida_Obs = '8:00'",
+             "UPDATE Rips_Servicios_Facturados SET Num_Identificacion = '890123'",
+             "UPDATE Rips_Otros_Servicios SET Num_Autorizacion = NULL WHERE Num_Autorizacion = '0'",
+             "DELETE FROM Rips_Urgencia WHERE Fecha_Salida_Obs IS NULL",
+             "DELETE FROM Rips_Consulta WHERE Num_Factura = 'F400'",
+             "DELETE FROM Rips_Servicios_Facturados WHERE Num_Factura = 'F400'",
          })
         db().ejecutar(QString::fromLatin1(s));
+    db().ejecutar(QStringLiteral("UPDATE Rips_Usuario SET Primer_Apellido = ? WHERE Num_Documento = '1001'"),
+                  {QStringLiteral("PEÑA GOMEZ")});
+    for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Consulta", "Rips_Procedimiento",
+                          "Rips_Urgencia", "Rips_Hospitalizacion", "Rips_Recien_Nacido", "Rips_Medicamentos",
+                          "Rips_Otros_Servicios", "Rips_Descripcion_Agrupada"}) {
+        db().ejecutar(QStringLiteral("DELETE FROM %1 WHERE Tipo_RIPS = 'G'").arg(QLatin1String(t)));
+        if (QLatin1String(t) == QLatin1String("Rips_Usuario"))
+            db().ejecutar(QStringLiteral("DELETE FROM Rips_Usuario WHERE Remision = ?"), {R2});
+        db().ejecutar(QStringLiteral("UPDATE %1 SET Remision = ?").arg(QLatin1String(t)), {R1});
+    }
     db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Final = ? WHERE Fecha_Final IS NULL"),
                   {db().dialecto().valorFecha(QDate(2024, 1, 31))});
     QTemporaryDir salida;
     respuestas = {QDir(salida.path()).filePath(QStringLiteral("US000123.txt"))};
     const ResultadoExportacion r = correr(OrigenExportacion::Contratado, todos());
     ASSERT_TRUE(r.controlEscrito);
+    ASSERT_EQ(r.escritores[kItemAM].exportados, 2);
 
     QStringList control;
     for (QString l : QString::fromLatin1(leerArchivo(QDir(salida.path()).filePath(QStringLiteral("CT000123.txt"))))
@@ -89,10 +138,15 @@ TEST_P(CargueDeVuelta, ElConjuntoContratadoSeCargaDeNuevo)
                   {"Rips_Urgencia", kItemAU},        {"Rips_Hospitalizacion", kItemAH},
                   {"Rips_Recien_Nacido", kItemAN},   {"Rips_Medicamentos", kItemAM},
                   {"Rips_Otros_Servicios", kItemAT}, {"Rips_Descripcion_Agrupada", kItemAD}};
-    for (const auto &t : tablas)
-        EXPECT_EQ(otra.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t.tabla)).toLongLong(),
-                  r.escritores[t.item].exportados)
+    for (const auto &t : tablas) {
+        QStringList columnas{QStringLiteral("Remision")};
+        for (const Campo &c : Descripcion(t.item)->prestador)
+            columnas << c.columna;
+        const QStringList origen = filas(db(), t.tabla, columnas);
+        EXPECT_FALSE(origen.isEmpty()) << t.tabla;
+        EXPECT_EQ(filas(otra, t.tabla, columnas).join(u'\n').toStdString(), origen.join(u'\n').toStdString())
             << t.tabla << "\n" << rechazos.toStdString();
+    }
 }
 
 } // namespace

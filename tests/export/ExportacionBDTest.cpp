@@ -16,6 +16,64 @@ protected:
 
     QByteArray archivo(const char *nombre) { return leerArchivo(ruta(QLatin1String(nombre))); }
 
+    // Rows that only the last columns tell apart, inserted against their
+    // order, and keys that differ in letter case (invoice "f150", persons
+    // "B55" and "a66"): the files must put them in byte order on every
+    // engine, a NULL authorisation first.
+    void agregarEmpates()
+    {
+        usuario(R1, "CC", "B55", "12345", "1", "SOTO", 20, "M", "C");
+        usuario(R1, "CC", "a66", "12345", "1", "ARIAS", 25, "F", "C");
+        factura(R1, "f150", "890123", "2024-01-02", f("2024-01-31"), "12345", 900, "C");
+        consulta(R1, "f150", "CC", "B55", "2024-01-15", 1, 13, 100, 100, "C");
+        const char *ac = "Rips_Consulta (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                         "Num_Documento, Fecha_Consulta, Num_Autorizacion, Cod_Consulta, Finalidad_Consulta, "
+                         "Causa_Externa, Cod_Dx_Principal, Tipo_Dx_Principal, Valor_Consulta, Valor_Copago, "
+                         "Neto_Pagar, Tipo_RIPS)";
+        for (const QVariant &autorizacion : {QVariant(QStringLiteral("A1")), nulo()})
+            insertar(ac, {R1, "I", "12345", "f150", IPS, "CC", "a66", f("2024-01-15"), autorizacion, "890201", 1, 13,
+                          "J189", 1, 100, 0, 100, "C"});
+        insertar(ac, {R1, "I", "12345", "f150", IPS, "CC", "a66", f("2024-01-15"), "A1", "890201", 1, 13, "A000", 1,
+                      100, 0, 100, "C"});
+        for (const char *dx : {"J189", "A000"}) {
+            insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                     "Num_Documento, Fecha_Procedimiento, Cod_Procedimiento, Ambito_Realizacion, "
+                     "Finalidad_Procedimiento, Personal_Atiende, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                     {R1, "I", "12345", "f150", IPS, "CC", "a66", f("2024-01-16"), "890201", 1, 2, 1, dx, 300, "C"});
+            insertar("Rips_Urgencia (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                     "Num_Documento, Fecha_Ingreso, Hora_Ingreso, Causa_Externa, Cod_Dx_Salida, Destino_Salida, "
+                     "Estado_Salida, Fecha_Salida_Obs, Hora_Salida_Obs, Tipo_RIPS)",
+                     {R1, "I", "12345", "f150", IPS, "CC", "a66", f("2024-01-03"), "10:00", 13, dx, 1, 1,
+                      f("2024-01-04"), "11:00", "C"});
+            insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                     "Num_Documento, Via_Ingreso, Fecha_Ingreso, Hora_Ingreso, Causa_Externa, Cod_Dx_Ppal_In, "
+                     "Cod_Dx_Ppal_Egreso, Estado_Salida, Fecha_Egreso, Hora_Egreso, Tipo_RIPS)",
+                     {R1, "I", "12345", "f150", IPS, "CC", "a66", 1, f("2024-01-05"), "09:00", 13, "J189", dx, 1,
+                      f("2024-01-07"), "12:00", "C"});
+        }
+        for (const char *sexo : {"M", "F"})
+            insertar("Rips_Recien_Nacido (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, "
+                     "Tipo_Documento_Madre, Num_Documento_Madre, Fecha_Nacimiento, Hora_Nacimiento, "
+                     "Edad_Gestacional, Control_Prenatal, Sexo, Peso, Cod_Dx_RN, Tipo_RIPS)",
+                     {R1, "I", "12345", "f150", IPS, "CC", "a66", f("2024-01-08"), "07:00", 39, 1, sexo, 3000, "P070",
+                      "C"});
+        for (int unidades : {20, 10})
+            insertar("Rips_Medicamentos (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                     "Num_Documento, Num_Autorizacion, Cod_Medicamento, Tipo_Medicamento, Nombre_Generico, "
+                     "Forma_Farmaceutica, Unidad_Medida, Num_Unidades, Valor_Unitario, Valor_Total, Tipo_RIPS)",
+                     {R1, "I", "12345", "f150", IPS, "CC", "a66", "A3", "19943544-1", 1, "ACETAMINOFEN", "TABLETA",
+                      "MG", unidades, 150, 150 * unidades, "C"});
+        for (const char *nombre : {"JERINGA", "GASA"})
+            insertar("Rips_Otros_Servicios (Remision, Origen_Rips, Num_Factura, Cod_IPS, Tipo_Documento, "
+                     "Num_Documento, Num_Autorizacion, Tipo_Servicio, Cod_Servicio, Nombre_Servicio, Cantidad, "
+                     "Valor_Unitario, Valor_Total, Tipo_RIPS)",
+                     {R1, "I", "f150", IPS, "CC", "a66", "0", 1, "S01", nombre, 1, 100, 100, "C"});
+        for (int valor : {900, 100})
+            insertar("Rips_Descripcion_Agrupada (Remision, Origen_Rips, Num_Factura, Cod_IPS, Cod_Concepto, "
+                     "Cantidad, Valor_Unitario, Valor_Total_Concepto, Fecha_Sistema, Tipo_RIPS)",
+                     {R1, "I", "f150", IPS, "01", 1, valor, valor, fh("2024-01-10T10:00:00"), "C"});
+    }
+
     // The lines of a written file, without their CR LF.
     QStringList lineas(const char *nombre)
     {
@@ -38,6 +96,7 @@ QString carpetaGolden(int opcion)
 // characters.
 TEST_P(Exportacion, ArchivosIgualesALosDeReferencia)
 {
+    agregarEmpates();
     for (int opcion = 0; opcion < 4; ++opcion) {
         SCOPED_TRACE(opcion);
         QTemporaryDir salida;
@@ -177,6 +236,65 @@ TEST_P(Exportacion, FacturasPorLasFechasDeSusServicios)
     for (const QString &l : lineas("AF01.txt"))
         facturas << l.section(u',', 4, 4);
     EXPECT_EQ(facturas, QStringList({"F300"}));
+}
+
+// With or without a user type, the invoices file lists every invoice that a
+// written service line names: F500 carries only a medicine.
+TEST_P(Exportacion, CadaLineaTieneSuFactura)
+{
+    factura(R1, "F500", "890123", "2024-01-03", f("2024-01-31"), "12345", 150, "C");
+    insertar("Rips_Medicamentos (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+             "Num_Documento, Num_Autorizacion, Cod_Medicamento, Tipo_Medicamento, Nombre_Generico, "
+             "Forma_Farmaceutica, Unidad_Medida, Num_Unidades, Valor_Unitario, Valor_Total, Tipo_RIPS)",
+             {R1, "I", "12345", "F500", IPS, "CC", "1001", "A4", "19943544-1", 1, "ACETAMINOFEN", "TABLETA", "MG", 1,
+              150, 150, "C"});
+    for (int tipo : {0, 1}) {
+        SCOPED_TRACE(tipo);
+        criterios.tipoUsuario = tipo;
+        respuestas = {rutaUS()};
+        const ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        QSet<QString> facturas;
+        for (const QString &l : lineas("AF01.txt"))
+            facturas << l.section(u',', 4, 4);
+        QSet<QString> nombradas;
+        for (const char *n : {"AC01.txt", "AP01.txt", "AU01.txt", "AH01.txt", "AN01.txt", "AM01.txt", "AT01.txt"})
+            for (const QString &l : lineas(n))
+                nombradas << l.section(u',', 0, 0);
+        EXPECT_TRUE(nombradas.contains(QStringLiteral("F500")));
+        EXPECT_TRUE(facturas.contains(nombradas)) << QStringList(nombradas.values()).join(u' ').toStdString();
+    }
+}
+
+// An insurer option writes the entity code at the head of every line: with
+// none configured it stops before asking for a file, naming the setting.
+// The provider options write "9999999999" in its place.
+TEST_P(Exportacion, CodigoDeEntidadVacio)
+{
+    criterios.codEntidad.clear();
+    for (int opcion = 0; opcion < 4; ++opcion) {
+        SCOPED_TRACE(opcion);
+        QTemporaryDir salida;
+        peticiones.clear();
+        mensajes.limpiar();
+        respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
+        const ResultadoExportacion r = correr(OrigenExportacion(opcion), items({kItemCT, kItemUS, kItemAC}));
+        const QStringList escritos = QDir(salida.path()).entryList(QDir::Files);
+        if (opcion >= 2) {
+            EXPECT_TRUE(r.controlEscrito);
+            EXPECT_TRUE(
+                leerArchivo(QDir(salida.path()).filePath(QStringLiteral("CT01.txt"))).startsWith("9999999999,"));
+            continue;
+        }
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(peticiones.isEmpty());
+        EXPECT_TRUE(escritos.isEmpty()) << escritos.join(u' ').toStdString();
+        ASSERT_EQ(mensajes.llamadas().size(), 1);
+        EXPECT_EQ(mensajes.llamadas()[0].icono, Icono::Advertencia);
+        EXPECT_TRUE(mensajes.llamadas()[0].texto.contains(QStringLiteral("clave Codigo de la sección [Entidad] de "
+                                                                         "Norvane.INI")))
+            << mensajes.llamadas()[0].texto.toStdString();
+    }
 }
 
 // Totals: 04 before 03; with no grouped description, fourteen zeros; the

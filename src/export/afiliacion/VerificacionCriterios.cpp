@@ -1,11 +1,12 @@
 #include "export/afiliacion/VerificacionCriterios.h"
 
+#include "export/CodigoEntidad.h"
 #include "export/FormasCampo.h"
 #include "export/afiliacion/TiposExportacion.h"
 
 namespace norvane::afiliacion {
 
-std::optional<FallaCriterio> VerificarCriterios(const CriteriosExportacion &c)
+std::optional<FallaCriterio> VerificarCriterios(const CriteriosExportacion &c, const EntornoExportacion &entorno)
 {
     switch (c.tipo) {
     case 54:
@@ -48,7 +49,14 @@ std::optional<FallaCriterio> VerificarCriterios(const CriteriosExportacion &c)
                 QStringLiteral("cmbAñoInformado")};
         break;
     default:
-        break;
+        return std::nullopt;
+    }
+    // The control file and name of kind 100 and the lines of kind 101 carry
+    // the code as six digits.
+    if (c.tipo == 100 || c.tipo == 101) {
+        const QString falla = RevisarCodigoEntidad(entorno.codEntidad, true);
+        if (!falla.isEmpty())
+            return FallaCriterio{falla, QString()};
     }
     return std::nullopt;
 }

@@ -21,8 +21,8 @@ struct FallaCriterio
 
 // The first check of the kind that fails, in the order of the window; none
 // for the kinds that check nothing. Kind 54 runs its checks after the file
-// choice.
-std::optional<FallaCriterio> VerificarCriterios(const CriteriosExportacion &c);
+// choice. The kinds that write the entity code check it last.
+std::optional<FallaCriterio> VerificarCriterios(const CriteriosExportacion &c, const EntornoExportacion &entorno);
 
 // The name the save dialog proposes for the kind.
 QString NombrePropuesto(const CriteriosExportacion &c, const EntornoExportacion &entorno);

@@ -199,8 +199,9 @@ TEST(VerificarCriterios, MensajesYFocoEnElOrdenDeLaVentana)
         {ninguno(48, 0), "", "", true},
         {ninguno(57, 0), "", "", true},
     };
+    const EntornoExportacion entorno{QStringLiteral("25000"), QDate(2006, 3, 1), QDate(2006, 3, 5)};
     for (const auto &k : casos) {
-        const auto falla = VerificarCriterios(k.c);
+        const auto falla = VerificarCriterios(k.c, entorno);
         if (!*k.mensaje) {
             EXPECT_FALSE(falla.has_value()) << k.c.tipo;
             continue;
@@ -210,6 +211,48 @@ TEST(VerificarCriterios, MensajesYFocoEnElOrdenDeLaVentana)
         EXPECT_EQ(falla->control, QString::fromUtf8(k.control));
         EXPECT_EQ(falla->advertencia, k.advertencia) << k.mensaje;
     }
+}
+
+// The kinds that write the entity code as six digits refuse a code that is
+// not a number (it became "000000" in the file while the file name kept it)
+// and an empty one, after the window's own checks; the others ignore it.
+TEST(VerificarCriterios, CodigoDeEntidadNumerico)
+{
+    CriteriosExportacion acuerdo = ninguno(100, 0);
+    acuerdo.fechaInicialElegida = true;
+    CriteriosExportacion indicadores = ninguno(101, 0);
+    indicadores.posPeriodoInformado = 2;
+    indicadores.posAnioInformado = 1;
+    const QString vacio = QStringLiteral("Falta el código de la entidad, que esta exportación escribe en sus "
+                                         "archivos: escríbalo en la clave Codigo de la sección [Entidad] de "
+                                         "Norvane.INI y vuelva a abrir el programa.");
+    const QString letras = QStringLiteral("El código de la entidad \"SSA-05\" (clave Codigo de la sección "
+                                          "[Entidad] de Norvane.INI) no es numérico, y esta exportación lo escribe "
+                                          "como número: corríjalo y vuelva a abrir el programa.");
+    const struct
+    {
+        CriteriosExportacion c;
+        const char *codigo;
+        QString mensaje; // empty: passes
+    } casos[] = {
+        {acuerdo, "25000", {}},      {acuerdo, " 05001 ", {}},  {acuerdo, "SSA-05", letras},
+        {acuerdo, "", vacio},        {acuerdo, "  ", vacio},    {indicadores, "SSA-05", letras},
+        {indicadores, "", vacio},    {indicadores, "25000", {}}, {todos(54), "SSA-05", {}},
+        {ninguno(48, 0), "", {}},
+    };
+    for (const auto &k : casos) {
+        const EntornoExportacion e{QString::fromLatin1(k.codigo), QDate(2006, 3, 1), QDate(2006, 3, 5)};
+        const auto falla = VerificarCriterios(k.c, e);
+        if (k.mensaje.isEmpty()) {
+            EXPECT_FALSE(falla.has_value()) << k.c.tipo << " " << k.codigo;
+            continue;
+        }
+        ASSERT_TRUE(falla.has_value()) << k.c.tipo << " " << k.codigo;
+        EXPECT_EQ(falla->mensaje, k.mensaje);
+        EXPECT_TRUE(falla->advertencia);
+    }
+    // The window's own check comes first.
+    EXPECT_EQ(VerificarCriterios(ninguno(100, 0), {QString(), {}, {}})->control, QStringLiteral("CmbInicio"));
 }
 
 TEST(Acuerdo217, TiempoEnElSistemaPorFronterasDeMes)

@@ -136,6 +136,23 @@ TEST_P(DialogoExportacion, TextoEscritoYLugar)
     EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 
+// An insurer option with no entity code in the settings: the message names
+// the setting, and no file is asked for or written.
+TEST_P(DialogoExportacion, SinCodigoDeEntidadNoExporta)
+{
+    sesion.config.CodEntidad = QStringLiteral("  ");
+    auto d = abrir();
+    for (int i : {0, 2, 3})
+        d->lstArchivos->item(i)->setSelected(true);
+    d->optTipoRips[1]->setChecked(true);
+    respuestas = {ruta(QStringLiteral("US01.txt"))};
+    d->BtnAceptar->click();
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    EXPECT_TRUE(mensajes.llamadas()[0].texto.contains(QStringLiteral("[Entidad]")));
+    EXPECT_TRUE(peticiones.isEmpty());
+    EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_P(DialogoExportacion, OpcionTARNSoloEnAntioquia)
 {
     sesion.config.MunicipioUso = QStringLiteral("68001");

@@ -562,7 +562,7 @@ void FrmPreCargueE::BtnAceptar_Click()
     }
     if (m_tipo == 54)
         m_archivo = SeleccionaArchivo(t->titulo, t->etiqueta);
-    if (const auto falla = VerificarCriterios(criterios())) {
+    if (const auto falla = VerificarCriterios(criterios(), m_entorno.exportacion)) {
         MostrarYEnfocar(this,
                         Mensaje{falla->advertencia ? Icono::Advertencia : Icono::Informacion, windowTitle(),
                                 falla->mensaje},

@@ -241,6 +241,23 @@ TEST_P(Ventana, CriteriosQueFaltan)
     EXPECT_TRUE(h->archivoSeleccionado().isEmpty());
 }
 
+// An entity code that is not a number is refused at the criteria: no file
+// is proposed under its name, none is written with zeros in its place.
+TEST_P(Ventana, CodigoDeEntidadNoNumerico)
+{
+    afiliados();
+    entorno.codEntidad = QStringLiteral("SSA-05");
+    auto f = abrir(100);
+    enfocar(control(*f, "CmbInicio"));
+    control<QDateEdit>(*f, "DtpInicio")->setDate(QDate(2006, 3, 20));
+    respuesta = ruta("AD217025000.txt");
+    f->BtnAceptar_Click();
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    EXPECT_TRUE(mensajes.llamadas()[0].texto.contains(QStringLiteral("\"SSA-05\"")));
+    EXPECT_TRUE(peticiones.isEmpty());
+    EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
+}
+
 // From the window to the files: month chosen, file proposed and chosen,
 // the notification and its control file written, the totals logged.
 TEST_P(Ventana, Acuerdo217DesdeLaVentana)
