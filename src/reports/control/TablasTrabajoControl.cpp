@@ -199,15 +199,16 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     const QString fecha = consulta ? QStringLiteral("C.Fecha_Consulta") : QStringLiteral("C.Fecha_Procedimiento");
     QVariantList valores{d.valorFecha(inicio), d.valorFecha(fin)};
     const QString tipoRips = condicionTipo(QStringLiteral("C.Tipo_RIPS"), tipo, valores);
+    // The ranking is by what a diagnosis cost: every service record adds.
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (COD_MUN, COD_IPS, COD_DX, VALOR) "
-                "SELECT M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, ") + valor
+                "SELECT M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, SUM(") + valor + u')'
                     + QStringLiteral(" FROM ") + (consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento"))
                     + QStringLiteral(" C INNER JOIN Rips_Usuario U ON C.Tipo_Documento = U.Tipo_Documento AND "
                                      "C.Num_Documento = U.Num_Documento AND C.Remision = U.Remision INNER JOIN Municipio M "
                                      "ON M.Cod_Municipio = ")
                     + d.concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")})
                     + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ?")
-                    + tipoRips + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, ") + valor,
+                    + tipoRips + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
                 valores, kContexto);
 }
 

@@ -54,9 +54,10 @@ void ConstruirReingresosUrgencias(const Database &db);
 // (TIEMPO, days), with the procedure's date.
 void ConstruirReingresosProcedimiento(const Database &db);
 
-// RIPS_CONSULTA_NETO / RIPS_PROCEDIMIENTO_NETO: the distinct municipality,
-// provider, main diagnosis and value of the period's consultations or
-// procedures whose user record (same remission) exists, values with cents.
+// RIPS_CONSULTA_NETO / RIPS_PROCEDIMIENTO_NETO: per municipality of the
+// user, provider and main diagnosis, the summed value of the period's
+// consultations or procedures whose user record (same remission) exists,
+// with cents.
 enum class FuenteNeto { Consulta, Procedimiento };
 QString tablaNeto(FuenteNeto f);
 void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, const QDate &fin, TipoRips tipo);

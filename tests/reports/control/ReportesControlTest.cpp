@@ -257,18 +257,89 @@ TEST_P(ReportesControl, Reingresos)
 TEST_P(ReportesControl, DiezDiagnosticosConCentavos)
 {
     ASSERT_TRUE(RptDiezDxppalConsulta(contexto()));
-    // Equal values of one diagnosis stand once; the cents stay; no user record, no row.
+    // Equal values of one diagnosis add up; the cents stay; no user record, no row.
     EXPECT_EQ(filas(QStringLiteral("SELECT COD_MUN, COD_DX, CAST(ROUND(VALOR * 100) AS INTEGER) FROM RIPS_CONSULTA_NETO ORDER BY COD_MUN")),
               (QStringList{QStringLiteral("05001|A09X|500000"), QStringLiteral("05002|J189|2500075"),
-                           QStringLiteral("05088|J189|1000050")}));
+                           QStringLiteral("05088|J189|2000100")}));
     contexto().filtros.tipoRips = TipoRips::Contratados;
     ASSERT_TRUE(RptDiezDxppalProcedimiento(contexto()));
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_NETO")).toInt(), 0);
     contexto().filtros.tipoRips = TipoRips::Generales;
     ASSERT_TRUE(RptDiezDxppalProcedimiento(contexto()));
     EXPECT_EQ(filas(QStringLiteral("SELECT COD_MUN, CAST(ROUND(VALOR * 100) AS INTEGER) FROM RIPS_PROCEDIMIENTO_NETO ORDER BY VALOR")),
-              (QStringList{QStringLiteral("05088|100000"), QStringLiteral("05002|4500025"), QStringLiteral("05088|7000000"),
-                           QStringLiteral("05088|8000000")}));
+              (QStringList{QStringLiteral("05002|4500025"), QStringLiteral("05088|22100000")}));
+}
+
+// The ten diagnoses that cost most: many small consultations outrank one
+// large one, a diagnosis stands once, and the total adds the ten totals.
+TEST_P(ReportesControl, DiezDiagnosticosPorValorSumado)
+{
+    const QVariant dia = db().dialecto().valorFecha(QDate(2023, 5, 2));
+    QList<std::pair<QString, double>> consultas;
+    for (int i = 0; i < 10; ++i)
+        consultas << std::pair{QStringLiteral("B%1").arg(i, 2, 10, QChar(u'0')), 20.0};
+    for (int i = 0; i < 10; ++i)
+        consultas << std::pair{QStringLiteral("B00"), 20.0};
+    for (double v : {90.0, 80.0, 70.0})
+        consultas << std::pair{QStringLiteral("A00"), v};
+    for (int i = 1; i <= 9; ++i)
+        consultas << std::pair{QStringLiteral("C%1").arg(i), 100.0};
+    for (const auto &[dx, valor] : consultas)
+        insertar("Rips_Consulta (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Fecha_Consulta, Cod_Dx_Principal, Neto_Pagar, Tipo_RIPS)",
+                 {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F1"), QStringLiteral("CC"),
+                  QStringLiteral("500"), dia, dx, valor, QStringLiteral("G")});
+    contexto().filtros.inicio = QDate(2023, 1, 1);
+    contexto().filtros.fin = QDate(2023, 12, 31);
+    ASSERT_TRUE(RptDiezDxppalConsulta(contexto()));
+    for (int ranura : {1, 2}) {
+        SCOPED_TRACE(ranura);
+        const reporte::DocumentoReporte &doc = control->reporte(ranura).documento();
+        // A00 240, B00 220, then eight of C1..C9 at 100.
+        ASSERT_EQ(doc.datos().numeroFilas(), 10);
+        const QStringList pagina = doc.textosPagina(0);
+        EXPECT_EQ(pagina.count(QStringLiteral("A00")), 1);
+        EXPECT_EQ(pagina.count(QStringLiteral("B00")), 1);
+        EXPECT_EQ(pagina.count(QStringLiteral("B01")), 0);
+        const auto total = [&](const QString &rotulo) {
+            const qsizetype i = pagina.indexOf(rotulo);
+            return i < 1 ? QString() : pagina.at(i - 1);
+        };
+        EXPECT_EQ(total(QStringLiteral("Total de los diez mayores valores de IPS NORTE")), QStringLiteral("$ 1.260"));
+        EXPECT_EQ(total(QStringLiteral("Total del reporte")), QStringLiteral("$ 1.260"));
+    }
+}
+
+// Two municipalities of one name in two departments stay apart, each
+// printed with its department.
+TEST_P(ReportesControl, MunicipiosDelMismoNombre)
+{
+    insertar("Departamento (Cod_Departamento, Nombre_Departamento)", {QStringLiteral("25"), QStringLiteral("CUNDINAMARCA")});
+    db().ejecutar(QStringLiteral("UPDATE Municipio SET Nombre_Municipio = 'BELLO', Cod_Departamento = '25' "
+                                 "WHERE Cod_Municipio = '05002'"));
+    struct Caso
+    {
+        int indice, ranura;
+        QList<std::pair<QString, int>> textos; // times on the first page
+    };
+    const QString antioquia = QStringLiteral("Municipio del usuario: BELLO (ANTIOQUIA)");
+    const QString cundinamarca = QStringLiteral("Municipio del usuario: BELLO (CUNDINAMARCA)");
+    const QList<Caso> casos{
+        {14, 1, {{antioquia, 1}, {cundinamarca, 1}}},
+        {15, 2, {{antioquia, 1}, {cundinamarca, 1}}},
+        {4, 1, {{QStringLiteral("ANTIOQUIA"), 1}, {QStringLiteral("CUNDINAMARCA"), 1}}},
+        {1, 3, {{QStringLiteral("Municipio: BELLO (ANTIOQUIA)"), 1}, {QStringLiteral("Municipio: BELLO (CUNDINAMARCA)"), 1}}},
+        // 500 of Bello, 600 of Medellín; 700 of the other Bello twice.
+        {2, 1, {{QStringLiteral("ANTIOQUIA"), 2}, {QStringLiteral("CUNDINAMARCA"), 2}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.indice);
+        control->descargarVentana();
+        ASSERT_TRUE(DespacharReporte(contexto(), c.indice));
+        const QStringList pagina = control->reporte(c.ranura).documento().textosPagina(0);
+        for (const auto &[t, veces] : c.textos)
+            EXPECT_EQ(pagina.count(t), veces) << t.toStdString() << "\n" << pagina.join(u'|').toStdString();
+    }
 }
 
 TEST_P(ReportesControl, ConsolidadoFacturado)

@@ -121,8 +121,8 @@ TEST_P(Balance, BalanceConSusCuatroReportes)
 
     QTemporaryDir dir;
     const QStringList esperado[] = {
-        {".*Balance Por Tipo de Regional de RIPS Procesados.*", ".*Regional: NORTE.*", ".*05001 MEDELLIN\\s+1\\s+1\\s+0\\s+2\\s+0\\s+0\\s+4.*",
-         ".*Regional: SUR.*", ".*05002 ABEJORRAL\\s+0\\s+0\\s+1\\s+0\\s+1\\s+0\\s+2.*", ".*Total del reporte\\s+1\\s+1\\s+1\\s+2\\s+1\\s+0\\s+6.*"},
+        {".*Balance Por Tipo de Regional de RIPS Procesados.*", ".*Regional: NORTE.*", ".*05001 MEDELLIN \\(ANTIOQUIA\\)\\s+1\\s+1\\s+0\\s+2\\s+0\\s+0\\s+4.*",
+         ".*Regional: SUR.*", ".*05002 ABEJORRAL \\(ANTIOQUIA\\)\\s+0\\s+0\\s+1\\s+0\\s+1\\s+0\\s+2.*", ".*Total del reporte\\s+1\\s+1\\s+1\\s+2\\s+1\\s+0\\s+6.*"},
         {".*Balance por Usuario de RIPS Procesados.*", ".*1 Contributivo\\s+1\\s+1\\s+0\\s+1\\s+0\\s+0\\s+3.*",
          ".*2 Subsidiado\\s+0\\s+0\\s+0\\s+1\\s+0\\s+0\\s+1.*", ".*Regional: SUR.*",
          ".*2 Subsidiado\\s+0\\s+0\\s+1\\s+0\\s+1\\s+0\\s+2.*"},

@@ -21,6 +21,7 @@ void PruebaEstadistica::SetUp()
     const Database &b = db();
     insertar("Regional (Cod_Regional, Descripcion_Regional)", {1, QStringLiteral("NORTE")});
     insertar("Regional (Cod_Regional, Descripcion_Regional)", {2, QStringLiteral("SUR")});
+    insertar("Departamento (Cod_Departamento, Nombre_Departamento)", {QStringLiteral("05"), QStringLiteral("ANTIOQUIA")});
     insertar("Municipio (Cod_Municipio, Nombre_Municipio, Cod_Departamento, Num_Regional)",
              {QStringLiteral("05001"), QStringLiteral("MEDELLIN"), QStringLiteral("05"), 1});
     insertar("Municipio (Cod_Municipio, Nombre_Municipio, Cod_Departamento, Num_Regional)",
