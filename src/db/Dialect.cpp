@@ -36,6 +36,8 @@ public:
         return QStringLiteral("CAST(julianday(date(") + b + QStringLiteral(")) - julianday(date(") + a
                + QStringLiteral(")) AS INTEGER)");
     }
+    // Dates are ISO text here: "2021-12-01" sorts below "2021-12-01 00:00:00".
+    QString soloFecha(const QString &e) const override { return QStringLiteral("date(") + e + u')'; }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("strftime('%d/%m/%Y',") + e + u')'; }
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE BINARY"); }
     QString crearTablaTemporal(const QString &n, const QString &c) const override

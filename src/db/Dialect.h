@@ -67,6 +67,10 @@ public:
     virtual QString longitud(const QString &expr) const { return QStringLiteral("LENGTH(") + expr + u')'; }
     // Days from a to b (b - a) for two date expressions.
     virtual QString diasEntre(const QString &a, const QString &b) const = 0;
+    // The date of a date or date-and-time expression, comparable with
+    // valorFecha values. Tables filled outside the program may hold a date
+    // with or without its time.
+    virtual QString soloFecha(const QString &expr) const { return expr; }
     // Text of a date expression as dd/mm/yyyy.
     virtual QString fechaComoTexto(const QString &expr) const = 0;
     // SELECT ... with at most n rows. select starts with "SELECT ".

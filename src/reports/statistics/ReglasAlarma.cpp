@@ -18,20 +18,19 @@ struct TablaRia
 {
     QString tabla;
     QString fecha;
-    bool fechaHora = false;
     QString codigo;
 };
 
-const TablaRia kConsulta{QStringLiteral("RIA_Consulta"), QStringLiteral("Fecha_Atencion"), false,
-                         QStringLiteral("Tipo_Consulta")};
-const TablaRia kProcedimiento{QStringLiteral("RIA_Procedimiento"), QStringLiteral("Fecha_Procedimiento"), false,
+const TablaRia kConsulta{QStringLiteral("RIA_Consulta"), QStringLiteral("Fecha_Atencion"), QStringLiteral("Tipo_Consulta")};
+const TablaRia kProcedimiento{QStringLiteral("RIA_Procedimiento"), QStringLiteral("Fecha_Procedimiento"),
                               QStringLiteral("Cod_Procedimiento")};
-const TablaRia kHospitalizacion{QStringLiteral("RIA_Hospitalizacion"), QStringLiteral("Fecha_Hora_Ingreso"), true, {}};
-const TablaRia kUrgencia{QStringLiteral("RIA_Urgencia"), QStringLiteral("Fecha_Hora_Ingreso"), true, {}};
-const TablaRia kNacido{QStringLiteral("RIA_Recien_Nacido"), QStringLiteral("Fecha_Nacimiento"), false, {}};
+const TablaRia kHospitalizacion{QStringLiteral("RIA_Hospitalizacion"), QStringLiteral("Fecha_Hora_Ingreso"), {}};
+const TablaRia kUrgencia{QStringLiteral("RIA_Urgencia"), QStringLiteral("Fecha_Hora_Ingreso"), {}};
+const TablaRia kNacido{QStringLiteral("RIA_Recien_Nacido"), QStringLiteral("Fecha_Nacimiento"), {}};
 
 // The institution and the month as bound conditions on the table (alias R):
-// the month is the range [first day, first day of the next month).
+// the month is the range [first day, first day of the next month), compared
+// by date, since the office fills these tables with or without the time.
 struct Periodo
 {
     QString sql;
@@ -41,13 +40,10 @@ struct Periodo
 Periodo periodo(const Database &db, const TablaRia &t, const CriteriosAlarma &c)
 {
     const QDate desde(c.anio, c.mes, 1);
-    const QDate hasta = desde.addMonths(1);
     const Dialect &d = db.dialecto();
-    const auto valor = [&](const QDate &f) {
-        return t.fechaHora ? d.valorFechaHora(f.startOfDay()) : d.valorFecha(f);
-    };
-    return {QStringLiteral("R.Cod_Prestador = ? AND R.%1 >= ? AND R.%1 < ?").arg(t.fecha),
-            {c.institucion, valor(desde), valor(hasta)}};
+    const QString fecha = d.soloFecha(QStringLiteral("R.") + t.fecha);
+    return {QStringLiteral("R.Cod_Prestador = ? AND ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" < ?"),
+            {c.institucion, d.valorFecha(desde), d.valorFecha(desde.addMonths(1))}};
 }
 
 QString texto(const QVariant &v)

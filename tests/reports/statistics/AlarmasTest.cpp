@@ -142,6 +142,26 @@ TEST_P(Alarmas, LasCincoReglas)
         EXPECT_TRUE(CargarAlarmas(db(), {QStringLiteral("IPS1"), 2, 2004}, g).isEmpty()) << g;
 }
 
+// The office may fill a date-and-time column with the date alone: the first
+// day of the month is in it, the first of the next is not.
+TEST_P(Alarmas, FechaSinHora)
+{
+    const Dialect &d = db().dialecto();
+    insertar("RIA_Hospitalizacion (Cod_Prestador, Primer_Nombre, Tipo_Identificacion, Num_Identificacion, Num_Factura, "
+             "Fecha_Hora_Ingreso, Valor_Facturado, Dias_Estancia, Estado_Salida)",
+             {QStringLiteral("IPS1"), QStringLiteral("EVA"), QStringLiteral("CC"), QStringLiteral("900"),
+              QStringLiteral("HD1"), d.valorFecha(QDate(2004, 3, 1)), 10, 30, 2});
+    insertar("RIA_Urgencia (Cod_Prestador, Primer_Nombre, Tipo_Identificacion, Num_Identificacion, Num_Factura, "
+             "Fecha_Hora_Ingreso, Estado_Salida)",
+             {QStringLiteral("IPS1"), QStringLiteral("EVA"), QStringLiteral("CC"), QStringLiteral("901"),
+              QStringLiteral("UA1"), d.valorFecha(QDate(2004, 4, 1)), 2});
+    QStringList muertes = facturas(CargarMuertes(db(), marzo));
+    muertes.sort();
+    EXPECT_EQ(muertes, (QStringList{"H2::300.5", "HD1::10", "N1::-", "U2::-"}));
+    EXPECT_EQ(facturas(CargarEstancias(db(), marzo)), QStringList{"HD1::10"});
+    EXPECT_EQ(facturas(CargarMuertes(db(), {QStringLiteral("IPS1"), 4, 2004})), QStringList{"UA1::-"});
+}
+
 TEST_P(Alarmas, ImpresionPorOperador)
 {
     insertar("Rpt_Alarmas (Nombre_Paciente, Cod_Usuario_Rpt, Tipo_Reporte)",
