@@ -135,6 +135,39 @@ TEST_P(ReportesFrecuencia, CifrasPorNivelYPasadasSumadas)
     }
 }
 
+// The groups are numbers: 1, 4, 10, not 1, 10, 4 as texts would sort.
+TEST_P(ReportesFrecuencia, GruposEnOrdenNumerico)
+{
+    for (int posicion : {88, 96}) {
+        SCOPED_TRACE(posicion);
+        ASSERT_TRUE(ejecutar(posicion));
+        for (int ranura = 1; ranura <= 3; ++ranura) {
+            const reporte::DocumentoReporte &doc = control->reporte(ranura).documento();
+            const reporte::DatosReporte &d = doc.datos();
+            const int codigo = d.indiceCampo(QStringLiteral("Cod_Dx_Principal"));
+            // The codes one after another inside the innermost group.
+            QStringList secuencia;
+            QString grupoAnterior;
+            for (int f = 0; f < d.numeroFilas(); ++f) {
+                QString grupo;
+                for (const reporte::GrupoPlantilla &g : doc.plantilla().grupos)
+                    grupo += d.valor(f, d.indiceCampo(g.campo)).toString() + u'/';
+                if (grupo != grupoAnterior)
+                    secuencia << QStringLiteral("|");
+                grupoAnterior = grupo;
+                secuencia << d.valor(f, codigo).toString();
+            }
+            for (qsizetype i = 1; i < secuencia.size(); ++i) {
+                if (secuencia[i - 1] != u"|" && secuencia[i] != u"|") {
+                    EXPECT_LE(secuencia[i - 1].toInt(), secuencia[i].toInt()) << ranura << ": " << secuencia.join(u' ').toStdString();
+                }
+            }
+            EXPECT_TRUE(secuencia.contains(QStringLiteral("4")) && secuencia.contains(QStringLiteral("10")))
+                << ranura << ": " << secuencia.join(u' ').toStdString();
+        }
+    }
+}
+
 TEST_P(ReportesFrecuencia, RangosEtiquetasYAdministradoras)
 {
     // 0103089: consultations and emergencies, 21 groups, user type, ranges, EPS split.
