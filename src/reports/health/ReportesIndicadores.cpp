@@ -149,9 +149,7 @@ bool ejecutarIndicador(ContextoReporteSalud &ctx, const Indicador &ind)
             AvisarSinRegistros(ctx);
             return false;
         }
-        // The department is the installation's; without one, every municipality.
-        const qint64 depto = ConsultaPoblacion(ctx.db, ctx.municipioUso.trimmed().left(2), ano);
-        ActualizaTotalRegional(ctx.db, ctx.operador, ind.codigo, depto, ano);
+        ActualizaTotalRegional(ctx.db, ctx.operador, ind.codigo, ano);
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;

@@ -115,13 +115,27 @@ qint64 ConsultaPoblacion(const Database &db, const QString &codigo, const QStrin
     return db.escalar(sql, valores, "población").toLongLong();
 }
 
-void ActualizaTotalRegional(const Database &db, const QString &operador, int codigoReporte, qint64 totalDepto,
-                            const QString &ano)
+void ActualizaTotalRegional(const Database &db, const QString &operador, int codigoReporte, const QString &ano)
 {
     const QString a = ano.trimmed();
-    // The department total is every row's, whether its regional has population or not.
-    db.ejecutar(QStringLiteral("UPDATE Rpt_Rips_Indicadores SET TotalDepto = ? WHERE Cod_Usuario = ? AND Cod_Reporte = ?"),
-                {totalDepto, operador, codigoReporte}, "totales por regional");
+    // Each row's department is that of its own municipality (the first two
+    // digits of its code); one without population rows for the year gets 0.
+    db.ejecutar(QStringLiteral("UPDATE Rpt_Rips_Indicadores SET TotalDepto = 0 WHERE Cod_Usuario = ? AND Cod_Reporte = ?"),
+                {operador, codigoReporte}, "totales por departamento");
+    const Dialect &d = db.dialecto();
+    const auto depto = [&d](const QString &columna) { return d.subcadena(columna, QStringLiteral("1"), QStringLiteral("2")); };
+    QVariantList porDepto;
+    if (!a.isEmpty())
+        porDepto << a.toInt();
+    porDepto << operador << codigoReporte;
+    db.ejecutar(QStringLiteral("UPDATE Rpt_Rips_Indicadores SET TotalDepto = D.Poblacion FROM (SELECT ")
+                    + depto(QStringLiteral("P.Cod_Municipio")) + QStringLiteral(" AS Depto, SUM(") + kSumaPoblacion
+                    + QStringLiteral(") AS Poblacion FROM PoblacionDANE P ")
+                    + (a.isEmpty() ? QString() : QStringLiteral("WHERE P.Ano = ? ")) + QStringLiteral("GROUP BY ")
+                    + depto(QStringLiteral("P.Cod_Municipio")) + QStringLiteral(") D WHERE D.Depto = ")
+                    + depto(QStringLiteral("Rpt_Rips_Indicadores.Cod_Municipio"))
+                    + QStringLiteral(" AND Rpt_Rips_Indicadores.Cod_Usuario = ? AND Rpt_Rips_Indicadores.Cod_Reporte = ?"),
+                porDepto, "totales por departamento");
     const QString sql =
         QStringLiteral("UPDATE Rpt_Rips_Indicadores SET TotalReg = R.Poblacion "
                        "FROM Municipio M INNER JOIN (SELECT MP.Num_Regional AS Regional, SUM(")

@@ -46,12 +46,12 @@ void ConsultaHospitalizacion(ContextoReporteSalud &ctx, const QString &tipoRips)
 // every year). 0 when no row matches. Throws DbError.
 qint64 ConsultaPoblacion(const Database &db, const QString &codigo, const QString &ano);
 
-// Writes into the operator's rows of one report code the department total
-// (TotalDepto) and the population of the regional of each row's municipality
-// (TotalReg); rows of a municipality without regional, or of a regional
-// without population rows for the year, keep their TotalReg. Throws DbError.
-void ActualizaTotalRegional(const Database &db, const QString &operador, int codigoReporte, qint64 totalDepto,
-                            const QString &ano);
+// Writes into the operator's rows of one report code the population of the
+// department (TotalDepto, 0 without population rows for the year) and of the
+// regional (TotalReg) of each row's municipality; rows of a municipality
+// without regional, or of a regional without population rows for the year,
+// keep their TotalReg. Throws DbError.
+void ActualizaTotalRegional(const Database &db, const QString &operador, int codigoReporte, const QString &ano);
 
 // ---------------------------------------------------------------------------
 // The count table Rips_Concentracion of the concentration, births and

@@ -182,6 +182,39 @@ TEST_P(ReportesIndicadores, PoblacionDelAnoFinalYLugaresSinPoblacion)
     EXPECT_EQ(ConsultaPoblacion(db(), QStringLiteral("05"), QStringLiteral("2024")), 1800);
 }
 
+// The department of a row is that of its own municipality, whatever the
+// installation's setting says (or when it says nothing).
+TEST_P(ReportesIndicadores, DepartamentoDeCadaFila)
+{
+    insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado)",
+             {QStringLiteral("680010000401"), QStringLiteral("IPS SANTANDER"), QStringLiteral("68001"), QStringLiteral("AC")});
+    insertar("Rips_Consulta (Remision, Origen_Rips, Tipo_Documento, Num_Documento, Cod_IPS, Fecha_Consulta, "
+             "Cod_Dx_Principal, Tipo_Dx_Principal)",
+             {QStringLiteral("R1"), QStringLiteral("I"), QStringLiteral("CC"), QStringLiteral("5"),
+              QStringLiteral("680010000401"), db().dialecto().valorFecha(QDate(2024, 4, 4)), QStringLiteral("A000"), 2});
+    for (const char *instalacion : {"05001", "", "68001"}) {
+        SCOPED_TRACE(instalacion);
+        contexto().municipioUso = QString::fromLatin1(instalacion);
+        for (int codigo : {kCodigoIncidencia, kCodigoPrevalencia}) {
+            ASSERT_TRUE(codigo == kCodigoIncidencia ? RptIndIncidencia(contexto()) : RptIndPrevalencia(contexto()));
+            // 2024: Antioquia 1,000 + 500 + 300; Santander 10,000.
+            const auto filas = [&](const char *condicion) {
+                return db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rips_Indicadores WHERE Cod_Usuario = ? AND "
+                                                   "Cod_Reporte = ? AND ") + QString::fromLatin1(condicion),
+                                    {kOperador, codigo})
+                    .toInt();
+            };
+            EXPECT_EQ(filas("Cod_Municipio LIKE '05%' AND TotalDepto <> 1800"), 0);
+            EXPECT_GT(filas("Cod_Municipio LIKE '05%'"), 0);
+            EXPECT_EQ(filas("Cod_Municipio = '68001' AND TotalDepto = 10000"), 1);
+        }
+    }
+    const QStringList t = textos(2, QStringLiteral("indicador_prevalencia_departamentos.pdf"));
+    EXPECT_TRUE(enOrden(t, {QStringLiteral("Municipio: BUCARAMANGA (68001)   ·   Población: 10.000"), QStringLiteral("A000"),
+                            QStringLiteral("10,0"), QStringLiteral("Sin población"), QStringLiteral("10,0")}))
+        << t.join(u'|').toStdString();
+}
+
 TEST_P(ReportesIndicadores, BandaDeEdadRechazadaNoBorraNada)
 {
     ASSERT_TRUE(RptIndIncidencia(contexto()));
