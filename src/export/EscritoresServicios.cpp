@@ -156,7 +156,7 @@ DescripcionArchivo medicamentos()
         k.origenYTipo(usuarios, QStringLiteral("M"));
         k.tipoUsuario(usuarios);
         // The age of one of them, the same one for both columns on every
-        // engine (the users file's choice among rows of one remission).
+        // engine (the first in the users file's order).
         const auto deUsuario = [&](const char *columna) {
             Sentencia sub(QStringLiteral("SELECT U.") + t(columna));
             sub.agregar(usuarios);

@@ -266,6 +266,20 @@ TEST_P(Exportacion, CadaLineaTieneSuFactura)
     }
 }
 
+// Each stored medicine row is one line: the two identical ones of F100 are
+// two dispensations, and a second user row of their person in the same
+// remission neither repeats them nor changes the age they carry.
+TEST_P(Exportacion, MedicamentosUnaLineaPorFilaGuardada)
+{
+    usuario(R1, "CC", "1001", "12345", "1", "PEÑA", 40, "F", "C");
+    respuestas = {rutaUS()};
+    const ResultadoExportacion r =
+        correr(OrigenExportacion::MinisterioContratado, items({kItemCT, kItemUS, kItemAM}));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const QString linea = QStringLiteral("12345,050010000101,F100,CC,1001,30,1,ACETAMINOFEN,1,TABLETA,,MG,10,150,1500");
+    EXPECT_EQ(lineas("AM01.txt"), QStringList({linea, linea}));
+}
+
 // An insurer option writes the entity code at the head of every line: with
 // none configured it stops before asking for a file, naming the setting.
 // The provider options write "9999999999" in its place.
