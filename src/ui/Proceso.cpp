@@ -17,6 +17,8 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace norvane::ui {
 
 namespace {
@@ -90,6 +92,30 @@ Proceso::Proceso(InterfazMensajes &mensajes, QWidget *parent)
     ColocarBoton(BtnImprimirJob, 2190, 6450, 1785, 405);
     BtnImprimirJob->hide();
     connect(BtnImprimirJob, &QPushButton::clicked, this, &Proceso::BtnImprimirJob_Click);
+    acomodar();
+}
+
+void Proceso::acomodar()
+{
+    int finRotulos = 0;
+    for (QLabel *l : lblEstado)
+        if (!l->text().isEmpty())
+            finRotulos = std::max(finRotulos, l->x() + l->width());
+    // The counters begin after the widest caption.
+    const int margen = Pixeles(60);
+    Frame2->move(std::max(Pixeles(2550), finRotulos + margen - txtEstado[0]->x()), Frame2->y());
+    const int finContadores = Frame1->x() + Frame2->x() + txtEstado[0]->x() + txtEstado[0]->width();
+    // The print button at the right, past the counters; the window widens
+    // when the font leaves it no room there.
+    const int ancho = std::max(Pixeles(1785), BtnImprimirJob->sizeHint().width());
+    const int falta = finContadores + margen + ancho + margen - width();
+    if (falta > 0) {
+        setFixedSize(width() + falta, height());
+        Frame1->resize(Frame1->width() + falta, Frame1->height());
+        rtbProceso->resize(rtbProceso->width() + falta, rtbProceso->height());
+        SSPanel1->resize(SSPanel1->width() + falta, SSPanel1->height());
+    }
+    BtnImprimirJob->setGeometry(width() - margen - ancho, BtnImprimirJob->y(), ancho, BtnImprimirJob->height());
 }
 
 void Proceso::fijarDatosJob(const QDate &fechaSistema, const QString &nombreEntidad)
@@ -126,6 +152,7 @@ void Proceso::fijarRotulos(MonitorProceso::Rotulos r)
         txtEstado[i]->setVisible(visible);
         fijarContador(i, 0);
     }
+    acomodar();
 }
 
 void Proceso::mostrarContadores(bool visible)

@@ -60,6 +60,9 @@ public:
 
 private:
     void BtnImprimirJob_Click();
+    // Captions, counters and the print button side by side, each as wide as
+    // its text asks at the font in use: nothing covers a caption.
+    void acomodar();
 
     InterfazMensajes &m_mensajes;
     QDate m_fechaSistema;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace norvane::ui {
 
 QLabel *etiqueta(const QString &texto, QWidget *padre, int izquierda, int arriba, int ancho)
@@ -24,6 +26,29 @@ QDateEdit *conCalendario(QDateEdit *fecha)
     fecha->setCalendarPopup(true);
     fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return fecha;
+}
+
+int enFila(const QList<QWidget *> &fila, int x, int separacion)
+{
+    for (QWidget *w : fila) {
+        w->setGeometry(x, w->y(), std::max(w->width(), w->sizeHint().width()), w->height());
+        x += w->width() + separacion;
+    }
+    return x - separacion;
+}
+
+void ensanchar(QWidget *ventana, const QList<QWidget *> &marcos, const QList<QWidget *> &aLaDerecha, int extra)
+{
+    if (extra <= 0)
+        return;
+    for (QWidget *m : marcos)
+        m->resize(m->width() + extra, m->height());
+    for (QWidget *w : aLaDerecha)
+        w->move(w->x() + extra, w->y());
+    if (ventana->minimumSize() == ventana->maximumSize())
+        ventana->setFixedSize(ventana->width() + extra, ventana->height());
+    else
+        ventana->resize(ventana->width() + extra, ventana->height());
 }
 
 void mostrarLogo(QLabel *imagen, const QPixmap &logo)

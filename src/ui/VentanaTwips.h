@@ -2,6 +2,7 @@
 
 #include "common/Twips.h"
 
+#include <QList>
 #include <QString>
 
 class QDateEdit;
@@ -37,6 +38,16 @@ QFrame *marco(const QString &nombre, QWidget *padre, int izquierda, int arriba, 
 
 // The date box drops a calendar and shows dd/MM/yyyy.
 QDateEdit *conCalendario(QDateEdit *fecha);
+
+// Places the widgets of a row one after the other from x (pixels), each as
+// wide as drawn or as its text asks at the font in use, whichever is more,
+// so that no caption is cut or covered by the next one. The row's right
+// edge, in pixels.
+int enFila(const QList<QWidget *> &fila, int x, int separacion = 0);
+
+// Widens a window placed by hand, and the frames of its left part, by what
+// its widest row needs: the frames grow, what stands right of them moves.
+void ensanchar(QWidget *ventana, const QList<QWidget *> &marcos, const QList<QWidget *> &aLaDerecha, int extra);
 
 // The entity's logo fitted to the picture box; none leaves it empty.
 void mostrarLogo(QLabel *imagen, const QPixmap &logo);

@@ -2,6 +2,7 @@
 #include "ui/Proceso.h"
 #include "ui/VentanasProceso.h"
 #include "MensajesDePrueba.h"
+#include "TextosCortados.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,20 @@ TEST_F(VentanasProcesoTest, CuentaYRegistraComoLoEscribeLaCorrida)
     mon.reiniciar();
     EXPECT_TRUE(p->rtbPaso->toPlainText().isEmpty());
     EXPECT_TRUE(r->rtbProceso->toPlainText().isEmpty());
+}
+
+// Each caption shows whole before its counter, also while the print button
+// of the previous run is still shown (a second export, a load's end).
+TEST_F(VentanasProcesoTest, RotulosEnterosJuntoAlBotonDelJob)
+{
+    ventanas->mostrar();
+    ventanas->mostrarBotonImprimir(true);
+    for (MonitorProceso::Rotulos r : {MonitorProceso::Rotulos::Cargue, MonitorProceso::Rotulos::Validacion,
+                                      MonitorProceso::Rotulos::Exportacion}) {
+        ventanas->fijarRotulos(r);
+        ventanas->mostrarContadores(true);
+        EXPECT_EQ(prueba::TextosCortados(ventanas->proceso()), "") << int(r);
+    }
 }
 
 TEST_F(VentanasProcesoTest, RotulosDeValidacionYExportacion)

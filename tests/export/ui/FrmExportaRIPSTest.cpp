@@ -1,4 +1,5 @@
 #include "../PruebaExportacion.h"
+#include "TextosCortados.h"
 
 #include "common/Sesion.h"
 #include "common/Utilidades.h"
@@ -86,6 +87,7 @@ TEST_P(DialogoExportacion, CorridaDesdeElDialogo)
     d->optTipoRips[2]->setChecked(true);
     d->show();
     capturar(d.get(), "frmExportaRIPS.png");
+    EXPECT_EQ(prueba::TextosCortados(d.get()), "");
 
     respuestas = {ruta(QStringLiteral("US0309.txt"))};
     d->BtnAceptar->click();

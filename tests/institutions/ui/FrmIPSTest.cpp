@@ -11,6 +11,7 @@
 #include "ui/EdicionGrilla.h"
 
 #include "MensajesDePrueba.h"
+#include "TextosCortados.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -141,6 +142,7 @@ TEST_P(VentanaIPS, MunicipioInstitucionRegistroYGrabacion)
             clic(v.LstAsignadosServ, 0);
         captura(v, QStringLiteral("FrmIPS_%1_%2").arg(t).arg(v.TabIPS->tabText(t)));
         EXPECT_TRUE(v.CmbMunicipios->isVisible()) << "el municipio elegido sigue a la vista en " << t;
+        EXPECT_EQ(TextosCortados(&v), "") << t;
     }
     v.TabIPS->setCurrentIndex(0);
 

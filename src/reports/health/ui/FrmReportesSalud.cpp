@@ -184,6 +184,18 @@ void FrmReportesSalud::construir()
         m_optSexo[i] = en(nombrar(new QRadioButton(sexos[i], m_frmParametros), QStringLiteral("optSexo_%1").arg(i)),
                           4800 + i * 1100, 320, 1100);
 
+    // The rows of options as wide as their captions ask at the font in use;
+    // the left part of the window grows by what the widest row needs.
+    QList<QWidget *> usuarios;
+    for (int k : orden)
+        usuarios << m_optRips[k];
+    const int finUsuarios = ui::enFila(usuarios, Pixeles(120), Pixeles(60));
+    const int finUnidades = ui::enFila({m_optTipoEdad[0], m_optTipoEdad[1], m_optTipoEdad[2]}, Pixeles(1950), Pixeles(60));
+    const int inicioSexo = std::max(Pixeles(4800), finUnidades + Pixeles(240));
+    m_etiquetaSexo->move(inicioSexo, m_etiquetaSexo->y());
+    const int finSexo = ui::enFila({m_optSexo[0], m_optSexo[1], m_optSexo[2]}, inicioSexo, Pixeles(60));
+    const int extra = std::max(finUsuarios - m_frame3->width(), finSexo - m_frmParametros->width()) + Pixeles(120);
+
     m_fraControl = en(nombrar(new QFrame(this), QStringLiteral("FraControl")), 8520, 60, 2100, 6240);
     auto *logo = en(nombrar(new QLabel(m_fraControl), QStringLiteral("ImgLogoApp")), 60, 120, 1980, 1980);
     logo->setAlignment(Qt::AlignCenter);
@@ -198,6 +210,8 @@ void FrmReportesSalud::construir()
     m_btnCancelar->setFont(negrita);
     connect(m_btnReporte, &QPushButton::clicked, this, &FrmReportesSalud::imprimir);
     connect(m_btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    ui::ensanchar(this, {m_frame1, m_frame3, m_frame4, m_frmParametros, m_cmbTipoReporte, m_cmbDx, m_cmbDx21, m_cmbDx296},
+                  {m_fraControl, m_btnAyudaDx0}, extra);
 
     // Choices.
     connect(m_cmbTipoReporte, &QComboBox::currentIndexChanged, this, &FrmReportesSalud::elegirReporte);

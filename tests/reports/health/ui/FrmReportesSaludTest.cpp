@@ -1,5 +1,6 @@
 #include "ComunReporte.h"
 #include "FixtureSalud.h"
+#include "TextosCortados.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "reports/health/CombinacionesDx.h"
 #include "reports/health/DespachoSalud.h"
@@ -301,6 +302,7 @@ TEST_P(VentanaSalud, ContextoParaLosReportes)
     combo("cmbDx21_0")->setCurrentIndex(2); // by name: respiratory, group 10
     ventana->panelRangos()->cargarPredefinido(2);
     w<QCheckBox>("chkSelecionaEPS")->click();
+    EXPECT_EQ(TextosCortados(ventana.get()), "") << "cada opción se lee entera";
     captura(QStringLiteral("salud_0103082.png"));
     w<QPushButton>("btnReporte")->click();
     f = ventana->contexto().filtros;
