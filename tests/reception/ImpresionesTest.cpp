@@ -159,6 +159,27 @@ TEST_P(Impresiones, FormulasDeEntregasYDelCertificadoDeCargue)
     EXPECT_TRUE(ImprimeCertificadoCargue(c).seleccion.isEmpty());
 }
 
+// The certificate's sentence is whole whatever the institution's name: a
+// line wider than the page runs on, on screen and in the PDF.
+TEST_P(Impresiones, CertificadoConNombreLargoNoSeCorta)
+{
+    db().ejecutar(QStringLiteral("UPDATE Institucion SET Nombre_Institucion = ? WHERE Cod_Institucion = ?"),
+                  {QStringLiteral("EMPRESA SOCIAL DEL ESTADO HOSPITAL DEPARTAMENTAL SAN JUAN DE DIOS DE SANTA FE DE "
+                                  "ANTIOQUIA"),
+                   kA});
+    prueba::insertarRemision(db(), kA + QStringLiteral("000123"), QStringLiteral("000123"), kA, QStringLiteral("RD"),
+                             QDate(2010, 3, 1));
+    prueba::insertarArchivo(db(), kA + QStringLiteral("000123"), QStringLiteral("000123"), QStringLiteral("AF000123.TXT"),
+                            2, 0, 0);
+    prueba::insertarTrabajoRecepcion(db(), kA + QStringLiteral("000123"));
+    ASSERT_TRUE(ImprimirRecepcion(*control, recepcion(kA, false), false));
+    const QString todo = textos(1, QStringLiteral("CertRips_nombre_largo")).join(u' ');
+    EXPECT_TRUE(todo.contains(QStringLiteral("SANTA FE DE ANTIOQUIA (código 123450000101) entregó la remisión de "
+                                             "archivos RIPS")))
+        << todo.toStdString();
+    EXPECT_FALSE(todo.contains(QChar(0x2026))) << todo.toStdString();
+}
+
 // The reception's print: without the order the certificate and the letter
 // take slots 1 and 2, with it 2 and 3; each report shows its remission.
 TEST_P(Impresiones, ImpresionDeLaRecepcion)
