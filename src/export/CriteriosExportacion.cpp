@@ -1,6 +1,7 @@
 #include "export/CriteriosExportacion.h"
 
 #include "db/Dialect.h"
+#include "db/FilasValidacion.h"
 
 namespace norvane {
 
@@ -73,6 +74,11 @@ void Condiciones::ordenar(Sentencia &s, const QList<ClaveOrden> &claves) const
         items << m_d.nulosPrimero(c.texto ? m_d.ordenBinario(c.expresion) : c.expresion);
     if (!items.isEmpty())
         s << u" ORDER BY " << items.join(QStringLiteral(", "));
+}
+
+void Condiciones::almacenados(Sentencia &s, const QString &alias) const
+{
+    s << u" AND " << sinFilasValidacion(alias);
 }
 
 } // namespace norvane

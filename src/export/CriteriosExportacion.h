@@ -112,6 +112,9 @@ public:
     void entidad(Sentencia &s, const QString &columna) const;
     // The user type of U when one is chosen; "Desplazado" stands for 6, 7, 8.
     void tipoUsuario(Sentencia &s) const;
+    // The users or invoices of the alias are stored records, not the rows
+    // of a validate-only run.
+    void almacenados(Sentencia &s, const QString &alias) const;
 
     // " ORDER BY" the keys: texts byte by byte and NULLs first, so that the
     // same rows give the same file on every engine.

@@ -29,6 +29,7 @@ Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k)
     k.lugar(s, QStringLiteral("R.Cod_IPS"));
     k.origenYTipo(s, QStringLiteral("R"));
     k.tipoUsuario(s);
+    k.almacenados(s, QStringLiteral("U"));
     k.ordenar(s, escritores::de("R", QList<ClaveOrden>{escritores::tx("Cod_IPS"), escritores::tx("Num_Factura")}
                                              + d.orden));
     return s;
@@ -108,6 +109,9 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
         k.periodo(s, t(r.fecha));
         k.lugar(s, QStringLiteral("R.Cod_IPS"));
         k.tipoUsuario(s);
+        k.almacenados(s, QStringLiteral("U"));
+        if (r.item == kItemAM || r.item == kItemAT)
+            k.almacenados(s, QStringLiteral("F"));
     }
     if (s.vacia())
         return s;

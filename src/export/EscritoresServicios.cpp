@@ -145,6 +145,7 @@ DescripcionArchivo medicamentos()
         k.entidad(s, QStringLiteral("F.Cod_EAS"));
         k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
         k.lugar(s, QStringLiteral("F.Cod_IPS"));
+        k.almacenados(s, QStringLiteral("F"));
         insertar(db, kFacturasAM, QStringLiteral("Remision, Num_Factura, Cod_IPS"), s);
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
@@ -155,6 +156,7 @@ DescripcionArchivo medicamentos()
                                           "AND U.Num_Documento = M.Num_Documento AND U.Remision = M.Remision"));
         k.origenYTipo(usuarios, QStringLiteral("M"));
         k.tipoUsuario(usuarios);
+        k.almacenados(usuarios, QStringLiteral("U"));
         // The age of one of them, the same one for both columns on every
         // engine (the first in the users file's order).
         const auto deUsuario = [&](const char *columna) {
@@ -248,6 +250,10 @@ Sentencia facturasDe(const OrigenFactura &o, bool porUsuario, const Condiciones 
         k.origenYTipo(s, QStringLiteral("R"));
     if (porUsuario)
         k.tipoUsuario(s);
+    if (o.porFactura)
+        k.almacenados(s, QStringLiteral("F"));
+    if (porUsuario)
+        k.almacenados(s, QStringLiteral("U"));
     return s;
 }
 
@@ -276,6 +282,7 @@ DescripcionArchivo facturas()
                     + QStringLiteral(" O ON F.Num_Factura = O.Num_Factura AND F.Cod_IPS = O.Cod_IPS "
                                      "AND F.Remision = O.Remision WHERE 1 = 1"));
         k.lugar(s, QStringLiteral("F.Cod_IPS"));
+        k.almacenados(s, QStringLiteral("F"));
         Sentencia x = escritores::comoTablaX(s);
         k.ordenar(x, escritores::de("X", {tx("Cod_IPS"), tx("Num_Factura"), tx("Remision"), tx("Nombre_IPS"),
                                           tx("Tipo_Identificacion"), tx("Num_Identificacion"), vl("Fecha_Factura"),
@@ -328,6 +335,8 @@ DescripcionArchivo otrosServicios()
         k.lugar(s, QStringLiteral("O.Cod_IPS"));
         k.soloTipo(s, QStringLiteral("O"));
         k.tipoUsuario(s);
+        k.almacenados(s, QStringLiteral("U"));
+        k.almacenados(s, QStringLiteral("F"));
         k.ordenar(s, escritores::de("O", {tx("Cod_IPS"), tx("Num_Factura"), tx("Tipo_Documento"),
                                           tx("Num_Documento"), tx("Cod_Servicio"), tx("Remision"),
                                           tx("Num_Autorizacion"), vl("Tipo_Servicio"), tx("Nombre_Servicio"),
@@ -363,6 +372,7 @@ DescripcionArchivo totales()
         k.lugar(s, QStringLiteral("F.Cod_IPS"));
         k.soloTipo(s, QStringLiteral("D"));
         k.entidad(s, QStringLiteral("F.Cod_EAS"));
+        k.almacenados(s, QStringLiteral("F"));
         return s;
     };
     d.asegurador = {entidad(), Campo{{}, F::Anio}, Campo{{}, F::Mes}};

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 
 namespace norvane::consulta {
@@ -26,8 +27,9 @@ SeccionConsulta servicio(Grilla g, const char *alias, const char *tabla, bool fa
                             .arg(a, l(tabla)) +
                         union_.arg(a) +
                         QStringLiteral("INNER JOIN Institucion as I ON I.COD_INSTITUCION = %1.COD_IPS) "
-                                       "WHERE %1.%2 = ? AND %1.%3 = ? ")
-                            .arg(a, l(numDoc), l(tipoDoc));
+                                       "WHERE %1.%2 = ? AND %1.%3 = ? AND ")
+                            .arg(a, l(numDoc), l(tipoDoc)) +
+                        sinFilasValidacion(QStringLiteral("F")) + u' ';
     return {g, sql, 1, l("Remision"), l("Num_Factura"), l("Cod_Ips"), l("Nombre_Institucion")};
 }
 
@@ -53,8 +55,9 @@ SeccionConsulta facturas()
     for (const Parte &p : partes)
         selects << QStringLiteral("Select Distinct F.* From Rips_Servicios_Facturados as F Left Join %1 As %2 On "
                                   "%2.Cod_Ips = F.Cod_Ips And %2.Num_Factura = F.Num_Factura And "
-                                  "%2.Remision = F.Remision Where %2.%3 = ? AND %2.%4 = ? ")
-                       .arg(l(p.tabla), l(p.alias), l(p.numDoc), l(p.tipoDoc));
+                                  "%2.Remision = F.Remision Where %2.%3 = ? AND %2.%4 = ? AND ")
+                           .arg(l(p.tabla), l(p.alias), l(p.numDoc), l(p.tipoDoc)) +
+                       sinFilasValidacion(QStringLiteral("F")) + u' ';
     return {Grilla::Factura, selects.join(QStringLiteral("UNION ")), 7, l("Remision"), l("Num_Factura"),
             l("Cod_Ips"), l("Nombre_Ips")};
 }
@@ -62,7 +65,10 @@ SeccionConsulta facturas()
 QList<SeccionConsulta> construir()
 {
     return {
-        {Grilla::Usuario, l("SELECT * FROM Rips_Usuario as R WHERE R.Num_Documento = ? AND R.Tipo_Documento = ? "), 1,
+        {Grilla::Usuario,
+         l("SELECT * FROM Rips_Usuario as R WHERE R.Num_Documento = ? AND R.Tipo_Documento = ? AND ") +
+             sinFilasValidacion(QStringLiteral("R")) + u' ',
+         1,
          l("Remision"), {}, {}, {}},
         servicio(Grilla::Consulta, "C", "Rips_Consulta"),
         servicio(Grilla::Procedimiento, "P", "Rips_Procedimiento"),

@@ -1,5 +1,6 @@
 #include "load/checks/ConsultasAlmacen.h"
 
+#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 
 namespace norvane {
@@ -32,24 +33,31 @@ const TablaNumeral *tablaNumeral(int numeral)
 
 } // namespace
 
-ConsultasAlmacenBD::ConsultasAlmacenBD(const Database &db, std::optional<QString> operadorValidacion)
-    : m_db(db), m_operadorValidacion(std::move(operadorValidacion))
+ConsultasAlmacenBD::ConsultasAlmacenBD(const Database &db, std::optional<CorridaValidacion> corrida)
+    : m_db(db), m_corrida(std::move(corrida))
 {
 }
 
 QString ConsultasAlmacenBD::sinValidacionAjena(const QString &alias) const
 {
-    const QString tipo = alias + QLatin1String("Tipo_RIPS");
-    QString c = QLatin1String(" AND (") + tipo + QLatin1String(" IS NULL OR ") + tipo + QLatin1String(" <> 'V'");
-    if (m_operadorValidacion)
-        c += QLatin1String(" OR COALESCE(") + alias + QLatin1String("Cod_Usuario, '') = ?");
-    return c + u')';
+    const QString almacenadas = sinFilasValidacion(alias.chopped(alias.endsWith(u'.') ? 1 : 0));
+    if (!m_corrida)
+        return QLatin1String(" AND ") + almacenadas;
+    // A run that died left rows of the same operator: not this run's.
+    QString propias = QLatin1String("(") + alias + QLatin1String("Tipo_RIPS = 'V' AND COALESCE(") + alias +
+                      QLatin1String("Cod_Usuario, '') = ?");
+    if (m_corrida->desde.isValid())
+        propias += QLatin1String(" AND ") + alias + QLatin1String("Fecha_Sistema >= ?");
+    return QLatin1String(" AND (") + almacenadas + QLatin1String(" OR ") + propias + QLatin1String("))");
 }
 
-void ConsultasAlmacenBD::enlazarOperador(QVariantList &valores) const
+void ConsultasAlmacenBD::enlazarCorrida(QVariantList &valores) const
 {
-    if (m_operadorValidacion)
-        valores << *m_operadorValidacion;
+    if (!m_corrida)
+        return;
+    valores << m_corrida->operador;
+    if (m_corrida->desde.isValid())
+        valores << m_db.dialecto().valorFechaHora(m_corrida->desde);
 }
 
 ConsultasAlmacenBD::~ConsultasAlmacenBD() = default;
@@ -81,7 +89,7 @@ std::optional<PersonaAlmacenada> ConsultasAlmacenBD::persona(QStringView tipoDoc
                                                     1),
                             "usuario del registro");
     QVariantList valores{tipoDoc.toString(), numDoc.toString(), remision.toString()};
-    enlazarOperador(valores);
+    enlazarCorrida(valores);
     q.bindTodos(valores).exec();
     std::optional<PersonaAlmacenada> p;
     if (q.next())
@@ -102,7 +110,7 @@ bool ConsultasAlmacenBD::facturaAlmacenada(QStringView numFactura, QStringView c
                                                     1),
                             "factura del registro");
     QVariantList valores{numFactura.toString(), codIps.toString()};
-    enlazarOperador(valores);
+    enlazarCorrida(valores);
     q.bindTodos(valores).exec();
     const bool hay = q.next();
     q.terminar();
@@ -116,7 +124,7 @@ bool ConsultasAlmacenBD::filasDeRemision(int clave, const QString &select, const
     SqlQuery &q = preparada(clave, m_db.dialecto().limitar(select + sinValidacionAjena(QString()), int(tope) + 1),
                             contexto);
     QVariantList valores{remision.toString()};
-    enlazarOperador(valores);
+    enlazarCorrida(valores);
     q.bindTodos(valores).exec();
     qsizetype n = 0;
     while (q.next() && ++n <= tope)
@@ -163,7 +171,7 @@ InicioFactura ConsultasAlmacenBD::inicioFactura(QStringView codIps, QStringView 
                                                     1),
                             "fecha de inicio de la factura");
     QVariantList valores{codIps.toString(), numFactura.toString()};
-    enlazarOperador(valores);
+    enlazarCorrida(valores);
     q.bindTodos(valores).exec();
     InicioFactura r;
     if (q.next()) {
@@ -195,7 +203,7 @@ std::optional<DocumentoAsociado> ConsultasAlmacenBD::facturaAsociada(int numeral
                              "AND RF.Fecha_Inicio = COALESCE(D.Fecha_Factura, ") +
                m_db.dialecto().fechaHoraActual() + u')' + sinValidacionAjena(QStringLiteral("RF."));
         valores << codIps.toString() << factura.toString();
-        enlazarOperador(valores);
+        enlazarCorrida(valores);
     }
     sql += QLatin1String(" WHERE D.Cod_IPS = ? AND D.Num_Factura = ?");
     valores << codIps.toString() << factura.toString();
@@ -210,7 +218,7 @@ std::optional<DocumentoAsociado> ConsultasAlmacenBD::facturaAsociada(int numeral
                              "AND RF.Num_Factura = ? AND RF.Fecha_Inicio = ?")
                + sinValidacionAjena(QStringLiteral("RF.")) + u')';
         valores << codIps.toString() << factura.toString() << m_db.dialecto().valorFecha(fecha);
-        enlazarOperador(valores);
+        enlazarCorrida(valores);
     }
     SqlQuery &q = preparada(Asociada + numeral * 2 + (conFecha ? 1 : 0), m_db.dialecto().limitar(sql, 1),
                             "factura asociada a otro afiliado");

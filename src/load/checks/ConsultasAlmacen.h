@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -100,17 +101,25 @@ public:
                                                              const QDate &fecha) = 0;
 };
 
+// A validate-only run: its operator and the server's time when it began.
+// The "V" rows of that operator stored since then are the run's own.
+struct CorridaValidacion
+{
+    QString operador;
+    QDateTime desde; // invalid: every "V" row of the operator
+};
+
 // The cross-checks on a database: statements prepared on first use and
 // reused for the whole run, values bound. The person of a record is read
 // once per record (the number and the diagnosis fields share it).
 //
 // Users and invoices that a validate-only run marked "V" are no stored
-// rows: other loads never see them, and a validate-only run (operadorValidacion
-// set to its operator) sees only its own operator's.
+// rows: other loads never see them, and a validate-only run (corrida set)
+// sees only its own, not those an earlier run left.
 class ConsultasAlmacenBD : public ConsultasAlmacen
 {
 public:
-    explicit ConsultasAlmacenBD(const Database &db, std::optional<QString> operadorValidacion = std::nullopt);
+    explicit ConsultasAlmacenBD(const Database &db, std::optional<CorridaValidacion> corrida = std::nullopt);
     ~ConsultasAlmacenBD() override;
 
     void nuevoRegistro() override;
@@ -130,12 +139,12 @@ private:
     bool filasDeRemision(int clave, const QString &select, const char *contexto, QStringView remision,
                          qsizetype tope, const std::function<void(SqlQuery &)> &fila);
 
-    // The condition on Tipo_RIPS of a table (alias) and the value it binds.
+    // The condition on Tipo_RIPS of a table (alias) and the values it binds.
     QString sinValidacionAjena(const QString &alias) const;
-    void enlazarOperador(QVariantList &valores) const;
+    void enlazarCorrida(QVariantList &valores) const;
 
     const Database &m_db;
-    const std::optional<QString> m_operadorValidacion;
+    const std::optional<CorridaValidacion> m_corrida;
     QHash<int, std::shared_ptr<SqlQuery>> m_consultas;
     // The last person read in this record.
     bool m_hayPersona = false;

@@ -1,5 +1,6 @@
 #include "load/checks/LoadContext.h"
 
+#include "db/Database.h"
 #include "db/DbError.h"
 
 namespace norvane {
@@ -61,10 +62,11 @@ ParametrosCarga conFechaSistema(ParametrosCarga p)
 } // namespace
 
 LoadContext::LoadContext(LoadVariant v, ParametrosCarga p, const Database *base, MonitorProceso &m)
-    : variante(std::move(v)), parametros(conFechaSistema(std::move(p))), db(base), monitor(m)
+    : variante(std::move(v)), parametros(conFechaSistema(std::move(p))), db(base), monitor(m),
+      inicioCorrida(base ? base->FechaServidor().value_or(QDateTime()) : QDateTime())
 {
     if (db)
-        m_almacen = std::make_unique<ConsultasAlmacenBD>(*db, operadorValidacion());
+        m_almacen = std::make_unique<ConsultasAlmacenBD>(*db, corridaValidacion());
     else
         m_almacen = std::make_unique<SinAlmacen>();
 }

@@ -7,6 +7,7 @@
 #include "load/checks/TiposRips.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -138,11 +139,16 @@ public:
     // "C": the contracted invoice-ownership rules apply.
     bool contratado() const { return parametros.TipoRipsCargue == QLatin1String("C"); }
     bool soloValidar() const { return parametros.TipoCargue == 0; }
-    // The operator whose "V" rows the cross-checks see: this run's operator
-    // in a validate-only run, none otherwise.
-    std::optional<QString> operadorValidacion() const
+    // The server's time when the run began (invalid without a database or
+    // when it could not be read).
+    const QDateTime inicioCorrida;
+    // The "V" rows the cross-checks see: those of this run in a
+    // validate-only run, none otherwise.
+    std::optional<CorridaValidacion> corridaValidacion() const
     {
-        return soloValidar() ? std::optional<QString>(parametros.CodUsuarioActual) : std::nullopt;
+        if (!soloValidar())
+            return std::nullopt;
+        return CorridaValidacion{parametros.CodUsuarioActual, inicioCorrida};
     }
 
     // --- one control file (reiniciarControl clears all of it)

@@ -73,7 +73,7 @@ CargueRips::CargueRips(const Database &db, MonitorProceso &monitor, const Parame
       m_ctx(std::make_unique<LoadContext>(std::move(variante), parametros, &db, monitor)),
       m_grillas(std::make_unique<GrillasRechazos>()), m_tablaRechazos(std::make_unique<TablaRechazos>(db))
 {
-    auto consultas = std::make_unique<ConsultasEnMemoria>(std::make_unique<ConsultasAlmacenBD>(db, m_ctx->operadorValidacion()));
+    auto consultas = std::make_unique<ConsultasEnMemoria>(std::make_unique<ConsultasAlmacenBD>(db, m_ctx->corridaValidacion()));
     m_consultas = consultas.get();
     m_ctx->usarAlmacen(std::move(consultas));
     m_almacen = std::make_unique<AlmacenRegistros>(*m_ctx);
@@ -150,7 +150,6 @@ bool CargueRips::iniciar(QString *error)
             fallo = e.mensaje();
         }
     }
-    m_inicio = m_db.FechaServidor().value_or(QDateTime());
     if (!fallo.isEmpty()) {
         m_monitor.lineaPaso(kErrorProceso + fallo);
         m_monitor.detenerAnimacion();
@@ -167,7 +166,7 @@ bool CargueRips::leerControl(const QString &archivo)
     // Nothing a control file found in the database is reused for the next.
     m_consultas->olvidar();
     const bool individual = !m_ctx->CargueRipsMasivo();
-    EntornoControl entorno{*m_almacen, m_sesion, individual ? &m_grillas->control() : nullptr, m_inicio,
+    EntornoControl entorno{*m_almacen, m_sesion, individual ? &m_grillas->control() : nullptr,
                            individual ? m_grillas.get() : nullptr, m_ruta.get(), m_enHilos};
     try {
         m_resultado = LeerArchivoRips(*m_ctx, archivo, entorno);

@@ -127,7 +127,6 @@ private:
     qint64 m_sesion = 0;
     bool m_detenido = false;
     bool m_enHilos = true;
-    QDateTime m_inicio;
 };
 
 } // namespace norvane

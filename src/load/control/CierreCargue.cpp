@@ -15,6 +15,9 @@ namespace {
 
 const QString kErrorProceso = QStringLiteral("      Error Proceso: ");
 
+// The tables where a validate-only run stores rows marked "V".
+constexpr const char *kTablasValidacion[] = {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Totales"};
+
 // A single folder name made from a text of the control file.
 QString nombreCarpeta(const QString &texto)
 {
@@ -88,25 +91,38 @@ void CancelarCargue(LoadContext &ctx, GrillaRechazos *control)
     m.lineaProceso(QStringLiteral("Importación Cancelada Por el Usuario"));
 }
 
-void EliminaTemporales(LoadContext &ctx, const QSet<QString> &remisiones, const QDateTime &desde)
+void EliminaTemporales(LoadContext &ctx)
+{
+    if (!ctx.db)
+        return;
+    const bool desde = ctx.inicioCorrida.isValid();
+    QVariantList valores{ctx.parametros.CodUsuarioActual};
+    if (desde)
+        valores << ctx.db->dialecto().valorFechaHora(ctx.inicioCorrida);
+    for (const char *tabla : kTablasValidacion) {
+        try {
+            ctx.db->ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(tabla) +
+                                 QStringLiteral(" WHERE Tipo_RIPS = 'V' AND Cod_Usuario = ?") +
+                                 (desde ? QStringLiteral(" AND Fecha_Sistema >= ?") : QString()),
+                             valores, "borrado de los registros de validación");
+        } catch (const DbError &e) {
+            ctx.monitor.lineaPaso(kErrorProceso + e.mensaje());
+        }
+    }
+}
+
+void EliminaRestosValidacion(LoadContext &ctx, const QSet<QString> &remisiones)
 {
     if (!ctx.db || remisiones.isEmpty())
         return;
-    const Dialect &d = ctx.db->dialecto();
-    const QString &operador = ctx.parametros.CodUsuarioActual;
-    for (const char *tabla : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Totales"}) {
+    for (const char *tabla : kTablasValidacion) {
         try {
             SqlQuery q(*ctx.db,
                        QStringLiteral("DELETE FROM ") + QLatin1String(tabla) +
-                           QStringLiteral(" WHERE Tipo_RIPS = 'V' AND Remision = ? AND Cod_Usuario = ?") +
-                           (desde.isValid() ? QStringLiteral(" AND Fecha_Sistema >= ?") : QString()),
+                           QStringLiteral(" WHERE Tipo_RIPS = 'V' AND Remision = ? AND Cod_Usuario = ?"),
                        "borrado de los registros de validación");
-            for (const QString &r : remisiones) {
-                q.bind(r).bind(operador);
-                if (desde.isValid())
-                    q.bind(d.valorFechaHora(desde));
-                q.exec();
-            }
+            for (const QString &r : remisiones)
+                q.bind(r).bind(ctx.parametros.CodUsuarioActual).exec();
         } catch (const DbError &e) {
             ctx.monitor.lineaPaso(kErrorProceso + e.mensaje());
         }

@@ -35,10 +35,16 @@ void CancelarCargue(LoadContext &ctx, GrillaRechazos *control);
 
 // EliminaTemporales: a validate-only run removes the rows it stored only so
 // that its checks could see them: the users, invoices and administrator
-// totals marked "V" that this run stored, that is those of the operator,
-// under the run's remissions, stored since the run began (desde, the
-// server's time at the start of the run). Rows of other runs stay. A
+// totals marked "V" that this run stored, that is those of the operator
+// stored since the run began (ctx.inicioCorrida); run control calls it
+// however the reading of the set ended. Rows of other operators stay. A
 // failing statement writes "      Error Proceso: " to the step log.
-void EliminaTemporales(LoadContext &ctx, const QSet<QString> &remisiones, const QDateTime &desde);
+void EliminaTemporales(LoadContext &ctx);
+
+// EliminaRestosValidacion: at the start of a set, the rows marked "V" that
+// a validate-only run of the same operator left under the set's remissions
+// when it died (one operator runs one copy of the program at a time). A
+// failing statement writes "      Error Proceso: " to the step log.
+void EliminaRestosValidacion(LoadContext &ctx, const QSet<QString> &remisiones);
 
 } // namespace norvane

@@ -11,6 +11,7 @@
 #include "load/control/Remision.h"
 #include "load/readers/ArchivosDatos.h"
 #include "load/readers/LectorDatos.h"
+#include "load/storage/AlmacenRegistros.h"
 #include "load/storage/GrillasResultado.h"
 
 namespace norvane {
@@ -313,7 +314,23 @@ void Control::buscarCodigo(const EntradaControl &e)
 void Control::cargar()
 {
     const QString codigo = m_ctx.codigoControl().trimmed();
-    const ResumenLectura lectura = LeerArchivosDescipcionRips(m_ctx, m_entorno.almacen, m_carpeta, m_entorno.ruta, m_entorno.enHilos);
+    QSet<QString> remisiones;
+    for (const EntradaControl &e : std::as_const(m_ctx.MatrizControl))
+        if (!e.archivo.isEmpty())
+            remisiones.insert(claveArchivo(e));
+    EliminaRestosValidacion(m_ctx, remisiones);
+    const bool purgar = m_ctx.soloValidar() || m_ctx.variante.purgarValidacion;
+    ResumenLectura lectura;
+    try {
+        lectura = LeerArchivosDescipcionRips(m_ctx, m_entorno.almacen, m_carpeta, m_entorno.ruta, m_entorno.enHilos);
+    } catch (...) {
+        // The file in hand is rolled back, and the run's "V" rows go
+        // however the reading ends.
+        m_entorno.almacen.abandonarArchivo();
+        if (purgar)
+            EliminaTemporales(m_ctx);
+        throw;
+    }
     // A set with a missing data file is incomplete: it is recorded with
     // rejections.
     if (m_faltaArchivo)
@@ -334,8 +351,8 @@ void Control::cargar()
             break;
         }
     }
-    if (m_ctx.soloValidar() || m_ctx.variante.purgarValidacion)
-        EliminaTemporales(m_ctx, lectura.remisiones, m_entorno.inicioCorrida);
+    if (purgar)
+        EliminaTemporales(m_ctx);
     CopiaRipsCarpeta(m_ctx, codigo, m_ctx.PeriodoInforme, m_archivo);
 }
 

@@ -35,8 +35,6 @@ struct EntornoControl
     // The control-file rejection grid of a run of one control file (nullptr
     // in mass runs).
     GrillaRechazos *control = nullptr;
-    // The server's time when the run began (the validate-only purge).
-    QDateTime inicioCorrida;
     // The data files' result grids of a run of one control file (nullptr
     // in mass runs), laid out for the set's layout as its lines are read.
     GrillasRechazos *grillas = nullptr;

@@ -1,6 +1,7 @@
 #include "load/control/Remision.h"
 
 #include "common/MonitorProceso.h"
+#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 #include "load/checks/LoadContext.h"
 
@@ -49,7 +50,8 @@ int facturasDelAnio(const Database &db, const QString &clave, const QString &cod
 {
     SqlQuery q(db,
                db.dialecto().limitar(QStringLiteral("SELECT DISTINCT Fecha_Inicio FROM Rips_Servicios_Facturados "
-                                                    "WHERE Remision = ? AND Cod_IPS = ? ORDER BY Fecha_Inicio DESC"),
+                                                    "WHERE Remision = ? AND Cod_IPS = ? AND ") +
+                                         sinFilasValidacion() + QStringLiteral(" ORDER BY Fecha_Inicio DESC"),
                                      35),
                "facturas almacenadas de la remisión");
     q.bind(clave).bind(codSede).exec();

@@ -3,6 +3,7 @@
 #include "common/LecturaAdelantada.h"
 #include "common/LectorLineas.h"
 #include "common/MonitorProceso.h"
+#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 #include "load/checks/ChequeoRegistro.h"
 #include "load/checks/Chequeos.h"
@@ -113,9 +114,7 @@ QString Lector::clave(const EntradaControl &e) const
 {
     if (m_tabla.estructura == Estructura::IPS && !m_ctx.RemisionCorreccion.isEmpty())
         return e.codigo + m_ctx.RemisionCorreccion;
-    const qsizetype punto = e.archivo.indexOf(u'.');
-    const QString numero = e.archivo.mid(2, punto < 0 ? -1 : punto - 2).trimmed();
-    return e.codigo.trimmed() + numero;
+    return claveArchivo(e);
 }
 
 void Lector::iniciarCuentas()
@@ -146,7 +145,6 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
     const QString claveCheck = f.claveRecortada ? claveLinea.trimmed() : claveLinea;
     const bool fallidos = f.guardaFallidos && m_ctx.variante.guardarFallidos &&
                           (m_ctx.TipoCargue() == 3 || m_ctx.TipoCargue() == 4);
-    const bool anotarRemisiones = m_ctx.variante.purgarValidacion || m_ctx.soloValidar();
     MonitorProceso &monitor = m_ctx.monitor;
     QString linea;
     qint64 numero = 1;
@@ -173,8 +171,6 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
             CheckRips(m_ctx, *tabla, linea, numero, claveCheck, m_resultado);
             if (m_resultado.aceptado) {
                 m_almacen.AdicionaAceptados(m_resultado);
-                if (anotarRemisiones)
-                    m_resumen.remisiones.insert(m_resultado.remision);
             } else if (fallidos) {
                 m_almacen.AdicionaNoAceptados(m_resultado);
             }
@@ -344,6 +340,13 @@ ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &al
     return l.leer();
 }
 
+QString claveArchivo(const EntradaControl &e)
+{
+    const qsizetype punto = e.archivo.indexOf(u'.');
+    const QString numero = e.archivo.mid(2, punto < 0 ? -1 : punto - 2).trimmed();
+    return e.codigo.trimmed() + numero;
+}
+
 void BorradosPostFactura(LoadContext &ctx, const QString &clave)
 {
     if (clave.isEmpty() || !ctx.db)
@@ -352,7 +355,7 @@ void BorradosPostFactura(LoadContext &ctx, const QString &clave)
     const QString anio = db.dialecto().anio(QStringLiteral("Fecha_Factura"));
     const QString deFactura = QStringLiteral(" WHERE Remision = ? AND Num_Factura IN (SELECT Num_Factura FROM "
                                              "Rips_Servicios_Facturados WHERE Remision = ? AND ") +
-                              anio + QStringLiteral(" >= 2011)");
+                              sinFilasValidacion() + QStringLiteral(" AND ") + anio + QStringLiteral(" >= 2011)");
     const QString propio = QStringLiteral(" WHERE Remision = ? AND ") + anio + QStringLiteral(" >= 2011");
     const struct
     {

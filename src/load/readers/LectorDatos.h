@@ -9,6 +9,7 @@ namespace norvane {
 
 class AlmacenRegistros;
 class LoadContext;
+struct EntradaControl;
 
 // Another way of loading the data files of a set than the record path
 // alone: the consolidated load's bulk path. Where it applies, the reader
@@ -37,9 +38,6 @@ struct ResumenLectura
     // The operator cancelled: the file in hand was finished, the later ones
     // not opened, and the set's closing steps did not run.
     bool cancelado = false;
-    // Remissions under which the run stored rows (kept for a load whose
-    // rows are purged at its end).
-    QSet<QString> remisiones;
     // A file of the bulk path could not be loaded: the reader ended there.
     bool fallaRutaArchivo = false;
 };
@@ -83,6 +81,10 @@ struct ResumenLectura
 // thread. The results are the same.
 ResumenLectura LeerArchivosDescipcionRips(LoadContext &ctx, AlmacenRegistros &almacen, const QString &carpeta,
                                           RutaArchivo *ruta = nullptr, bool enHilos = true);
+
+// The remission key of the lines of a control-file entry: the entry's code
+// followed by the number in its data file's name (AF000123.txt: 000123).
+QString claveArchivo(const EntradaControl &e);
 
 // The four post-invoice deletes of remission `clave` (rows of 2011 or
 // later of medicines and other services of its invoices, of procedures

@@ -3,6 +3,7 @@
 #include "common/Mensajes.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 
 #include <QRegularExpression>
@@ -73,7 +74,8 @@ void IdentificarUsuarios(const Database &db)
                     + edadEnDias(d)
                     + QStringLiteral(", R.Sexo, R.Zona, R.Tipo_RIPS, CASE WHEN S.Nivel_Sisben IS NULL THEN 9 ELSE "
                                      "S.Nivel_Sisben END FROM Rips_Usuario R LEFT JOIN SISBEN S ON R.Num_Documento = "
-                                     "S.Num_Doc AND R.Tipo_Documento = S.Tipo_Doc"),
+                                     "S.Num_Doc AND R.Tipo_Documento = S.Tipo_Doc WHERE ")
+                    + sinFilasValidacion(QStringLiteral("R")),
                 {}, kContexto);
     // Out go the contributors, then the beneficiaries, then the current
     // subsidised affiliates (whatever their state).
@@ -99,19 +101,22 @@ void IdentificarUsuarios(const Database &db)
     db.ejecutar(insertarMiembro + cabezaMiembro(d)
                     + d.subcadena(QStringLiteral("S.Cod_ARS"), QStringLiteral("1"), QStringLiteral("10"))
                     + QStringLiteral(", '1', S.Fecha_Afiliacion_ARS FROM Rips_Usuario R INNER JOIN Subsidiado_Vigente S "
-                                     "ON R.Num_Documento = S.Num_Documento AND R.Tipo_Documento = S.Tipo_Documento"),
+                                     "ON R.Num_Documento = S.Num_Documento AND R.Tipo_Documento = S.Tipo_Documento WHERE ")
+                    + sinFilasValidacion(QStringLiteral("R")),
                 {}, kContexto);
     db.ejecutar(insertarMiembro + cabezaMiembro(d)
                     + d.subcadena(QStringLiteral("S.Codigo_EPS"), QStringLiteral("1"), QStringLiteral("10"))
                     + QStringLiteral(", '2', S.Fecha_Afiliacion_EPS FROM Rips_Usuario R INNER JOIN Contributivo S "
-                                     "ON R.Num_Documento = S.Num_Documento AND R.Tipo_Documento = S.Tipo_Documento"),
+                                     "ON R.Num_Documento = S.Num_Documento AND R.Tipo_Documento = S.Tipo_Documento WHERE ")
+                    + sinFilasValidacion(QStringLiteral("R")),
                 {}, kContexto);
     // A beneficiary is found by number alone; the entity is the contributor's.
     db.ejecutar(insertarMiembro + cabezaMiembro(d)
                     + d.subcadena(QStringLiteral("C.Codigo_EPS"), QStringLiteral("1"), QStringLiteral("10"))
                     + QStringLiteral(", '3', S.Fecha_Afiliacion_EPS FROM Rips_Usuario R INNER JOIN "
                                      "Contributivo_Beneficiario S ON R.Num_Documento = S.Num_Documento INNER JOIN "
-                                     "Contributivo C ON C.Num_Documento = S.Num_Documento_Cotiz"),
+                                     "Contributivo C ON C.Num_Documento = S.Num_Documento_Cotiz WHERE ")
+                    + sinFilasValidacion(QStringLiteral("R")),
                 {}, kContexto);
 
     // Each person's invoices of consultations, procedures, emergencies and
@@ -125,7 +130,9 @@ void IdentificarUsuarios(const Database &db)
                 {}, kContexto);
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_USUARIOS_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC, FECHA_FAC, IPS) "
                                "SELECT DISTINCT R.TIPO_DOC, R.NUM_DOC, R.NUM_FAC, S.Fecha_Factura, S.Cod_IPS "
-                               "FROM RIPS_TEMP_FACTURAS R INNER JOIN Rips_Servicios_Facturados S ON S.Num_Factura = R.NUM_FAC"),
+                               "FROM RIPS_TEMP_FACTURAS R INNER JOIN Rips_Servicios_Facturados S ON S.Num_Factura = R.NUM_FAC "
+                               "WHERE ")
+                    + sinFilasValidacion(QStringLiteral("S")),
                 {}, kContexto);
     tx.confirmar();
 }

@@ -1,6 +1,7 @@
 #include "reports/control/TablasTrabajoControl.h"
 
 #include "db/Database.h"
+#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 #include "reports/health/RangosEdad.h"
 #include "reports/health/TablasFrecuencia.h"
@@ -207,8 +208,9 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
                                      "C.Num_Documento = U.Num_Documento AND C.Remision = U.Remision INNER JOIN Municipio M "
                                      "ON M.Cod_Municipio = ")
                     + d.concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")})
-                    + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ?")
-                    + tipoRips + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
+                    + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ? AND ")
+                    + sinFilasValidacion(QStringLiteral("U")) + tipoRips
+                    + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
                 valores, kContexto);
 }
 
@@ -218,7 +220,7 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     const Dialect &d = db.dialecto();
     // The invoices of the period, provider and type, as a filter on alias SF.
     QVariantList filtroValores{d.valorFecha(inicio), d.valorFecha(fin)};
-    QString filtro = QStringLiteral("SF.Fecha_Factura >= ? AND SF.Fecha_Factura <= ?");
+    QString filtro = QStringLiteral("SF.Fecha_Factura >= ? AND SF.Fecha_Factura <= ? AND ") + sinFilasValidacion(QStringLiteral("SF"));
     if (!institucion.isEmpty()) {
         filtro += QStringLiteral(" AND SF.Cod_IPS = ?");
         filtroValores << institucion;

@@ -3,6 +3,7 @@
 #include "common/Mensajes.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FilasValidacion.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
 #include "reports/health/CriteriosSalud.h"
@@ -60,7 +61,8 @@ QString desde(const MiembroCie9 &m, S s, const QString &edades)
 {
     QString sql = nombreTablaServicio(s)
                   + QStringLiteral(" C INNER JOIN Rips_Usuario U ON U.Remision = C.Remision"
-                                   " AND U.Tipo_Documento = C.Tipo_Documento AND U.Num_Documento = C.Num_Documento");
+                                   " AND U.Tipo_Documento = C.Tipo_Documento AND U.Num_Documento = C.Num_Documento AND ")
+                  + sinFilasValidacion(QStringLiteral("U"));
     if (!edades.isEmpty())
         sql += QStringLiteral(" INNER JOIN ") + edades
                + QStringLiteral(" E ON E.Tipo_Edad = COALESCE(U.Tipo_Edad, 0) AND E.Edad = U.Edad");

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
@@ -337,8 +338,9 @@ QString formulaTerritorio(ContextoReporteSalud &ctx, QString formula)
 QString conUsuario(const char *tabla)
 {
     return QStringLiteral(" FROM %1 R INNER JOIN Rips_Usuario U ON U.Tipo_Documento = R.Tipo_Documento "
-                          "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision ")
-        .arg(QString::fromLatin1(tabla));
+                          "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision AND ")
+               .arg(QString::fromLatin1(tabla))
+           + sinFilasValidacion(QStringLiteral("U")) + u' ';
 }
 
 void crearTabla(const Database &db, const QString &nombre, const QList<Columna> &columnas)

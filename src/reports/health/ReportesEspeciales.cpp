@@ -3,6 +3,7 @@
 #include "common/Mensajes.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FilasValidacion.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
 #include "reports/health/CriteriosSalud.h"
@@ -102,6 +103,15 @@ QString unirUsuario(const QString &servicio, const QString &usuario, const QStri
            + QStringLiteral(" = ") + usuario + QStringLiteral(".Num_Documento");
 }
 
+// The same with the user row of Rips_Usuario: a stored record, not a row of a
+// validate-only run.
+QString unirUsuarioAlmacenado(const QString &servicio, const QString &usuario,
+                              const QString &tipo = QStringLiteral("Tipo_Documento"),
+                              const QString &numero = QStringLiteral("Num_Documento"))
+{
+    return unirUsuario(servicio, usuario, tipo, numero) + QStringLiteral(" AND ") + sinFilasValidacion(usuario);
+}
+
 QString edadEnDias(const QString &u)
 {
     return QStringLiteral("(CASE ") + u + QStringLiteral(".Tipo_Edad WHEN 1 THEN ") + u + QStringLiteral(".Edad * 365.25 WHEN 2 THEN ")
@@ -135,7 +145,7 @@ void construirDemanda(ContextoReporteSalud &ctx)
         db.ejecutar(QStringLiteral("INSERT INTO ") + tabla
                         + QStringLiteral(" SELECT DISTINCT U.Remision, U.Num_Documento, U.Tipo_Documento, "
                                          "U.Cod_Departamento, U.Cod_Municipio FROM ")
-                        + servicio + QStringLiteral(" C INNER JOIN Rips_Usuario U ON ") + unirUsuario(QStringLiteral("C"), QStringLiteral("U"))
+                        + servicio + QStringLiteral(" C INNER JOIN Rips_Usuario U ON ") + unirUsuarioAlmacenado(QStringLiteral("C"), QStringLiteral("U"))
                         + QStringLiteral(" WHERE C.") + fecha + QStringLiteral(" >= ? AND C.") + fecha + QStringLiteral(" <= ?"),
                     fechas, kContexto);
     };
@@ -289,12 +299,12 @@ void construirMortalidad(ContextoReporteSalud &ctx, bool infantil, const QList<R
         if (infantil)
             // The person's residence; the user row of the same layout and remission.
             sql += QStringLiteral(" INNER JOIN Rips_Usuario P ON U.Origen_Rips = P.Origen_Rips AND ")
-                   + unirUsuario(QStringLiteral("U"), QStringLiteral("P"))
+                   + unirUsuarioAlmacenado(QStringLiteral("U"), QStringLiteral("P"))
                    + QStringLiteral(" INNER JOIN Municipio ON Municipio.Cod_Municipio = ") + residencia(db, QStringLiteral("P"))
                    + QStringLiteral(" LEFT JOIN Institucion ON Institucion.Cod_Institucion = U.Cod_IPS");
         else
             // The municipality of the institution that attended the death.
-            sql += QStringLiteral(" INNER JOIN Rips_Usuario P ON ") + unirUsuario(QStringLiteral("U"), QStringLiteral("P"))
+            sql += QStringLiteral(" INNER JOIN Rips_Usuario P ON ") + unirUsuarioAlmacenado(QStringLiteral("U"), QStringLiteral("P"))
                    + QStringLiteral(" INNER JOIN Institucion ON U.Cod_IPS = Institucion.Cod_Institucion"
                                     " INNER JOIN Municipio ON Municipio.Cod_Municipio = Institucion.Cod_Municipio");
         sql += enRango + edad + QStringLiteral(" BETWEEN E.Desde AND E.Hasta WHERE U.Estado_Salida = 2");
@@ -313,7 +323,7 @@ void construirMortalidad(ContextoReporteSalud &ctx, bool infantil, const QList<R
     const QString dias = d.diasEntre(QStringLiteral("U.Fecha_Nacimiento"), QStringLiteral("U.Fecha_Muerte_RN"));
     const QString desde = QStringLiteral(" FROM Rips_Recien_Nacido U INNER JOIN Rips_Usuario P ON U.Origen_Rips = "
                                          "P.Origen_Rips AND ")
-                          + unirUsuario(QStringLiteral("U"), QStringLiteral("P"), QStringLiteral("Tipo_Documento_Madre"),
+                          + unirUsuarioAlmacenado(QStringLiteral("U"), QStringLiteral("P"), QStringLiteral("Tipo_Documento_Madre"),
                                         QStringLiteral("Num_Documento_Madre"))
                           + QStringLiteral(" INNER JOIN Diagnostico D ON U.Cod_Dx_Causa_Muerte = D.Cod_Dx"
                                            " INNER JOIN Municipio ON Municipio.Cod_Municipio = ")
@@ -372,7 +382,7 @@ void construirProcedimientos(const ContextoReporteSalud &ctx)
                         + QStringLiteral(" (Cod_Municipio, Cod_Procedimiento, Ambito_Realizacion, Finalidad_Procedimiento, "
                                          "Personal_Atiende, Total) SELECT ")
                         + grupo + QStringLiteral(", COUNT(1) FROM Rips_Procedimiento P INNER JOIN Rips_Usuario U ON ")
-                        + unirUsuario(QStringLiteral("P"), QStringLiteral("U"))
+                        + unirUsuarioAlmacenado(QStringLiteral("P"), QStringLiteral("U"))
                         + QStringLiteral(" WHERE P.Fecha_Procedimiento >= ? AND P.Fecha_Procedimiento <= ? AND EXISTS "
                                          "(SELECT 1 FROM ")
                         + catalogo + QStringLiteral(" = P.Cod_Procedimiento) GROUP BY ") + grupo,
@@ -400,7 +410,7 @@ void construirDesplazados(const ContextoReporteSalud &ctx)
         db.ejecutar(QStringLiteral("INSERT INTO ") + kTablaDesplazados
                         + QStringLiteral(" (Cod_Municipio, Consulta, Hospitalizacion, Urgencia) SELECT ") + origen
                         + QStringLiteral(", ") + cuentas + QStringLiteral(" FROM ") + fuente
-                        + QStringLiteral(" P INNER JOIN Rips_Usuario U ON ") + unirUsuario(QStringLiteral("P"), QStringLiteral("U"))
+                        + QStringLiteral(" P INNER JOIN Rips_Usuario U ON ") + unirUsuarioAlmacenado(QStringLiteral("P"), QStringLiteral("U"))
                         + QStringLiteral(" WHERE ") + desplazados.sql + QStringLiteral(" AND P.") + fecha
                         + QStringLiteral(" >= ? AND P.") + fecha + QStringLiteral(" <= ? GROUP BY ") + origen,
                     desplazados.valores + periodo(ctx), kContexto);

@@ -3,6 +3,7 @@
 #include "common/Mensajes.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
@@ -70,9 +71,10 @@ ExpresionSql criterio(ContextoReporteSalud &ctx, const Filtros &q, const std::op
 QString desde(const char *tabla)
 {
     return QStringLiteral(" FROM %1 S INNER JOIN Rips_Usuario U ON U.Tipo_Documento = S.Tipo_Documento "
-                          "AND U.Num_Documento = S.Num_Documento AND U.Remision = S.Remision "
-                          "INNER JOIN Institucion I ON I.Cod_Institucion = S.Cod_IPS ")
-        .arg(QString::fromLatin1(tabla));
+                          "AND U.Num_Documento = S.Num_Documento AND U.Remision = S.Remision AND ")
+               .arg(QString::fromLatin1(tabla))
+           + sinFilasValidacion(QStringLiteral("U"))
+           + QStringLiteral(" INNER JOIN Institucion I ON I.Cod_Institucion = S.Cod_IPS ");
 }
 
 QString donde(const ExpresionSql &c)

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 
 #include <stdexcept>
@@ -221,7 +222,8 @@ reporte::ExpresionSql consultaFrecuencia(const Database &db, const QString &oper
     QString sql = QStringLiteral("SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
                   + nombreTablaServicio(p.servicio)
                   + QStringLiteral(" C INNER JOIN Rips_Usuario U ON C.Remision = U.Remision"
-                                   " AND C.Tipo_Documento = U.Tipo_Documento AND C.Num_Documento = U.Num_Documento");
+                                   " AND C.Tipo_Documento = U.Tipo_Documento AND C.Num_Documento = U.Num_Documento AND ")
+                  + sinFilasValidacion(QStringLiteral("U"));
     if (rango)
         sql += QStringLiteral(" INNER JOIN ") + kEdades
                + QStringLiteral(" E ON E.Tipo_Edad = COALESCE(U.Tipo_Edad, 0) AND E.Edad = U.Edad");

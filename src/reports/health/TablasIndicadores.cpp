@@ -2,6 +2,7 @@
 
 #include "common/Mensajes.h"
 #include "db/Database.h"
+#include "db/FilasValidacion.h"
 #include "db/Schema.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
@@ -31,8 +32,9 @@ void agregarAtenciones(ContextoReporteSalud &ctx, const FuenteAtencion &f, const
                        "SELECT U.Sexo, U.Edad, U.Tipo_Edad, U.Tipo_Usuario, S.%2, S.Cod_IPS, U.Cod_EAS, %3, ? "
                        "FROM %1 S INNER JOIN Rips_Usuario U ON U.Tipo_Documento = S.Tipo_Documento "
                        "AND U.Num_Documento = S.Num_Documento AND U.Remision = S.Remision "
-                       "WHERE S.Origen_Rips = 'I' AND S.%2 >= ? AND S.%2 <= ?")
-            .arg(t, QString::fromLatin1(f.fecha), QString::fromLatin1(f.causa));
+                       "WHERE S.Origen_Rips = 'I' AND S.%2 >= ? AND S.%2 <= ? AND ")
+            .arg(t, QString::fromLatin1(f.fecha), QString::fromLatin1(f.causa))
+        + sinFilasValidacion(QStringLiteral("U"));
     const Dialect &d = ctx.db.dialecto();
     ctx.db.ejecutar(sql,
                     {tipoRips.left(1), d.valorFecha(ctx.form.FechaInicioReporte), d.valorFecha(ctx.form.FechaFinReporte)},

@@ -1,6 +1,7 @@
 #include "reports/statistics/TablasBalance.h"
 
 #include "db/Database.h"
+#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 #include "db/TiempoEspera.h"
 
@@ -72,9 +73,10 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                         + d.mes(fecha) + QStringLiteral(", ") + d.anio(fecha) + QStringLiteral(", ") + fecha
                         + QStringLiteral(" FROM %1 R INNER JOIN Institucion I ON I.Cod_Institucion = R.Cod_IPS "
                                          "INNER JOIN Rips_Usuario U ON R.%2 = U.Num_Documento AND R.%3 = U.Tipo_Documento "
-                                         "AND R.Remision = U.Remision WHERE %4 >= ? AND %4 < ? "
+                                         "AND R.Remision = U.Remision AND %5 WHERE %4 >= ? AND %4 < ? "
                                          "GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %4")
-                              .arg(l(f.tabla), l(f.numDocumento), l(f.tipoDocumento), fecha),
+                              .arg(l(f.tabla), l(f.numDocumento), l(f.tipoDocumento), fecha,
+                                   sinFilasValidacion(QStringLiteral("U"))),
                     p, kContexto);
     }
 
@@ -88,8 +90,8 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                    "SELECT C.Remision, C.Tipo_Documento, C.Num_Documento, C.Cod_IPS, C.Num_Factura "
                                    "FROM %1 C INNER JOIN Rips_Servicios_Facturados F ON F.Cod_IPS = C.Cod_IPS "
                                    "AND F.Num_Factura = C.Num_Factura AND F.Remision = C.Remision "
-                                   "WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ?")
-                        .arg(l(tabla)),
+                                   "WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ? AND %2")
+                        .arg(l(tabla), sinFilasValidacion(QStringLiteral("F"))),
                     p, kContexto);
     }
     recrear(db, QStringLiteral("Tmp_Usuarios_Rips"), columnasUsuarios);
@@ -108,8 +110,9 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                      "INNER JOIN Institucion I ON I.Cod_Institucion = R.Cod_IPS "
                                      "INNER JOIN Tmp_Usuarios_Rips T ON T.Cod_IPS = R.Cod_IPS AND T.Num_Factura = R.Num_Factura "
                                      "INNER JOIN Rips_Usuario U ON T.Num_Documento = U.Num_Documento "
-                                     "AND T.Tipo_Documento = U.Tipo_Documento AND T.Remision = U.Remision "
-                                     "GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, R.Fecha_Inicio"),
+                                     "AND T.Tipo_Documento = U.Tipo_Documento AND T.Remision = U.Remision WHERE ")
+                    + sinFilasValidacion(QStringLiteral("R")) + QStringLiteral(" AND ") + sinFilasValidacion(QStringLiteral("U"))
+                    + QStringLiteral(" GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, R.Fecha_Inicio"),
                 {}, kContexto);
     db.ejecutar(QStringLiteral("CREATE INDEX IDX_Rips_Balance ON Rips_Balance (Cod_IPS)"), {}, kContexto);
     t.confirmar();
@@ -129,9 +132,12 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
     for (const Fuente &f : fuentes) {
         const QString mes = d.mes(l(f.fecha));
         db.ejecutar(QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) "
-                                   "SELECT Cod_IPS, '%1', %2, COUNT(*) FROM %3 WHERE %4 >= ? AND %4 < ? "
+                                   "SELECT Cod_IPS, '%1', %2, COUNT(*) FROM %3 WHERE %4 >= ? AND %4 < ?%5 "
                                    "GROUP BY Cod_IPS, %2")
-                        .arg(l(f.letra), mes, l(f.tabla), l(f.fecha)),
+                        .arg(l(f.letra), mes, l(f.tabla), l(f.fecha),
+                             qstrcmp(f.tabla, "Rips_Servicios_Facturados") == 0
+                                 ? QStringLiteral(" AND ") + sinFilasValidacion()
+                                 : QString()),
                     p, kContexto);
     }
     t.confirmar();

@@ -155,11 +155,18 @@ TEST_P(CrucesBD, ConsultasDelArchivoDePrueba)
 
 // Users and invoices a validate-only run marked "V" are not stored rows:
 // a general load refuses a line that names them, and a validate-only run
-// sees only its own operator's.
-TEST_P(CrucesBD, FilasDeValidacionSoloParaSuOperador)
+// sees only its own: its operator's, stored since it began (not those a run
+// that died left).
+TEST_P(CrucesBD, FilasDeValidacionSoloParaSuCorrida)
 {
-    for (const char *tabla : {"Rips_Usuario", "Rips_Servicios_Facturados"})
-        db().ejecutar(QStringLiteral("UPDATE %1 SET Tipo_RIPS = 'V', Cod_Usuario = 'OTRO'").arg(QLatin1String(tabla)));
+    const auto marcar = [&](int segundos) {
+        const QVariant cuando = db().dialecto().valorFechaHora(db().FechaServidor()->addSecs(segundos));
+        for (const char *tabla : {"Rips_Usuario", "Rips_Servicios_Facturados"})
+            db().ejecutar(QStringLiteral("UPDATE %1 SET Tipo_RIPS = 'V', Cod_Usuario = 'OTRO', Fecha_Sistema = ?")
+                              .arg(QLatin1String(tabla)),
+                          {cuando});
+    };
+    marcar(3600);
     ParametrosCarga p = ctx->parametros;
     p.TipoRipsCargue = QStringLiteral("G");
     p.TipoCargue = 1;
@@ -180,15 +187,22 @@ TEST_P(CrucesBD, FilasDeValidacionSoloParaSuOperador)
 
     p.TipoRipsCargue = QStringLiteral("V");
     p.TipoCargue = 0;
-    for (const char *operador : {"OTRO", "YO"}) {
-        p.CodUsuarioActual = QLatin1String(operador);
+    const struct
+    {
+        const char *operador;
+        int segundos; // when the rows were stored, from the run's start
+        bool propias;
+    } casos[] = {{"OTRO", 3600, true}, {"YO", 3600, false}, {"OTRO", -3600, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.operador) + " " + std::to_string(c.segundos));
+        marcar(c.segundos);
+        p.CodUsuarioActual = QLatin1String(c.operador);
         LoadContext validar(LoadVariant::SoloValidar(), p, &db(), monitor);
-        const bool propio = p.CodUsuarioActual == QLatin1String("OTRO");
-        EXPECT_EQ(validar.almacen().facturaAlmacenada(u"F0001", kIps, kRem), propio) << operador;
-        EXPECT_EQ(validar.almacen().persona(u"CC", u"1020304050", kRem).has_value(), propio) << operador;
-        EXPECT_EQ(validar.almacen().inicioFactura(kIps, u"F0001").encontrada, propio) << operador;
-        EXPECT_EQ(validar.almacen().personasDeRemision(kRem, 10)->size(), propio ? 1 : 0) << operador;
-        EXPECT_EQ(validar.almacen().facturasDeRemision(kRem, 10)->size(), propio ? 2 : 0) << operador;
+        EXPECT_EQ(validar.almacen().facturaAlmacenada(u"F0001", kIps, kRem), c.propias);
+        EXPECT_EQ(validar.almacen().persona(u"CC", u"1020304050", kRem).has_value(), c.propias);
+        EXPECT_EQ(validar.almacen().inicioFactura(kIps, u"F0001").encontrada, c.propias);
+        EXPECT_EQ(validar.almacen().personasDeRemision(kRem, 10)->size(), c.propias ? 1 : 0);
+        EXPECT_EQ(validar.almacen().facturasDeRemision(kRem, 10)->size(), c.propias ? 2 : 0);
     }
 }
 

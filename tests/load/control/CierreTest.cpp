@@ -71,13 +71,14 @@ TEST_P(Cierre, CopiaEnLaCarpetaDelPeriodo)
 
 TEST_P(Cierre, ValidacionSinCopiaYPurgaDeSuCorrida)
 {
-    // Rows marked "V" of another operator and of an earlier run stay.
+    // Rows marked "V" of another operator and of an earlier run of another
+    // remission stay.
     insertar("Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Tipo_RIPS, Cod_Usuario, Fecha_Sistema)",
              {kClave, kIps, QStringLiteral("F0001"), QStringLiteral("V"), QStringLiteral("OPER2"),
               db().dialecto().valorFechaHora(QDateTime::currentDateTime().addSecs(3600))});
     insertar("Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Tipo_RIPS, Cod_Usuario, Fecha_Sistema)",
-             {kClave, kIps, QStringLiteral("F0002"), QStringLiteral("V"), QStringLiteral("OPER1"),
-              db().dialecto().valorFechaHora(QDateTime(QDate(2011, 1, 1), QTime(8, 0)))});
+             {QString(kIps + QStringLiteral("000999")), kIps, QStringLiteral("F0002"), QStringLiteral("V"),
+              QStringLiteral("OPER1"), db().dialecto().valorFechaHora(QDateTime(QDate(2011, 1, 1), QTime(8, 0)))});
     auto carga = cargar(envioAF(2, false), parametros2011(0, QStringLiteral("V")));
     EXPECT_TRUE(carga->resultado().cargado);
     EXPECT_TRUE(proceso().contains(QStringLiteral("Registros Correctos                        :2")));

@@ -72,16 +72,15 @@ const QStringList kIps = {err(u"+", u"0000007   El Usuario presenta Cedula de Ci
           u"-calidad: Rips_Calidad|remision_calidad=050010000101000123|cod_ips=050010000101|cod_tabla=US|"
           u"cod_variable=11|total_validos=8|total_invalidos=1|total_vacios=0"_qs};
 
-const QStringList kIpsMasivo = kIps + QStringList{
-    u"+proceso:      Cargue Rips Masivo: *"_qs,
-    u"+proceso:           Registros Insertados                           :*"_qs,
-    u"+proceso:           Registros Repetidos                            :*"_qs,
-    u"+proceso:           Registros Rechazados Cargue                    :*"_qs,
-    u"-proceso:           Registros Leídos *"_qs,
-    u"-proceso:           Registros Insertados                      :*"_qs,
-    u"-proceso:           Registros Repetidos                       :*"_qs,
-    u"-proceso:           Registros Rechazados Cargue      :*"_qs,
-};
+// Three bulk lines in place of each of the twenty files' four totals.
+const QStringList kIpsMasivo = kIps + veces(60, u"+proceso:      Cargue Rips Masivo: *"_qs) +
+                               veces(20, u"+proceso:           Registros Insertados                           :*"_qs) +
+                               veces(20, u"+proceso:           Registros Repetidos                            :*"_qs) +
+                               veces(20, u"+proceso:           Registros Rechazados Cargue                    :*"_qs) +
+                               veces(20, u"-proceso:           Registros Leídos *"_qs) +
+                               veces(20, u"-proceso:           Registros Insertados                      :*"_qs) +
+                               veces(20, u"-proceso:           Registros Repetidos                       :*"_qs) +
+                               veces(20, u"-proceso:           Registros Rechazados Cargue      :*"_qs);
 
 // Each set loaded twice in one mass run by both loads.
 TEST_P(Consolidada, SoloLasDiferenciasDeLaVariante)
@@ -108,9 +107,10 @@ TEST_P(Consolidada, SoloLasDiferenciasDeLaVariante)
         {"faltante",
          "CT000654.txt",
          2008,
-         {u"-fila: Rips_Servicios_Facturados|remision=050010000101000654|*"_qs,
-          u"-fila: Rips_Usuario|remision=050010000101000654|*"_qs, u"-proceso: *"_qs,
-          u"-err: Rechazos/050010000101/05_2008/050010000101_CT000654.txt.Err: *"_qs},
+         QStringList{u"-fila: Rips_Servicios_Facturados|remision=050010000101000654|*"_qs,
+                     u"-fila: Rips_Usuario|remision=050010000101000654|*"_qs} +
+             veces(20, u"-proceso: *"_qs) +
+             veces(8, u"-err: Rechazos/050010000101/05_2008/050010000101_CT000654.txt.Err: *"_qs),
          true},
         // The second load stores its consultations again and keeps the
         // earlier detail rows of the remission.

@@ -230,29 +230,45 @@ bool coincide(const QString &d, const QString &e)
 
 QStringList inesperadas(const QStringList &diferencias, const QStringList &esperadas)
 {
-    QStringList fuera;
-    QList<bool> usada(esperadas.size(), false);
-    for (const QString &d : diferencias) {
-        // An entry not used yet first, so that an entry written twice
-        // stands for two differences.
-        qsizetype elegida = -1;
-        for (qsizetype i = 0; i < esperadas.size(); ++i) {
-            if (!coincide(d, esperadas[i]))
+    // Each entry pairs with one difference at most; the pairing that leaves
+    // the fewest out (augmenting paths), so that a wildcard entry does not
+    // take the difference that only a narrower one matches.
+    QList<QList<qsizetype>> candidatas(diferencias.size());
+    for (qsizetype d = 0; d < diferencias.size(); ++d)
+        for (qsizetype e = 0; e < esperadas.size(); ++e)
+            if (coincide(diferencias[d], esperadas[e]))
+                candidatas[d] << e;
+    QList<qsizetype> deEntrada(esperadas.size(), -1);
+    std::function<bool(qsizetype, QList<bool> &)> emparejar = [&](qsizetype d, QList<bool> &vista) {
+        for (qsizetype e : std::as_const(candidatas[d])) {
+            if (vista[e])
                 continue;
-            if (elegida < 0 || (usada[elegida] && !usada[i]))
-                elegida = i;
-            if (!usada[i])
-                break;
+            vista[e] = true;
+            if (deEntrada[e] < 0 || emparejar(deEntrada[e], vista)) {
+                deEntrada[e] = d;
+                return true;
+            }
         }
-        if (elegida < 0)
-            fuera << QStringLiteral("no esperada: ") + d;
-        else
-            usada[elegida] = true;
+        return false;
+    };
+    QStringList fuera;
+    for (qsizetype d = 0; d < diferencias.size(); ++d) {
+        QList<bool> vista(esperadas.size(), false);
+        if (!emparejar(d, vista))
+            fuera << QStringLiteral("no esperada: ") + diferencias[d];
     }
-    for (qsizetype i = 0; i < esperadas.size(); ++i)
-        if (!usada[i])
-            fuera << QStringLiteral("no ocurrió: ") + esperadas[i];
+    for (qsizetype e = 0; e < esperadas.size(); ++e)
+        if (deEntrada[e] < 0)
+            fuera << QStringLiteral("no ocurrió: ") + esperadas[e];
     return fuera;
+}
+
+QStringList veces(qsizetype n, const QString &esperada)
+{
+    QStringList l;
+    for (qsizetype i = 0; i < n; ++i)
+        l << esperada;
+    return l;
 }
 
 } // namespace norvane::prueba

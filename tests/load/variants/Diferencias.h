@@ -62,8 +62,12 @@ QStringList diferencias(const Aspectos &base, const Aspectos &variante, const QS
 
 // The differences that the expected list does not name, and the expected
 // entries that no difference matched. A "*" in an entry stands for any
-// text ("+fila: Rips_Consulta|*" matches every added consultation row); an
-// entry written twice expects two differences.
+// text ("+fila: Rips_Consulta|*" matches one added consultation row, any
+// of them); each entry stands for exactly one difference, so an entry
+// written twice expects two.
 QStringList inesperadas(const QStringList &diferencias, const QStringList &esperadas);
+
+// The entry n times: n differences that it matches.
+QStringList veces(qsizetype n, const QString &esperada);
 
 } // namespace norvane::prueba

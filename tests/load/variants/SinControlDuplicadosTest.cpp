@@ -56,12 +56,6 @@ void prepararPrevalidadas(Database &db)
         recibirPrevalidada(db, QLatin1String(numero));
 }
 
-// n copies of an expected difference.
-QStringList veces(int n, const QString &diferencia)
-{
-    return QStringList(n, diferencia);
-}
-
 // The files' totals: what the general load counts as repeated the second
 // time, this load inserts.
 QStringList totales(int archivos)
@@ -98,8 +92,8 @@ const QStringList kIps =
 
 // The administrator set listed twice: the second copies stored.
 const QStringList kEas =
-    QStringList{u"-err: Rechazos/EPS001/05_2008/EPS001_CT000457.txt.Err:*Registro Ya Reportado*"_qs,
-                u"+fila: Rips_Hospitalizacion|remision=EPS001000457|*"_qs,
+    veces(5, u"-err: Rechazos/EPS001/05_2008/EPS001_CT000457.txt.Err:*Registro Ya Reportado*"_qs) +
+    QStringList{u"+fila: Rips_Hospitalizacion|remision=EPS001000457|*"_qs,
                 u"+fila: Rips_Recien_Nacido|remision=EPS001000457|*"_qs,
                 u"+fila: Rips_Totales|remision=EPS001000457|*"_qs,
                 u"+fila: Rips_Urgencia|remision=EPS001000457|*"_qs} +
@@ -110,21 +104,19 @@ const QStringList kEas =
 // reopens it.
 const QStringList kFaltante =
     veces(2, u"+paso:    No se cargó ningún archivo: el archivo de control fue rechazado"_qs) +
+    veces(2, u"-paso: Verificando transacciones de servicios AF000654.txt"_qs) +
+    veces(2, u"-paso: Verificando Archivo de Usuarios US000654.txt"_qs) + veces(4, u"-paso:       OK. (100%)"_qs) +
+    veces(2, u"-paso:       Error En Proceso: No se encuentra el archivo AC000654.txt"_qs) +
+    veces(20, u"-proceso: *"_qs) + veces(8, u"-err: Rechazos/050010000101/05_2008/050010000101_CT000654.txt.Err: *"_qs) +
+    veces(33, u"-calidad: Rips_Calidad|remision_calidad=050010000101000654V|*"_qs) +
+    veces(3, u"-archivo: InformesRIPS/050010000101/200805/*"_qs) +
+    veces(2, u"-remision: Rips_Remision_Archivos|remision=050010000101000654V|*|registros_buenos=1|*"_qs) +
+    veces(2, u"+remision: Rips_Remision_Archivos|remision=050010000101000654V|*|registros_buenos=NULL|*"_qs) +
     QStringList{
-        u"-paso: Verificando transacciones de servicios AF000654.txt"_qs,
-        u"-paso: Verificando Archivo de Usuarios US000654.txt"_qs,
-        u"-paso:       OK. (100%)"_qs,
-        u"-paso:       Error En Proceso: No se encuentra el archivo AC000654.txt"_qs,
-        u"-proceso: *"_qs,
-        u"-err: Rechazos/050010000101/05_2008/050010000101_CT000654.txt.Err: *"_qs,
         u"-fila: Rips_Servicios_Facturados|remision=050010000101000654|*"_qs,
         u"-fila: Rips_Usuario|remision=050010000101000654|*"_qs,
-        u"-calidad: Rips_Calidad|remision_calidad=050010000101000654V|*"_qs,
-        u"-archivo: InformesRIPS/050010000101/200805/*"_qs,
         u"-remision: Rips_Remision|remision=050010000101000654V|*|fecha_proceso=2008-06-15|estado=RV|*"_qs,
         u"+remision: Rips_Remision|remision=050010000101000654V|*|fecha_proceso=NULL|estado=NULL|*"_qs,
-        u"-remision: Rips_Remision_Archivos|remision=050010000101000654V|*|registros_buenos=1|*"_qs,
-        u"+remision: Rips_Remision_Archivos|remision=050010000101000654V|*|registros_buenos=NULL|*"_qs,
     };
 
 // Invoices of 2012 listed twice: the earlier detail rows go after each
@@ -132,8 +124,8 @@ const QStringList kFaltante =
 // again.
 const QStringList kReenvio =
     QStringList{u"+fila: Rips_Servicios_Facturados|remision=050010000101000321|*"_qs,
-                u"+fila: Rips_Usuario|remision=050010000101000321|*"_qs,
-                u"-err: Rechazos/050010000101/05_2012/050010000101_CT000321.txt.Err: *Registro Ya Reportado*"_qs} +
+                u"+fila: Rips_Usuario|remision=050010000101000321|*"_qs} +
+    veces(2, u"-err: Rechazos/050010000101/05_2012/050010000101_CT000321.txt.Err: *Registro Ya Reportado*"_qs) +
     totales(2);
 
 TEST_P(SinControl, SoloLasDiferenciasDeLaCarga)

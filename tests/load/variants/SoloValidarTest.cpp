@@ -11,18 +11,20 @@ using namespace norvane::prueba;
 
 namespace {
 
-// Every file closes with the mode's own totals and counter captions.
-const QStringList totales{
-    QStringLiteral("+contador: rotulos=1"),
-    QStringLiteral("-contador: rotulos=0"),
-    QStringLiteral("+proceso:           Registros Validados                        :*"),
-    QStringLiteral("+proceso:           Registros Correctos                        :*"),
-    QStringLiteral("+proceso:           Registros Errados                           :*"),
-    QStringLiteral("-proceso:           Registros Leídos                           :*"),
-    QStringLiteral("-proceso:           Registros Insertados                      :*"),
-    QStringLiteral("-proceso:           Registros Repetidos                       :*"),
-    QStringLiteral("-proceso:           Registros Rechazados Cargue      :*"),
-};
+// The mode's counter captions, and its own totals at the close of each of
+// the files read; the correct records of `aparte` of them are expected on
+// their own.
+QStringList totales(int archivos, int aparte = 0)
+{
+    return QStringList{QStringLiteral("+contador: rotulos=1"), QStringLiteral("-contador: rotulos=0")} +
+           veces(archivos, QStringLiteral("+proceso:           Registros Validados                        :*")) +
+           veces(archivos - aparte, QStringLiteral("+proceso:           Registros Correctos                        :*")) +
+           veces(archivos, QStringLiteral("+proceso:           Registros Errados                           :*")) +
+           veces(archivos, QStringLiteral("-proceso:           Registros Leídos                           :*")) +
+           veces(archivos, QStringLiteral("-proceso:           Registros Insertados                      :*")) +
+           veces(archivos, QStringLiteral("-proceso:           Registros Repetidos                       :*")) +
+           veces(archivos, QStringLiteral("-proceso:           Registros Rechazados Cargue      :*"));
+}
 
 ParametrosCarga parametros(bool validar)
 {
@@ -34,6 +36,18 @@ ParametrosCarga parametros(bool validar)
     p.MunicipioUso = QStringLiteral("05001");
     p.NombreEntidad = QStringLiteral("SECRETARIA DE SALUD DE PRUEBA");
     return p;
+}
+
+// What the general load keeps of the "validar" set (its stored rows, quality
+// rows and archive copies) and the validation's face.
+QStringList corrida(int filas, int calidad, int archivos)
+{
+    return veces(filas, QStringLiteral("-fila: Rips_*")) +
+           veces(calidad, QStringLiteral("-calidad: Rips_Calidad|remision_calidad=050010000101000321|*")) +
+           veces(archivos, QStringLiteral("-archivo: InformesRIPS/050010000101/200805/*")) +
+           QStringList{QStringLiteral("-paso: Cargue de RIPS para Propósito General:"),
+                       QStringLiteral("+paso: Proceso de Validación de RIPS Sin Alamacenar en Base de Datos:"),
+                       QStringLiteral("-paso:       La remisión 050010000101000321 *")};
 }
 
 class SoloValidar : public PruebaVariante
@@ -63,7 +77,9 @@ TEST_P(SoloValidar, SoloLasDiferenciasDelModo)
     } casos[] = {
         {"ips",
          "CT000123.txt",
-         {
+         // No quality counts for the received remission.
+         totales(10) + veces(154, QStringLiteral("-calidad: Rips_Calidad|remision_calidad=050010000101000123|*")) +
+         QStringList{
              // Department 05: RC over 17 and TI from 18 are refused; an age
              // of 0 goes through the rules, so a CC aged in months is.
              QStringLiteral("+rechazo: 2103167|5|El tipo de Documento Registro Civil, no es valido para usuarios "
@@ -72,13 +88,11 @@ TEST_P(SoloValidar, SoloLasDiferenciasDelModo)
                             "edad debe ser menor a 23 Años."),
              QStringLiteral("+rechazo: 2103167|7|El Usuario presenta Cedula de Ciudadania. La Unidad de Medida "
                             "deberia ser Años."),
-             // No quality counts for the received remission.
-             QStringLiteral("-calidad: Rips_Calidad|remision_calidad=050010000101000123|*"),
          }},
-        {"eas", "CT000457.txt", {}},
+        {"eas", "CT000457.txt", totales(8)},
         {"consolidado",
          "CT000777.txt",
-         {
+         totales(3) + QStringList{
              // The AD lines whose trailing remission is missing or empty.
              QStringLiteral("-rechazo: 2103166|2|Número de campos menor al esperado"),
              QStringLiteral("-rechazo: 2103166|3|Número de campos menor al esperado"),
@@ -88,7 +102,7 @@ TEST_P(SoloValidar, SoloLasDiferenciasDelModo)
     };
     for (const auto &c : casos) {
         const QStringList d = comparar(QLatin1String(c.conjunto), QLatin1String(c.control));
-        const QStringList fuera = inesperadas(d, totales + c.esperadas);
+        const QStringList fuera = inesperadas(d, c.esperadas);
         EXPECT_TRUE(fuera.isEmpty()) << c.conjunto << ":\n" << fuera.join(u'\n').toStdString();
     }
 }
@@ -112,16 +126,17 @@ TEST_P(SoloValidar, CorridaCompleta)
              QStringLiteral("-rechazo: 2103167|2|Registro Ya Reportado"),
              // Two equal user lines, both correct.
              QStringLiteral("+proceso:           Registros Correctos                        :2"),
-         } + totales},
+         } + totales(3, 1) + corrida(3, 51, 4)},
         {"CT000322.txt",
-         {
+         QStringList{
              // The general load reopens the gate with the code's look-up.
              QStringLiteral("-paso: Verificando transacciones de servicios AF000321.txt"),
              QStringLiteral("-paso: Verificando Archivo de Usuarios US000321.txt"),
              QStringLiteral("-paso:       OK. (100%)"),
+             QStringLiteral("-paso:       OK. (100%)"),
              QStringLiteral("-paso:       Error En Proceso: No se encuentra el archivo AP000321.txt"),
              QStringLiteral("-proceso:    Procesando Archivo de *"),
-             QStringLiteral("-proceso:           Registros *"),
+             QStringLiteral("-proceso:    Procesando Archivo de *"),
              QStringLiteral("-contador: rotulos=0"),
              QStringLiteral("+contador: rotulos=1"),
              QStringLiteral("-rechazo: 2103167|2|Registro Ya Reportado"),
@@ -129,16 +144,7 @@ TEST_P(SoloValidar, CorridaCompleta)
              // Nothing read: no file's totals set the counters back.
              QStringLiteral("-contador: contador 3=0"),
              QStringLiteral("+contador: contador 3=1"),
-         }},
-    };
-    // Both: what the general load keeps, the validation's face.
-    const QStringList corrida{
-        QStringLiteral("-fila: Rips_*"),
-        QStringLiteral("-calidad: Rips_Calidad|remision_calidad=050010000101000321|*"),
-        QStringLiteral("-archivo: InformesRIPS/050010000101/200805/*"),
-        QStringLiteral("-paso: Cargue de RIPS para Propósito General:"),
-        QStringLiteral("+paso: Proceso de Validación de RIPS Sin Alamacenar en Base de Datos:"),
-        QStringLiteral("-paso:       La remisión 050010000101000321 *"),
+         } + veces(8, QStringLiteral("-proceso:           Registros *")) + corrida(2, 33, 3)},
     };
     for (const auto &c : casos) {
         const QString control = QLatin1String(c.control);
@@ -147,7 +153,7 @@ TEST_P(SoloValidar, CorridaCompleta)
         const Aspectos validar = correr(
             GetParam(), Corrida{LoadVariant::SoloValidar(), parametros(true), QStringLiteral("validar"), {control}}, prepararConjuntos);
         const QStringList d = diferencias(general, validar);
-        const QStringList fuera = inesperadas(d, c.esperadas + corrida);
+        const QStringList fuera = inesperadas(d, c.esperadas);
         EXPECT_TRUE(fuera.isEmpty()) << c.control << ":\n" << fuera.join(u'\n').toStdString();
     }
 }

@@ -4,6 +4,9 @@
 #include "../control/BaseCargue.h"
 
 #include "load/checks/LoadVariant.h"
+#include "load/storage/TransaccionArchivo.h"
+
+#include <stdexcept>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -42,6 +45,11 @@ protected:
             control << QStringLiteral("050010000101,31/05/2008,") + codigo + u',' + QString::number(lineas.size());
         }
         return envio.escribir(QStringLiteral("CT000321.txt"), control);
+    }
+    qint64 filasValidacion()
+    {
+        return contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Usuario WHERE Tipo_RIPS = 'V'")) +
+               contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados WHERE Tipo_RIPS = 'V'"));
     }
     std::unique_ptr<CargueRips> validar(const QString &control)
     {
@@ -124,6 +132,87 @@ TEST_P(ValidarEnUnaBase, NoTocaLasDescripcionesAgrupadasDeOtros)
     EXPECT_EQ(rechazos(carga->grillas().grilla(TipoArchivo::AD)), "");
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Descripcion_Agrupada")), 2);
     EXPECT_FALSE(pasos().contains(QStringLiteral("Error En Proceso"))) << pasos().toStdString();
+}
+
+// However a validate-only run ends once its users and invoices are stored,
+// none of its "V" rows is left: an error out of the reader, a file the
+// database could not store (a lock, a lost connection), a cancel.
+TEST_P(ValidarEnUnaBase, NingunaSalidaDejaFilasDeValidacion)
+{
+    const QString control = envioValidar({{QStringLiteral("AC000321"), {kConsulta, kConsulta}}});
+    const struct
+    {
+        const char *salida;
+        std::function<void()> fallar;
+        const char *paso;
+    } casos[] = {
+        {"error", [] { throw std::runtime_error("falla de prueba"); }, "      Error Proceso: falla de prueba"},
+        {"base de datos", [] { throw FallaArchivo(DbError("prueba", QStringLiteral("conexión perdida"))); },
+         "   Proceso Detenido"},
+        {"cancelación", [this] { monitor.solicitarCancelacion(); }, "   Importación Cancelada Por el Usuario"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.salida);
+        monitor.alCeder([&](MonitorSinVentanas &) {
+            if (filasValidacion() > 0)
+                c.fallar();
+        });
+        validar(control);
+        monitor.alCeder({});
+        EXPECT_TRUE(pasos().contains(QString::fromUtf8(c.paso))) << pasos().toStdString();
+        EXPECT_EQ(filasValidacion(), 0);
+    }
+}
+
+// The rows a killed run left: those of the operator under the set's
+// remissions go when the next run of any load reaches the set; those of
+// another remission or operator stay, and a validation sees none of them.
+TEST_P(ValidarEnUnaBase, LaSiguienteCorridaQuitaLoQueDejoUnaCorridaMuerta)
+{
+    const QString control = envioValidar({{QStringLiteral("AC000321"), {kConsulta}}});
+    const QVariant antes = db().dialecto().valorFechaHora(db().FechaServidor()->addSecs(-3600));
+    const auto dejar = [&](const char *remision, const char *operador, const char *factura) {
+        insertar("Rips_Servicios_Facturados (Remision, Origen_Rips, Cod_IPS, Num_Factura, Fecha_Inicio, Tipo_RIPS, "
+                 "Cod_Usuario, Fecha_Sistema)",
+                 {QLatin1String(remision), QStringLiteral("I"), QStringLiteral("050010000101"), QLatin1String(factura),
+                  fecha(2008, 5, 1), QStringLiteral("V"), QLatin1String(operador), antes});
+        insertar("Rips_Usuario (Remision, Origen_Rips, Tipo_Documento, Num_Documento, Edad, Tipo_Edad, Sexo, "
+                 "Tipo_RIPS, Cod_Usuario, Fecha_Sistema)",
+                 {QLatin1String(remision), QStringLiteral("I"), QStringLiteral("CC"), QStringLiteral("80000001"), 40,
+                  1, QStringLiteral("M"), QStringLiteral("V"), QLatin1String(operador), antes});
+    };
+    const struct
+    {
+        const char *corrida;
+        int tipoCargue;
+        const char *letra;
+        LoadVariant variante;
+    } corridas[] = {
+        {"validación", 0, "V", LoadVariant::SoloValidar()},
+        {"cargue general", 1, "G", LoadVariant::General()},
+    };
+    for (const auto &c : corridas) {
+        SCOPED_TRACE(c.corrida);
+        dejar("050010000101000321", "OPER1", "F0001");
+        dejar("050010000101000999", "OPER1", "F0009");
+        dejar("050010000101000321", "OPER2", "F0008");
+        // A consultation of the invoice left under another remission.
+        envio.escribir(QStringLiteral("AC000321.txt"),
+                       {kConsulta, QString(kConsulta).replace(QStringLiteral("F0001"), QStringLiteral("F0009"))});
+        auto carga = cargar(control, parametros(c.tipoCargue, QLatin1String(c.letra)), c.variante);
+        ASSERT_TRUE(carga->resultado().cargado);
+        EXPECT_EQ(rechazos(carga->grillas().grilla(TipoArchivo::AC)),
+                  "2|Factura No Encontrada en 'Servicios Facturados'");
+        EXPECT_EQ(filasConsulta(db(), QStringLiteral("SELECT Remision, Cod_Usuario FROM Rips_Usuario "
+                                                     "WHERE Tipo_RIPS = 'V' ORDER BY Remision, Cod_Usuario")),
+                  (QStringList{QStringLiteral("050010000101000321|OPER2"),
+                               QStringLiteral("050010000101000999|OPER1")}));
+        EXPECT_EQ(filasConsulta(db(), QStringLiteral("SELECT Num_Factura FROM Rips_Servicios_Facturados "
+                                                     "WHERE Tipo_RIPS = 'V' ORDER BY Num_Factura")),
+                  (QStringList{QStringLiteral("F0008"), QStringLiteral("F0009")}));
+        for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados"})
+            db().ejecutar(QStringLiteral("DELETE FROM %1 WHERE Tipo_RIPS = 'V'").arg(QLatin1String(t)));
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(ValidarEnUnaBase);

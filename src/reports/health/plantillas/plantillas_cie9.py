@@ -195,7 +195,8 @@ def plantilla_registros(nombre, nivel, clase, desglose, servicio):
     tabla_clave, columna_clave, columna_nombre, union_grupo, rotulo_clave = CLASES[clase]
     clave = '%s.%s' % (tabla_clave or 'DiagnosticoCIE9', columna_clave)
     nombre_clave = '%s.%s' % (tabla_clave or 'DiagnosticoCIE9', columna_nombre)
-    desde = ('%(s)s INNER JOIN Rips_Usuario ON Rips_Usuario.Remision = %(s)s.Remision'
+    desde = ('%(s)s INNER JOIN Rips_Usuario ON (Rips_Usuario.Tipo_RIPS IS NULL OR Rips_Usuario.Tipo_RIPS <> \'V\')'
+             ' AND Rips_Usuario.Remision = %(s)s.Remision'
              ' AND Rips_Usuario.Tipo_Documento = %(s)s.Tipo_Documento'
              ' AND Rips_Usuario.Num_Documento = %(s)s.Num_Documento'
              ' INNER JOIN Institucion ON Institucion.Cod_Institucion = %(s)s.Cod_IPS'
