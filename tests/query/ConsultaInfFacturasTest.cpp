@@ -91,6 +91,24 @@ TEST_P(ConsultaInfFacturasTest, SinFilaDeUsuarioNoHayConsulta)
     }
 }
 
+// The users and invoices a validate-only run left marked "V" are no stored
+// records: they add no row, and a person with only such a user row is not
+// found.
+TEST_P(ConsultaInfFacturasTest, LasFilasDeUnaValidacionNoCuentan)
+{
+    const ResultadoConsulta antes = consultar(s("1001"));
+    const char *usuario = "Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Primer_Apellido, Tipo_RIPS)";
+    insertar(usuario, {s("R1"), kCC, s("1001"), s("PEREZ"), s("V")});
+    insertar(usuario, {s("R1"), kCC, s("3003"), s("DIAZ"), s("V")});
+    insertar("Rips_Servicios_Facturados (Remision, Cod_IPS, Nombre_IPS, Num_Factura, Fecha_Factura, Copago, Tipo_RIPS)",
+             {s("R1"), kIps1, s("CLINICA UNO"), s("F1"), db().dialecto().valorFecha(QDate(2024, 3, 5)), 0.0, s("V")});
+    const ResultadoConsulta despues = consultar(s("1001"));
+    ASSERT_TRUE(despues.encontrado);
+    for (int g = 0; g < int(despues.celdas.size()); ++g)
+        EXPECT_EQ(despues.celdas[g], antes.celdas[g]) << disenoGrilla(Grilla(g)).nombre.toStdString();
+    EXPECT_FALSE(consultar(s("3003")).encontrado);
+}
+
 TEST_P(ConsultaInfFacturasTest, UnaSeccionQueFallaNoDetieneLaConsulta)
 {
     db().ejecutar(s("DROP TABLE Rips_Urgencia"));

@@ -83,6 +83,31 @@ TEST_P(Balance, TablasDelPeriodo)
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT SUM(CuentaDeCod_IPS) FROM Rips_Balance")).toInt(), 8);
 }
 
+// Users and invoices that a validate-only run left marked "V" are no stored
+// records: a copy of every one of them, and a user row for CC 9, change no
+// count.
+TEST_P(Balance, LasFilasDeUnaValidacionNoCuentan)
+{
+    const auto construir = [&] {
+        ProcesaBalance(db(), QDate(2004, 3, 1), QDate(2005, 3, 31));
+        ProcesaConsolidado(db(), QDate(2004, 3, 1), QDate(2005, 3, 31));
+        return filas(QStringLiteral("SELECT TipoRips, Cod_IPS, Tipo_Usuario, Mes, Ano, CuentaDeCod_IPS, Cod_Municipio "
+                                    "FROM Rips_Balance ORDER BY 1, 2, 3, 4, 5, 6, 7")) +
+               filas(QStringLiteral("SELECT Cod_IPS, Tipo_Rips, Mes, Total FROM Rips_Balance_Consolidado "
+                                    "ORDER BY 1, 2, 3, 4"));
+    };
+    const QStringList antes = construir();
+    for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados"}) {
+        db().ejecutar(QStringLiteral("CREATE TEMP TABLE Copia_Validacion AS SELECT * FROM %1").arg(QLatin1String(t)));
+        db().ejecutar(QStringLiteral("UPDATE Copia_Validacion SET Tipo_RIPS = 'V'"));
+        db().ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM Copia_Validacion").arg(QLatin1String(t)));
+        db().ejecutar(QStringLiteral("DROP TABLE Copia_Validacion"));
+    }
+    insertar("Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_Usuario, Tipo_RIPS)",
+             {QStringLiteral("R1"), QStringLiteral("CC"), QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("V")});
+    EXPECT_EQ(construir(), antes);
+}
+
 TEST_P(Balance, BalanceConSusCuatroReportes)
 {
     ASSERT_TRUE(EjecutarEstadistica(contexto(), 3));
