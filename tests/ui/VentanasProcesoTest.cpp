@@ -105,6 +105,8 @@ TEST_F(VentanasProcesoTest, RotulosEnterosJuntoAlBotonDelJob)
         ventanas->fijarRotulos(r);
         ventanas->mostrarContadores(true);
         EXPECT_EQ(prueba::TextosCortados(ventanas->proceso()), "") << int(r);
+        if (const QString dir = qEnvironmentVariable("NORVANE_CAPTURAS"); !dir.isEmpty())
+            ventanas->proceso()->grab().save(QStringLiteral("%1/Proceso_rotulos_%2.png").arg(dir).arg(int(r)));
     }
 }
 
