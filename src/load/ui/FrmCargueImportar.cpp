@@ -51,8 +51,8 @@ QTableView *vistaGrilla(const char *nombre, ModeloGrilla *modelo, QWidget *padre
     return v;
 }
 
-// Widths of the grid's layout, never narrower than the column's caption; a
-// column of width 0 is not shown. The control file's grid gives the cause
+// Widths of the grid's layout, never narrower than the column's caption or
+// its values; a column of width 0 is not shown. The control file's grid gives the cause
 // the room the window has; a data file's grid shows the cause right after
 // the record number, ahead of the record's fields.
 void aplicarAnchos(QTableView *v, const ModeloGrilla &m, bool grillaControl)
@@ -63,6 +63,13 @@ void aplicarAnchos(QTableView *v, const ModeloGrilla &m, bool grillaControl)
         v->setColumnHidden(i, c.at(i).ancho == 0);
         const int ancho = Pixeles(c.at(i).ancho > 0 ? c.at(i).ancho : 1000);
         v->setColumnWidth(i, qMax(ancho, h->sectionSizeHint(i) + Pixeles(150)));
+        // A value longer than the column drawn for it (an invoice or a
+        // remission number) widens the column instead of being cut.
+        if (c.at(i).ancho > 0 && m.rowCount() > 0) {
+            const int dibujado = v->columnWidth(i);
+            v->resizeColumnToContents(i);
+            v->setColumnWidth(i, qMax(dibujado, v->columnWidth(i)));
+        }
     }
     if (c.size() < 2)
         return;

@@ -815,3 +815,44 @@ TEST_F(CargueMenu, RemisionesIgualesDistintasIps)
     guardarCaptura(w->ventanasProceso()->pasos(), QStringLiteral("sin_control_pasos.png"));
     guardarCaptura(w->ventanasProceso()->proceso(), QStringLiteral("sin_control_proceso.png"));
 }
+
+// A long invoice number shows whole in the rejection grid: the column drawn
+// for short numbers widens to it.
+TEST_F(CargueMenu, NumeroLargoDeFacturaSeVeEntero)
+{
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    const QString envio = copiarEnvio(QStringLiteral("ips"), dir.filePath(QStringLiteral("envios/ips")));
+    // The consultation of an unknown person, refused, under a long invoice number.
+    QFile ac(QDir(envio).filePath(QStringLiteral("AC000123.txt")));
+    ASSERT_TRUE(ac.open(QIODevice::ReadOnly));
+    QByteArray datos = ac.readAll();
+    ac.close();
+    const QByteArray largo("FEV2008000000000001");
+    datos.replace("F0001,050010000101,CC,99999999", QByteArray(largo + ",050010000101,CC,99999999"));
+    ASSERT_TRUE(ac.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ac.write(datos);
+    ac.close();
+    elecciones << QStringList{QDir(envio).filePath(QStringLiteral("CT000123.txt"))};
+
+    int vistas = 0;
+    QStringList cortadas;
+    Robot r;
+    r.cuando(QStringLiteral("FrmCargueImportar"), [&](QWidget *v) {
+        auto *f = static_cast<FrmCargueImportar *>(v);
+        const QTableView *g = f->grillasRips[3];
+        const QAbstractItemModel *m = g->model();
+        for (int fila = 0; fila < m->rowCount(); ++fila)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(fila, c).data().toString() == QLatin1String(largo)) {
+                    ++vistas;
+                    if (g->columnWidth(c) < g->fontMetrics().horizontalAdvance(QLatin1String(largo)) + 6)
+                        cortadas << QStringLiteral("%1 px").arg(g->columnWidth(c));
+                }
+        mensajes.responder(true);
+        f->BtnAceptar->click();
+    });
+    w->accion(QStringLiteral("MnuArcIndividual"))->trigger();
+    EXPECT_TRUE(r.terminado()) << r.pendiente().toStdString();
+    EXPECT_GT(vistas, 0);
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(u'|').toStdString();
+}
