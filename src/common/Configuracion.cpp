@@ -12,7 +12,10 @@ namespace {
 
 const QString kBad = QStringLiteral("BAD;");
 
-// The value of a key by the file's rules: nullopt when the text read holds no ";".
+// The value of a key: the text before its first ";", or the whole text when
+// it holds none (offices write the keys by hand, often without it), trimmed.
+// A value too long for the read buffer is not taken rather than taken cut:
+// nullopt.
 std::optional<QString> valorClave(const IniFile &ini, const QString &section, const QString &key,
                                   int buffer = 80, QString *raw = nullptr)
 {
@@ -20,9 +23,11 @@ std::optional<QString> valorClave(const IniFile &ini, const QString &section, co
     if (raw)
         *raw = text;
     const qsizetype semi = text.indexOf(u';');
-    if (semi < 0)
+    if (semi >= 0)
+        return text.left(semi).trimmed();
+    if (text.size() >= buffer - 1)
         return std::nullopt;
-    return text.left(semi).trimmed();
+    return text.trimmed();
 }
 
 void leerTexto(const IniFile &ini, const QString &section, const QString &key, QString &target,

@@ -38,9 +38,10 @@ struct Configuracion
 };
 
 // Reads the settings file into cfg with the rules of the profile file: each
-// value is the text before its first ";", trimmed; a value without ";" is not
-// taken; "BAD" and a missing key read as empty; an unusable QueryTimeout is
-// written back as "60;". Never fails.
+// value is the text before its first ";", or the whole value when it has no
+// ";", trimmed; a value longer than the read buffer holds is not taken;
+// "BAD" and a missing key read as empty; an unusable QueryTimeout is written
+// back as "60;". Never fails.
 void LeerConfiguracion(Configuracion &cfg, const QString &rutaIni);
 
 // Writes the data-source keys and the engine (set-up form and first start).

@@ -80,13 +80,49 @@ INSTANTIATE_TEST_SUITE_P(
         CasoClave{"Normal", "[ODBC]\r\nDBName=Norvane;\r\nPasswordBD=abc;\r\nQueryTimeout=30;\r\n", "Norvane", "abc", 30, false},
         CasoClave{"TiempoNoNumerico", "[ODBC]\r\nDBName=Norvane;\r\nQueryTimeout=mucho;\r\n", "Norvane", "", 60, true},
         CasoClave{"DsnBAD", "[ODBC]\r\nDBName=BAD;\r\nQueryTimeout=30;\r\n", "", "", 30, false},
-        CasoClave{"DsnSinPuntoYComa", "[ODBC]\r\nDBName=Norvane\r\nQueryTimeout=30\r\n", "", "", 30, false},
+        CasoClave{"SinPuntoYComa", "[ODBC]\r\nDBName=Norvane\r\nPasswordBD= a b \r\nQueryTimeout=30\r\n", "Norvane", "a b", 30, false},
+        CasoClave{"VacioSinPuntoYComa", "[ODBC]\r\nDBName=\r\nQueryTimeout=30\r\n", "", "", 30, false},
         CasoClave{"ClaveConPuntoYComa", "[ODBC]\r\nPasswordBD=ab;cd;\r\nQueryTimeout=30;\r\n", "", "ab", 30, false},
         CasoClave{"BlancosAlrededor", "[odbc]\r\n  dbname =   Mi Base   ;  \r\nQueryTimeout= 45 ;\r\n", "Mi Base", "", 45, false},
         CasoClave{"Valor78Entero", "[ODBC]\r\nDBName=" + k78 + ";\r\nQueryTimeout=30;\r\n", QString::fromLatin1(k78), "", 30, false},
         CasoClave{"Valor79PierdeElPuntoYComa", "[ODBC]\r\nDBName=" + k79 + ";\r\nQueryTimeout=30;\r\n", "", "", 30, false},
+        CasoClave{"Valor78SinPuntoYComa", "[ODBC]\r\nDBName=" + k78 + "\r\nQueryTimeout=30;\r\n", QString::fromLatin1(k78), "", 30, false},
+        CasoClave{"Valor79SinPuntoYComaNoSeCorta", "[ODBC]\r\nDBName=" + k79 + "\r\nQueryTimeout=30;\r\n", "", "", 30, false},
         CasoClave{"ClaveFaltante", "[ODBC]\r\nDBName=X;\r\n", "X", "", 60, true}),
     [](const ::testing::TestParamInfo<CasoClave> &i) { return std::string(i.param.nombre); });
+
+// The settings an office writes by hand, as the README shows them (without
+// the closing ";"), are read, and so are the same keys written with it.
+TEST(Configuracion, ElEjemploDelLeemeSeLeeTalComoEsta)
+{
+    QFile leeme(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/README.md"));
+    ASSERT_TRUE(leeme.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(leeme.readAll());
+    const qsizetype desde = texto.indexOf(QStringLiteral("\n## Configuration"));
+    ASSERT_GE(desde, 0);
+    const QString seccion = texto.mid(desde, texto.indexOf(QStringLiteral("\n## "), desde + 1) - desde);
+    ASSERT_TRUE(seccion.contains(QStringLiteral("\n    [Entidad]"))) << "el README muestra el bloque [Entidad]";
+    // The section's example lines, as an office would copy them.
+    QStringList bloque;
+    for (const QString &l : seccion.split(u'\n'))
+        if (l.startsWith(QStringLiteral("    ")))
+            bloque << l.trimmed();
+    QTemporaryDir dir;
+    for (const bool conPuntoYComa : {false, true}) {
+        QStringList lineas = bloque;
+        if (conPuntoYComa)
+            for (QString &l : lineas)
+                if (l.contains(u'='))
+                    l += u';';
+        const QString ruta = escribir(dir, (lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        Configuracion c;
+        LeerConfiguracion(c, ruta);
+        EXPECT_EQ(c.CodEntidad, QStringLiteral("05001")) << conPuntoYComa;
+        EXPECT_EQ(c.NombreEntidad, QStringLiteral("Secretaría de Salud de Medellín")) << conPuntoYComa;
+        EXPECT_EQ(c.LogoEntidad, QStringLiteral("/ruta/al/logo.png")) << conPuntoYComa;
+        EXPECT_EQ(c.MunicipioUso, QStringLiteral("05001")) << conPuntoYComa;
+    }
+}
 
 TEST(Configuracion, GuardarYLeerConservaLaConexion)
 {
