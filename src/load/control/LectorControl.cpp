@@ -420,8 +420,10 @@ ResultadoControl Control::leer()
         terminar(r);
         return r;
     }
-    r.panelArchivos = true;
     const bool puerta = m_error.isEmpty();
+    // A refused control file loads nothing: the window opens on its reasons,
+    // not on empty data grids that read as a clean load.
+    r.panelArchivos = puerta || cancelado();
     if (puerta && (m_ctx.RipsIPS || m_ctx.RipsEAS)) {
         cargar();
         r.cargado = true;

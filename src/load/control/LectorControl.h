@@ -48,8 +48,8 @@ struct EntornoControl
 // What a control file left for the load window.
 struct ResultadoControl
 {
-    // The pane of the per-file results is shown (the file was read and the
-    // remission check did not refuse it).
+    // The pane of the per-file results is shown (the file was read, and
+    // neither the remission check nor the control-file checks refused it).
     bool panelArchivos = false;
     // The gate was open, a layout recognised, and the layout's reader ran.
     bool cargado = false;

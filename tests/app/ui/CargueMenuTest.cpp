@@ -271,7 +271,8 @@ TEST_F(CargueMenu, CargueIndividualDeUnOperadorDeNivelCinco)
 }
 
 // A control file of an institution the office does not have: the gate
-// closes, the control file's grid holds its rejections, and the step log says that nothing was loaded before the run's end.
+// closes, the window opens on the control file's grid with its rejections,
+// and the step log says that nothing was loaded before the run's end.
 TEST_F(CargueMenu, ControlRechazadoDiceQueNoSeCargoNada)
 {
     auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
@@ -282,12 +283,13 @@ TEST_F(CargueMenu, ControlRechazadoDiceQueNoSeCargoNada)
     ct.close();
     elecciones << QStringList{ct.fileName()};
 
-    bool panelArchivos = true;
+    bool panelArchivos = true, controlVisible = false;
     QStringList filasControl;
     Robot r;
     r.cuando(QStringLiteral("FrmCargueImportar"), [&](QWidget *v) {
         auto *f = static_cast<FrmCargueImportar *>(v);
         panelArchivos = f->panelArchivosVisible();
+        controlVisible = f->GrdRechazo->isVisible();
         filasControl = filasVista(f->GrdRechazo);
         QCoreApplication::processEvents();
         v->grab().save(salida(QStringLiteral("cargue_rechazado.png")));
@@ -298,7 +300,8 @@ TEST_F(CargueMenu, ControlRechazadoDiceQueNoSeCargoNada)
     w->accion(QStringLiteral("MnuArcIndividual"))->trigger();
     EXPECT_TRUE(r.terminado()) << r.pendiente().toStdString();
 
-    EXPECT_TRUE(panelArchivos); // the frames stay those of a read control file
+    EXPECT_FALSE(panelArchivos) << "nothing loaded: no empty data grids";
+    EXPECT_TRUE(controlVisible);
     EXPECT_EQ(filasControl,
               (QStringList{QStringLiteral("1|Codigo Prestador ''050010000999'' No Existe|050010000999|31/05/2008|AF000123|3"),
                            QStringLiteral("2|Codigo Prestador ''050010000999'' No Existe|050010000999|31/05/2008|US000123|4")}));

@@ -93,7 +93,7 @@ TEST_P(LectorControl, PuertaSegunElCodigoDeLaUltimaLinea)
                                             QStringLiteral("050010000999,31/05/2008,US000123,0")});
     auto carga = cargar(cerrado);
     EXPECT_FALSE(carga->resultado().cargado);
-    EXPECT_TRUE(carga->resultado().panelArchivos);
+    EXPECT_FALSE(carga->resultado().panelArchivos) << "the window opens on the control file's reasons";
     EXPECT_FALSE(pasos().contains(QStringLiteral("Verificando transacciones")));
     EXPECT_FALSE(QDir(datos.filePath(QStringLiteral("InformesRIPS"))).exists());
     // A closed gate never reads as a finished load.
