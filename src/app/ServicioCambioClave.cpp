@@ -25,6 +25,19 @@ ResultadoCambioClave CambiarClave(const Database &db, const Operador &operador, 
     if (confirmacion.isEmpty())
         return refusar(atencion, QStringLiteral("Ingrese la Confirmación de la Nueva Clave"),
                        QStringLiteral("txtClaveConf"));
+    // The boxes take any length; a longer password is refused, not cut.
+    const struct
+    {
+        const QString &texto;
+        const char *campo;
+        const char *caja;
+    } largos[] = {{e.actual, "La clave actual", "txtClaveAct"},
+                  {e.nueva, "La nueva clave", "txtClaveNva"},
+                  {e.confirmacion, "La confirmación de la nueva clave", "txtClaveConf"}};
+    for (const auto &l : largos)
+        if (l.texto.size() > kLargoMaximoClave)
+            return refusar(atencion, MensajeClaveLarga(QString::fromUtf8(l.campo), l.texto.size()),
+                           QString::fromLatin1(l.caja));
     if (usuario != operador.CodUsuarioActual.trimmed())
         return refusar(atencion,
                        QStringLiteral("No se puede Modificar la Clave de un Usuario que no esta Activo."),

@@ -104,6 +104,12 @@ ServicioIngreso::Intento ServicioIngreso::intentar(const QString &usuarioTeclead
         r.foco = QStringLiteral("txtClave");
         return r;
     }
+    if (clave.size() > kLargoMaximoClave) {
+        r.resultado = Resultado::ClaveLarga;
+        r.mensaje = seguridad(Icono::Advertencia, MensajeClaveLarga(QStringLiteral("La contraseña"), clave.size()));
+        r.foco = QStringLiteral("txtClave");
+        return r;
+    }
 
     try {
         SqlQuery q(
@@ -208,6 +214,10 @@ ErrorEntrada ValidarAdministrador(const NuevoAdministrador &a)
         return error("Digite el nombre del administrador", "txtNombre");
     if (a.clave.trimmed().isEmpty())
         return error("Digite la contraseña del administrador", "txtClave");
+    if (a.clave.size() > kLargoMaximoClave)
+        return ErrorEntrada{Mensaje{Icono::Critico, QStringLiteral("Primer Administrador"),
+                                    MensajeClaveLarga(QStringLiteral("La contraseña"), a.clave.size())},
+                            QStringLiteral("txtClave")};
     if (a.clave.trimmed() != a.confirmacion.trimmed())
         return error("La confirmación de la contraseña no coincide", "txtClaveConf");
     const QString m = a.municipio.trimmed();

@@ -22,6 +22,7 @@ public:
         Exito,
         FaltaUsuario,      // nothing counted
         FaltaClave,        // nothing counted
+        ClaveLarga,        // longer than a password may be: nothing counted
         Rechazado,         // a failed attempt
         Inactivo,          // not counted
         MunicipioInvalido, // not counted

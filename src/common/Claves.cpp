@@ -38,4 +38,11 @@ bool VerificarClave(const QString &clave, const QString &almacenada)
            == 0;
 }
 
+QString MensajeClaveLarga(const QString &campo, qsizetype largo)
+{
+    return campo + QStringLiteral(" admite máximo %1 caracteres y la digitada tiene %2. Digite una de %1 caracteres o menos.")
+                       .arg(kLargoMaximoClave)
+                       .arg(largo);
+}
+
 } // namespace norvane

@@ -60,6 +60,17 @@ TEST_P(CambioDeClave, LasEntradasSeRevisanEnOrdenAntesDeLeerLaBase)
         {{u, QStringLiteral("Vieja1"), QStringLiteral("Vieja1 "), QStringLiteral("Vieja1")},
          "La Nueva Clave debe ser Diferente a la Clave Actual. Por Favor intente Nuevamente.",
          "txtClaveNva"},
+        // Longer than a password may be: refused whole, never cut to 8.
+        {{u, QStringLiteral("Vieja1xyz"), QStringLiteral("Nueva1"), QStringLiteral("Nueva1")},
+         "La clave actual admite máximo 8 caracteres y la digitada tiene 9. Digite una de 8 caracteres o menos.",
+         "txtClaveAct"},
+        {{u, QStringLiteral("Vieja1"), QStringLiteral("Nueva12345"), QStringLiteral("Nueva12345")},
+         "La nueva clave admite máximo 8 caracteres y la digitada tiene 10. Digite una de 8 caracteres o menos.",
+         "txtClaveNva"},
+        {{u, QStringLiteral("Vieja1"), QStringLiteral("Nueva1"), QStringLiteral("Nueva1    x")},
+         "La confirmación de la nueva clave admite máximo 8 caracteres y la digitada tiene 11. Digite una de 8 "
+         "caracteres o menos.",
+         "txtClaveConf"},
     };
     const QString antes = hash();
     for (const Caso &c : casos) {

@@ -69,6 +69,9 @@ TEST_P(Ingreso, EntradasDelPrimerAdministrador)
          "txtClave"},
         {{QStringLiteral("ADMIN"), QStringLiteral("N"), c, QStringLiteral("Clave2"), QStringLiteral("11001")},
          "txtClaveConf"},
+        {{QStringLiteral("ADMIN"), QStringLiteral("N"), QStringLiteral("Clave1234"), QStringLiteral("Clave1234"),
+          QStringLiteral("11001")},
+         "txtClave"},
         {{QStringLiteral("ADMIN"), QStringLiteral("N"), c, c, QStringLiteral("1100")}, "txtMunicipio"},
         {{QStringLiteral("ADMIN"), QStringLiteral("N"), c, c, QStringLiteral("11OO1")}, "txtMunicipio"},
     };
@@ -101,6 +104,9 @@ TEST_P(Ingreso, TresIntentosFallidosDeCualquierClaseTerminan)
         {"INACT", "Buena1", R::Inactivo, "Usuario Inactivo Para Norvane.\nAcceso Denegado", 1},
         {"INACT", "Buena1", R::Inactivo, "Usuario Inactivo Para Norvane.\nAcceso Denegado", 1},
         {"SINMUN", "Buena1", R::MunicipioInvalido, "El Municipio del Usuario No es Válido", 1},
+        // Longer than a password may be: refused whole, never tried cut.
+        {"OPER1", "Buena1Buena1", R::ClaveLarga,
+         "La contraseña admite máximo 8 caracteres y la digitada tiene 12. Digite una de 8 caracteres o menos.", 1},
         // A prefix of the password is not the password.
         {"OPER1", "B", R::Rechazado, "Contraseña de Usuario Incorrecta", 2},
         {"OPER1", "Buena", R::Demasiados, "Demasiados Intentos Fallidos de Acceso.  Aplicación Finalizada",

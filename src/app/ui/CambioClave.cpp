@@ -1,6 +1,7 @@
 #include "app/ui/CambioClave.h"
 
 #include "app/ServicioCambioClave.h"
+#include "common/Claves.h"
 #include "ui/Formularios.h"
 #include "common/Twips.h"
 
@@ -44,9 +45,13 @@ CambioClave::CambioClave(const Database &db, const Operador &operador, QWidget *
         l->setGeometry(Pixeles(150), y, Pixeles(1700), Pixeles(315));
         auto *c = new QLineEdit(this);
         c->setObjectName(QString::fromLatin1(filas[i].nombre));
-        c->setMaxLength(8);
-        if (filas[i].oculta)
+        if (filas[i].oculta) {
+            // A longer password is refused by the change, not cut by the box.
             c->setEchoMode(QLineEdit::Password);
+            c->setToolTip(kPistaLargoClave);
+        } else {
+            c->setMaxLength(8);
+        }
         c->setGeometry(Pixeles(1900), y, Pixeles(1500), Pixeles(315));
         c->setMouseTracking(true);
         c->installEventFilter(this);
@@ -69,6 +74,10 @@ CambioClave::CambioClave(const Database &db, const Operador &operador, QWidget *
     cancelar->setAutoDefault(false);
     connect(aceptar, &QPushButton::clicked, this, &CambioClave::CmdAceptar_Click);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *maximo = new QLabel(QStringLiteral("Las claves tienen máximo %1 caracteres.").arg(kLargoMaximoClave), this);
+    maximo->setObjectName(QStringLiteral("lblMaximoClave"));
+    maximo->setGeometry(Pixeles(150), Pixeles(1720), Pixeles(4400), Pixeles(315));
 
     pd3Mensaje = new QLabel(this);
     pd3Mensaje->setObjectName(QStringLiteral("pd3Mensaje"));

@@ -1,6 +1,7 @@
 #include "app/ui/FrmAdministradorInicial.h"
 
 #include "app/ServicioIngreso.h"
+#include "common/Claves.h"
 #include "ui/Formularios.h"
 #include "db/DbError.h"
 
@@ -38,11 +39,14 @@ FrmAdministradorInicial::FrmAdministradorInicial(const Database &db, const QStri
     };
     txtUsuario = caja("txtUsuario", 8);
     txtNombre = caja("txtNombre", 60);
-    // The login box takes at most 8 characters.
-    txtClave = caja("txtClave", 8);
+    // Passwords hold at most 8 characters; a longer one is refused on
+    // accepting, not cut by the box.
+    txtClave = caja("txtClave", 0);
     txtClave->setEchoMode(QLineEdit::Password);
-    txtClaveConf = caja("txtClaveConf", 8);
+    txtClave->setPlaceholderText(kPistaLargoClave);
+    txtClaveConf = caja("txtClaveConf", 0);
     txtClaveConf->setEchoMode(QLineEdit::Password);
+    txtClaveConf->setPlaceholderText(kPistaLargoClave);
     txtMunicipio = caja("txtMunicipio", 5);
     txtMunicipio->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), this));

@@ -3,6 +3,7 @@
 #include "ui/Ayuda.h"
 #include "ui/Mensaje.h"
 #include "app/Version.h"
+#include "common/Claves.h"
 #include "ui/Formularios.h"
 #include "ui/Logo.h"
 #include "common/Twips.h"
@@ -77,6 +78,11 @@ Inicio::Inicio(const Database &db, const Configuracion &cfg, QWidget *parent)
     txtClave->setStyleSheet(estiloCaja);
     txtClave->setGeometry(Pixeles(4100), Pixeles(2420), Pixeles(3600), Pixeles(380));
 
+    lblMaximoClave = new QLabel(kPistaLargoClave, this);
+    lblMaximoClave->setObjectName(QStringLiteral("lblMaximoClave"));
+    lblMaximoClave->setStyleSheet(QStringLiteral("color: #808080;"));
+    lblMaximoClave->setGeometry(Pixeles(4100), Pixeles(2830), Pixeles(3600), Pixeles(300));
+
     LbVersion = new QLabel(QStringLiteral("  Versión: ") + versionPrograma(), this);
     LbVersion->setObjectName(QStringLiteral("LbVersion_0"));
     LbVersion->setGeometry(Pixeles(3000), Pixeles(4300), Pixeles(5300), Pixeles(300));
@@ -125,7 +131,9 @@ bool Inicio::eventFilter(QObject *o, QEvent *e)
         const auto *k = static_cast<QKeyEvent *>(e);
         if (!usuario && txtClave->text() == kContrasena) {
             txtClave->clear();
-            txtClave->setMaxLength(8);
+            // No limit on the box: a longer password, typed or pasted, is
+            // refused by the attempt instead of being cut unseen.
+            txtClave->setMaxLength(32767);
             txtClave->setEchoMode(QLineEdit::Password);
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -177,6 +185,7 @@ void Inicio::CmdAceptar_Click()
         return;
     case R::FaltaUsuario:
     case R::FaltaClave:
+    case R::ClaveLarga:
     case R::Rechazado:
     case R::Inactivo:
     case R::MunicipioInvalido:

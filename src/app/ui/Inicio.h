@@ -44,6 +44,7 @@ private:
     QLineEdit *txtUsuario = nullptr;
     QLineEdit *txtClave = nullptr;
     QLabel *lblOficina = nullptr;
+    QLabel *lblMaximoClave = nullptr;
     QLabel *LbVersion = nullptr;
 };
 

@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -188,6 +190,39 @@ TEST_F(Shell, InstalacionNuevaCreaLaBasePideElAdministradorEIngresa)
     EXPECT_FALSE(w->AviFile()->isVisible());
 }
 
+// An office names itself as the README shows, in the settings file that
+// already reaches its database: the login window shows that name.
+TEST_F(Shell, ElBloqueEntidadDelLeemeMuestraLaOficinaAlIngresar)
+{
+    QFile leeme(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/README.md"));
+    ASSERT_TRUE(leeme.open(QIODevice::ReadOnly));
+    const QStringList lineas = QString::fromUtf8(leeme.readAll()).split(u'\n');
+    qsizetype i = lineas.indexOf(QStringLiteral("    [Entidad]"));
+    ASSERT_GE(i, 0);
+    QByteArray bloque = "\r\n";
+    for (; i < lineas.size() && lineas[i].startsWith(QStringLiteral("    ")); ++i)
+        bloque += lineas[i].mid(4).toUtf8() + "\r\n";
+
+    crearUsuario(base->db(), QStringLiteral("ANA"), QStringLiteral("Clave1"), 1);
+    configurar(base->parametros());
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(bloque);
+    f.close();
+
+    QString oficina;
+    Robot r;
+    r.cuando(QStringLiteral("Inicio"), [&](QWidget *v) {
+        oficina = v->findChild<QLabel *>(QStringLiteral("lblOficina"))->text();
+        ingresarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"))(v);
+    });
+    auto w = ventana();
+    EXPECT_TRUE(w->Iniciar()) << textos();
+    EXPECT_TRUE(r.terminado());
+    EXPECT_EQ(oficina, QStringLiteral("Secretaría de Salud de Medellín"));
+    EXPECT_EQ(w->sesion().config.CodEntidad, QStringLiteral("05001"));
+}
+
 TEST_F(Shell, TresIngresosFallidosTerminanElPrograma)
 {
     crearUsuario(base->db(), QStringLiteral("OPER1"), QStringLiteral("Buena1"), 1);
@@ -225,6 +260,61 @@ TEST_F(Shell, TresIngresosFallidosTerminanElPrograma)
     EXPECT_FALSE(w->Iniciar());
     EXPECT_TRUE(r.terminado());
     EXPECT_TRUE(w->finalizado());
+}
+
+// The login and the password change say their limit, and a longer password,
+// typed or pasted, stays whole in the box and is refused with a message.
+TEST_F(Shell, ClaveLargaSeRechazaSinRecortarla)
+{
+    crearUsuario(base->db(), QStringLiteral("ANA"), QStringLiteral("Clave1"), 1);
+    const QString mensaje =
+        QStringLiteral("La contraseña admite máximo 8 caracteres y la digitada tiene 12. Digite una de 8 caracteres o menos.");
+    Inicio inicio(base->db(), Configuracion{});
+    inicio.show();
+    EXPECT_EQ(inicio.findChild<QLabel *>(QStringLiteral("lblMaximoClave"))->text(), QStringLiteral("Máximo 8 caracteres"));
+    auto *clave = inicio.findChild<QLineEdit *>(QStringLiteral("txtClave"));
+
+    ingresarComo(QStringLiteral("ANA"), QStringLiteral("Clave1Clave1"))(&inicio);
+    EXPECT_EQ(clave->text(), QStringLiteral("Clave1Clave1"));
+    ASSERT_FALSE(avisos().isEmpty());
+    EXPECT_EQ(avisos().last().texto, mensaje);
+    EXPECT_EQ(inicio.IntentosIngreso(), 0);
+    EXPECT_TRUE(inicio.isVisible());
+
+    // Pasted over the placeholder.
+    clave->clear();
+    QTest::keyClick(clave, Qt::Key_Backspace);
+    ASSERT_EQ(clave->text(), QStringLiteral("Contraseña"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Clave1Clave1"));
+    clave->setFocus();
+    QTest::keyClick(clave, Qt::Key_V, Qt::ControlModifier);
+    if (QGuiApplication::clipboard()->text() == QStringLiteral("Clave1Clave1")) {
+        EXPECT_EQ(clave->text(), QStringLiteral("Clave1Clave1"));
+        QTest::keyClick(clave, Qt::Key_Return);
+        EXPECT_EQ(avisos().last().texto, mensaje);
+        EXPECT_EQ(avisos().size(), 2);
+    }
+
+    Operador ana;
+    ana.CodUsuarioActual = QStringLiteral("ANA");
+    CambioClave ventanaClave(base->db(), ana);
+    ventanaClave.show();
+    auto *maximo = ventanaClave.findChild<QLabel *>(QStringLiteral("lblMaximoClave"));
+    EXPECT_EQ(maximo->text(), QStringLiteral("Las claves tienen máximo 8 caracteres."));
+    EXPECT_LE(maximo->fontMetrics().horizontalAdvance(maximo->text()), maximo->width());
+    const QString antes = base->db().escalar(QStringLiteral("SELECT Passw_Usuario FROM Usuario")).toString();
+    escribirEn(&ventanaClave, "txtUsuario", QStringLiteral("ANA"));
+    escribirEn(&ventanaClave, "txtClaveAct", QStringLiteral("Clave1"));
+    auto *nueva = ventanaClave.findChild<QLineEdit *>(QStringLiteral("txtClaveNva"));
+    nueva->setFocus();
+    QTest::keyClicks(nueva, QStringLiteral("Nueva12345"));
+    escribirEn(&ventanaClave, "txtClaveConf", QStringLiteral("Nueva12345"));
+    pulsar(&ventanaClave, "CmdAceptar");
+    EXPECT_EQ(nueva->text(), QStringLiteral("Nueva12345"));
+    EXPECT_EQ(avisos().last().texto, QStringLiteral("La nueva clave admite máximo 8 caracteres y la digitada tiene 10. "
+                                                    "Digite una de 8 caracteres o menos."));
+    EXPECT_TRUE(ventanaClave.isVisible());
+    EXPECT_EQ(base->db().escalar(QStringLiteral("SELECT Passw_Usuario FROM Usuario")).toString(), antes);
 }
 
 TEST_F(Shell, CategoriaSinPerfilSoloVeArchivoYAcercaDe)
