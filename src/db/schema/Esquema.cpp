@@ -128,6 +128,10 @@ QList<Migracion> todasLasMigraciones()
                        corregirGrupos298(ctx);
                    },
                    true};
+    // The public-health reports count a service by its municipality's
+    // regional: a database without any gets the departments as regionals.
+    m << Migracion{QStringLiteral("0049_regionales"), QStringLiteral("Una regional por departamento"),
+                   sembrarRegionales, true};
     return m;
 }
 

@@ -64,6 +64,9 @@ QList<Tabla> tablasSalud();       // public-health code and work tables
 void estructuraSalud(ContextoMigracion &ctx);
 void semillasSalud(ContextoMigracion &ctx);
 void corregirGrupos298(ContextoMigracion &ctx); // the revised 298 list over the earlier one
+// One regional per department, named after it, holding its municipalities;
+// only where no municipality has a regional and Regional is empty.
+void sembrarRegionales(ContextoMigracion &ctx);
 void estructuraCie9(ContextoMigracion &ctx); // groups of the older coding
 void semillasCie9(ContextoMigracion &ctx);
 Tabla tablaIndicadores();         // incidence and prevalence rows per operator

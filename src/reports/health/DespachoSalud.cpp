@@ -3,6 +3,7 @@
 #include "common/LocaleColombia.h"
 #include "common/Utilidades.h"
 #include "db/DbError.h"
+#include "reports/health/RegionalesSalud.h"
 
 #include <exception>
 
@@ -185,6 +186,14 @@ void DespacharReporte(ContextoReporteSalud &ctx, int posicion, const QDate &inic
     f.FechaInicioReporte = inicio;
     f.FechaFinReporte = fin;
 
+    // Without regionals the counts come out empty; say why before they do.
+    try {
+        const QString aviso = AvisoSinRegionales(ctx.db);
+        if (!aviso.isEmpty())
+            ctx.mensajes.mostrar(ctx.tituloAplicacion, aviso, InterfazMensajes::Icono::Advertencia);
+    } catch (const DbError &) {
+        // The report itself meets and reports the failing database.
+    }
     ejecutar(ctx, entradaDespacho(posicion), registro);
 
     if (f.CriterioTipoUsuario.isEmpty() || f.SeleccionTipoUsuario.isEmpty())

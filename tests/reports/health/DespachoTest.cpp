@@ -162,6 +162,21 @@ TEST_P(Despacho, SinProcedimientoOConFallaIgualQuedaEnReposo)
     EXPECT_TRUE(mensajesPrograma.llamadas()[1].texto.contains(QStringLiteral("otra falla")));
 }
 
+// Without any municipality in a regional the counts would come out empty:
+// the dispatch says so, naming what to fill, and the report still runs.
+TEST_P(Despacho, SinRegionalesLoDiceYNombraQueLlenar)
+{
+    db().ejecutar(QStringLiteral("UPDATE Municipio SET Num_Regional = NULL"));
+    despachar(1);
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    const QString texto = mensajes.llamadas()[0].texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Ningún municipio pertenece a una regional"))) << texto.toStdString();
+    for (const char *nombre : {"Regional", "Cod_Regional", "Descripcion_Regional", "Num_Regional", "Municipio"})
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(nombre))) << nombre;
+    EXPECT_EQ(mensajes.llamadas()[0].icono, InterfazMensajes::Icono::Advertencia);
+    EXPECT_EQ(corridas.size(), 1);
+}
+
 NORVANE_EN_AMBOS_MOTORES(Despacho);
 
 } // namespace
