@@ -273,8 +273,7 @@ class FrecuenciaBaseNueva : public PruebaBD
 
 TEST_P(FrecuenciaBaseNueva, HemorroidesEnElGrupo163)
 {
-    insertar("Regional (Cod_Regional, Descripcion_Regional)", {97, QStringLiteral("PRUEBA")});
-    db().ejecutar(QStringLiteral("UPDATE Municipio SET Num_Regional = 97 WHERE Cod_Municipio = '05001'"));
+    // Medellín is in its department's regional, as a new database ships it.
     insertar("Rips_Usuario (Remision, Origen_Rips, Tipo_Documento, Num_Documento, Tipo_Usuario, Edad, "
              "Tipo_Edad, Sexo, "
              "Cod_Departamento, Cod_Municipio, Zona)",
