@@ -30,6 +30,10 @@
 //       generates a submission and loads it by the general load and by the
 //       validate-only load, each into a fresh database in one run, and prints
 //       both rates, their ratio and each load's peak memory
+//   bench_cargue actualizar <postgresql:base>
+//       applies the pending schema upgrades to an existing database (one
+//       loaded by an older build) and prints each step's notices and the
+//       time it took
 //   bench_cargue recargar <N> [sqlite|postgresql] [fracción inválida]
 //       generates a submission, loads it into a fresh database and then
 //       loads it again into the same one, and prints both times and their
@@ -496,6 +500,93 @@ Resultado masiva(const QString &destino, const QString &control)
     return r;
 }
 
+#ifdef NORVANE_CON_LIBPQ
+PGconn *conectarPg(const QString &base)
+{
+    const ParametrosConexion p = bench::servidorBench(base);
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                    .arg(p.servidor).arg(p.puerto).arg(p.usuario, p.baseDatos)
+                                    .toUtf8();
+    PGconn *c = PQconnectdb(conninfo.constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        salida << "COPY: " << PQerrorMessage(c) << Qt::endl;
+        PQfinish(c);
+        return nullptr;
+    }
+    return c;
+}
+#endif
+
+// The rows the full load stored (the tables an empty database of the same
+// schema holds none of), read out of `origen` and written with COPY into
+// the program's own tables of the fresh database `destino`: only the
+// writing is timed.
+Resultado copiaPropias(Database &origen, const QString &destino)
+{
+    Resultado r;
+#ifdef NORVANE_CON_LIBPQ
+    QList<QPair<QString, QByteArray>> tablas;
+    {
+        QString error;
+        auto vacia = abrirBase(QStringLiteral("postgresql:") + destino, error);
+        if (!vacia) {
+            salida << error << Qt::endl;
+            return r;
+        }
+        for (const QString &t : origen.qsql().tables(QSql::Tables)) {
+            if (!esIdentificadorSeguro(t) ||
+                origen.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + t).toLongLong() == 0 ||
+                vacia->escalar(QStringLiteral("SELECT COUNT(*) FROM ") + t).toLongLong() > 0)
+                continue;
+            tablas.append({t, {}});
+        }
+    }
+    PGconn *c = conectarPg(origen.qsql().databaseName());
+    if (!c)
+        return r;
+    for (auto &[tabla, datos] : tablas) {
+        PGresult *res = PQexec(c, QStringLiteral("COPY %1 TO STDOUT").arg(tabla).toUtf8().constData());
+        PQclear(res);
+        char *bloque = nullptr;
+        int n;
+        while ((n = PQgetCopyData(c, &bloque, 0)) > 0) {
+            datos.append(bloque, n);
+            PQfreemem(bloque);
+            ++r.leidos;
+        }
+        while ((res = PQgetResult(c)))
+            PQclear(res);
+    }
+    PQfinish(c);
+    c = conectarPg(destino);
+    if (!c)
+        return r;
+    reiniciarPico();
+    QElapsedTimer t;
+    t.start();
+    PQclear(PQexec(c, "BEGIN"));
+    for (const auto &[tabla, datos] : std::as_const(tablas)) {
+        PGresult *res = PQexec(c, QStringLiteral("COPY %1 FROM STDIN").arg(tabla).toUtf8().constData());
+        PQclear(res);
+        PQputCopyData(c, datos.constData(), int(datos.size()));
+        PQputCopyEnd(c, nullptr);
+        while ((res = PQgetResult(c))) {
+            if (PQresultStatus(res) != PGRES_COMMAND_OK)
+                salida << "COPY " << tabla << ": " << PQerrorMessage(c) << Qt::endl;
+            PQclear(res);
+        }
+        r.porArchivo << QStringLiteral("%1: %2 bytes").arg(tabla, -28).arg(datos.size());
+    }
+    PQclear(PQexec(c, "COMMIT"));
+    r.segundos = double(t.nsecsElapsed()) / 1e9;
+    PQfinish(c);
+#else
+    Q_UNUSED(origen);
+    Q_UNUSED(destino);
+#endif
+    return r;
+}
+
 void imprimir(const char *que, const Resultado &r)
 {
     salida << que << ": " << r.leidos << " líneas en " << QString::number(r.segundos, 'f', 2) << " s, "
@@ -623,6 +714,23 @@ int main(int argc, char **argv)
                 imprimir("Cargue", cargar(*db, a[2]));
             return 0;
         }
+        if (orden == u"actualizar" && a.size() >= 3) {
+            auto ap = Database::abrir(bench::parametrosBench(a[2]));
+            if (!ap.db) {
+                salida << ap.detalle << Qt::endl;
+                return 1;
+            }
+            QElapsedTimer t;
+            t.start();
+            OpcionesMigracion o;
+            o.avance = [&t](const QString &texto) {
+                salida << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s  " << texto << Qt::endl;
+            };
+            const ResultadoMigracion m = ActualizarEsquema(*ap.db, migracionesDelSistema(), o);
+            salida << (m.ok ? m.aplicadas.join(QStringLiteral(", ")) : m.error) << ": "
+                   << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+            return m.ok ? 0 : 1;
+        }
         if ((orden == u"comparar" || orden == u"cifras" || orden == u"recargar" || orden == u"consolidado" ||
              orden == u"validar" || orden == u"sinControl") &&
             a.size() >= 3) {
@@ -663,21 +771,34 @@ int main(int argc, char **argv)
                 salida << "Razón cargue/base: " << QString::number(tasa(rc) / tasa(rb) * 100, 'f', 1) << " %"
                        << Qt::endl;
             } else if (orden == u"cifras") {
-                Resultado rm, rb, rc;
+                Resultado rm, rb, rc, rp;
                 if (!m.medir("masiva", [&](Database &) {}) ||
                     !m.medir("base", [&](Database &db) { rb = base(db, m.control); }) ||
-                    !m.medir("cargue", [&](Database &db) { rc = cargar(db, m.control); }))
+                    !m.medir("cargue", [&](Database &db) {
+                        rc = cargar(db, m.control);
+                        // The same rows again with COPY into the program's own tables.
+                        if (m.pg) {
+                            m.bases << m.destino("propias");
+                            rp = copiaPropias(db, m.destino("propias").mid(11));
+                        }
+                    }))
                     return 1;
                 // The bulk path runs on a connection of its own.
                 rm = masiva(m.destino("masiva"), m.control);
                 m.encabezado();
                 imprimir("Ruta masiva de la base (tablas de texto sin índices)", rm);
+                if (m.pg)
+                    imprimir("COPY de las filas del cargue a las tablas del programa", rp);
                 imprimir("Línea base (inserciones preparadas, sin validación)", rb);
                 imprimir("Cargue completo (validación, control de duplicados)", rc);
                 salida << "Razón cargue/masiva: " << QString::number(tasa(rc) / tasa(rm) * 100, 'f', 1)
                        << " %, cargue/base: " << QString::number(tasa(rc) / tasa(rb) * 100, 'f', 1)
-                       << " %, base/masiva: " << QString::number(tasa(rb) / tasa(rm) * 100, 'f', 1) << " %"
-                       << Qt::endl;
+                       << " %, base/masiva: " << QString::number(tasa(rb) / tasa(rm) * 100, 'f', 1) << " %";
+                // By time: the copy carries the stored rows, not the lines read.
+                if (m.pg && rp.segundos > 0)
+                    salida << ", cargue/COPY a las tablas del programa (tiempo): "
+                           << QString::number(rp.segundos / rc.segundos * 100, 'f', 1) << " %";
+                salida << Qt::endl;
             } else {
                 Resultado primera, segunda;
                 if (!m.medir("recarga", [&](Database &db) {

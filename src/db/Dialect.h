@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace norvane {
@@ -45,6 +46,17 @@ public:
     virtual QString columnaIdentidad() const = 0;
     // Statements run once before the first table is created.
     virtual QStringList preparacionEsquema() const { return {}; }
+    // Makes sure the database can hold tipoTexto() columns (run before any
+    // upgrade step); throws, with the reason in Spanish, where it cannot.
+    virtual void prepararTextos(const Database &db) const { Q_UNUSED(db); }
+    // Brings the text columns of an existing database to the form
+    // tipoTexto() declares, keeping every row; `avance` hears of each table
+    // as it is rewritten.
+    virtual void convertirTextos(const Database &db, const std::function<void(const QString &)> &avance) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(avance);
+    }
     // Statements that keep two sessions from upgrading the schema at once
     // (taken before the applied migrations are read, released at the end);
     // empty where the engine's own locking suffices.
@@ -65,6 +77,10 @@ public:
     // Server do by default.
     virtual QString nulosPrimero(const QString &item) const { return item; }
     virtual QString longitud(const QString &expr) const { return QStringLiteral("LENGTH(") + expr + u')'; }
+    // The condition that a text expression matches a bound LIKE pattern
+    // (one "?"), letters compared as the text columns compare them; escape
+    // takes the pattern's next character literally.
+    virtual QString coincidePatron(const QString &expr, QChar escape) const;
     // Days from a to b (b - a) for two date expressions.
     virtual QString diasEntre(const QString &a, const QString &b) const = 0;
     // The date of a date or date-and-time expression, comparable with

@@ -72,7 +72,8 @@ ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &
     return r;
 }
 
-BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo)
+BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo,
+                             const std::function<void(const QString &)> &avance)
 {
     BaseAbierta b;
     ParametrosConexion p = ParametrosConexion::desde(cfg);
@@ -85,7 +86,9 @@ BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo)
         b.detalle = ap.detalle;
         return b;
     }
-    const ResultadoMigracion m = ActualizarEsquema(*ap.db);
+    OpcionesMigracion opciones;
+    opciones.avance = avance;
+    const ResultadoMigracion m = ActualizarEsquema(*ap.db, migracionesDelSistema(), opciones);
     if (!m.ok) {
         b.fallaEsquema = true;
         b.mensaje = m.error;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace norvane {
@@ -45,6 +46,8 @@ struct BaseAbierta
 // migrations (on a new, empty server database that builds the schema and the
 // code tables). With crearArchivo, a missing embedded database file is
 // created (and removed again if its schema cannot be built).
-BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo = false);
+// `avance` hears what a long upgrade step is doing.
+BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo = false,
+                             const std::function<void(const QString &)> &avance = {});
 
 } // namespace norvane

@@ -100,8 +100,11 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
     QString actual = QStringLiteral("preparación");
     try {
         BloqueoEsquema bloqueo(db);
+        bool preparada = false;
         if (!db.existeTabla(kTablaVersion)) {
             Transaccion t(db, "versión del esquema");
+            db.dialecto().prepararTextos(db);
+            preparada = true;
             for (const QString &sql : db.dialecto().preparacionEsquema())
                 db.ejecutar(sql, {}, "preparación del esquema");
             for (const QString &sql : ddlCrearTabla(tablaVersion(), db.dialecto()))
@@ -110,6 +113,15 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
         }
         const QStringList hechas = migracionesAplicadas(db);
         r.baseNueva = hechas.isEmpty();
+        // Any step may create text columns: what they need comes first.
+        for (const Migracion &m : lista)
+            if (!preparada && !hechas.contains(m.id, Qt::CaseInsensitive) &&
+                !(m.esSemilla && opciones.omitirSemillas)) {
+                Transaccion t(db, "preparación del esquema");
+                db.dialecto().prepararTextos(db);
+                t.confirmar();
+                break;
+            }
         for (const Migracion &m : lista) {
             if (hechas.contains(m.id, Qt::CaseInsensitive))
                 continue;
@@ -126,7 +138,7 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
                     .toInt()
                 > 0)
                 continue;
-            ContextoMigracion ctx(db);
+            ContextoMigracion ctx(db, opciones.avance);
             m.aplicar(ctx);
             db.ejecutar(QStringLiteral("INSERT INTO Version_Esquema (Id, Descripcion, Fecha_Aplicacion) VALUES (?, ?, ?)"),
                         {m.id, m.descripcion, db.dialecto().valorFechaHora(QDateTime::currentDateTime())},

@@ -14,7 +14,10 @@ namespace norvane {
 class ContextoMigracion
 {
 public:
-    explicit ContextoMigracion(const Database &db) : m_db(db) {}
+    explicit ContextoMigracion(const Database &db, std::function<void(const QString &)> avance = {})
+        : m_db(db), m_avance(std::move(avance))
+    {
+    }
 
     const Database &db() const { return m_db; }
     const Dialect &dialecto() const { return m_db.dialecto(); }
@@ -23,9 +26,16 @@ public:
     void crearIndice(const QString &tabla, const Indice &i) const;
     void agregarColumna(const QString &tabla, const Columna &c) const;
     void ejecutar(const QString &sql, const QVariantList &valores = {}) const;
+    // Tells the operator what a long step is doing.
+    void avisar(const QString &texto) const
+    {
+        if (m_avance)
+            m_avance(texto);
+    }
 
 private:
     const Database &m_db;
+    std::function<void(const QString &)> m_avance;
 };
 
 // One forward step of the schema, applied once per database in list order
@@ -52,6 +62,8 @@ struct ResultadoMigracion
 struct OpcionesMigracion
 {
     bool omitirSemillas = false;
+    // Hears what a long step is doing (a table being rewritten).
+    std::function<void(const QString &)> avance;
 };
 
 // Applies the pending migrations, each in its own transaction: a failure

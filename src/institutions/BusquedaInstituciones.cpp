@@ -43,11 +43,11 @@ ResultadoBusqueda ConsultaIPS(const Database &db, const FiltroInstituciones &fil
     if (filtro.excluirCodigoCeros)
         sql += QStringLiteral(" AND Cod_Institucion <> '000000'");
     if (!filtro.nombre.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND Nombre_Institucion LIKE ? ESCAPE '!'");
+        sql += QStringLiteral(" AND ") + db.dialecto().coincidePatron(QStringLiteral("Nombre_Institucion"), u'!');
         valores << patronContiene(filtro.nombre);
     }
     if (!filtro.codigo.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND Cod_Institucion LIKE ? ESCAPE '!'");
+        sql += QStringLiteral(" AND ") + db.dialecto().coincidePatron(QStringLiteral("Cod_Institucion"), u'!');
         valores << patronContiene(filtro.codigo);
     }
     sql += QStringLiteral(" ORDER BY Nombre_Institucion, Cod_Institucion");

@@ -45,7 +45,7 @@ QList<RemisionListada> BuscarRemisiones(const Database &db, FiltroRemisiones fil
     }
     QVariantList valores{codInstitucion.trimmed()};
     if (!fragmento.isEmpty()) {
-        sql += QStringLiteral(" AND Cod_Remision LIKE ? ESCAPE '!'");
+        sql += QStringLiteral(" AND ") + db.dialecto().coincidePatron(QStringLiteral("Cod_Remision"), u'!');
         valores << patronLike(fragmento);
     }
     sql += QStringLiteral(" ORDER BY Fecha_Reporte, Cod_Remision, Remision");

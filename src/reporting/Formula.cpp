@@ -584,7 +584,7 @@ private:
         Expr e;
         e.clase = Clase::Condicion;
         e.pos = pos;
-        e.sql = u'(' + a.sql + QStringLiteral(" LIKE ? ESCAPE '!')");
+        e.sql = u'(' + m_dialecto->coincidePatron(a.sql, u'!') + u')';
         e.valores = a.valores;
         e.valores << sqlPatron;
         e.escrito = escritoEntre(pos);

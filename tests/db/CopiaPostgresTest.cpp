@@ -25,10 +25,10 @@ protected:
         if (!CopiaPostgres::disponible())
             GTEST_SKIP() << "Compilado sin libpq";
         for (const char *tabla : {"Copia_Ligada", "Copia_Copiada"})
-            db().ejecutar(QStringLiteral("CREATE TABLE %1 (n INTEGER, texto CITEXT, corto VARCHAR(5), entero BIGINT, "
+            db().ejecutar(QStringLiteral("CREATE TABLE %1 (n INTEGER, texto %2, corto VARCHAR(5), entero BIGINT, "
                                          "marca SMALLINT, real_ DOUBLE PRECISION, numero NUMERIC, "
                                          "dinero NUMERIC(15,2), fecha DATE)")
-                              .arg(QLatin1String(tabla)));
+                              .arg(QLatin1String(tabla), db().dialecto().tipoTexto(0)));
         copia = CopiaPostgres::crear(db(), u"Copia_Copiada"_qs, kColumnas, kColumnas, kColumnas);
         ASSERT_TRUE(copia);
     }

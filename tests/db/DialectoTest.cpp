@@ -114,7 +114,11 @@ TEST_P(Dialecto, LimitarYTablaTemporal)
 TEST_P(Dialecto, TextosSinDistinguirMayusculas)
 {
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT Id FROM Prueba_Fechas WHERE Codigo = ?"), {QStringLiteral("ABC")}).toInt(), 1);
-    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Fechas WHERE Codigo LIKE ?"), {QStringLiteral("X%")}).toInt(), 1);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Fechas WHERE ") +
+                               db().dialecto().coincidePatron(QStringLiteral("Codigo"), u'!'),
+                           {QStringLiteral("X%")})
+                  .toInt(),
+              1);
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(DISTINCT Codigo) FROM Prueba_Fechas WHERE Codigo IN (?, ?)"),
                            {QStringLiteral("abc"), QStringLiteral("ABC")})
                   .toInt(),
@@ -144,6 +148,97 @@ TEST_P(Dialecto, OrdenBinarioConNulosPrimero)
         while (q.next())
             orden << (q.value(0).isNull() ? QStringLiteral("<nulo>") : q.value(0).toString());
         EXPECT_EQ(orden.join(u' '), QStringLiteral("<nulo> A B N a a-2 a1 b Ñ ñ")) << columna;
+    }
+}
+
+// Joins, groups, look-ups and patterns fold letter case over texts stored as
+// typed; letters outside ASCII fold on PostgreSQL only (SQLite's NOCASE and
+// LIKE fold ASCII alone), and accents always count.
+TEST_P(Dialecto, TextosQueDifierenEnMayusculas)
+{
+    const Dialect &d = db().dialecto();
+    const bool pg = GetParam() != MotorPrueba::SQLite;
+    db().ejecutar(QStringLiteral("CREATE TABLE Prueba_Claves (Codigo %1)").arg(d.tipoTexto(10)));
+    db().ejecutar(QStringLiteral("CREATE TABLE Prueba_Valores (Codigo %1, Valor %2)").arg(d.tipoTexto(10), d.tipoEntero()));
+    for (const QString &c : {u"abc"_qs, u"Ñandú"_qs})
+        db().ejecutar(QStringLiteral("INSERT INTO Prueba_Claves VALUES (?)"), {c});
+    const QStringList valores{u"ABC"_qs, u"aBc"_qs, u"ÑANDÚ"_qs, u"ñandu"_qs};
+    for (int i = 0; i < valores.size(); ++i)
+        db().ejecutar(QStringLiteral("INSERT INTO Prueba_Valores VALUES (?, ?)"), {valores[i], i + 1});
+
+    auto enteros = [this](const QString &sql, const QVariantList &v = {}) {
+        SqlQuery q(db(), sql);
+        q.bindTodos(v).exec();
+        QList<int> r;
+        while (q.next())
+            r << q.value(0).toInt();
+        return r;
+    };
+    EXPECT_EQ(enteros(QStringLiteral("SELECT V.Valor FROM Prueba_Claves C JOIN Prueba_Valores V ON V.Codigo = C.Codigo "
+                                     "ORDER BY V.Valor")),
+              pg ? QList<int>({1, 2, 3}) : QList<int>({1, 2}));
+    EXPECT_EQ(enteros(QStringLiteral("SELECT COUNT(*) FROM Prueba_Valores GROUP BY Codigo ORDER BY COUNT(*) DESC")),
+              QList<int>({2, 1, 1}));
+    {
+        SqlQuery q(db(), QStringLiteral("SELECT Codigo FROM Prueba_Valores ORDER BY Valor"));
+        q.exec();
+        QStringList guardados;
+        while (q.next())
+            guardados << q.value(0).toString();
+        EXPECT_EQ(guardados, valores);
+    }
+    const struct
+    {
+        const char *sql;
+        const char16_t *valor;
+        QList<int> pg, sqlite;
+    } casos[] = {
+        {"Codigo = ?", u"abc", {1, 2}, {1, 2}},
+        {"Codigo = ?", u"ñandú", {3}, {}},
+        {"Codigo = ?", u"ÑANDU", {4}, {}},
+        {"Codigo IN (?)", u"ÑaNdÚ", {3}, {3}},
+        {"", u"ÑAN%", {3, 4}, {3}},
+        {"", u"ñan%", {3, 4}, {4}},
+        {"", u"%dú", {3}, {}},
+        {"", u"%DU", {4}, {4}},
+        {"", u"_b_", {1, 2}, {1, 2}},
+    };
+    for (const auto &c : casos) {
+        const QString condicion = *c.sql ? QString::fromLatin1(c.sql) : d.coincidePatron(QStringLiteral("Codigo"), u'!');
+        SCOPED_TRACE(condicion.toStdString() + " " + QString::fromUtf16(c.valor).toStdString());
+        EXPECT_EQ(enteros(QStringLiteral("SELECT Valor FROM Prueba_Valores WHERE ") + condicion +
+                              QStringLiteral(" ORDER BY Valor"),
+                          {QString::fromUtf16(c.valor)}),
+                  pg ? c.pg : c.sqlite);
+    }
+}
+
+// Where PostgreSQL's fold departs from lower(), which CITEXT compared: the
+// collation takes compatibility forms (full-width letters, ligatures, final
+// sigma), canonically equivalent spellings and ignorable characters as the
+// same text, and no longer takes the dotted capital I for "i".
+TEST_P(Dialecto, PlegadoDeLetrasFueraDeAscii)
+{
+    if (GetParam() == MotorPrueba::SQLite)
+        GTEST_SKIP() << "SQLite pliega solo ASCII";
+    const struct
+    {
+        const char16_t *a, *b;
+        bool iguales;
+    } casos[] = {
+        {u"ñ", u"Ñ", true},         {u"é", u"É", true},       {u"e", u"É", false},
+        {u"straße", u"STRASSE", false}, {u"Ａ", u"a", true},   {u"ﬁ", u"FI", true},
+        {u"ς", u"Σ", true},         {u"Å", u"A\u030A", true}, {u"a\u00ADb", u"ab", true},
+        {u"i", u"İ", false},
+    };
+    db().ejecutar(QStringLiteral("CREATE TABLE Prueba_Plegado (A %1, B %1)").arg(db().dialecto().tipoTexto(10)));
+    for (const auto &c : casos) {
+        const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
+        SCOPED_TRACE(a.toStdString() + " / " + b.toStdString());
+        db().ejecutar(QStringLiteral("DELETE FROM Prueba_Plegado"));
+        db().ejecutar(QStringLiteral("INSERT INTO Prueba_Plegado VALUES (?, ?)"), {a, b});
+        EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Plegado WHERE A = B")).toInt(), c.iguales ? 1 : 0);
+        EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Plegado WHERE A = ?"), {b}).toInt(), c.iguales ? 1 : 0);
     }
 }
 

@@ -201,6 +201,59 @@ TEST_P(EsquemaMotores, CodigosSembradosSinDistinguirMayusculas)
     }
 }
 
+// A database whose texts are CITEXT (PostgreSQL before collations) is brought
+// to the collation in place: every row stays as typed, rows that differ only
+// by case stay apart and still compare equal, views and unique indexes keep
+// working, and each rewritten table is told. A new database has no CITEXT.
+TEST_P(EsquemaMotores, TextosSinCitextConservanLasFilas)
+{
+    const bool pg = GetParam() != MotorPrueba::SQLite;
+    const QString contarCitext = QStringLiteral(
+        "SELECT COUNT(*) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n "
+        "ON n.oid = c.relnamespace JOIN pg_type t ON t.oid = a.atttypid WHERE n.nspname = current_schema() "
+        "AND t.typname = 'citext'");
+    QString viejo = db().dialecto().tipoTexto(20);
+    if (pg) {
+        EXPECT_EQ(db().escalar(contarCitext).toInt(), 0);
+        db().ejecutar(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        viejo = QStringLiteral("CITEXT");
+    }
+    db().ejecutar(QStringLiteral("CREATE TABLE Prueba_Vieja (Id INTEGER, Codigo %1, Nombre %1)").arg(viejo));
+    db().ejecutar(QStringLiteral("CREATE INDEX IX_Prueba_Vieja ON Prueba_Vieja (Codigo)"));
+    db().ejecutar(QStringLiteral("CREATE TABLE Prueba_Unica (Codigo %1 PRIMARY KEY)").arg(viejo));
+    db().ejecutar(QStringLiteral("CREATE VIEW Prueba_Vista AS SELECT V.Codigo, COUNT(*) AS N FROM Prueba_Vieja V "
+                                 "JOIN Prueba_Unica U ON U.Codigo = V.Codigo GROUP BY V.Codigo"));
+    const QStringList codigos{u"abc"_qs, u"ABC"_qs, u"Abc"_qs, u"Ñandú"_qs};
+    for (int i = 0; i < codigos.size(); ++i)
+        db().ejecutar(QStringLiteral("INSERT INTO Prueba_Vieja VALUES (?, ?, ?)"), {i, codigos[i], QString(codigos[i] + u" x")});
+    for (const QString &c : {u"aBC"_qs, u"ñANDÚ"_qs})
+        db().ejecutar(QStringLiteral("INSERT INTO Prueba_Unica VALUES (?)"), {c});
+    db().ejecutar(QStringLiteral("DELETE FROM Version_Esquema WHERE Id = ?"), {u"0051_textos_sin_citext"_qs});
+
+    OpcionesMigracion o;
+    o.omitirSemillas = true;
+    QStringList avisos;
+    o.avance = [&avisos](const QString &t) { avisos << t; };
+    const ResultadoMigracion r = ActualizarEsquema(db(), migracionesDelSistema(), o);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.aplicadas, QStringList{u"0051_textos_sin_citext"_qs});
+    if (pg) {
+        EXPECT_EQ(db().escalar(contarCitext).toInt(), 0);
+        EXPECT_TRUE(avisos.filter(u"prueba_vieja"_qs).size() == 1) << avisos.join(u'\n').toStdString();
+    }
+
+    SqlQuery q(db(), QStringLiteral("SELECT Codigo, Nombre FROM Prueba_Vieja ORDER BY Id"));
+    q.exec();
+    QStringList guardados;
+    while (q.next())
+        guardados << q.value(0).toString() + u'|' + q.value(1).toString();
+    EXPECT_EQ(guardados, QStringList({u"abc|abc x"_qs, u"ABC|ABC x"_qs, u"Abc|Abc x"_qs, u"Ñandú|Ñandú x"_qs}));
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Vieja WHERE Codigo = ?"), {u"aBc"_qs}).toInt(), 3);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT N FROM Prueba_Vista WHERE Codigo = ?"), {u"ABC"_qs}).toInt(), 3);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Vista")).toInt(), pg ? 2 : 1);
+    EXPECT_THROW(db().ejecutar(QStringLiteral("INSERT INTO Prueba_Unica VALUES (?)"), {u"ABC"_qs}), DbError);
+}
+
 NORVANE_EN_AMBOS_MOTORES(EsquemaMotores);
 
 // The positional writers of the loads fill these tables: their column counts

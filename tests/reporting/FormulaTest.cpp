@@ -270,4 +270,28 @@ TEST_P(FormulaEnBase, SeleccionaLasMismasFilasEnCadaMotor)
     EXPECT_EQ(ids(campo + LiteralFormula(QStringLiteral("x' or '1' = '1"))), QList<int>{});
 }
 
+// «like» folds case as the columns compare: Ñ/ñ and accented capitals on
+// PostgreSQL, ASCII alone on SQLite; accents always count.
+TEST_P(FormulaEnBase, LikeConEnesYTildes)
+{
+    db().ejecutar(QStringLiteral("INSERT INTO Prueba_Formula (Id, Codigo) VALUES (?, ?), (?, ?)"),
+                  {5, u"Ñandú"_qs, 6, u"ñandu"_qs});
+    const bool pg = GetParam() != prueba::MotorPrueba::SQLite;
+    const struct
+    {
+        const char *formula;
+        QList<int> pg, sqlite;
+    } casos[] = {
+        {"{Prueba_Formula.Codigo} like 'Ñan*'", {5, 6}, {5}},
+        {"{Prueba_Formula.Codigo} like 'ñAN*'", {5, 6}, {6}},
+        {"{Prueba_Formula.Codigo} like '*DÚ'", {5}, {}},
+        {"{Prueba_Formula.Codigo} like '*du'", {6}, {6}},
+        {"{Prueba_Formula.Codigo} like '?and?'", {5, 6}, {5, 6}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.formula);
+        EXPECT_EQ(ids(QString::fromUtf8(c.formula)), pg ? c.pg : c.sqlite);
+    }
+}
+
 NORVANE_EN_AMBOS_MOTORES(FormulaEnBase);

@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -279,7 +280,21 @@ bool MDIMain::Iniciar()
 bool MDIMain::conectar()
 {
     // The schema is brought up to date here, before the login that reads it.
-    BaseAbierta b = AbrirYActualizar(m_sesion.config);
+    // A step that rewrites tables may take minutes: it says what it is doing.
+    std::unique_ptr<QProgressDialog> avance;
+    BaseAbierta b = AbrirYActualizar(m_sesion.config, false, [&avance, this](const QString &texto) {
+        if (!avance) {
+            avance = std::make_unique<QProgressDialog>(this);
+            avance->setWindowTitle(kTituloMensajes);
+            avance->setCancelButton(nullptr);
+            avance->setRange(0, 0);
+            avance->setMinimumDuration(0);
+        }
+        avance->setLabelText(texto);
+        avance->show();
+        QCoreApplication::processEvents();
+    });
+    avance.reset();
     restaurarCursor();
     if (b.fallaEsquema) {
         errorInicio(b.mensaje);

@@ -132,6 +132,11 @@ QList<Migracion> todasLasMigraciones()
     // regional: a database without any gets the departments as regionals.
     m << Migracion{QStringLiteral("0049_regionales"), QStringLiteral("Una regional por departamento"),
                    sembrarRegionales, true};
+    // Case-insensitive texts on PostgreSQL by collation instead of CITEXT.
+    m << Migracion{QStringLiteral("0051_textos_sin_citext"), QStringLiteral("Textos sin distinción de mayúsculas"),
+                   [](ContextoMigracion &ctx) {
+                       ctx.dialecto().convertirTextos(ctx.db(), [&ctx](const QString &t) { ctx.avisar(t); });
+                   }};
     return m;
 }
 

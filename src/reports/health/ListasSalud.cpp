@@ -94,8 +94,9 @@ ListaFiltro BuscarDiagnosticos(const Database &db, const QString &texto)
     QString patron = texto.trimmed().toUpper();
     patron.replace(u'\\', QStringLiteral("\\\\")).replace(u'_', QStringLiteral("\\_"));
     return leer(db,
-                QStringLiteral("SELECT Cod_Dx, Nombre_Dx FROM Diagnostico WHERE UPPER(Nombre_Dx) LIKE ? ESCAPE '\\' "
-                               "ORDER BY Nombre_Dx"),
+                QStringLiteral("SELECT Cod_Dx, Nombre_Dx FROM Diagnostico WHERE ") +
+                    db.dialecto().coincidePatron(QStringLiteral("UPPER(Nombre_Dx)"), u'\\') +
+                    QStringLiteral(" ORDER BY Nombre_Dx"),
                 {QString(u'%' + patron + u'%')}, {},
                 [](const SqlQuery &q) { return EntradaLista{q.value(1).toString(), q.value(0).toString()}; });
 }
