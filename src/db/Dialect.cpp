@@ -175,11 +175,23 @@ void PostgresDialect::prepararTextos(const Database &db) const
         throw std::runtime_error(
             "el servidor PostgreSQL no tiene ICU, que el programa necesita para comparar los textos sin distinguir "
             "mayúsculas de minúsculas: instale un PostgreSQL compilado con ICU (el de Debian lo trae)");
-    db.ejecutar(QStringLiteral("CREATE COLLATION IF NOT EXISTS sin_mayusculas "
-                               "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)"),
-                {}, "preparación del esquema");
-    db.ejecutar(QStringLiteral("CREATE COLLATION IF NOT EXISTS minusculas_icu (provider = icu, locale = 'und')"), {},
-                "preparación del esquema");
+    // Made where the tables are, once (asked first: the server tells of
+    // each one that is already there).
+    const struct
+    {
+        const char *nombre, *sql;
+    } colaciones[] = {
+        {"sin_mayusculas",
+         "CREATE COLLATION sin_mayusculas (provider = icu, locale = 'und-u-ks-level2', deterministic = false)"},
+        {"minusculas_icu", "CREATE COLLATION minusculas_icu (provider = icu, locale = 'und')"},
+    };
+    for (const auto &c : colaciones)
+        if (db.escalar(QStringLiteral("SELECT COUNT(*) FROM pg_collation WHERE collname = ? "
+                                      "AND collnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())"),
+                       {QString::fromLatin1(c.nombre)}, "preparación del esquema")
+                .toLongLong()
+            == 0)
+            db.ejecutar(QString::fromLatin1(c.sql), {}, "preparación del esquema");
 }
 
 void PostgresDialect::convertirTextos(const Database &db, const std::function<void(const QString &)> &avance) const

@@ -169,7 +169,12 @@ TEST_P(SemillasSalud, GruposYPoblacion)
         EXPECT_FALSE(q.value(2).toString().isEmpty()) << c.codigo;
     }
     // U codes belong to none of the 21 groups.
-    EXPECT_EQ(escalar("SELECT COUNT(*) FROM Diagnostico WHERE Cod_Dx LIKE 'U%' AND Grupo17 IS NOT NULL").toInt(), 0);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Diagnostico WHERE ") +
+                               db().dialecto().coincidePatron(QStringLiteral("Cod_Dx"), u'!') +
+                               QStringLiteral(" AND Grupo17 IS NOT NULL"),
+                           {QStringLiteral("U%")})
+                  .toInt(),
+              0);
     EXPECT_EQ(escalar("SELECT Hombre_Urbana + Hombre_Rural + Mujer_Urbana + Mujer_Rural FROM PoblacionDANE "
                       "WHERE Cod_Municipio = '05001' AND Ano = 2018")
                   .toLongLong(),
