@@ -579,6 +579,7 @@ Resultado copiaPropias(Database &origen, const QString &destino)
     }
     PQclear(PQexec(c, "COMMIT"));
     r.segundos = double(t.nsecsElapsed()) / 1e9;
+    r.picoMB = picoMB();
     PQfinish(c);
 #else
     Q_UNUSED(origen);

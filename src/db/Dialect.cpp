@@ -130,7 +130,8 @@ public:
         return QStringLiteral("(CAST(") + b + QStringLiteral(" AS DATE) - CAST(") + a + QStringLiteral(" AS DATE))");
     }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("to_char(") + e + QStringLiteral(", 'DD/MM/YYYY')"); }
-    // CITEXT and VARCHAR alike, whatever the database's collation.
+    // The explicit collation overrides the case-insensitive one of the text
+    // columns; hours (VARCHAR) and untyped literals go as text too.
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(")::text COLLATE \"C\""); }
     QString nulosPrimero(const QString &item) const override { return item + QStringLiteral(" NULLS FIRST"); }
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT LOCALTIMESTAMP(0)"); }
