@@ -74,7 +74,7 @@ TEST_P(ReferenciaRevisada, BaseNuevaTraeLasListasRevisadas)
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Dx298Grupos WHERE Cod298 = 901"), 0);
     EXPECT_EQ(nombreGrupo(163), QStringLiteral("Hemorroides"));
     EXPECT_EQ(nombreGrupo(1), QStringLiteral("Cólera"));
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Dx298Grupos WHERE Descripcion LIKE 'Grupo %'"), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Dx298Grupos WHERE SUBSTR(Descripcion, 1, 6) = 'Grupo '"), 0);
     const struct
     {
         const char *dx, *grupo;

@@ -204,8 +204,8 @@ TEST_P(ReportesIndicadores, DepartamentoDeCadaFila)
                                     {kOperador, codigo})
                     .toInt();
             };
-            EXPECT_EQ(filas("Cod_Municipio LIKE '05%' AND TotalDepto <> 1800"), 0);
-            EXPECT_GT(filas("Cod_Municipio LIKE '05%'"), 0);
+            EXPECT_EQ(filas("SUBSTR(Cod_Municipio, 1, 2) = '05' AND TotalDepto <> 1800"), 0);
+            EXPECT_GT(filas("SUBSTR(Cod_Municipio, 1, 2) = '05'"), 0);
             EXPECT_EQ(filas("Cod_Municipio = '68001' AND TotalDepto = 10000"), 1);
         }
     }
