@@ -91,52 +91,30 @@ bool esControl(char16_t c)
 
 const QByteArray kMarcaUtf8("\xEF\xBB\xBF");
 
-} // namespace
-
-bool LectorLineas::elegirCodificacion()
+// True when the bytes are valid UTF-8.
+bool esUtf8(QByteArrayView bytes)
 {
-    // Blocks cut at a sequence's boundary carry its start into the next.
-    QByteArray resto;
-    bool multibyte = false;
-    for (;;) {
-        QByteArray bloque = m_archivo.read(kBloque);
-        if (bloque.isEmpty()) {
-            if (m_archivo.error() != QFileDevice::NoError) {
-                m_error = m_archivo.errorString();
-                return false;
-            }
-            break;
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        if (b[i] < 0x80) {
+            ++i;
+            continue;
         }
-        if (!resto.isEmpty())
-            bloque.prepend(resto);
-        resto.clear();
-        const auto *b = reinterpret_cast<const unsigned char *>(bloque.constData());
-        const qsizetype n = bloque.size();
-        for (qsizetype i = 0; i < n;) {
-            if (b[i] < 0x80) {
-                ++i;
-                continue;
-            }
-            const int largo = largoUtf8(b, i, n);
-            if (largo == 0) {
-                m_utf8 = false;
-                return m_archivo.seek(0);
-            }
-            if (largo < 0) {
-                resto = bloque.mid(i);
-                break;
-            }
-            multibyte = true;
-            i += largo;
-        }
+        const int largo = largoUtf8(b, i, n);
+        if (largo <= 0)
+            return false;
+        i += largo;
     }
-    m_utf8 = multibyte && resto.isEmpty();
-    return m_archivo.seek(0);
+    return true;
 }
+
+} // namespace
 
 QString LectorLineas::decodificar(QByteArrayView bytes) const
 {
-    QString s = m_utf8 ? QString::fromUtf8(bytes) : DesdeWindows1252(bytes);
+    // Line by line: one stray byte spoils only its own line's names.
+    QString s = esUtf8(bytes) ? QString::fromUtf8(bytes) : DesdeWindows1252(bytes);
     qsizetype k = 0;
     while (k < s.size() && !esControl(s.at(k).unicode()))
         ++k;
@@ -153,15 +131,8 @@ bool LectorLineas::abrir(const QString &ruta)
     m_fin = false;
     m_numero = 0;
     m_error.clear();
-    m_utf8 = false;
     if (!m_archivo.open(QIODevice::ReadOnly)) {
         m_error = m_archivo.errorString();
-        return false;
-    }
-    if (!elegirCodificacion()) {
-        if (m_error.isEmpty())
-            m_error = m_archivo.errorString();
-        m_archivo.close();
         return false;
     }
     // The byte-order mark is no text of the first line.

@@ -13,8 +13,8 @@ QString DesdeWindows1252(QByteArrayView bytes);
 QByteArray AWindows1252(QStringView texto);
 
 // Reads a RIPS text file line by line without holding it whole: a leading
-// byte-order mark is skipped; the bytes are decoded as UTF-8 when the whole
-// file is valid UTF-8 with multi-byte sequences, else as Windows-1252; CR LF,
+// byte-order mark is skipped; each line is decoded as UTF-8 when it is valid
+// UTF-8, else as Windows-1252; CR LF,
 // LF or CR end a line; a Ctrl-Z at the very end of the file is not text;
 // control characters other than tab are dropped from the lines.
 class LectorLineas
@@ -30,13 +30,10 @@ public:
     // Number (1-based) of the last line read.
     qint64 numeroLinea() const { return m_numero; }
     const QString &error() const { return m_error; }
-    bool utf8() const { return m_utf8; }
 
 private:
     void llenar();
     QString decodificar(QByteArrayView bytes) const;
-    // Reads the whole file once to choose the encoding.
-    bool elegirCodificacion();
 
     QFile m_archivo;
     QByteArray m_buffer;
@@ -44,7 +41,6 @@ private:
     bool m_fin = false;
     qint64 m_numero = 0;
     QString m_error;
-    bool m_utf8 = false;
 };
 
 } // namespace norvane

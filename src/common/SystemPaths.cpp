@@ -7,6 +7,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace norvane {
@@ -77,6 +78,31 @@ bool CarpetaPrivada(const QString &carpeta)
 bool ArchivoPrivado(const QString &archivo)
 {
     return QFile::setPermissions(archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool RestringirSiEsPropio(const QString &ruta, bool carpeta, QString *antes)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0 || S_ISLNK(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if (carpeta != S_ISDIR(st.st_mode))
+        return false;
+    const mode_t deseado = carpeta ? 0700 : 0600;
+    const mode_t actual = st.st_mode & 07777;
+    if (actual == deseado || (actual & 077) == 0)
+        return false;
+    if (::chmod(QFile::encodeName(ruta).constData(), deseado) != 0)
+        return false;
+    if (antes)
+        *antes = QStringLiteral("%1").arg(actual, 4, 8, QLatin1Char('0'));
+    return true;
+#else
+    Q_UNUSED(ruta);
+    Q_UNUSED(carpeta);
+    Q_UNUSED(antes);
+    return false;
+#endif
 }
 
 } // namespace norvane

@@ -32,4 +32,11 @@ bool CarpetaPrivada(const QString &carpeta);
 // Makes a file owner-only (0600); false when it cannot.
 bool ArchivoPrivado(const QString &archivo);
 
+// At every start: makes a folder (0700) or a file (0600) owner-only when it
+// belongs to the user running the program and others may read it. True when
+// its permissions changed; `antes` then holds the old ones (octal). A link,
+// another user's file, a missing one or a platform without such permissions
+// (Windows: the profile's own folders) is left as it is.
+bool RestringirSiEsPropio(const QString &ruta, bool carpeta, QString *antes = nullptr);
+
 } // namespace norvane

@@ -1,5 +1,6 @@
 #include "db/Dialect.h"
 
+#include "db/CerrojoRemision.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
@@ -94,6 +95,24 @@ public:
         return ok && (codigo == 5 || codigo == 6 || codigo == 8 || codigo == 10 || codigo == 11 || codigo == 13 ||
                       codigo == 14);
     }
+    QString causaFalla(const DbError &e) const override
+    {
+        bool ok = false;
+        switch (e.codigoNativo().toInt(&ok) & 0xFF) {
+        case 5:
+        case 6: return QStringLiteral("la base de datos siguió ocupada por otro equipo más allá de la espera");
+        case 8: return QStringLiteral("la base de datos es de solo lectura");
+        case 10: return QStringLiteral("falló la lectura o escritura del disco de la base de datos");
+        case 11: return QStringLiteral("el archivo de la base de datos está dañado");
+        case 13: return QStringLiteral("el disco de la base de datos está lleno");
+        case 14: return QStringLiteral("no se puede abrir el archivo de la base de datos");
+        default: return ok ? QString() : Dialect::causaFalla(e);
+        }
+    }
+    std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const override
+    {
+        return cerrojoArchivoSqlite(db, clave);
+    }
 };
 
 class PostgresDialect final : public Dialect
@@ -164,6 +183,25 @@ public:
             t.contains(QLatin1String("terminating connection")))
             return true;
         return Dialect::fallaDeServidor(e);
+    }
+    QString causaFalla(const DbError &e) const override
+    {
+        const QString c = e.codigoNativo();
+        if (c == QLatin1String("55P03") || c == QLatin1String("40001") || c == QLatin1String("40P01"))
+            return QStringLiteral("la base de datos siguió ocupada por otro equipo (bloqueo)");
+        if (c == QLatin1String("57014"))
+            return QStringLiteral("la sentencia superó el tiempo de espera o fue cancelada");
+        if (c.startsWith(QLatin1String("53")))
+            return QStringLiteral("el servidor de base de datos se quedó sin disco o sin memoria");
+        if (c.startsWith(QLatin1String("57")))
+            return QStringLiteral("el servidor de base de datos se detuvo");
+        if (fallaDeServidor(e))
+            return QStringLiteral("se perdió la conexión con el servidor de base de datos");
+        return {};
+    }
+    std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const override
+    {
+        return cerrojoSesionPostgres(db, clave);
     }
 };
 
@@ -317,6 +355,10 @@ public:
     QString volverAPuntoGuardado(const QString &n) const override { return QStringLiteral("ROLLBACK TRANSACTION ") + n; }
     // Conversion and constraint errors may doom the transaction.
     bool fallaAnulaTransaccion() const override { return true; }
+    std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const override
+    {
+        return cerrojoAplicacionSqlServer(db, clave);
+    }
 };
 
 class OracleDialect final : public Dialect
@@ -558,6 +600,21 @@ bool Dialect::fallaDeServidor(const DbError &e) const
     const QString c = e.codigoNativo();
     return e.tipo() == QSqlError::ConnectionError || c.startsWith(QLatin1String("08")) ||
            c == QLatin1String("HYT00") || c == QLatin1String("HYT01");
+}
+
+QString Dialect::causaFalla(const DbError &e) const
+{
+    const QString c = e.codigoNativo();
+    if (c == QLatin1String("HYT00") || c == QLatin1String("HYT01"))
+        return QStringLiteral("la sentencia superó el tiempo de espera");
+    if (fallaDeServidor(e))
+        return QStringLiteral("se perdió la conexión con la base de datos");
+    return {};
+}
+
+std::unique_ptr<CerrojoRemision> Dialect::cerrojoRemision(const Database &, const QString &) const
+{
+    return cerrojoNulo();
 }
 
 bool esIdentificadorSeguro(const QString &nombre)

@@ -10,6 +10,7 @@
 
 namespace norvane {
 
+class CerrojoRemision;
 class Database;
 class DbError;
 
@@ -155,6 +156,12 @@ public:
     // True when the error is no fault of the statement's values: a lock, a
     // busy database, a full disk or a lost connection.
     virtual bool fallaDeServidor(const DbError &e) const;
+    // What such a failure means, in words for the operator; empty when the
+    // error is none of them.
+    virtual QString causaFalla(const DbError &e) const;
+    // The lock of one remission while a load works on it (CerrojoRemision.h);
+    // on an engine that offers none (Oracle) every load takes it at once.
+    virtual std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const;
 };
 
 // True when the text is a plain identifier: letters, digits and "_". Names

@@ -72,6 +72,27 @@ ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &
     return r;
 }
 
+QStringList AjustarPermisos(const QString &rutaIni, const Configuracion &cfg)
+{
+    QStringList cambios;
+    auto restringir = [&cambios](const QString &ruta, bool carpeta) {
+        QString antes;
+        if (!ruta.isEmpty() && RestringirSiEsPropio(ruta, carpeta, &antes))
+            cambios << QStringLiteral("Permisos de %1 cambiados de %2 a %3 (solo el propietario)")
+                           .arg(QDir::toNativeSeparators(ruta), antes,
+                                carpeta ? QStringLiteral("0700") : QStringLiteral("0600"));
+    };
+    restringir(cfg.directorioDatos(), true);
+    if (cfg.motor == Motor::SQLite) {
+        const QString base = cfg.rutaArchivoBD();
+        if (!base.isEmpty())
+            for (const char *sufijo : {"", "-wal", "-shm", "-journal", "-cargue"})
+                restringir(base + QLatin1String(sufijo), false);
+    }
+    restringir(rutaIni, false);
+    return cambios;
+}
+
 BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo,
                              const std::function<void(const QString &)> &avance)
 {

@@ -28,6 +28,13 @@ struct ResultadoInstalacion
 // connecting (AbrirYActualizar) then give the connection's own messages.
 ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &dirDatos = {});
 
+// Every start, after the settings are read: the data folder becomes
+// owner-only (0700), and so do (0600) the embedded database with its
+// companion files and the settings file, where they are the operator's own
+// and others could read them (an installation older than these
+// permissions). One line per change, for the program's log.
+QStringList AjustarPermisos(const QString &rutaIni, const Configuracion &cfg);
+
 struct BaseAbierta
 {
     std::unique_ptr<Database> db;

@@ -50,6 +50,9 @@ TEST(LectorLineas, FinesDeLineaWindows1252YControlZ)
         {"marca UTF-8", "\xEF\xBB\xBF" "050010000101,a\r\n", {"050010000101,a"}},
         {"UTF-8", "MU\xC3\x91OZ,\xC3\x81NGEL\r\n", {QStringLiteral("MUÑOZ,ÁNGEL")}},
         {"UTF-8 roto es 1252", "MU\xC3\x91OZ,\xD1\r\n", {QStringLiteral("MUÃ‘OZ,Ñ")}},
+        // One stray byte spoils only its own line.
+        {"byte suelto en otra linea", "MU\xC3\x91OZ\r\nPE\xD1" "A\r\n\xC3\x81NGEL\r\n",
+         {QStringLiteral("MUÑOZ"), QStringLiteral("PEÑA"), QStringLiteral("ÁNGEL")}},
         {"UTF-8 partido entre bloques", largo.toLatin1() + "\xC3\x91\r\n", {largo + QStringLiteral("Ñ")}},
         {"CR en el borde del bloque", largo.toLatin1() + "\r\nfin\r\n", {largo, "fin"}},
         {"CR final en el borde", largo.toLatin1() + "\r", {largo}},

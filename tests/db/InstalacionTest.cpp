@@ -102,3 +102,42 @@ TEST(Instalacion, AbrirDaElMensajeDeCadaFalla)
         << mala.mensaje.toStdString();
     EXPECT_TRUE(mala.mensaje.contains(QStringLiteral("0001_base"))) << mala.mensaje.toStdString();
 }
+
+#ifdef Q_OS_UNIX
+// An installation older than the owner-only permissions: the data folder,
+// the database with its companions and the settings file, left readable by
+// every local user, are made private at the next start, and the log says
+// which; a start that finds them private changes nothing.
+TEST(Instalacion, ArranqueRestringeInstalacionAntigua)
+{
+    QTemporaryDir dir;
+    const QString datos = dir.filePath(QStringLiteral("datos"));
+    const QString ini = dir.filePath(QStringLiteral("Norvane.INI"));
+    ASSERT_TRUE(QDir().mkpath(datos));
+    Configuracion cfg;
+    cfg.motor = Motor::SQLite;
+    cfg.NombreDSN = QStringLiteral("norvane.db");
+    cfg.dirDatos = datos;
+    const QString base = cfg.rutaArchivoBD();
+    const QFileDevice::Permissions abierto = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QString &f : {base, base + QStringLiteral("-wal"), base + QStringLiteral("-shm"), ini}) {
+        QFile a(f);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.close();
+        ASSERT_TRUE(QFile::setPermissions(f, abierto));
+    }
+    ASSERT_TRUE(QFile::setPermissions(datos, abierto | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                 QFileDevice::ExeOther));
+
+    const QStringList cambios = AjustarPermisos(ini, cfg);
+    EXPECT_EQ(cambios.size(), 5) << cambios.join(u'\n').toStdString();
+    EXPECT_TRUE(cambios.join(u'\n').contains(QStringLiteral("de 0755 a 0700")));
+    const auto permisos = [](const QString &f) { return QFileInfo(f).permissions() & 0x7077; };
+    EXPECT_EQ(permisos(datos), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QString &f : {base, base + QStringLiteral("-wal"), base + QStringLiteral("-shm"), ini})
+        EXPECT_EQ(permisos(f), QFileDevice::ReadOwner | QFileDevice::WriteOwner) << f.toStdString();
+
+    EXPECT_TRUE(AjustarPermisos(ini, cfg).isEmpty());
+}
+#endif

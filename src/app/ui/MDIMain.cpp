@@ -21,6 +21,7 @@
 #include "db/Instalacion.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -245,6 +246,9 @@ bool MDIMain::Iniciar()
     if (!instalacion.ok)
         errorInicio(instalacion.error);
     LeerConfiguracion(m_sesion.config, m_opciones.rutaIni);
+    // An installation older than the owner-only permissions is made private.
+    for (const QString &cambio : AjustarPermisos(m_opciones.rutaIni, m_sesion.config))
+        qInfo().noquote() << cambio;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!conectar() || !ingresar()) {

@@ -125,6 +125,9 @@ public:
     std::function<void()> recuperarTrasErrorBD;
     // The code tables of this run (CargarClases, cargarTablasValidacion).
     TablasCodigo codigos;
+    // A writing step of the run failed on the database (a lock held past
+    // the wait, a lost connection): the run ends as stopped, not finished.
+    bool pasoFallido = false;
 
     // The cross-checks against stored rows; a ConsultasAlmacenBD on db by
     // default, replaceable (tests, benchmarks).

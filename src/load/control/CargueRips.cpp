@@ -170,6 +170,10 @@ bool CargueRips::leerControl(const QString &archivo)
                            individual ? m_grillas.get() : nullptr, m_ruta.get(), m_enHilos};
     try {
         m_resultado = LeerArchivoRips(*m_ctx, archivo, entorno);
+        // A step that failed on the database (already in the step log)
+        // stops the run as a data file that could not be stored does.
+        if (m_ctx->pasoFallido)
+            m_detenido = true;
         return true;
     } catch (const FallaArchivo &e) {
         // Nothing of the file was kept; what follows would build on it.

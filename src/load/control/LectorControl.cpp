@@ -2,11 +2,14 @@
 
 #include "common/LectorLineas.h"
 #include "common/MonitorProceso.h"
+#include "db/Database.h"
+#include "db/DbError.h"
 #include "db/SqlQuery.h"
 #include "load/checks/GrillaRechazos.h"
 #include "load/checks/LoadContext.h"
 #include "load/checks/Rechazos.h"
 #include "load/checks/ReglasTexto.h"
+#include "load/control/BloqueoCargue.h"
 #include "load/control/CierreCargue.h"
 #include "load/control/Remision.h"
 #include "load/readers/ArchivosDatos.h"
@@ -313,6 +316,18 @@ void Control::buscarCodigo(const EntradaControl &e)
 
 void Control::cargar()
 {
+    // Another workstation loading the same remission is waited for: two
+    // loads at once would each store it, neither seeing the other's rows.
+    BloqueoCargue bloqueo;
+    try {
+        if (!bloqueo.tomar(m_ctx, remisionesDelConjunto(m_ctx)))
+            return;
+    } catch (const DbError &e) {
+        const QString causa = m_ctx.db ? m_ctx.db->dialecto().causaFalla(e) : QString();
+        error(QStringLiteral("no se pudo reservar la remisión para el cargue: ") + (causa.isEmpty() ? e.mensaje() : causa));
+        m_ctx.pasoFallido = true;
+        return;
+    }
     const QString codigo = m_ctx.codigoControl().trimmed();
     QSet<QString> remisiones;
     for (const EntradaControl &e : std::as_const(m_ctx.MatrizControl))

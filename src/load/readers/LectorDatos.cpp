@@ -3,6 +3,7 @@
 #include "common/LecturaAdelantada.h"
 #include "common/LectorLineas.h"
 #include "common/MonitorProceso.h"
+#include "db/Database.h"
 #include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 #include "load/checks/ChequeoRegistro.h"
@@ -16,6 +17,8 @@
 #include "load/readers/TablaLectura.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ConsolidacionAgrupada.h"
+
+#include <array>
 
 namespace norvane {
 
@@ -36,6 +39,49 @@ std::optional<TipoArchivo> tipoDatos(const EntradaControl &e)
 // The reader ends after a file of the bulk path failed.
 struct FinLector
 {
+};
+
+// The detail tables the post-invoice deletes empty for a remission: the
+// medicines and other services of its invoices of 2011 or later, its
+// procedures and consultations of 2011 or later.
+struct BorradoDetalle
+{
+    TipoArchivo tipo;
+    const char *tabla;
+    bool porFactura;
+};
+constexpr BorradoDetalle kBorrados[] = {{TipoArchivo::AM, "Rips_Medicamentos", true},
+                                        {TipoArchivo::AT, "Rips_Otros_Servicios", true},
+                                        {TipoArchivo::AP, "Rips_Procedimiento", false},
+                                        {TipoArchivo::AC, "Rips_Consulta", false}};
+
+// The rows of remission `clave` that the delete of b empties, as the
+// condition that follows the table's name and its values.
+std::pair<QString, QVariantList> condicionBorrado(const Database &db, const BorradoDetalle &b, const QString &clave)
+{
+    const QString anio = db.dialecto().anio(QStringLiteral("Fecha_Factura"));
+    if (b.porFactura)
+        return {QStringLiteral(" WHERE Remision = ? AND Num_Factura IN (SELECT Num_Factura FROM "
+                               "Rips_Servicios_Facturados WHERE Remision = ? AND ") +
+                    sinFilasValidacion() + QStringLiteral(" AND ") + anio + QStringLiteral(" >= 2011)"),
+                {clave, clave}};
+    return {QStringLiteral(" WHERE Remision = ? AND ") + anio + QStringLiteral(" >= 2011"), {clave}};
+}
+
+void borrarDetalle(const Database &db, const BorradoDetalle &b, const QString &clave)
+{
+    const auto [condicion, valores] = condicionBorrado(db, b, clave);
+    db.ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(b.tabla) + condicion, valores,
+                "borrado de la remisión tras sus facturas");
+}
+
+// The deletes of one table that wait for the first accepted record of its
+// file: a file that gives no record to replace the stored ones keeps them.
+struct BorradoPendiente
+{
+    QStringList claves;
+    // Why the stored rows stayed, while they stay.
+    QString motivo;
 };
 
 class Lector
@@ -70,6 +116,11 @@ private:
     // ends (throws FinLector).
     [[noreturn]] void fallarRuta(const EntradaControl &e, const QString &causa);
     void cerrarCuentas(const FilaLectura &f, bool interrumpido);
+    // The deletes of the file's table wait for its first accepted record.
+    BorradoPendiente *pendiente(TipoArchivo t);
+    void borrarPendientes(TipoArchivo t);
+    // The stored rows that no file replaced, and why, in the step log.
+    void conservados();
     // A pass before the last: the entries of its types, each in a block of
     // its own. False when it ended at a cancel.
     bool pasadaInicial(int pasada);
@@ -92,17 +143,77 @@ private:
     ResumenLectura m_resumen;
     // The key of the last line read in this run (the post-invoice deletes).
     QString m_ultimaClave;
+    // Per entry of kBorrados.
+    std::array<BorradoPendiente, std::size(kBorrados)> m_borrados;
 };
+
+BorradoPendiente *Lector::pendiente(TipoArchivo t)
+{
+    for (size_t i = 0; i < std::size(kBorrados); ++i)
+        if (kBorrados[i].tipo == t)
+            return m_borrados[i].claves.isEmpty() ? nullptr : &m_borrados[i];
+    return nullptr;
+}
+
+void Lector::borrarPendientes(TipoArchivo t)
+{
+    BorradoPendiente *p = pendiente(t);
+    if (!p || !m_ctx.db)
+        return;
+    const QStringList claves = std::exchange(p->claves, {});
+    const BorradoDetalle &b = kBorrados[size_t(p - m_borrados.data())];
+    // In the file's transaction: the stored rows go only with the new ones
+    // coming in, and a file rolled back brings them back.
+    for (const QString &clave : claves) {
+        try {
+            m_almacen.escrituraDelArchivo([&] { borrarDetalle(*m_ctx.db, b, clave); });
+        } catch (const FallaArchivo &) {
+            throw;
+        } catch (const DbError &ex) {
+            error(ex.mensaje());
+        }
+    }
+}
+
+void Lector::conservados()
+{
+    if (!m_ctx.db)
+        return;
+    for (size_t i = 0; i < std::size(kBorrados); ++i) {
+        BorradoPendiente &p = m_borrados[i];
+        for (const QString &clave : std::exchange(p.claves, {})) {
+            try {
+                const auto [condicion, valores] = condicionBorrado(*m_ctx.db, kBorrados[i], clave);
+                const qint64 n = m_ctx.db->escalar(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                                       QLatin1String(kBorrados[i].tabla) + condicion,
+                                                   valores, "registros conservados de la remisión")
+                                     .toLongLong();
+                if (n > 0)
+                    m_ctx.monitor.lineaPaso(QStringLiteral("      Se conservan los %1 registros almacenados en %2 de la "
+                                                           "remisión %3: %4")
+                                                .arg(n)
+                                                .arg(QLatin1String(kBorrados[i].tabla), clave, p.motivo));
+            } catch (const DbError &ex) {
+                error(ex.mensaje());
+            }
+        }
+    }
+}
 
 bool Lector::abrir(const EntradaControl &e, LectorLineas &lector)
 {
     const QString ruta = buscarArchivoDatos(m_carpeta, e.archivo);
+    BorradoPendiente *p = pendiente(tipoDatos(e).value_or(TipoArchivo::CT));
     if (ruta.isEmpty()) {
         error(QStringLiteral("No se encuentra el archivo ") + e.archivo);
+        if (p)
+            p->motivo = QStringLiteral("no se encuentra el archivo ") + e.archivo;
         return false;
     }
     if (!lector.abrir(ruta)) {
         error(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + lector.error());
+        if (p)
+            p->motivo = QStringLiteral("no se puede leer el archivo ") + e.archivo;
         return false;
     }
     return true;
@@ -148,6 +259,7 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
     MonitorProceso &monitor = m_ctx.monitor;
     QString linea;
     qint64 numero = 1;
+    bool hayBorrados = pendiente(f.tipo) != nullptr;
     try {
         m_almacen.iniciarArchivo();
     } catch (FallaArchivo &ex) {
@@ -170,6 +282,10 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
             m_almacen.iniciarRegistro();
             CheckRips(m_ctx, *tabla, linea, numero, claveCheck, m_resultado);
             if (m_resultado.aceptado) {
+                if (hayBorrados) {
+                    hayBorrados = false;
+                    borrarPendientes(f.tipo);
+                }
                 m_almacen.AdicionaAceptados(m_resultado);
             } else if (fallidos) {
                 m_almacen.AdicionaNoAceptados(m_resultado);
@@ -188,6 +304,11 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
     }
     const QString errorLectura = adelantada ? adelantada->error() : lector.error();
     adelantada.reset();
+    if (BorradoPendiente *p = pendiente(f.tipo))
+        p->motivo = !errorLectura.isEmpty() ? QStringLiteral("no se puede leer el archivo ") + e.archivo
+                    : numero == 1           ? QStringLiteral("el archivo ") + e.archivo + QStringLiteral(" está vacío")
+                                            : QStringLiteral("ninguna línea del archivo ") + e.archivo +
+                                        QStringLiteral(" fue aceptada");
     if (!errorLectura.isEmpty()) {
         const QString causa = QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + errorLectura;
         if (m_ruta)
@@ -225,9 +346,19 @@ void Lector::cerrarCuentas(const FilaLectura &f, bool interrumpido)
 {
     // A cancelled invoice file keeps the remission's earlier detail rows:
     // its detail files will not be read in this run.
+    // The deletes wait for their files: each table's stored rows go when
+    // its file brings a record to replace them.
     if (f.borradosPostFactura && !interrumpido && m_ctx.variante.borradosPostFactura &&
-        m_ctx.TipoRipsCargue() != QLatin1String("V") && !m_ctx.soloValidar())
-        BorradosPostFactura(m_ctx, m_ultimaClave.trimmed());
+        m_ctx.TipoRipsCargue() != QLatin1String("V") && !m_ctx.soloValidar()) {
+        const QString clave = m_ultimaClave.trimmed();
+        if (!clave.isEmpty()) {
+            for (BorradoPendiente &p : m_borrados) {
+                if (!p.claves.contains(clave))
+                    p.claves << clave;
+                p.motivo = QStringLiteral("el envío no trae su archivo o no se leyó");
+            }
+        }
+    }
     try {
         if (m_tabla.estadisticas)
             RegistraStatErr(m_ctx, f.tipo, m_ctx.ClaveRemision, m_ctx.monitor.contador(MonitorProceso::Leidos));
@@ -292,11 +423,12 @@ bool Lector::pasadaFinal()
 ResumenLectura Lector::leer()
 {
     try {
-        return leerPasadas();
+        leerPasadas();
     } catch (const FinLector &) {
         m_resumen.fallaRutaArchivo = true;
-        return m_resumen;
     }
+    conservados();
+    return m_resumen;
 }
 
 ResumenLectura Lector::leerPasadas()
@@ -351,26 +483,9 @@ void BorradosPostFactura(LoadContext &ctx, const QString &clave)
 {
     if (clave.isEmpty() || !ctx.db)
         return;
-    const Database &db = *ctx.db;
-    const QString anio = db.dialecto().anio(QStringLiteral("Fecha_Factura"));
-    const QString deFactura = QStringLiteral(" WHERE Remision = ? AND Num_Factura IN (SELECT Num_Factura FROM "
-                                             "Rips_Servicios_Facturados WHERE Remision = ? AND ") +
-                              sinFilasValidacion() + QStringLiteral(" AND ") + anio + QStringLiteral(" >= 2011)");
-    const QString propio = QStringLiteral(" WHERE Remision = ? AND ") + anio + QStringLiteral(" >= 2011");
-    const struct
-    {
-        const char *tabla;
-        bool porFactura;
-    } borrados[] = {{"Rips_Medicamentos", true},
-                    {"Rips_Otros_Servicios", true},
-                    {"Rips_Procedimiento", false},
-                    {"Rips_Consulta", false}};
-    for (const auto &b : borrados) {
+    for (const BorradoDetalle &b : kBorrados) {
         try {
-            const QString sql = QStringLiteral("DELETE FROM ") + QLatin1String(b.tabla) +
-                                (b.porFactura ? deFactura : propio);
-            db.ejecutar(sql, b.porFactura ? QVariantList{clave, clave} : QVariantList{clave},
-                        "borrado de la remisión tras sus facturas");
+            borrarDetalle(*ctx.db, b, clave);
         } catch (const DbError &ex) {
             ctx.monitor.lineaPaso(kErrorEnProceso + ex.mensaje());
         }

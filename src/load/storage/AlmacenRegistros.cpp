@@ -151,6 +151,30 @@ void AlmacenRegistros::iniciarRegistro()
         m_tx->iniciarRegistro();
 }
 
+void AlmacenRegistros::escrituraDelArchivo(const std::function<void()> &f)
+{
+    if (!m_tx) {
+        f();
+        return;
+    }
+    // Outside the record's savepoint, so that undoing the record keeps it.
+    if (!m_porLotes)
+        m_tx->terminarRegistro();
+    try {
+        m_tx->protegido(f);
+    } catch (const FallaArchivo &) {
+        throw;
+    } catch (const DbError &e) {
+        if (m_ctx.db->dialecto().fallaDeServidor(e))
+            m_tx->fallar(e);
+        if (!m_porLotes)
+            m_tx->iniciarRegistro();
+        throw;
+    }
+    if (!m_porLotes)
+        m_tx->iniciarRegistro();
+}
+
 void AlmacenRegistros::terminarRegistro()
 {
     if (!m_tx)

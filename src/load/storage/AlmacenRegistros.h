@@ -84,6 +84,13 @@ public:
     // FallaArchivo.
     void escribirPendientes(const char *tabla = nullptr);
     bool porLotes() const { return m_porLotes; }
+    // Runs f, a write of the file's own (not of the record in hand), inside
+    // the file's transaction: a later undo of the record keeps it, and the
+    // file's rollback takes it back. A lock or a lost connection throws
+    // FallaArchivo (the file rolled back); any other failure of f undoes f
+    // alone and is rethrown. Call it between iniciarRegistro() and
+    // terminarRegistro().
+    void escrituraDelArchivo(const std::function<void()> &f);
     // The open file transaction (nullptr between files or without a database).
     TransaccionArchivo *transaccion() { return m_tx.get(); }
 

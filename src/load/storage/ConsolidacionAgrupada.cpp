@@ -4,8 +4,10 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
+#include "db/TransaccionEscritura.h"
 #include "db/schema/Esquema.h"
 #include "load/checks/LoadContext.h"
+#include "load/storage/TransaccionArchivo.h"
 
 namespace norvane {
 
@@ -90,7 +92,15 @@ ResultadoConsolidacion ConstruyeRipsAgrupado(LoadContext &ctx, const QStringList
     const QString comparadas = kComparadas.join(QLatin1String(", "));
 
     try {
-        Transaccion tx(db, "descripciones agrupadas");
+        // The write lock up front, as the data files take it: another
+        // load's writes are waited for (and said so), not failed on.
+        TransaccionEscritura tx(
+            db,
+            [&ctx] {
+                ctx.monitor.lineaPaso(kMsgEsperaEscritura +
+                                      QStringLiteral(" (unión de descripciones agrupadas repetidas)"));
+            },
+            "descripciones agrupadas");
         db.ejecutar(d.borrarTablaSiExiste(copia), {}, "descripciones agrupadas");
         for (const QString &sql : ddlCrearTabla(t, d))
             db.ejecutar(sql, {}, "descripciones agrupadas");
@@ -127,7 +137,14 @@ ResultadoConsolidacion ConstruyeRipsAgrupado(LoadContext &ctx, const QStringList
         tx.confirmar();
         res.ok = true;
     } catch (const DbError &e) {
-        ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje() + QStringLiteral(" 2 "));
+        // The repeated rows stay: the run must not read as finished.
+        const QString causa = d.causaFalla(e);
+        ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") +
+                              (causa.isEmpty() ? e.mensaje()
+                                               : QStringLiteral("no se unieron las descripciones agrupadas repetidas: ") +
+                                                     causa) +
+                              QStringLiteral(" 2 "));
+        ctx.pasoFallido = true;
         res = {};
     }
     return res;

@@ -30,9 +30,11 @@ struct ResultadoConsolidacion
 // operator code that is not a plain identifier gets no such table and no
 // clean-up (one step-log line says so).
 //
-// Runs in one transaction of its own (call it after the set's last data
-// file has been committed): a failure changes nothing and is written to the
-// step log as "      Error En Proceso: <text> 2 ".
+// Runs in one write transaction of its own, which waits for another writer
+// as the data files do (call it after the set's last data file has been
+// committed): a failure changes nothing, is written to the step log as
+// "      Error En Proceso: <text> 2 " (a lock or a lost connection in
+// Spanish words) and marks the run failed (ctx.pasoFallido).
 ResultadoConsolidacion ConstruyeRipsAgrupado(LoadContext &ctx, const QStringList &remisiones);
 
 // The operator's copy table of removed rows; empty when the code is not a

@@ -2,8 +2,12 @@
 
 #include "db/Database.h"
 #include "db/SqlQuery.h"
+#include "db/TransaccionEscritura.h"
 
 namespace norvane {
+
+const QString kMsgEsperaEscritura =
+    QStringLiteral("      Esperando la base de datos… otro equipo está escribiendo en ella; el cargue sigue cuando termine");
 
 namespace {
 const QString kPuntoRegistro = QStringLiteral("registro_carga");
@@ -57,39 +61,22 @@ void TransaccionArchivo::abrir()
         throw FallaArchivo(*m_falla);
     if (m_abierta)
         return;
-    const Dialect &d = m_db.dialecto();
-    const QString inicio = d.iniciarTransaccionEscritura();
-    if (inicio.isEmpty()) {
-        QSqlDatabase q = m_db.qsql();
-        if (!q.transaction())
-            throw FallaArchivo(DbError(kContexto, QStringLiteral("BEGIN"), q.lastError()));
-    } else {
-        // The write lock up front: another load holding it is waited for,
-        // and said so, instead of failing records one by one.
-        const QString espera = d.esperaBloqueo(kPrimeraEspera);
-        try {
-            if (!espera.isEmpty())
-                m_db.ejecutar(espera, {}, "espera de la base de datos");
-            try {
-                m_db.ejecutar(inicio, {}, "transacción del archivo");
-            } catch (const DbError &e) {
-                if (!d.fallaDeServidor(e))
-                    throw;
+    // The write lock up front: another load holding it is waited for,
+    // and said so, instead of failing records one by one.
+    try {
+        iniciarEscritura(
+            m_db,
+            [this] {
                 if (m_aviso)
-                    m_aviso(QStringLiteral("      Esperando la base de datos…"));
-                if (!espera.isEmpty())
-                    m_db.ejecutar(d.esperaBloqueo(kEsperaBloqueo), {}, "espera de la base de datos");
-                m_db.ejecutar(inicio, {}, "transacción del archivo");
-            }
-            if (!espera.isEmpty())
-                m_db.ejecutar(d.esperaBloqueo(kEsperaBloqueo), {}, "espera de la base de datos");
-        } catch (const DbError &e) {
-            throw FallaArchivo(e);
-        }
+                    m_aviso(kMsgEsperaEscritura);
+            },
+            kPrimeraEspera, kEsperaBloqueo);
+    } catch (const DbError &e) {
+        throw FallaArchivo(e);
     }
     m_abierta = true;
     if (m_porLotes && m_puntos)
-        ejecutar(m_crear, d.crearPuntoGuardado(kPuntoRegistro));
+        ejecutar(m_crear, m_db.dialecto().crearPuntoGuardado(kPuntoRegistro));
 }
 
 void TransaccionArchivo::iniciarRegistro()

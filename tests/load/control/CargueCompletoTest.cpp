@@ -7,6 +7,7 @@
 #include "load/storage/ColumnasAlmacen.h"
 
 #include <QThread>
+#include <functional>
 #include <thread>
 
 using namespace norvane;
@@ -503,6 +504,144 @@ TEST_P(CargueCompleto, EnHilosIgualQueEnUnHilo)
         const Salida enUno = correrEnvios(segunda->db(), {ips, eas}, Forma{true, false, cancelarEn}, p);
         compararSalidas(enHilos, enUno);
         EXPECT_EQ(enHilos.grillas.contains(QStringLiteral("IMPORTACIÓN CANCELADA")), cancelarEn != 0);
+    }
+}
+
+// The provider set with its dates moved to 2012, the years whose detail
+// rows a reload replaces; the control file's path. Loads of it take
+// parametros2012().
+QString envio2012(const CarpetaEnvio &destino)
+{
+    const QString control = copiarConjunto(QStringLiteral("ips"), QStringLiteral("CT000123.txt"), destino);
+    for (const QString &n : QDir(destino.carpeta()).entryList(QDir::Files)) {
+        QFile f(destino.ruta(n));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray texto = f.readAll();
+        f.close();
+        texto.replace("/2008", "/2012");
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        f.write(texto);
+    }
+    return control;
+}
+
+// Two workstations load the same submission at once: the second waits for
+// the first, says so, and the submission is stored once.
+TEST_P(CargueCompleto, MismoEnvioDosVecesALaVez)
+{
+    ParametrosCarga p = parametros();
+    p.FechaSistema = QDate(2012, 6, 15);
+    const QString control = envio2012(envio);
+    ASSERT_FALSE(control.isEmpty());
+    QStringList unaVez;
+    {
+        // The same set alone into another database: what one load stores.
+        auto sola = BaseTemporal::crear(GetParam());
+        ASSERT_TRUE(sola);
+        Database &b = sola->db();
+        for (const auto &[tabla, valores] :
+             {std::pair<const char *, QVariantList>{"Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, "
+                                                    "Cod_Institucion_Ant)",
+                                                    {QStringLiteral("050010000101"), QStringLiteral("IPS PRUEBA"),
+                                                     QStringLiteral("05001"), QStringLiteral("05001000011")}},
+              {"Medicamento (Cod_Medicamento)", {QStringLiteral("19812345")}}})
+            b.ejecutar(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                           .arg(QLatin1String(tabla), QStringList(valores.size(), QStringLiteral("?")).join(u',')),
+                       valores);
+        MonitorSinVentanas m;
+        CargueRips carga(b, m, p);
+        ASSERT_TRUE(carga.iniciar());
+        carga.Cargue(control);
+        unaVez = almacenado(b);
+    }
+    ASSERT_FALSE(unaVez.isEmpty());
+
+    struct Corrida
+    {
+        QString operador;
+        MonitorSinVentanas monitor;
+        bool detenido = true;
+    } corridas[] = {{QStringLiteral("OPER1"), {}}, {QStringLiteral("OPER2"), {}}};
+    std::vector<std::thread> hilos;
+    for (Corrida &c : corridas) {
+        hilos.emplace_back([&c, &p, &control, this] {
+            auto ap = Database::abrir(base().parametros());
+            ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+            c.monitor.alCeder([](MonitorSinVentanas &) { QThread::msleep(10); });
+            ParametrosCarga propios = p;
+            propios.CodUsuarioActual = c.operador;
+            CargueRips carga(*ap.db, c.monitor, propios);
+            ASSERT_TRUE(carga.iniciar());
+            carga.Cargue(control);
+            c.detenido = carga.detenido();
+        });
+    }
+    for (std::thread &h : hilos)
+        h.join();
+    int esperas = 0;
+    for (const Corrida &c : corridas) {
+        EXPECT_FALSE(c.detenido) << c.monitor.textoPasos().toStdString();
+        EXPECT_TRUE(c.monitor.textoPasos().contains(QStringLiteral("   Proceso Finalizado")));
+        if (c.monitor.textoPasos().contains(QStringLiteral(
+                "      Esperando a que termine el cargue de la remisión 050010000101000123 en otro equipo")))
+            ++esperas;
+    }
+    EXPECT_EQ(esperas, 1);
+    EXPECT_EQ(almacenado(), unaVez);
+}
+
+// A reload whose data file gives nothing to replace the stored rows with
+// (missing, empty, or no line of it accepted) keeps that table's rows and
+// says so; the files that bring rows replace theirs as before.
+TEST_P(CargueCompleto, RecargaSinArchivoConservaLoAlmacenado)
+{
+    ParametrosCarga p = parametros();
+    p.FechaSistema = QDate(2012, 6, 15);
+    const QString control = envio2012(envio);
+    ASSERT_FALSE(control.isEmpty());
+    cargar(control, p);
+    const QStringList primera = almacenado();
+    ASSERT_EQ(filas("Rips_Consulta", kClave), 2);
+    ASSERT_EQ(filas("Rips_Medicamentos", kClave), 1);
+
+    const QString ac = envio.ruta(QStringLiteral("AC000123.txt"));
+    const QString am = envio.ruta(QStringLiteral("AM000123.txt"));
+    const QByteArray acOriginal = leerArchivo(ac);
+    const QByteArray amOriginal = leerArchivo(am);
+    const auto escribir = [](const QString &ruta, const QByteArray &bytes) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const struct
+    {
+        const char *caso;
+        std::function<void()> preparar;
+        const char *tabla;
+        QString motivo;
+    } casos[] = {
+        {"falta", [&] { QFile::remove(ac); }, "Rips_Consulta",
+         QStringLiteral("no se encuentra el archivo AC000123.txt")},
+        {"vacio", [&] { escribir(ac, {}); }, "Rips_Consulta", QStringLiteral("el archivo AC000123.txt está vacío")},
+        {"ilegible", [&] { escribir(am, QByteArray("\x8F\xFE\x01\x9D\xC3\x28\xA0\x00\xFF\r\n\xEE\x80\x9F\r\n", 16)); },
+         "Rips_Medicamentos", QStringLiteral("ninguna línea del archivo AM000123.txt fue aceptada")},
+    };
+    for (const auto &c : casos) {
+        escribir(ac, acOriginal);
+        escribir(am, amOriginal);
+        c.preparar();
+        monitor.reiniciar();
+        cargar(control, p);
+        EXPECT_EQ(almacenado(), primera) << c.caso;
+        EXPECT_TRUE(pasos().contains(QStringLiteral("Se conservan los %1 registros almacenados en %2 de la remisión "
+                                                    "050010000101000123: ")
+                                         .arg(filas(c.tabla, kClave))
+                                         .arg(QLatin1String(c.tabla)) +
+                                     c.motivo))
+            << c.caso << pasos().toStdString();
+        EXPECT_TRUE(pasos().contains(QStringLiteral("   Proceso Finalizado"))) << c.caso;
     }
 }
 

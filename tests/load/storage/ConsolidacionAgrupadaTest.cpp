@@ -1,6 +1,11 @@
 #include "PruebaAlmacen.h"
 
+#include "db/TransaccionEscritura.h"
 #include "load/storage/ConsolidacionAgrupada.h"
+
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +117,59 @@ TEST_P(Agrupadas, CodigoDeOperadorNoSeguro)
     EXPECT_EQ(contar(u"Rips_Descripcion_Agrupada"_qs), 2);
     EXPECT_TRUE(monitor.textoPasos().contains(u"Error En Proceso"_qs));
     EXPECT_TRUE(tablaRetiradosAgrupada(u"ADMIN"_qs) == u"Tmp_RipsDesAgrupada_Del_ADMIN"_qs);
+}
+
+// Another workstation writing the same rows: the clean-up waits for it
+// (saying so where the engine makes it wait for the write lock) and then
+// collapses the repeats, with no error and the run not failed.
+TEST_P(Agrupadas, EsperaAOtroEscritorYTermina)
+{
+    fila(kRemIps, u"01"_qs, 100);
+    fila(kRemIps, u"01"_qs, 100);
+    std::atomic<bool> tomada = false;
+    std::thread otro([&] {
+        auto ap = Database::abrir(base().parametros());
+        ASSERT_TRUE(ap.db);
+        ASSERT_TRUE(ap.db->qsql().transaction());
+        ap.db->ejecutar(u"UPDATE Rips_Descripcion_Agrupada SET Cantidad = Cantidad WHERE Remision = ?"_qs, {kRemIps});
+        tomada = true;
+        QThread::msleep(TransaccionEscritura::kPrimeraEspera + 1000);
+        ASSERT_TRUE(ap.db->qsql().commit());
+    });
+    while (!tomada)
+        QThread::msleep(10);
+    LoadContext &ctx = contexto();
+    const ResultadoConsolidacion r = ConstruyeRipsAgrupado(ctx, {kRemIps});
+    otro.join();
+    EXPECT_TRUE(r.ok) << monitor.textoPasos().toStdString();
+    EXPECT_EQ(r.grupos, 1);
+    EXPECT_EQ(contenido(), QStringList{u"123 01 100 ADMIN N G x1"_qs});
+    EXPECT_FALSE(monitor.textoPasos().contains(u"Error"_qs)) << monitor.textoPasos().toStdString();
+    if (!db().dialecto().iniciarTransaccionEscritura().isEmpty())
+        EXPECT_TRUE(monitor.textoPasos().contains(u"Esperando la base de datos… otro equipo está escribiendo"_qs))
+            << monitor.textoPasos().toStdString();
+    EXPECT_FALSE(ctx.pasoFallido);
+}
+
+// A clean-up that cannot run says why in Spanish and fails the run: the
+// repeats it leaves must not read as a finished load.
+TEST_P(Agrupadas, FallaDeLaBaseFallaLaCorrida)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "sin servidor que cierre la conexión";
+    fila(kRemIps, u"01"_qs, 100);
+    fila(kRemIps, u"01"_qs, 100);
+    auto ap = Database::abrir(base().parametros());
+    ASSERT_TRUE(ap.db);
+    LoadContext ctx(LoadVariant::General(), parametros(), ap.db.get(), monitor);
+    db().escalar(u"SELECT pg_terminate_backend(?)"_qs, {ap.db->escalar(u"SELECT pg_backend_pid()"_qs)});
+    QThread::msleep(200);
+    EXPECT_FALSE(ConstruyeRipsAgrupado(ctx, {kRemIps}).ok);
+    EXPECT_TRUE(ctx.pasoFallido);
+    EXPECT_TRUE(monitor.textoPasos().contains(u"no se unieron las descripciones agrupadas repetidas: se perdió la "
+                                              "conexión con el servidor de base de datos"_qs))
+        << monitor.textoPasos().toStdString();
+    EXPECT_EQ(contar(u"Rips_Descripcion_Agrupada"_qs), 2);
 }
 
 NORVANE_EN_AMBOS_MOTORES(Agrupadas);

@@ -1,0 +1,112 @@
+#include "common/CerrojoArchivo.h"
+
+#include <QFile>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace norvane {
+
+CerrojoArchivo::~CerrojoArchivo()
+{
+    liberar();
+}
+
+#ifdef Q_OS_WIN
+
+CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint32 posicion, QString *error)
+{
+    liberar();
+    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(ruta.utf16()), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (error)
+            *error = QStringLiteral("no se puede abrir el archivo de bloqueo %1 (error %2)").arg(ruta).arg(GetLastError());
+        return Resultado::Error;
+    }
+    OVERLAPPED ov{};
+    ov.Offset = posicion;
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+        const DWORD e = GetLastError();
+        CloseHandle(h);
+        if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING)
+            return Resultado::Ocupado;
+        if (error)
+            *error = QStringLiteral("no se puede bloquear el archivo %1 (error %2)").arg(ruta).arg(e);
+        return Resultado::Error;
+    }
+    m_archivo = reinterpret_cast<qintptr>(h);
+    m_tomado = true;
+    return Resultado::Tomado;
+}
+
+void CerrojoArchivo::liberar()
+{
+    if (m_archivo == -1)
+        return;
+    // Closing the handle drops its locks.
+    CloseHandle(reinterpret_cast<HANDLE>(m_archivo));
+    m_archivo = -1;
+    m_tomado = false;
+}
+
+#else
+
+CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint32 posicion, QString *error)
+{
+    liberar();
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("no se puede abrir el archivo de bloqueo %1: %2")
+                         .arg(ruta, QString::fromLocal8Bit(std::strerror(errno)));
+        return Resultado::Error;
+    }
+    struct flock f;
+    std::memset(&f, 0, sizeof f);
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = off_t(posicion);
+    f.l_len = 1;
+    // Locks of the open file, not of the process: two openings in one
+    // process exclude each other too.
+#ifdef F_OFD_SETLK
+    const int orden = F_OFD_SETLK;
+#else
+    const int orden = F_SETLK;
+#endif
+    if (::fcntl(fd, orden, &f) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (e == EAGAIN || e == EACCES)
+            return Resultado::Ocupado;
+        if (error)
+            *error = QStringLiteral("no se puede bloquear el archivo %1: %2")
+                         .arg(ruta, QString::fromLocal8Bit(std::strerror(e)));
+        return Resultado::Error;
+    }
+    m_archivo = fd;
+    m_tomado = true;
+    return Resultado::Tomado;
+}
+
+void CerrojoArchivo::liberar()
+{
+    if (m_archivo == -1)
+        return;
+    // Closing the descriptor drops its lock.
+    ::close(int(m_archivo));
+    m_archivo = -1;
+    m_tomado = false;
+}
+
+#endif
+
+} // namespace norvane

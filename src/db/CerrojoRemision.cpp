@@ -1,0 +1,162 @@
+#include "db/CerrojoRemision.h"
+
+#include "common/CerrojoArchivo.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+
+namespace norvane {
+
+namespace {
+
+const char *const kContexto = "bloqueo de la remisión";
+
+// The key as every workstation writes it: trimmed, upper case.
+QString normalizada(const QString &clave)
+{
+    return clave.trimmed().toUpper();
+}
+
+class CerrojoPostgres final : public CerrojoRemision
+{
+public:
+    CerrojoPostgres(const Database &db, const QString &clave) : m_db(db), m_clave(normalizada(clave)) {}
+    ~CerrojoPostgres() override { liberar(); }
+    bool intentar() override
+    {
+        if (m_tomado)
+            return true;
+        m_tomado = m_db.escalar(QStringLiteral("SELECT pg_try_advisory_lock(7270052, hashtext(?))"), {m_clave},
+                                kContexto)
+                       .toBool();
+        return m_tomado;
+    }
+    void liberar() override
+    {
+        if (!m_tomado)
+            return;
+        m_tomado = false;
+        try {
+            m_db.escalar(QStringLiteral("SELECT pg_advisory_unlock(7270052, hashtext(?))"), {m_clave}, kContexto);
+        } catch (const DbError &) {
+            // A lost connection took the lock with it.
+        }
+    }
+
+private:
+    const Database &m_db;
+    const QString m_clave;
+    bool m_tomado = false;
+};
+
+class CerrojoSqlServer final : public CerrojoRemision
+{
+public:
+    CerrojoSqlServer(const Database &db, const QString &clave)
+        : m_db(db), m_recurso(QStringLiteral("norvane_cargue_") + normalizada(clave))
+    {
+    }
+    ~CerrojoSqlServer() override { liberar(); }
+    bool intentar() override
+    {
+        if (m_tomado)
+            return true;
+        // 0 and 1: granted; negative: held by another session.
+        const QVariant r = m_db.escalar(
+            QStringLiteral("SET NOCOUNT ON; DECLARE @r INT; EXEC @r = sp_getapplock @Resource = ?, "
+                           "@LockMode = 'Exclusive', @LockOwner = 'Session', @LockTimeout = 0; SELECT @r"),
+            {m_recurso}, kContexto);
+        m_tomado = r.toInt() >= 0;
+        return m_tomado;
+    }
+    void liberar() override
+    {
+        if (!m_tomado)
+            return;
+        m_tomado = false;
+        try {
+            m_db.ejecutar(QStringLiteral("EXEC sp_releaseapplock @Resource = ?, @LockOwner = 'Session'"), {m_recurso},
+                          kContexto);
+        } catch (const DbError &) {
+            // A lost connection took the lock with it.
+        }
+    }
+
+private:
+    const Database &m_db;
+    const QString m_recurso;
+    bool m_tomado = false;
+};
+
+class CerrojoSqlite final : public CerrojoRemision
+{
+public:
+    CerrojoSqlite(const Database &db, const QString &clave) : m_archivo(db.qsql().databaseName())
+    {
+        // FNV-1a: the same byte for the same key on every workstation.
+        quint32 h = 2166136261u;
+        for (const char c : normalizada(clave).toUtf8()) {
+            h ^= quint8(c);
+            h *= 16777619u;
+        }
+        m_posicion = h & 0x7FFFFFFF;
+    }
+    bool intentar() override
+    {
+        // A database in memory is this connection's alone.
+        if (m_archivo.isEmpty() || m_archivo == QLatin1String(":memory:") || m_cerrojo.tomado())
+            return true;
+        QString error;
+        switch (m_cerrojo.intentar(m_archivo + QStringLiteral("-cargue"), m_posicion, &error)) {
+        case CerrojoArchivo::Resultado::Tomado: return true;
+        case CerrojoArchivo::Resultado::Ocupado: return false;
+        case CerrojoArchivo::Resultado::Error: break;
+        }
+        throw DbError(QString::fromUtf8(kContexto), error);
+    }
+    void liberar() override { m_cerrojo.liberar(); }
+
+private:
+    const QString m_archivo;
+    quint32 m_posicion = 0;
+    CerrojoArchivo m_cerrojo;
+};
+
+class CerrojoNulo final : public CerrojoRemision
+{
+public:
+    bool intentar() override { return true; }
+    void liberar() override {}
+};
+
+} // namespace
+
+bool CerrojoRemision::ocupada(const Database &db, const QString &clave)
+{
+    std::unique_ptr<CerrojoRemision> c = db.dialecto().cerrojoRemision(db, clave);
+    if (!c->intentar())
+        return true;
+    c->liberar();
+    return false;
+}
+
+std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave)
+{
+    return std::make_unique<CerrojoPostgres>(db, clave);
+}
+
+std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, const QString &clave)
+{
+    return std::make_unique<CerrojoSqlServer>(db, clave);
+}
+
+std::unique_ptr<CerrojoRemision> cerrojoArchivoSqlite(const Database &db, const QString &clave)
+{
+    return std::make_unique<CerrojoSqlite>(db, clave);
+}
+
+std::unique_ptr<CerrojoRemision> cerrojoNulo()
+{
+    return std::make_unique<CerrojoNulo>();
+}
+
+} // namespace norvane

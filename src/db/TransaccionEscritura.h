@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace norvane {
+
+class Database;
+
+// Opens a transaction that takes the write lock at once where the engine
+// has one to take (SQLite: BEGIN IMMEDIATE), so that a writer sharing the
+// database is waited for instead of failing half-way. The first
+// `primeraEspera` ms are waited in silence; past them alEsperar runs once
+// and the wait goes on up to `espera` ms, which the connection keeps for
+// its later statements. Elsewhere the driver's own begin. Throws DbError.
+void iniciarEscritura(const Database &db, const std::function<void()> &alEsperar, int primeraEspera, int espera);
+
+// A write transaction (iniciarEscritura) that rolls back unless confirmed.
+class TransaccionEscritura
+{
+public:
+    // How long a step waits for another writer before it gives up (ms).
+    static constexpr int kEspera = 20 * 60 * 1000;
+    // How long it waits before it says so (ms).
+    static constexpr int kPrimeraEspera = 2000;
+
+    TransaccionEscritura(const Database &db, const std::function<void()> &alEsperar, const char *contexto);
+    ~TransaccionEscritura();
+    TransaccionEscritura(const TransaccionEscritura &) = delete;
+    TransaccionEscritura &operator=(const TransaccionEscritura &) = delete;
+
+    // Throws DbError (the transaction rolled back).
+    void confirmar();
+
+private:
+    const Database &m_db;
+    QString m_contexto;
+    bool m_activa = false;
+};
+
+} // namespace norvane
