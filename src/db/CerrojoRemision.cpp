@@ -25,9 +25,10 @@ public:
     {
         if (m_tomado)
             return true;
-        m_tomado = m_db.escalar(QStringLiteral("SELECT pg_try_advisory_lock(7270052, hashtext(?))"), {m_clave},
-                                kContexto)
-                       .toBool();
+        m_tomado = m_db.escalar(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(7270052, hashtext(?)) THEN 1 "
+                                               "ELSE 0 END"),
+                                {m_clave}, kContexto)
+                       .toInt() == 1;
         return m_tomado;
     }
     void liberar() override

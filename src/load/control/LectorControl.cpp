@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
+#include "db/TransaccionEscritura.h"
 #include "load/checks/GrillaRechazos.h"
 #include "load/checks/LoadContext.h"
 #include "load/checks/Rechazos.h"
@@ -16,6 +17,7 @@
 #include "load/readers/LectorDatos.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/GrillasResultado.h"
+#include "load/storage/TransaccionArchivo.h"
 
 namespace norvane {
 
@@ -85,7 +87,9 @@ private:
     void error(const QString &texto) { m_ctx.monitor.lineaPaso(kErrorProceso + texto); }
     bool cancelado() const { return m_ctx.monitor.cancelado(); }
     void rechazar(const QString &mensaje);
+    // The cells of the control file wait for escribirCeldas().
     void celda(int fila, const QString &valor);
+    void escribirCeldas();
     void validar(EntradaControl &e, const std::array<QString, 4> &c);
     // True when an earlier line named the same data file.
     bool repetido(const QString &archivo) const;
@@ -110,6 +114,13 @@ private:
     // strError: the last message; empty after a code that was found.
     QString m_error;
     std::unique_ptr<SqlQuery> m_celdas;
+    struct Celda
+    {
+        int fila;
+        qint64 linea;
+        QString valor;
+    };
+    std::vector<Celda> m_celdasPendientes;
     std::unique_ptr<SqlQuery> m_institucion;
     std::unique_ptr<SqlQuery> m_administradora;
     bool m_faltaArchivo = false;
@@ -124,17 +135,35 @@ void Control::rechazar(const QString &mensaje)
 
 void Control::celda(int fila, const QString &valor)
 {
-    if (!m_ctx.db)
+    if (m_ctx.db)
+        m_celdasPendientes.push_back({fila, m_ctx.NumRegistro, valor});
+}
+
+void Control::escribirCeldas()
+{
+    if (!m_ctx.db || m_celdasPendientes.empty())
         return;
+    const auto celdas = std::exchange(m_celdasPendientes, {});
     try {
+        // All at once under the write lock: a load that waits for another
+        // writer says so instead of waiting in silence at every cell.
+        TransaccionEscritura tx(
+            *m_ctx.db,
+            [this] {
+                m_ctx.monitor.lineaPaso(kMsgEsperaEscritura + QStringLiteral(" (celdas del archivo de control)"));
+            },
+            "celdas del archivo de control");
         if (!m_celdas)
             m_celdas = std::make_unique<SqlQuery>(
                 *m_ctx.db,
                 QStringLiteral("INSERT INTO Rips_MatArchivos (Sesion_Cargue, Fila, Num_Linea, Valor) VALUES (?, ?, ?, ?)"),
                 "celdas del archivo de control");
-        m_celdas->bind(m_entorno.SesionCargue).bind(fila).bind(m_ctx.NumRegistro).bind(valor).exec();
+        for (const Celda &c : celdas)
+            m_celdas->bind(m_entorno.SesionCargue).bind(c.fila).bind(c.linea).bind(c.valor).exec();
+        tx.confirmar();
     } catch (const DbError &e) {
-        error(e.mensaje());
+        const QString causa = m_ctx.db->dialecto().causaFalla(e);
+        error(causa.isEmpty() ? e.mensaje() : QStringLiteral("no se guardaron las celdas del archivo de control: ") + causa);
     }
 }
 
@@ -408,6 +437,7 @@ ResultadoControl Control::leer()
         } else if (!verificada) {
             verificada = true;
             if (!verificarRemision()) {
+                escribirCeldas();
                 if (m_entorno.control)
                     AjustarGrilla(*m_entorno.control);
                 m_ctx.CodReporte = QStringLiteral("2103160");
@@ -425,6 +455,7 @@ ResultadoControl Control::leer()
             buscarCodigo(e);
         m.cederInterfaz();
     }
+    escribirCeldas();
     if (!lector.error().isEmpty())
         error(QStringLiteral("no se puede leer el archivo de control ") + m_nombre + QStringLiteral(": ") +
               lector.error());

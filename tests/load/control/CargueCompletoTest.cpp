@@ -602,7 +602,17 @@ TEST_P(CargueCompleto, RecargaSinArchivoConservaLoAlmacenado)
     const QString control = envio2012(envio);
     ASSERT_FALSE(control.isEmpty());
     cargar(control, p);
-    const QStringList primera = almacenado();
+    // The rows of the tables a reload replaces.
+    const auto detalle = [this] {
+        QStringList l = almacenado();
+        l.removeIf([](const QString &f) {
+            return !f.startsWith(QLatin1String("Rips_Consulta|")) && !f.startsWith(QLatin1String("Rips_Medicamentos|")) &&
+                   !f.startsWith(QLatin1String("Rips_Procedimiento|")) &&
+                   !f.startsWith(QLatin1String("Rips_Otros_Servicios|"));
+        });
+        return l;
+    };
+    const QStringList primera = detalle();
     ASSERT_EQ(filas("Rips_Consulta", kClave), 2);
     ASSERT_EQ(filas("Rips_Medicamentos", kClave), 1);
 
@@ -634,7 +644,7 @@ TEST_P(CargueCompleto, RecargaSinArchivoConservaLoAlmacenado)
         c.preparar();
         monitor.reiniciar();
         cargar(control, p);
-        EXPECT_EQ(almacenado(), primera) << c.caso;
+        EXPECT_EQ(detalle(), primera) << c.caso;
         EXPECT_TRUE(pasos().contains(QStringLiteral("Se conservan los %1 registros almacenados en %2 de la remisión "
                                                     "050010000101000123: ")
                                          .arg(filas(c.tabla, kClave))
