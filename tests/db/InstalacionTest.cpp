@@ -119,9 +119,10 @@ TEST(Instalacion, ArranqueRestringeInstalacionAntigua)
     cfg.NombreDSN = QStringLiteral("norvane.db");
     cfg.dirDatos = datos;
     const QString base = cfg.rutaArchivoBD();
+    const QStringList archivos{base, base + QStringLiteral("-wal"), base + QStringLiteral("-shm"), ini};
     const QFileDevice::Permissions abierto = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                              QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    for (const QString &f : {base, base + QStringLiteral("-wal"), base + QStringLiteral("-shm"), ini}) {
+    for (const QString &f : archivos) {
         QFile a(f);
         ASSERT_TRUE(a.open(QIODevice::WriteOnly));
         a.close();
@@ -135,7 +136,7 @@ TEST(Instalacion, ArranqueRestringeInstalacionAntigua)
     EXPECT_TRUE(cambios.join(u'\n').contains(QStringLiteral("de 0755 a 0700")));
     const auto permisos = [](const QString &f) { return QFileInfo(f).permissions() & 0x7077; };
     EXPECT_EQ(permisos(datos), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (const QString &f : {base, base + QStringLiteral("-wal"), base + QStringLiteral("-shm"), ini})
+    for (const QString &f : archivos)
         EXPECT_EQ(permisos(f), QFileDevice::ReadOwner | QFileDevice::WriteOwner) << f.toStdString();
 
     EXPECT_TRUE(AjustarPermisos(ini, cfg).isEmpty());

@@ -103,6 +103,10 @@ private:
     bool archivoDatos(const EntradaControl &e);
     void reconocer(const EntradaControl &e);
     void buscarCodigo(const EntradaControl &e);
+    // Takes the locks of the set's remissions (waiting for another load of
+    // them); false when cancelled meanwhile, or when they cannot be asked
+    // for (logged, the run failed).
+    bool reservar(BloqueoCargue &bloqueo);
     void cargar();
     void terminar(ResultadoControl &r);
 
@@ -343,20 +347,20 @@ void Control::buscarCodigo(const EntradaControl &e)
     m_error.clear();
 }
 
-void Control::cargar()
+bool Control::reservar(BloqueoCargue &bloqueo)
 {
-    // Another workstation loading the same remission is waited for: two
-    // loads at once would each store it, neither seeing the other's rows.
-    BloqueoCargue bloqueo;
     try {
-        if (!bloqueo.tomar(m_ctx, remisionesDelConjunto(m_ctx)))
-            return;
+        return bloqueo.tomar(m_ctx, remisionesDelConjunto(m_ctx));
     } catch (const DbError &e) {
         const QString causa = m_ctx.db ? m_ctx.db->dialecto().causaFalla(e) : QString();
         error(QStringLiteral("no se pudo reservar la remisión para el cargue: ") + (causa.isEmpty() ? e.mensaje() : causa));
         m_ctx.pasoFallido = true;
-        return;
+        return false;
     }
+}
+
+void Control::cargar()
+{
     const QString codigo = m_ctx.codigoControl().trimmed();
     QSet<QString> remisiones;
     for (const EntradaControl &e : std::as_const(m_ctx.MatrizControl))
@@ -455,10 +459,21 @@ ResultadoControl Control::leer()
             buscarCodigo(e);
         m.cederInterfaz();
     }
-    escribirCeldas();
     if (!lector.error().isEmpty())
         error(QStringLiteral("no se puede leer el archivo de control ") + m_nombre + QStringLiteral(": ") +
               lector.error());
+    const bool puerta = m_error.isEmpty();
+    const bool cargable = puerta && (m_ctx.RipsIPS || m_ctx.RipsEAS) && m_ctx.NumRegistro > 0;
+    // Another workstation loading the same remission is waited for before
+    // anything of this set is written: two loads at once would each store
+    // it, neither seeing the other's rows.
+    // A cancel, before or while waiting, goes on as before: the reader
+    // stops at once.
+    BloqueoCargue bloqueo;
+    bool fallaReserva = false;
+    if (cargable && !cancelado() && !reservar(bloqueo))
+        fallaReserva = !cancelado();
+    escribirCeldas();
     if (m_ctx.NumRegistro == 0 && lector.error().isEmpty() && !cancelado()) {
         rechazar(kMsgControlVacio);
         if (m_entorno.control)
@@ -466,13 +481,14 @@ ResultadoControl Control::leer()
         terminar(r);
         return r;
     }
-    const bool puerta = m_error.isEmpty();
     // A refused control file loads nothing: the window opens on its reasons,
     // not on empty data grids that read as a clean load.
     r.panelArchivos = puerta || cancelado();
-    if (puerta && (m_ctx.RipsIPS || m_ctx.RipsEAS)) {
+    if (cargable && !fallaReserva) {
         cargar();
         r.cargado = true;
+    } else if (cargable) {
+        // The lock could not be asked for: nothing of the set is loaded.
     } else if (!puerta && m_entorno.control) {
         AjustarGrilla(*m_entorno.control);
     }

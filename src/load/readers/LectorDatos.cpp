@@ -305,10 +305,11 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
     const QString errorLectura = adelantada ? adelantada->error() : lector.error();
     adelantada.reset();
     if (BorradoPendiente *p = pendiente(f.tipo))
-        p->motivo = !errorLectura.isEmpty() ? QStringLiteral("no se puede leer el archivo ") + e.archivo
-                    : numero == 1           ? QStringLiteral("el archivo ") + e.archivo + QStringLiteral(" está vacío")
-                                            : QStringLiteral("ninguna línea del archivo ") + e.archivo +
-                                        QStringLiteral(" fue aceptada");
+        p->motivo = !errorLectura.isEmpty()
+                        ? QString(QStringLiteral("no se puede leer el archivo ") + e.archivo)
+                    : numero == 1
+                        ? QString(QStringLiteral("el archivo ") + e.archivo + QStringLiteral(" está vacío"))
+                        : QString(QStringLiteral("ninguna línea del archivo ") + e.archivo + QStringLiteral(" fue aceptada"));
     if (!errorLectura.isEmpty()) {
         const QString causa = QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + errorLectura;
         if (m_ruta)

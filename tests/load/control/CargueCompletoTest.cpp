@@ -7,6 +7,7 @@
 #include "load/storage/ColumnasAlmacen.h"
 
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -563,17 +564,37 @@ TEST_P(CargueCompleto, MismoEnvioDosVecesALaVez)
         QString operador;
         MonitorSinVentanas monitor;
         bool detenido = true;
-    } corridas[] = {{QStringLiteral("OPER1"), {}}, {QStringLiteral("OPER2"), {}}};
+    } corridas[] = {{QStringLiteral("OPER1"), {}}, {QStringLiteral("OPER1"), {}}};
+    // Both runs ready, the second starts once the first holds the
+    // remission, and the first goes slowly until the second is seen
+    // waiting: the runs overlap.
+    std::atomic<bool> primeraDentro = false;
+    std::atomic<bool> segundaLista = false;
+    std::atomic<bool> esperando = false;
     std::vector<std::thread> hilos;
-    for (Corrida &c : corridas) {
-        hilos.emplace_back([&c, &p, &control, this] {
+    for (int i = 0; i < 2; ++i) {
+        hilos.emplace_back([&, i, this] {
+            Corrida &c = corridas[i];
             auto ap = Database::abrir(base().parametros());
             ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
-            c.monitor.alCeder([](MonitorSinVentanas &) { QThread::msleep(10); });
+            c.monitor.alCeder([&, i](MonitorSinVentanas &m) {
+                if (i == 1) {
+                    if (m.textoPasos().contains(QStringLiteral("Esperando a que termine el cargue")))
+                        esperando = true;
+                } else if (m.textoPasos().contains(QStringLiteral("Verificando transacciones"))) {
+                    primeraDentro = true;
+                    for (int espera = 0; espera < 200 && !esperando; ++espera)
+                        QThread::msleep(10);
+                }
+            });
             ParametrosCarga propios = p;
             propios.CodUsuarioActual = c.operador;
             CargueRips carga(*ap.db, c.monitor, propios);
             ASSERT_TRUE(carga.iniciar());
+            if (i == 1)
+                segundaLista = true;
+            while ((i == 1 && !primeraDentro) || (i == 0 && !segundaLista))
+                QThread::msleep(5);
             carga.Cargue(control);
             c.detenido = carga.detenido();
         });
@@ -589,6 +610,8 @@ TEST_P(CargueCompleto, MismoEnvioDosVecesALaVez)
             ++esperas;
     }
     EXPECT_EQ(esperas, 1);
+    EXPECT_TRUE(esperando) << corridas[0].monitor.textoPasos().toStdString() << "\n-----\n"
+                          << corridas[1].monitor.textoPasos().toStdString();
     EXPECT_EQ(almacenado(), unaVez);
 }
 
