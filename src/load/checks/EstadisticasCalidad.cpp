@@ -3,6 +3,7 @@
 #include "common/MonitorProceso.h"
 #include "common/LocaleColombia.h"
 #include "db/SqlQuery.h"
+#include "db/TransaccionEscritura.h"
 #include "load/checks/Calidad.h"
 #include "load/checks/LoadContext.h"
 
@@ -33,6 +34,8 @@ void registrarFilasCalidad(LoadContext &ctx, TipoArchivo tipo, const QString &cl
     }
     const QString codigo = codigoTipo(tipo);
     try {
+        // Under the write lock, said so while another load holds it.
+        TransaccionEscritura tx(db, ctx.avisoEspera(QStringLiteral("estadísticas de calidad")), "estadísticas de calidad");
         // A file loaded again replaces its rows; two files of one type in
         // the same run both keep theirs.
         if (ctx.marcarCalidadRenovada(claveFila + u'|' + codigo))
@@ -49,6 +52,7 @@ void registrarFilasCalidad(LoadContext &ctx, TipoArchivo tipo, const QString &cl
             q.bind(claveFila).bind(ips).bind(codigo).bind(QString::number(v));
             q.bind(total - invalidos - vacios).bind(invalidos).bind(vacios).exec();
         }
+        tx.confirmar();
     } catch (const DbError &e) {
         ctx.monitor.lineaPaso(QStringLiteral("      Error Proceso: ") + e.mensaje());
     }

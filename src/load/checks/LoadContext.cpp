@@ -1,9 +1,13 @@
 #include "load/checks/LoadContext.h"
 
+#include "common/MonitorProceso.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 
 namespace norvane {
+
+const QString kMsgEsperaEscritura =
+    QStringLiteral("      Esperando la base de datos… otro equipo está escribiendo en ella; el cargue sigue cuando termine");
 
 namespace {
 
@@ -84,6 +88,11 @@ QString LoadContext::fechaRemisionDe(QStringView tipo) const
         if (e.tipo == tipo)
             return e.fechaRemision;
     return {};
+}
+
+std::function<void()> LoadContext::avisoEspera(const QString &que)
+{
+    return [this, que] { monitor.lineaPaso(kMsgEsperaEscritura + QStringLiteral(" (") + que + u')'); };
 }
 
 void LoadContext::reiniciarControl()

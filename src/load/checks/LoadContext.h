@@ -92,6 +92,9 @@ struct ParametrosCarga
 // carried into the next set or run.
 //
 // Not thread-safe: one run, one thread, one record at a time.
+// The step-log line of a load that waits for another writer.
+extern const QString kMsgEsperaEscritura;
+
 class LoadContext
 {
 public:
@@ -116,6 +119,9 @@ public:
         if (estado)
             estado(texto);
     }
+    // What a write of the run says in the step log when it waits for
+    // another writer: kMsgEsperaEscritura and, in brackets, what it writes.
+    std::function<void()> avisoEspera(const QString &que);
     // Called by the record check right after a validator's database
     // failure, before its rejection is written. A reader that runs records
     // under a savepoint connects it to roll the record back, so that the

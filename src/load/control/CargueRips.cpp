@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Numeracion.h"
+#include "db/TransaccionEscritura.h"
 #include "load/checks/GrillaRechazos.h"
 #include "load/checks/LoadContext.h"
 #include "load/checks/RechazosIndividual.h"
@@ -111,7 +112,12 @@ void CargueRips::iniciaProceso()
     m_monitor.lineaPaso(QStringLiteral("   Leyendo y Escribiendo Registros ..."));
     if (!ctx.CargueRipsMasivo()) {
         try {
+            // The operator's earlier rejections go under the write lock,
+            // said so while another load holds it.
+            TransaccionEscritura tx(m_db, ctx.avisoEspera(QStringLiteral("rechazos anteriores del operador")),
+                                    "borrado de rechazos");
             IniciarGrillaRech(*m_grillas, ctx);
+            tx.confirmar();
         } catch (const DbError &e) {
             m_monitor.lineaPaso(kErrorProceso + e.mensaje());
         }

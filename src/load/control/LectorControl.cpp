@@ -17,7 +17,6 @@
 #include "load/readers/LectorDatos.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/GrillasResultado.h"
-#include "load/storage/TransaccionArchivo.h"
 
 namespace norvane {
 
@@ -151,12 +150,8 @@ void Control::escribirCeldas()
     try {
         // All at once under the write lock: a load that waits for another
         // writer says so instead of waiting in silence at every cell.
-        TransaccionEscritura tx(
-            *m_ctx.db,
-            [this] {
-                m_ctx.monitor.lineaPaso(kMsgEsperaEscritura + QStringLiteral(" (celdas del archivo de control)"));
-            },
-            "celdas del archivo de control");
+        TransaccionEscritura tx(*m_ctx.db, m_ctx.avisoEspera(QStringLiteral("celdas del archivo de control")),
+                                "celdas del archivo de control");
         if (!m_celdas)
             m_celdas = std::make_unique<SqlQuery>(
                 *m_ctx.db,

@@ -7,7 +7,6 @@
 #include "db/TransaccionEscritura.h"
 #include "db/schema/Esquema.h"
 #include "load/checks/LoadContext.h"
-#include "load/storage/TransaccionArchivo.h"
 
 namespace norvane {
 
@@ -94,13 +93,8 @@ ResultadoConsolidacion ConstruyeRipsAgrupado(LoadContext &ctx, const QStringList
     try {
         // The write lock up front, as the data files take it: another
         // load's writes are waited for (and said so), not failed on.
-        TransaccionEscritura tx(
-            db,
-            [&ctx] {
-                ctx.monitor.lineaPaso(kMsgEsperaEscritura +
-                                      QStringLiteral(" (unión de descripciones agrupadas repetidas)"));
-            },
-            "descripciones agrupadas");
+        TransaccionEscritura tx(db, ctx.avisoEspera(QStringLiteral("unión de descripciones agrupadas repetidas")),
+                                "descripciones agrupadas");
         db.ejecutar(d.borrarTablaSiExiste(copia), {}, "descripciones agrupadas");
         for (const QString &sql : ddlCrearTabla(t, d))
             db.ejecutar(sql, {}, "descripciones agrupadas");

@@ -84,7 +84,7 @@ int RegistraRechazos(LoadContext &ctx, const GrillaRechazos &control)
                    + columnas + QStringLiteral(") VALUES (?, ?, '00000', 0, ?, ?, 'RE'") + marcas + u')',
                "registro de rechazos");
     const int codigo = codigoReporte(TipoArchivo::CT);
-    TransaccionArchivo tx(db);
+    TransaccionArchivo tx(db, [&ctx](const QString &l) { ctx.monitor.lineaPaso(l + QStringLiteral(" (rechazos del archivo de control)")); });
     int escritas = 0;
     qint64 anterior = 0;
     int repeticion = 1;

@@ -3,11 +3,9 @@
 #include "db/Database.h"
 #include "db/SqlQuery.h"
 #include "db/TransaccionEscritura.h"
+#include "load/checks/LoadContext.h"
 
 namespace norvane {
-
-const QString kMsgEsperaEscritura =
-    QStringLiteral("      Esperando la base de datos… otro equipo está escribiendo en ella; el cargue sigue cuando termine");
 
 namespace {
 const QString kPuntoRegistro = QStringLiteral("registro_carga");

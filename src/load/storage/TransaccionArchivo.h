@@ -11,9 +11,6 @@ namespace norvane {
 class Database;
 class SqlQuery;
 
-// The step-log line of a load that waits for another writer.
-extern const QString kMsgEsperaEscritura;
-
 // The file in hand cannot be stored whole: the database is locked or busy
 // past the wait, or the connection failed. It is no record's fault; the
 // file's transaction was rolled back and the run must stop.
