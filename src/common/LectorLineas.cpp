@@ -135,9 +135,16 @@ bool LectorLineas::abrir(const QString &ruta)
         m_error = m_archivo.errorString();
         return false;
     }
+    // The first block read at once: a file that opens but cannot be read
+    // fails here, as one that does not open.
+    llenar();
+    if (!m_error.isEmpty()) {
+        m_archivo.close();
+        return false;
+    }
     // The byte-order mark is no text of the first line.
-    if (m_archivo.peek(3) == kMarcaUtf8)
-        m_archivo.skip(3);
+    if (m_buffer.startsWith(kMarcaUtf8))
+        m_pos = kMarcaUtf8.size();
     return true;
 }
 

@@ -90,21 +90,22 @@ TEST_P(Cierre, ValidacionSinCopiaYPurgaDeSuCorrida)
 }
 
 // After each invoice file the remission's earlier detail rows of 2011 or
-// later go, before its detail files are read.
+// later are to go, replaced by its detail files' rows; a detail file that
+// brings none (empty here) keeps them, and the step log says which and why.
 TEST_P(Cierre, BorradosTrasLasFacturas)
 {
     consultaAlmacenada(QStringLiteral("F0900"), 2011);
     consultaAlmacenada(QStringLiteral("F0901"), 2010);
     cargar(envioAF(1), parametros2011());
-    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta WHERE Num_Factura = ?"),
-                     {QStringLiteral("F0901")}),
-              1);
-    EXPECT_EQ(consultas(), 1);
+    EXPECT_EQ(consultas(), 2);
+    EXPECT_TRUE(pasos().contains(QStringLiteral("      Se conservan los 1 registros almacenados en Rips_Consulta de la "
+                                                "remisión 050010000101000123: el archivo AC000123.txt está vacío")))
+        << pasos().toStdString();
 
     // An invoice file without lines leaves no key: nothing is deleted.
     consultaAlmacenada(QStringLiteral("F0902"), 2011);
     cargar(envioAF(0), parametros2011());
-    EXPECT_EQ(consultas(), 2);
+    EXPECT_EQ(consultas(), 3);
 }
 
 // A cancel between records: the invoice file stops after its second line,
