@@ -461,9 +461,8 @@ ResultadoControl Control::leer()
     const bool cargable = puerta && (m_ctx.RipsIPS || m_ctx.RipsEAS) && m_ctx.NumRegistro > 0;
     // Another workstation loading the same remission is waited for before
     // anything of this set is written: two loads at once would each store
-    // it, neither seeing the other's rows.
-    // A cancel, before or while waiting, goes on as before: the reader
-    // stops at once.
+    // it, neither seeing the other's rows. A cancel, before or while
+    // waiting, goes on as before: the reader stops at once.
     BloqueoCargue bloqueo;
     bool fallaReserva = false;
     if (cargable && !cancelado() && !reservar(bloqueo))
