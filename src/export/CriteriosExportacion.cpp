@@ -79,6 +79,19 @@ void Condiciones::ordenar(Sentencia &s, const QList<ClaveOrden> &claves) const
 void Condiciones::almacenados(Sentencia &s, const QString &alias) const
 {
     s << u" AND " << sinFilasValidacion(alias);
+    fueraDeCargue(s, alias);
+}
+
+void Condiciones::fueraDeCargue(Sentencia &s, const QString &alias) const
+{
+    if (m_c.remisionesEnCargue.isEmpty())
+        return;
+    QStringList marcas;
+    for (const QString &clave : m_c.remisionesEnCargue) {
+        marcas << QStringLiteral("?");
+        s.valor(clave);
+    }
+    s << u" AND " << alias << u".Remision NOT IN (" << marcas.join(QStringLiteral(", ")) << u")";
 }
 
 } // namespace norvane

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace norvane {
@@ -35,6 +36,8 @@ struct CriteriosExportacion
     int digitosInstitucion = 12;
     // The authority's entity code, trimmed.
     QString codEntidad;
+    // Remissions another workstation is loading: left out whole.
+    QStringList remisionesEnCargue;
 
     bool prestador() const { return origen == OrigenExportacion::Contratado || origen == OrigenExportacion::Consolidado; }
     bool conRemision() const { return origen == OrigenExportacion::Consolidado; }
@@ -113,8 +116,10 @@ public:
     // The user type of U when one is chosen; "Desplazado" stands for 6, 7, 8.
     void tipoUsuario(Sentencia &s) const;
     // The users or invoices of the alias are stored records, not the rows
-    // of a validate-only run.
+    // of a validate-only run nor of a remission being loaded.
     void almacenados(Sentencia &s, const QString &alias) const;
+    // The rows of the alias belong to no remission being loaded.
+    void fueraDeCargue(Sentencia &s, const QString &alias) const;
 
     // " ORDER BY" the keys: texts byte by byte and NULLs first, so that the
     // same rows give the same file on every engine.

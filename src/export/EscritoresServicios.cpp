@@ -311,6 +311,7 @@ DescripcionArchivo descripcionAgrupada()
         k.periodo(s, QStringLiteral("D.Fecha_Sistema"));
         k.lugar(s, QStringLiteral("D.Cod_IPS"));
         k.soloTipo(s, QStringLiteral("D"));
+        k.fueraDeCargue(s, QStringLiteral("D"));
         k.ordenar(s, escritores::de("D", {tx("Cod_IPS"), tx("Num_Factura"), tx("Cod_Concepto"), tx("Remision"),
                                           vl("Cantidad"), vl("Valor_Unitario"), vl("Valor_Total_Concepto")}));
         return s;

@@ -5,9 +5,11 @@
 #include "common/MonitorProceso.h"
 #include "common/Utilidades.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "export/ArchivoExportacion.h"
 #include "export/CodigoEntidad.h"
 #include "export/FormasCampo.h"
+#include "export/RemisionesEnCargue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -280,7 +282,19 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
             return r;
         }
     }
-    MotorExportacion motor(m_db, m_monitor, p.criterios, p.hoy);
+    ParametrosExportacion q = p;
+    try {
+        q.criterios.remisionesEnCargue = RemisionesEnCargue(m_db);
+    } catch (const DbError &e) {
+        r.error = e.mensaje();
+        m_monitor.lineaPaso(QStringLiteral("   ") + e.mensaje());
+        m_mensajes.mostrar(kTituloMensajes, e.mensaje(), Icono::Critico);
+        return r;
+    }
+    for (const QString &clave : std::as_const(q.criterios.remisionesEnCargue))
+        m_monitor.lineaPaso(QStringLiteral("   No se exporta la remisión ") + clave +
+                            QStringLiteral(": se está cargando en otro equipo"));
+    MotorExportacion motor(m_db, m_monitor, q.criterios, q.hoy);
     try {
         if (p.seleccion.test(kItemUS)) {
             DirectorioExportacion() = SeleccionaArchivo(QStringLiteral("Usuarios de los Servicios de la Salud"),

@@ -1,4 +1,6 @@
 #include "PruebaExportacion.h"
+#include "db/CerrojoRemision.h"
+#include "db/Database.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -278,6 +280,37 @@ TEST_P(Exportacion, MedicamentosUnaLineaPorFilaGuardada)
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     const QString linea = QStringLiteral("12345,050010000101,F100,CC,1001,30,1,ACETAMINOFEN,1,TABLETA,,MG,10,150,1500");
     EXPECT_EQ(lineas("AM01.txt"), QStringList({linea, linea}));
+}
+
+// A remission whose load holds its lock on another connection is left out
+// whole, and the step log says so; once the load ends it is exported.
+TEST_P(Exportacion, RemisionEnCargueNoSeExporta)
+{
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, R2);
+    ASSERT_TRUE(cargue->intentar());
+    const auto conR2 = [this] {
+        int n = 0;
+        for (const char *a : {"US01.txt", "AF01.txt", "AC01.txt", "AH01.txt", "AD01.txt"})
+            for (const QString &l : lineas(a))
+                n += l.endsWith(R2) ? 1 : 0;
+        return n;
+    };
+    respuestas = {rutaUS()};
+    ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(conR2(), 0);
+    EXPECT_FALSE(lineas("AF01.txt").isEmpty());
+    EXPECT_TRUE(monitor.textoPasos().contains(QStringLiteral("   No se exporta la remisión ") + R2 +
+                                              QStringLiteral(": se está cargando en otro equipo")))
+        << monitor.textoPasos().toStdString();
+
+    cargue->liberar();
+    respuestas = {rutaUS()};
+    r = correr(OrigenExportacion::Consolidado, todos());
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(conR2(), 5);
 }
 
 // An insurer option writes the entity code at the head of every line: with

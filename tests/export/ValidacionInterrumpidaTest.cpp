@@ -2,6 +2,7 @@
 // users and invoices it stored for its checks stay behind, but no export
 // sees them, and the next load of the same operator removes them.
 
+#include "db/CerrojoRemision.h"
 #include "BaseDePrueba.h"
 #include "MensajesDePrueba.h"
 
@@ -10,6 +11,7 @@
 #include "load/checks/LoadContext.h"
 #include "load/control/CargueRips.h"
 
+#include <QThread>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -124,7 +126,7 @@ protected:
     }
 
     // Runs the validation in a process of its own that dies halfway.
-    int validarYMorir(const BaseTemporal &b)
+    int validarYMorir(BaseTemporal &b)
     {
         const ParametrosConexion p = b.parametros();
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
@@ -138,6 +140,10 @@ protected:
                    {QStringLiteral("--gtest_filter=ValidacionHijo.MuereTrasGuardarLosUsuarios")});
         if (!hijo.waitForFinished(300000))
             hijo.kill();
+        // The server ends the dead process's session, and with it the
+        // remission's lock, a moment after the process.
+        for (int i = 0; i < 100 && CerrojoRemision::ocupada(b.db(), QStringLiteral("050010000101000123")); ++i)
+            QThread::msleep(100);
         return hijo.exitStatus() == QProcess::NormalExit ? hijo.exitCode() : -1;
     }
 
