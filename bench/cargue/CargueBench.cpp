@@ -38,6 +38,16 @@
 //       generates a submission, loads it into a fresh database and then
 //       loads it again into the same one, and prints both times and their
 //       ratio
+//   bench_cargue simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos>
+//       creates one fresh database (on PostgreSQL, on a throwaway server of
+//       its own on 127.0.0.1), generates one submission of N records for
+//       every load ("mismo") or one per load under another remission number
+//       ("distintos"), starts the loads at once, each a process of its own
+//       with its own connection, as workstations would, and prints per data
+//       table the rows expected, the rows stored and the exact copies
+//       (rows stored beyond the first of identical ones), and the wall time;
+//       with "sucesivas" the same loads run one after another, for the
+//       figures the loads give without meeting each other
 //
 // PostgreSQL uses NORVANE_TEST_PG_HOST / _PORT / _USER (defaults 127.0.0.1,
 // 5432, postgres). Peak memory is the process's resident high-water mark
@@ -56,6 +66,7 @@
 #include "load/checks/LoadContext.h"
 #include "load/control/CargueRips.h"
 #include "load/readers/ArchivosDatos.h"
+#include "load/readers/TablaLectura.h"
 #include "load/storage/ColumnasAlmacen.h"
 #include "load/storage/ValoresAlmacen.h"
 #include "load/variants/CargueConsolidado.h"
@@ -64,11 +75,13 @@
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <functional>
+#include <unistd.h>
 
 #ifdef NORVANE_CON_LIBPQ
 #include <libpq-fe.h>
@@ -228,7 +241,7 @@ Resultado cargar(const Database &db, const QString &control, bool soloValidar = 
         }
     }
     for (const QString &l : monitor.textoPasos().split(u'\n'))
-        if (l.contains(QLatin1String("Error")))
+        if (l.contains(QLatin1String("Error")) || l.contains(QLatin1String("Esperando")))
             r.porArchivo << QStringLiteral("  ") + l.trimmed();
     return r;
 }
@@ -682,6 +695,232 @@ struct Medicion
     bool ok = false;
 };
 
+// A throwaway PostgreSQL server on 127.0.0.1, as the test script starts
+// one: initdb as the postgres user, trust, a free port; stopped when this goes.
+class ServidorTemporal
+{
+public:
+    bool arrancar(QString &error)
+    {
+        QDir bins(QStringLiteral("/usr/lib/postgresql"));
+        QStringList versiones = bins.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(versiones.begin(), versiones.end(),
+                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        if (versiones.isEmpty()) {
+            error = QStringLiteral("no hay PostgreSQL en /usr/lib/postgresql");
+            return false;
+        }
+        m_bin = bins.filePath(versiones.last() + QStringLiteral("/bin"));
+        if (!m_dir.isValid()) {
+            error = QStringLiteral("no se pudo crear la carpeta del servidor");
+            return false;
+        }
+        if (::getuid() == 0)
+            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), m_dir.path()});
+        if (comoPostgres(QStringLiteral("initdb"), {QStringLiteral("-D"), datos(), QStringLiteral("-A"), QStringLiteral("trust"),
+                                                   QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
+                                                   QStringLiteral("UTF8")}) != 0) {
+            error = QStringLiteral("initdb falló");
+            return false;
+        }
+        // Another run may take the port between the choice and the start.
+        for (int intento = 0; intento < 6; ++intento) {
+            const int puerto = 55400 + int(QRandomGenerator::global()->bounded(600));
+            const QString opciones = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c max_connections=200")
+                                         .arg(puerto)
+                                         .arg(m_dir.path());
+            if (comoPostgres(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), datos(), QStringLiteral("-l"),
+                                                       m_dir.filePath(QStringLiteral("log")), QStringLiteral("-w"),
+                                                       QStringLiteral("-o"), opciones, QStringLiteral("start")}) == 0) {
+                m_arrancado = true;
+                qputenv("NORVANE_TEST_PG_HOST", "127.0.0.1");
+                qputenv("NORVANE_TEST_PG_PORT", QByteArray::number(puerto));
+                qputenv("NORVANE_TEST_PG_USER", "postgres");
+                return true;
+            }
+        }
+        error = QStringLiteral("no se pudo arrancar el servidor de prueba");
+        return false;
+    }
+    ~ServidorTemporal()
+    {
+        if (m_arrancado)
+            comoPostgres(QStringLiteral("pg_ctl"),
+                         {QStringLiteral("-D"), datos(), QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")});
+    }
+
+private:
+    QString datos() const { return m_dir.filePath(QStringLiteral("data")); }
+    int comoPostgres(const QString &programa, QStringList args) const
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        const QString ruta = m_bin + u'/' + programa;
+        if (::getuid() == 0) {
+            args.prepend(ruta);
+            args.prepend(QStringLiteral("--"));
+            args.prepend(QStringLiteral("postgres"));
+            args.prepend(QStringLiteral("-u"));
+            p.start(QStringLiteral("runuser"), args);
+        } else {
+            p.start(ruta, args);
+        }
+        p.waitForFinished(-1);
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    QTemporaryDir m_dir{QStringLiteral("/tmp/norvane-pg-bench.XXXXXX")};
+    QString m_bin;
+    bool m_arrancado = false;
+};
+
+// One load of the concurrent run, in a process of its own: it opens its own
+// connection with a workstation's settings and prints the per-file totals.
+int cargaHija(const QString &control, const QString &destino)
+{
+    ParametrosConexion p = bench::parametrosBench(destino);
+    p.tiempoEspera = ParametrosConexion{}.tiempoEspera;
+    auto abierta = Database::abrir(p);
+    if (!abierta.db) {
+        salida << "No se pudo abrir la base: " << abierta.detalle << Qt::endl;
+        return 1;
+    }
+    const Resultado r = cargar(*abierta.db, control);
+    salida << "segundos " << QString::number(r.segundos, 'f', 2) << Qt::endl;
+    for (const QString &l : r.porArchivo)
+        salida << l << Qt::endl;
+    return r.leidos > 0 ? 0 : 1;
+}
+
+int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool sucesivas)
+{
+    std::unique_ptr<ServidorTemporal> servidor;
+    if (pg) {
+        servidor = std::make_unique<ServidorTemporal>();
+        QString error;
+        if (!servidor->arrancar(error)) {
+            salida << error << Qt::endl;
+            return 1;
+        }
+    }
+    QTemporaryDir dir;
+    QStringList controles;
+    for (int k = 0; k < (mismo ? 1 : cargas); ++k) {
+        bench::OpcionesEnvio o;
+        o.carpeta = dir.filePath(QStringLiteral("envio%1").arg(k + 1));
+        o.registros = n;
+        o.numero = QStringLiteral("%1").arg(k + 1, 6, 10, QChar(u'0'));
+        o.datos = datosSemillas();
+        QString error;
+        const QString control = bench::generarEnvio(o, &error);
+        if (control.isEmpty()) {
+            salida << error << Qt::endl;
+            return 1;
+        }
+        controles << control;
+    }
+    const QString destino = pg ? QStringLiteral("postgresql:norvane_simultaneos")
+                               : QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("simultaneos.db"));
+    QString motor;
+    {
+        QString error;
+        auto db = abrirBase(destino, error);
+        if (!db) {
+            salida << error << Qt::endl;
+            return 1;
+        }
+        motor = db->dialecto().nombre();
+    }
+
+    std::vector<std::unique_ptr<QProcess>> hijos;
+    QList<qint64> duracion(cargas, 0);
+    QElapsedTimer t;
+    t.start();
+    for (int k = 0; k < cargas; ++k) {
+        auto h = std::make_unique<QProcess>();
+        h->setProcessChannelMode(QProcess::MergedChannels);
+        h->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("__carga"), controles.value(mismo ? 0 : k), destino});
+        hijos.push_back(std::move(h));
+        if (sucesivas) {
+            hijos.back()->waitForFinished(-1);
+            duracion[k] = t.elapsed();
+        }
+    }
+    for (int pendientes = int(std::count(duracion.cbegin(), duracion.cend(), 0)); pendientes > 0;) {
+        for (int k = 0; k < cargas; ++k)
+            if (duracion[k] == 0 && (hijos[size_t(k)]->state() == QProcess::NotRunning ||
+                                     hijos[size_t(k)]->waitForFinished(50)))
+                duracion[k] = t.elapsed(), --pendientes;
+    }
+    const double muro = double(t.nsecsElapsed()) / 1e9;
+
+    // Accepted rows per file type, per load, from each load's totals.
+    QHash<QString, TipoArchivo> porNombre;
+    static const QRegularExpression nombreProceso(QStringLiteral("Procesando Archivo de ([^:]+):"));
+    for (const FilaLectura &f : tablaLecturaIPS().filas)
+        porNombre.insert(nombreProceso.match(QString::fromUtf16(f.textoProceso)).captured(1), f.tipo);
+    static const QRegularExpression totales(QStringLiteral("^(.+?)\\s*: leídos \\d+, insertados (\\d+)"));
+    QList<qint64> esperadas(kNumTiposArchivo, 0);
+    salida << motor << ", " << cargas << (sucesivas ? " cargas una tras otra, " : " cargas a la vez, ") << (mismo ? "el mismo envío" : "envíos distintos")
+           << ", " << n << " registros cada envío" << Qt::endl;
+    for (int k = 0; k < cargas; ++k) {
+        QProcess &h = *hijos[size_t(k)];
+        const QString texto = QString::fromUtf8(h.readAll());
+        salida << "Carga " << k + 1 << ": termina a los " << QString::number(duracion[k] / 1000.0, 'f', 1)
+               << " s, código " << (h.exitStatus() == QProcess::NormalExit ? h.exitCode() : -1) << Qt::endl;
+        for (const QString &l : texto.split(u'\n', Qt::SkipEmptyParts)) {
+            salida << "    " << l << Qt::endl;
+            if (const auto m = totales.match(l); m.hasMatch() && porNombre.contains(m.captured(1))) {
+                const int i = int(porNombre.value(m.captured(1)));
+                esperadas[i] = mismo ? qMax(esperadas[i], m.captured(2).toLongLong())
+                                     : esperadas[i] + m.captured(2).toLongLong();
+            }
+        }
+    }
+
+    auto ap = Database::abrir(bench::parametrosBench(destino));
+    if (!ap.db) {
+        salida << ap.detalle << Qt::endl;
+        return 1;
+    }
+    const Database &db = *ap.db;
+    salida << QStringLiteral("%1 %2 %3 %4").arg(QStringLiteral("Tabla"), -32).arg(QStringLiteral("esperadas"), 10)
+                  .arg(QStringLiteral("guardadas"), 10).arg(QStringLiteral("copias"), 10)
+           << Qt::endl;
+    qint64 te = 0, tg = 0, tc = 0;
+    for (int k = 1; k < kNumTiposArchivo; ++k) {
+        const MapaTabla *mapa = mapaTabla(TipoArchivo(k), Estructura::IPS);
+        if (!mapa)
+            continue;
+        // Every column the record gives; the time of storing differs between copies.
+        QStringList columnas;
+        for (const ColumnaMapa &c : mapa->columnas)
+            if (c.fuente != Fuente::FechaSistema)
+                columnas << QString::fromLatin1(c.columna);
+        const QString tabla = QString::fromLatin1(mapa->tabla);
+        const qint64 guardadas = db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
+        const qint64 distintas = db.escalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT ") +
+                                            columnas.join(u',') + QStringLiteral(" FROM ") + tabla +
+                                            QStringLiteral(") x"))
+                                     .toLongLong();
+        salida << QStringLiteral("%1 %2 %3 %4")
+                      .arg(codigoTipo(TipoArchivo(k)) + QStringLiteral(" ") + tabla, -32)
+                      .arg(esperadas[k], 10)
+                      .arg(guardadas, 10)
+                      .arg(guardadas - distintas, 10)
+               << Qt::endl;
+        te += esperadas[k];
+        tg += guardadas;
+        tc += guardadas - distintas;
+    }
+    salida << QStringLiteral("%1 %2 %3 %4").arg(QStringLiteral("Total"), -32).arg(te, 10).arg(tg, 10).arg(tc, 10)
+           << Qt::endl;
+    salida << "Tiempo de pared: " << QString::number(muro, 'f', 1) << " s" << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -699,6 +938,11 @@ int main(int argc, char **argv)
         a.remove(2, 2);
     }
     try {
+        if (orden == u"__carga" && a.size() >= 4)
+            return cargaHija(a[2], a[3]);
+        if (orden == u"simultaneos" && a.size() >= 6)
+            return simultaneos(a[2].toLongLong(), a[3].startsWith(u'p', Qt::CaseInsensitive), a[4].toInt(),
+                               a[5] == u"mismo", a.value(6) == u"sucesivas");
         if (orden == u"generar" && a.size() >= 4)
             return generar(a[2], a[3].toLongLong(), a.size() > 4 ? a[4].toDouble() : 0.02);
         if (orden == u"cargar" && a.size() >= 4) {
@@ -821,7 +1065,8 @@ int main(int argc, char **argv)
     }
     salida << "Uso: bench_cargue generar <carpeta> <N> [fracción] | cargar <control> <sqlite:archivo|postgresql:base> "
               "[base] | comparar [--variante soloValidar|sinControl|consolidada] <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción] | "
-              "consolidado <N> [sqlite|postgresql] [fracción] [9999] | validar <N> [sqlite|postgresql] [fracción]"
+              "consolidado <N> [sqlite|postgresql] [fracción] [9999] | validar <N> [sqlite|postgresql] [fracción] | "
+              "simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos> [sucesivas]"
            << Qt::endl;
     return 2;
 }
