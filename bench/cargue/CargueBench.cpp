@@ -416,6 +416,23 @@ Resultado base(const Database &db, const QString &control)
     return r;
 }
 
+#ifdef NORVANE_CON_LIBPQ
+PGconn *conectarPg(const QString &base)
+{
+    const ParametrosConexion p = bench::servidorBench(base);
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                    .arg(p.servidor).arg(p.puerto).arg(p.usuario, p.baseDatos)
+                                    .toUtf8();
+    PGconn *c = PQconnectdb(conninfo.constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        salida << "COPY: " << PQerrorMessage(c) << Qt::endl;
+        PQfinish(c);
+        return nullptr;
+    }
+    return c;
+}
+#endif
+
 // The data files of a submission, each into a text table of its own with
 // as many columns as its widest line, through the database's bulk path.
 Resultado masiva(const QString &destino, const QString &control)
@@ -448,16 +465,9 @@ Resultado masiva(const QString &destino, const QString &control)
     QElapsedTimer t;
     if (destino.startsWith(QLatin1String("postgresql:"))) {
 #ifdef NORVANE_CON_LIBPQ
-        const ParametrosConexion p = bench::servidorBench(destino.mid(11));
-        const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                        .arg(p.servidor).arg(p.puerto).arg(p.usuario, p.baseDatos)
-                                        .toUtf8();
-        PGconn *c = PQconnectdb(conninfo.constData());
-        if (PQstatus(c) != CONNECTION_OK) {
-            salida << "COPY: " << PQerrorMessage(c) << Qt::endl;
-            PQfinish(c);
+        PGconn *c = conectarPg(destino.mid(11));
+        if (!c)
             return r;
-        }
         auto ejecutar = [c](const QString &sql) {
             PGresult *res = PQexec(c, sql.toUtf8().constData());
             const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_COPY_IN;
@@ -513,22 +523,6 @@ Resultado masiva(const QString &destino, const QString &control)
     return r;
 }
 
-#ifdef NORVANE_CON_LIBPQ
-PGconn *conectarPg(const QString &base)
-{
-    const ParametrosConexion p = bench::servidorBench(base);
-    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                    .arg(p.servidor).arg(p.puerto).arg(p.usuario, p.baseDatos)
-                                    .toUtf8();
-    PGconn *c = PQconnectdb(conninfo.constData());
-    if (PQstatus(c) != CONNECTION_OK) {
-        salida << "COPY: " << PQerrorMessage(c) << Qt::endl;
-        PQfinish(c);
-        return nullptr;
-    }
-    return c;
-}
-#endif
 
 // The rows the full load stored (the tables an empty database of the same
 // schema holds none of), read out of `origen` and written with COPY into
