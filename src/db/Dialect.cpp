@@ -85,6 +85,13 @@ public:
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT datetime('now','localtime')"); }
     QString iniciarTransaccionEscritura() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString esperaBloqueo(int ms) const override { return QStringLiteral("PRAGMA busy_timeout = %1").arg(ms); }
+    bool esperaAgotada(const DbError &e) const override
+    {
+        // Busy or locked (extended codes keep the primary one in their low byte).
+        bool ok = false;
+        const int codigo = e.codigoNativo().toInt(&ok) & 0xFF;
+        return ok && (codigo == 5 || codigo == 6);
+    }
     bool fallaDeServidor(const DbError &e) const override
     {
         // Busy, locked, I/O error, corrupt, full, cannot open, read-only
@@ -167,6 +174,15 @@ public:
     {
         return QStringLiteral("RELEASE SAVEPOINT ") + n + QStringLiteral("; SAVEPOINT ") + n;
     }
+    QStringList esperaBloqueoEnTransaccion(int ms, int tiempoSentencia) const override
+    {
+        QStringList l{QStringLiteral("SET LOCAL lock_timeout = %1").arg(ms)};
+        if (ms > tiempoSentencia)
+            l << QStringLiteral("SET LOCAL statement_timeout = %1").arg(ms);
+        return l;
+    }
+    // lock_timeout ran out.
+    bool esperaAgotada(const DbError &e) const override { return e.codigoNativo() == QLatin1String("55P03"); }
     bool fallaDeServidor(const DbError &e) const override
     {
         // SQLSTATE: connection (08), resources (53), operator intervention

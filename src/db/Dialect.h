@@ -153,6 +153,24 @@ public:
         Q_UNUSED(milisegundos);
         return {};
     }
+    // The statements that bound, until the open transaction ends, how long
+    // its statements wait for a lock another session holds (ms), the
+    // statement time-out (`tiempoSentencia`, ms) stretched to that wait;
+    // empty where a writer waits only to open its transaction
+    // (iniciarTransaccionEscritura).
+    virtual QStringList esperaBloqueoEnTransaccion(int milisegundos, int tiempoSentencia) const
+    {
+        Q_UNUSED(milisegundos);
+        Q_UNUSED(tiempoSentencia);
+        return {};
+    }
+    // True when the statement gave up waiting for a lock another session
+    // holds, its wait spent: run again, it may wait longer.
+    virtual bool esperaAgotada(const DbError &e) const
+    {
+        Q_UNUSED(e);
+        return false;
+    }
     // True when the error is no fault of the statement's values: a lock, a
     // busy database, a full disk or a lost connection.
     virtual bool fallaDeServidor(const DbError &e) const;

@@ -21,7 +21,7 @@ void iniciarEscritura(const Database &db, const std::function<void()> &alEsperar
     try {
         db.ejecutar(inicio, {}, "transacción");
     } catch (const DbError &e) {
-        if (!d.fallaDeServidor(e))
+        if (!d.esperaAgotada(e))
             throw;
         if (alEsperar)
             alEsperar();
@@ -58,6 +58,38 @@ void TransaccionEscritura::confirmar()
         q.rollback();
         throw DbError(m_contexto, QStringLiteral("COMMIT"), e);
     }
+}
+
+void escribirConEspera(const Database &db, const std::function<void()> &alEsperar, const char *contexto,
+                       const std::function<void()> &escritura)
+{
+    const Dialect &d = db.dialecto();
+    bool avisado = false;
+    const auto avisar = [&] {
+        if (!avisado && alEsperar)
+            alEsperar();
+        avisado = true;
+    };
+    // True when done; false when a statement's short wait ran out (rolled back).
+    const auto intento = [&](int espera) {
+        const QStringList limite = d.esperaBloqueoEnTransaccion(espera, db.tiempoEspera() * 1000);
+        TransaccionEscritura tx(db, avisar, contexto);
+        try {
+            for (const QString &sql : limite)
+                db.ejecutar(sql, {}, "espera de la base de datos");
+            escritura();
+        } catch (const DbError &e) {
+            if (limite.isEmpty() || espera >= TransaccionEscritura::kEspera || !d.esperaAgotada(e))
+                throw;
+            return false;
+        }
+        tx.confirmar();
+        return true;
+    };
+    if (intento(TransaccionEscritura::kPrimeraEspera))
+        return;
+    avisar();
+    intento(TransaccionEscritura::kEspera);
 }
 
 } // namespace norvane

@@ -15,6 +15,17 @@ class Database;
 // its later statements. Elsewhere the driver's own begin. Throws DbError.
 void iniciarEscritura(const Database &db, const std::function<void()> &alEsperar, int primeraEspera, int espera);
 
+// Runs `escritura` in a write transaction of its own and commits it, so
+// that a write that waits for another writer says so: alEsperar runs once
+// when the first TransaccionEscritura::kPrimeraEspera ms were not enough
+// (SQLite: to take the write lock; PostgreSQL: any lock a statement
+// needs), and the wait goes on up to kEspera. Where a statement's wait ran
+// out, the transaction is rolled back and `escritura` runs again: it must
+// change nothing but the database (or only what it sets again) before the
+// commit. Throws DbError (rolled back).
+void escribirConEspera(const Database &db, const std::function<void()> &alEsperar, const char *contexto,
+                       const std::function<void()> &escritura);
+
 // A write transaction (iniciarEscritura) that rolls back unless confirmed.
 class TransaccionEscritura
 {

@@ -33,26 +33,27 @@ void registrarFilasCalidad(LoadContext &ctx, TipoArchivo tipo, const QString &cl
         // The rows go under the key without "V".
     }
     const QString codigo = codigoTipo(tipo);
+    // A file loaded again replaces its rows; two files of one type in the
+    // same run both keep theirs.
+    const bool renovar = ctx.marcarCalidadRenovada(claveFila + u'|' + codigo);
     try {
         // Under the write lock, said so while another load holds it.
-        TransaccionEscritura tx(db, ctx.avisoEspera(QStringLiteral("estadísticas de calidad")), "estadísticas de calidad");
-        // A file loaded again replaces its rows; two files of one type in
-        // the same run both keep theirs.
-        if (ctx.marcarCalidadRenovada(claveFila + u'|' + codigo))
-            db.ejecutar(QStringLiteral("DELETE FROM Rips_Calidad WHERE Remision_Calidad = ? AND Cod_Tabla = ?"),
-                        {claveFila, codigo}, "estadísticas de calidad");
-        SqlQuery q(db,
-                   QStringLiteral("INSERT INTO Rips_Calidad (Remision_Calidad, Cod_IPS, Cod_Tabla, Cod_Variable, "
-                                  "Total_Validos, Total_Invalidos, Total_Vacios) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   "estadísticas de calidad");
-        const QString ips = ctx.CodInstitucion.left(12);
-        for (const int v : variablesArchivo(tipo)) {
-            const qint64 invalidos = v == 1 ? 0 : ctx.calidad.invalidos(v);
-            const qint64 vacios = v == 1 ? 0 : ctx.calidad.nulos(v);
-            q.bind(claveFila).bind(ips).bind(codigo).bind(QString::number(v));
-            q.bind(total - invalidos - vacios).bind(invalidos).bind(vacios).exec();
-        }
-        tx.confirmar();
+        escribirConEspera(db, ctx.avisoEspera(QStringLiteral("estadísticas de calidad")), "estadísticas de calidad", [&] {
+            if (renovar)
+                db.ejecutar(QStringLiteral("DELETE FROM Rips_Calidad WHERE Remision_Calidad = ? AND Cod_Tabla = ?"),
+                            {claveFila, codigo}, "estadísticas de calidad");
+            SqlQuery q(db,
+                       QStringLiteral("INSERT INTO Rips_Calidad (Remision_Calidad, Cod_IPS, Cod_Tabla, Cod_Variable, "
+                                      "Total_Validos, Total_Invalidos, Total_Vacios) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       "estadísticas de calidad");
+            const QString ips = ctx.CodInstitucion.left(12);
+            for (const int v : variablesArchivo(tipo)) {
+                const qint64 invalidos = v == 1 ? 0 : ctx.calidad.invalidos(v);
+                const qint64 vacios = v == 1 ? 0 : ctx.calidad.nulos(v);
+                q.bind(claveFila).bind(ips).bind(codigo).bind(QString::number(v));
+                q.bind(total - invalidos - vacios).bind(invalidos).bind(vacios).exec();
+            }
+        });
     } catch (const DbError &e) {
         ctx.monitor.lineaPaso(QStringLiteral("      Error Proceso: ") + e.mensaje());
     }
@@ -64,9 +65,12 @@ void RegistraRipsRemision(LoadContext &ctx, TipoArchivo tipo, const QString &cla
     try {
         // No ratio without records read.
         const QVariant calidad = total != 0 ? QVariant(double(buenos) / double(total)) : QVariant(QMetaType(QMetaType::Double));
-        ctx.db->ejecutar(QStringLiteral("UPDATE Rips_Remision_Archivos SET Registros_Buenos = ?, "
-                                        "Registros_Rechazados = ?, Calidad = ? WHERE Remision = ? AND Cod_Tabla = ?"),
-                         {buenos, rechazados, calidad, clave, codigoTipo(tipo)}, "resultados del archivo");
+        const Database &db = *ctx.db;
+        escribirConEspera(db, ctx.avisoEspera(QStringLiteral("resultados del archivo")), "resultados del archivo", [&] {
+            db.ejecutar(QStringLiteral("UPDATE Rips_Remision_Archivos SET Registros_Buenos = ?, "
+                                       "Registros_Rechazados = ?, Calidad = ? WHERE Remision = ? AND Cod_Tabla = ?"),
+                        {buenos, rechazados, calidad, clave, codigoTipo(tipo)}, "resultados del archivo");
+        });
     } catch (const DbError &e) {
         ctx.monitor.lineaPaso(QStringLiteral("      Error Proceso: ") + e.mensaje());
     }

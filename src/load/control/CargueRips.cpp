@@ -114,10 +114,8 @@ void CargueRips::iniciaProceso()
         try {
             // The operator's earlier rejections go under the write lock,
             // said so while another load holds it.
-            TransaccionEscritura tx(m_db, ctx.avisoEspera(QStringLiteral("rechazos anteriores del operador")),
-                                    "borrado de rechazos");
-            IniciarGrillaRech(*m_grillas, ctx);
-            tx.confirmar();
+            escribirConEspera(m_db, ctx.avisoEspera(QStringLiteral("rechazos anteriores del operador")),
+                              "borrado de rechazos", [&] { IniciarGrillaRech(*m_grillas, ctx); });
         } catch (const DbError &e) {
             m_monitor.lineaPaso(kErrorProceso + e.mensaje());
         }
@@ -151,7 +149,8 @@ bool CargueRips::iniciar(QString *error)
     QString fallo = cargarCodigosCarga(ctx);
     if (fallo.isEmpty()) {
         try {
-            m_sesion = siguienteNumero(m_db, kContadorSesionCargue, kPrimeraSesionCargue);
+            m_sesion = siguienteNumero(m_db, kContadorSesionCargue, kPrimeraSesionCargue,
+                                       ctx.avisoEspera(QStringLiteral("numeración del cargue")));
         } catch (const DbError &e) {
             fallo = e.mensaje();
         }

@@ -2,6 +2,7 @@
 
 #include "common/MonitorProceso.h"
 #include "db/SqlQuery.h"
+#include "db/TransaccionEscritura.h"
 #include "load/checks/GrillaRechazos.h"
 #include "load/checks/LoadContext.h"
 #include "load/readers/ArchivosDatos.h"
@@ -14,6 +15,8 @@ namespace norvane {
 namespace {
 
 const QString kErrorProceso = QStringLiteral("      Error Proceso: ");
+
+const QString kBorradoValidacion = QStringLiteral("borrado de los registros de validación");
 
 // The tables where a validate-only run stores rows marked "V".
 constexpr const char *kTablasValidacion[] = {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Totales"};
@@ -99,12 +102,15 @@ void EliminaTemporales(LoadContext &ctx)
     QVariantList valores{ctx.parametros.CodUsuarioActual};
     if (desde)
         valores << ctx.db->dialecto().valorFechaHora(ctx.inicioCorrida);
+    const Database &db = *ctx.db;
     for (const char *tabla : kTablasValidacion) {
         try {
-            ctx.db->ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(tabla) +
-                                 QStringLiteral(" WHERE Tipo_RIPS = 'V' AND Cod_Usuario = ?") +
-                                 (desde ? QStringLiteral(" AND Fecha_Sistema >= ?") : QString()),
-                             valores, "borrado de los registros de validación");
+            escribirConEspera(db, ctx.avisoEspera(kBorradoValidacion), "borrado de los registros de validación", [&] {
+                db.ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(tabla) +
+                                QStringLiteral(" WHERE Tipo_RIPS = 'V' AND Cod_Usuario = ?") +
+                                (desde ? QStringLiteral(" AND Fecha_Sistema >= ?") : QString()),
+                            valores, "borrado de los registros de validación");
+            });
         } catch (const DbError &e) {
             ctx.monitor.lineaPaso(kErrorProceso + e.mensaje());
         }
@@ -115,14 +121,17 @@ void EliminaRestosValidacion(LoadContext &ctx, const QSet<QString> &remisiones)
 {
     if (!ctx.db || remisiones.isEmpty())
         return;
+    const Database &db = *ctx.db;
     for (const char *tabla : kTablasValidacion) {
         try {
-            SqlQuery q(*ctx.db,
-                       QStringLiteral("DELETE FROM ") + QLatin1String(tabla) +
-                           QStringLiteral(" WHERE Tipo_RIPS = 'V' AND Remision = ? AND Cod_Usuario = ?"),
-                       "borrado de los registros de validación");
-            for (const QString &r : remisiones)
-                q.bind(r).bind(ctx.parametros.CodUsuarioActual).exec();
+            escribirConEspera(db, ctx.avisoEspera(kBorradoValidacion), "borrado de los registros de validación", [&] {
+                SqlQuery q(db,
+                           QStringLiteral("DELETE FROM ") + QLatin1String(tabla) +
+                               QStringLiteral(" WHERE Tipo_RIPS = 'V' AND Remision = ? AND Cod_Usuario = ?"),
+                           "borrado de los registros de validación");
+                for (const QString &r : remisiones)
+                    q.bind(r).bind(ctx.parametros.CodUsuarioActual).exec();
+            });
         } catch (const DbError &e) {
             ctx.monitor.lineaPaso(kErrorProceso + e.mensaje());
         }

@@ -150,16 +150,18 @@ void Control::escribirCeldas()
     try {
         // All at once under the write lock: a load that waits for another
         // writer says so instead of waiting in silence at every cell.
-        TransaccionEscritura tx(*m_ctx.db, m_ctx.avisoEspera(QStringLiteral("celdas del archivo de control")),
-                                "celdas del archivo de control");
-        if (!m_celdas)
-            m_celdas = std::make_unique<SqlQuery>(
-                *m_ctx.db,
-                QStringLiteral("INSERT INTO Rips_MatArchivos (Sesion_Cargue, Fila, Num_Linea, Valor) VALUES (?, ?, ?, ?)"),
-                "celdas del archivo de control");
-        for (const Celda &c : celdas)
-            m_celdas->bind(m_entorno.SesionCargue).bind(c.fila).bind(c.linea).bind(c.valor).exec();
-        tx.confirmar();
+        escribirConEspera(*m_ctx.db, m_ctx.avisoEspera(QStringLiteral("celdas del archivo de control")),
+                          "celdas del archivo de control", [&] {
+                              if (!m_celdas)
+                                  m_celdas = std::make_unique<SqlQuery>(
+                                      *m_ctx.db,
+                                      QStringLiteral("INSERT INTO Rips_MatArchivos (Sesion_Cargue, Fila, Num_Linea, "
+                                                     "Valor) VALUES (?, ?, ?, ?)"),
+                                      "celdas del archivo de control");
+                              m_celdas->descartarEnlaces();
+                              for (const Celda &c : celdas)
+                                  m_celdas->bind(m_entorno.SesionCargue).bind(c.fila).bind(c.linea).bind(c.valor).exec();
+                          });
     } catch (const DbError &e) {
         const QString causa = m_ctx.db->dialecto().causaFalla(e);
         error(causa.isEmpty() ? e.mensaje() : QStringLiteral("no se guardaron las celdas del archivo de control: ") + causa);

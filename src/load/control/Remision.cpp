@@ -3,6 +3,7 @@
 #include "common/MonitorProceso.h"
 #include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
+#include "db/TransaccionEscritura.h"
 #include "load/checks/LoadContext.h"
 
 namespace norvane {
@@ -68,10 +69,13 @@ void advertir(LoadContext &ctx, const QString &mensaje)
     ctx.monitor.lineaPaso(QStringLiteral(" ADVERTENCIA: ") + mensaje);
 }
 
+// Each statement on its own: one that fails leaves the others to run.
 void actualizar(LoadContext &ctx, const QString &sql, const QVariantList &valores, const char *contexto)
 {
     try {
-        ctx.db->ejecutar(sql, valores, contexto);
+        const Database &db = *ctx.db;
+        escribirConEspera(db, ctx.avisoEspera(QString::fromUtf8(contexto)), contexto,
+                          [&] { db.ejecutar(sql, valores, contexto); });
     } catch (const DbError &e) {
         ctx.monitor.lineaPaso(kErrorProceso + e.mensaje());
     }

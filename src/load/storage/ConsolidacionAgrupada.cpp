@@ -93,42 +93,43 @@ ResultadoConsolidacion ConstruyeRipsAgrupado(LoadContext &ctx, const QStringList
     try {
         // The write lock up front, as the data files take it: another
         // load's writes are waited for (and said so), not failed on.
-        TransaccionEscritura tx(db, ctx.avisoEspera(QStringLiteral("unión de descripciones agrupadas repetidas")),
-                                "descripciones agrupadas");
-        db.ejecutar(d.borrarTablaSiExiste(copia), {}, "descripciones agrupadas");
-        for (const QString &sql : ddlCrearTabla(t, d))
-            db.ejecutar(sql, {}, "descripciones agrupadas");
+        escribirConEspera(db, ctx.avisoEspera(QStringLiteral("unión de descripciones agrupadas repetidas")),
+                          "descripciones agrupadas", [&] {
+            res = {};
+            db.ejecutar(d.borrarTablaSiExiste(copia), {}, "descripciones agrupadas");
+            for (const QString &sql : ddlCrearTabla(t, d))
+                db.ejecutar(sql, {}, "descripciones agrupadas");
 
-        // The repeated groups of the remissions, counted over this year's rows.
-        const QString grupos = QStringLiteral("SELECT ") + comparadas + QStringLiteral(", COUNT(*) AS Total_Duplicates FROM ")
-                               + kTabla + QStringLiteral(" WHERE Verificacion = 'N' AND ") + enRemisiones
-                               + QStringLiteral(" AND ") + d.anio(QStringLiteral("Fecha_Sistema"))
-                               + QStringLiteral(" >= ") + d.anio(d.fechaActual()) + QStringLiteral(" GROUP BY ")
-                               + comparadas + QStringLiteral(" HAVING COUNT(*) > 1");
-        QStringList deC;
-        for (const QString &c : t.nombresColumnas())
-            deC << (c == QLatin1String("Total_Duplicates") ? QStringLiteral("G.") : QStringLiteral("C.")) + c;
-        db.ejecutar(QStringLiteral("INSERT INTO ") + copia + QStringLiteral(" (") + columnas + QStringLiteral(") SELECT ")
-                        + deC.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + kTabla + QStringLiteral(" C, (")
-                        + grupos + QStringLiteral(") G WHERE ") + iguales(QStringLiteral("C"), QStringLiteral("G"))
-                        + QStringLiteral(" AND C.Verificacion = 'N' AND C.") + enRemisiones,
-                    valores + valores, "descripciones agrupadas");
-        res.retiradas = int(db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + copia).toLongLong());
-        if (res.retiradas > 0) {
-            db.ejecutar(QStringLiteral("DELETE FROM ") + kTabla + QStringLiteral(" WHERE Verificacion = 'N' AND ")
-                            + enRemisiones + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + copia
-                            + QStringLiteral(" B WHERE ") + iguales(QStringLiteral("B"), kTabla) + u')',
-                        valores, "descripciones agrupadas");
-            db.ejecutar(QStringLiteral("INSERT INTO ") + kTabla + QStringLiteral(" (") + comparadas
-                            + QStringLiteral(", Fecha_Sistema, Fecha_Factura) SELECT ") + comparadas
-                            + QStringLiteral(", MIN(Fecha_Sistema), MIN(Fecha_Factura) FROM ") + copia
-                            + QStringLiteral(" GROUP BY ") + comparadas,
-                        {}, "descripciones agrupadas");
-            res.grupos = int(db.escalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT ") + comparadas
-                                        + QStringLiteral(" FROM ") + copia + QStringLiteral(") g"))
-                                 .toLongLong());
-        }
-        tx.confirmar();
+            // The repeated groups of the remissions, counted over this year's rows.
+            const QString grupos = QStringLiteral("SELECT ") + comparadas + QStringLiteral(", COUNT(*) AS Total_Duplicates FROM ")
+                                   + kTabla + QStringLiteral(" WHERE Verificacion = 'N' AND ") + enRemisiones
+                                   + QStringLiteral(" AND ") + d.anio(QStringLiteral("Fecha_Sistema"))
+                                   + QStringLiteral(" >= ") + d.anio(d.fechaActual()) + QStringLiteral(" GROUP BY ")
+                                   + comparadas + QStringLiteral(" HAVING COUNT(*) > 1");
+            QStringList deC;
+            for (const QString &c : t.nombresColumnas())
+                deC << (c == QLatin1String("Total_Duplicates") ? QStringLiteral("G.") : QStringLiteral("C.")) + c;
+            db.ejecutar(QStringLiteral("INSERT INTO ") + copia + QStringLiteral(" (") + columnas + QStringLiteral(") SELECT ")
+                            + deC.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + kTabla + QStringLiteral(" C, (")
+                            + grupos + QStringLiteral(") G WHERE ") + iguales(QStringLiteral("C"), QStringLiteral("G"))
+                            + QStringLiteral(" AND C.Verificacion = 'N' AND C.") + enRemisiones,
+                        valores + valores, "descripciones agrupadas");
+            res.retiradas = int(db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + copia).toLongLong());
+            if (res.retiradas > 0) {
+                db.ejecutar(QStringLiteral("DELETE FROM ") + kTabla + QStringLiteral(" WHERE Verificacion = 'N' AND ")
+                                + enRemisiones + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + copia
+                                + QStringLiteral(" B WHERE ") + iguales(QStringLiteral("B"), kTabla) + u')',
+                            valores, "descripciones agrupadas");
+                db.ejecutar(QStringLiteral("INSERT INTO ") + kTabla + QStringLiteral(" (") + comparadas
+                                + QStringLiteral(", Fecha_Sistema, Fecha_Factura) SELECT ") + comparadas
+                                + QStringLiteral(", MIN(Fecha_Sistema), MIN(Fecha_Factura) FROM ") + copia
+                                + QStringLiteral(" GROUP BY ") + comparadas,
+                            {}, "descripciones agrupadas");
+                res.grupos = int(db.escalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT ") + comparadas
+                                            + QStringLiteral(" FROM ") + copia + QStringLiteral(") g"))
+                                     .toLongLong());
+            }
+        });
         res.ok = true;
     } catch (const DbError &e) {
         // The repeated rows stay: the run must not read as finished.
