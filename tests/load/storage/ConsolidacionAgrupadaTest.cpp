@@ -119,9 +119,9 @@ TEST_P(Agrupadas, CodigoDeOperadorNoSeguro)
     EXPECT_TRUE(tablaRetiradosAgrupada(u"ADMIN"_qs) == u"Tmp_RipsDesAgrupada_Del_ADMIN"_qs);
 }
 
-// Another workstation writing the same rows: the clean-up waits for it
-// (saying so where the engine makes it wait for the write lock) and then
-// collapses the repeats, with no error and the run not failed.
+// Another workstation writing the same rows: the clean-up waits for it,
+// saying so once, and then collapses the repeats, with no error and the
+// run not failed.
 TEST_P(Agrupadas, EsperaAOtroEscritorYTermina)
 {
     fila(kRemIps, u"01"_qs, 100);
@@ -145,9 +145,10 @@ TEST_P(Agrupadas, EsperaAOtroEscritorYTermina)
     EXPECT_EQ(r.grupos, 1);
     EXPECT_EQ(contenido(), QStringList{u"123 01 100 ADMIN N G x1"_qs});
     EXPECT_FALSE(monitor.textoPasos().contains(u"Error"_qs)) << monitor.textoPasos().toStdString();
-    if (!db().dialecto().iniciarTransaccionEscritura().isEmpty())
-        EXPECT_TRUE(monitor.textoPasos().contains(u"Esperando la base de datos… otro equipo está escribiendo"_qs))
-            << monitor.textoPasos().toStdString();
+    EXPECT_EQ(monitor.textoPasos().count(u"Esperando la base de datos… otro equipo está escribiendo"_qs), 1)
+        << monitor.textoPasos().toStdString();
+    EXPECT_TRUE(monitor.textoPasos().contains(u"(unión de descripciones agrupadas repetidas)"_qs))
+        << monitor.textoPasos().toStdString();
     EXPECT_FALSE(ctx.pasoFallido);
 }
 
