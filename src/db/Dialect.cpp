@@ -181,6 +181,20 @@ public:
             l << QStringLiteral("SET LOCAL statement_timeout = %1").arg(ms);
         return l;
     }
+    // One round trip each: these wrap single statements of a data file.
+    QString abrirEsperaAcotada(const QString &n, int ms, int tiempoSentencia) const override
+    {
+        return QStringLiteral("SAVEPOINT %1; SET LOCAL lock_timeout = %2; SET LOCAL statement_timeout = %3")
+            .arg(n)
+            .arg(ms)
+            .arg(qMax(ms, tiempoSentencia));
+    }
+    QString cerrarEsperaAcotada(const QString &n, int tiempoSentencia) const override
+    {
+        return QStringLiteral("SET LOCAL lock_timeout = 0; SET LOCAL statement_timeout = %1; RELEASE SAVEPOINT %2")
+            .arg(tiempoSentencia)
+            .arg(n);
+    }
     // lock_timeout ran out.
     bool esperaAgotada(const DbError &e) const override { return e.codigoNativo() == QLatin1String("55P03"); }
     bool fallaDeServidor(const DbError &e) const override

@@ -164,6 +164,24 @@ public:
         Q_UNUSED(tiempoSentencia);
         return {};
     }
+    // Statement texts that open a savepoint `n` under which statements wait
+    // at most `ms` for a lock another session holds (the statement time-out
+    // stretched as above), and that release it giving the transaction its
+    // own waits back; empty where a writer waits only to open its
+    // transaction.
+    virtual QString abrirEsperaAcotada(const QString &n, int milisegundos, int tiempoSentencia) const
+    {
+        Q_UNUSED(n);
+        Q_UNUSED(milisegundos);
+        Q_UNUSED(tiempoSentencia);
+        return {};
+    }
+    virtual QString cerrarEsperaAcotada(const QString &n, int tiempoSentencia) const
+    {
+        Q_UNUSED(n);
+        Q_UNUSED(tiempoSentencia);
+        return {};
+    }
     // True when the statement gave up waiting for a lock another session
     // holds, its wait spent: run again, it may wait longer.
     virtual bool esperaAgotada(const DbError &e) const

@@ -33,6 +33,43 @@ void iniciarEscritura(const Database &db, const std::function<void()> &alEsperar
         db.ejecutar(d.esperaBloqueo(espera), {}, "espera de la base de datos");
 }
 
+void enTransaccionConEspera(const Database &db, const std::function<void()> &alEsperar,
+                            const std::function<void()> &sentencias)
+{
+    const Dialect &d = db.dialecto();
+    const QString punto = QStringLiteral("espera_escritor");
+    const int tiempo = db.tiempoEspera() * 1000;
+    if (d.abrirEsperaAcotada(punto, TransaccionEscritura::kPrimeraEspera, tiempo).isEmpty()) {
+        sentencias();
+        return;
+    }
+    // True when done; false when the short wait ran out (undone).
+    const auto intento = [&](int espera) {
+        db.ejecutar(d.abrirEsperaAcotada(punto, espera, tiempo), {}, "espera de la base de datos");
+        try {
+            sentencias();
+        } catch (const DbError &e) {
+            // Back to before the savepoint, and its waits with it.
+            try {
+                db.ejecutar(d.volverAPuntoGuardado(punto), {}, "espera de la base de datos");
+                db.ejecutar(d.liberarPuntoGuardado(punto), {}, "espera de la base de datos");
+            } catch (const DbError &) {
+                // The transaction is lost already; the first error tells why.
+            }
+            if (espera >= TransaccionEscritura::kEspera || !d.esperaAgotada(e))
+                throw;
+            return false;
+        }
+        db.ejecutar(d.cerrarEsperaAcotada(punto, tiempo), {}, "espera de la base de datos");
+        return true;
+    };
+    if (intento(TransaccionEscritura::kPrimeraEspera))
+        return;
+    if (alEsperar)
+        alEsperar();
+    intento(TransaccionEscritura::kEspera);
+}
+
 TransaccionEscritura::TransaccionEscritura(const Database &db, const std::function<void()> &alEsperar,
                                            const char *contexto)
     : m_db(db), m_contexto(contexto ? QString::fromUtf8(contexto) : QStringLiteral("transacción"))

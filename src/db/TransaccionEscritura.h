@@ -26,6 +26,17 @@ void iniciarEscritura(const Database &db, const std::function<void()> &alEsperar
 void escribirConEspera(const Database &db, const std::function<void()> &alEsperar, const char *contexto,
                        const std::function<void()> &escritura);
 
+// Runs `sentencias` inside the open transaction of a writer that already
+// holds what the engine locks up front, under a savepoint of their own:
+// they wait at most kPrimeraEspera for a lock another session holds (a row
+// another load changed and has not committed); past it they are undone,
+// alEsperar runs and they run again waiting up to kEspera. So they must
+// change nothing but the database before they end. Where the engine takes
+// the write lock when the transaction opens (SQLite), they just run.
+// Throws DbError (their work undone).
+void enTransaccionConEspera(const Database &db, const std::function<void()> &alEsperar,
+                            const std::function<void()> &sentencias);
+
 // A write transaction (iniciarEscritura) that rolls back unless confirmed.
 class TransaccionEscritura
 {

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
+#include "db/TransaccionEscritura.h"
 #include "load/checks/ChequeoRegistro.h"
 #include "load/checks/Chequeos.h"
 #include "load/checks/EstadisticasCalidad.h"
@@ -166,7 +167,10 @@ void Lector::borrarPendientes(TipoArchivo t)
     // coming in, and a file rolled back brings them back.
     for (const QString &clave : claves) {
         try {
-            m_almacen.escrituraDelArchivo([&] { borrarDetalle(*m_ctx.db, b, clave); });
+            m_almacen.escrituraDelArchivo([&] {
+                enTransaccionConEspera(*m_ctx.db, m_ctx.avisoEspera(QStringLiteral("borrado de la remisión tras sus facturas")),
+                                       [&] { borrarDetalle(*m_ctx.db, b, clave); });
+            });
         } catch (const FallaArchivo &) {
             throw;
         } catch (const DbError &ex) {

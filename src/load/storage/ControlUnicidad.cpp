@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
+#include "db/TransaccionEscritura.h"
 #include "load/checks/LoadContext.h"
 #include "load/checks/Rechazos.h"
 #include "load/storage/ColumnasAlmacen.h"
@@ -667,11 +668,22 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
                         QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Tipo_RIPS = ? WHERE ") + s->condicion,
                         "control de duplicados");
                 SqlQuery &u = *s->actualizacion;
-                u.bind(QString(dec.letra));
-                for (const TerminoClave &t : clave)
-                    u.bind(t.valorEnlazable(d));
-                ++m_sentencias;
-                u.exec();
+                const auto actualizar = [&] {
+                    u.descartarEnlaces();
+                    u.bind(QString(dec.letra));
+                    for (const TerminoClave &t : clave)
+                        u.bind(t.valorEnlazable(d));
+                    ++m_sentencias;
+                    u.exec();
+                };
+                // The stored copy may belong to another remission whose
+                // load changed it and has not committed: said so, and
+                // waited for.
+                if (tx && tx->abierta())
+                    enTransaccionConEspera(*m_ctx.db, m_ctx.avisoEspera(QStringLiteral("control de duplicados")),
+                                           actualizar);
+                else
+                    actualizar();
             } catch (const DbError &e) {
                 // The record is still counted and reported below.
                 fallar(e);

@@ -2,6 +2,7 @@
 
 #include "common/LecturaAdelantada.h"
 #include "db/CopiaPostgres.h"
+#include "db/TransaccionEscritura.h"
 #include "load/checks/Calidad.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ColumnasAlmacen.h"
@@ -676,6 +677,44 @@ TEST_P(CargueCompleto, RecargaSinArchivoConservaLoAlmacenado)
             << c.caso << pasos().toStdString();
         EXPECT_TRUE(pasos().contains(QStringLiteral("   Proceso Finalizado"))) << c.caso;
     }
+}
+
+// PostgreSQL: the stored rows a reload replaces are held by another
+// session's open transaction (another load's duplicate control, say): the
+// reload says once that it waits, and for what, and replaces them once the
+// other commits. SQLite takes the write lock with the file, and says so there.
+TEST_P(CargueCompleto, RecargaEsperaFilasDeOtraTransaccion)
+{
+    if (db().dialecto().abrirEsperaAcotada(QStringLiteral("p"), 1, 1).isEmpty())
+        GTEST_SKIP() << "el motor espera al abrir la transacción del archivo";
+    ParametrosCarga p = parametros();
+    p.FechaSistema = QDate(2012, 6, 15);
+    const QString control = envio2012(envio);
+    ASSERT_FALSE(control.isEmpty());
+    cargar(control, p);
+    const QStringList primera = almacenado();
+    ASSERT_EQ(filas("Rips_Consulta", kClave), 2);
+
+    std::atomic<bool> tomada = false;
+    std::thread otro([&] {
+        auto ap = Database::abrir(base().parametros());
+        ASSERT_TRUE(ap.db);
+        ASSERT_TRUE(ap.db->qsql().transaction());
+        ap.db->ejecutar(QStringLiteral("SELECT Remision FROM Rips_Consulta WHERE Remision = ? FOR UPDATE"), {kClave});
+        tomada = true;
+        QThread::msleep(TransaccionEscritura::kPrimeraEspera + 1000);
+        ASSERT_TRUE(ap.db->qsql().commit());
+    });
+    while (!tomada)
+        QThread::msleep(10);
+    monitor.reiniciar();
+    cargar(control, p);
+    otro.join();
+    EXPECT_EQ(pasos().count(QStringLiteral("Esperando la base de datos")), 1) << pasos().toStdString();
+    EXPECT_TRUE(pasos().contains(kMsgEsperaEscritura + QStringLiteral(" (borrado de la remisión tras sus facturas)")))
+        << pasos().toStdString();
+    EXPECT_TRUE(pasos().contains(QStringLiteral("   Proceso Finalizado"))) << pasos().toStdString();
+    EXPECT_EQ(almacenado(), primera);
 }
 
 NORVANE_EN_AMBOS_MOTORES(CargueCompleto);

@@ -1,7 +1,12 @@
 #include "PruebaAlmacen.h"
 
+#include "db/TransaccionEscritura.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ControlUnicidad.h"
+
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -690,6 +695,41 @@ TEST_P(Duplicados, BusquedaFallida)
     ResultadoRegistro otra = urgencia();
     otra.clave[4].valor = u"17/03/2008"_qs;
     EXPECT_EQ(cargar(otra), Almacenamiento::Insertado);
+}
+
+// PostgreSQL: the stored copy whose letter the load changes is held by
+// another session's open transaction (another remission's load changed it):
+// the file says once that it waits, and for what, and changes it once the
+// other commits, record by record and in batches alike.
+TEST_P(Duplicados, CopiaRetenidaPorOtraTransaccionEspera)
+{
+    if (db().dialecto().abrirEsperaAcotada(u"p"_qs, 1, 1).isEmpty())
+        GTEST_SKIP() << "el motor espera al abrir la transacción del archivo";
+    for (const bool porLotes : {true, false}) {
+        SCOPED_TRACE(porLotes ? "por lotes" : "registro por registro");
+        db().ejecutar(u"DELETE FROM Rips_Urgencia"_qs);
+        ASSERT_EQ(cargar(urgencia()), Almacenamiento::Insertado);
+        std::atomic<bool> tomada = false;
+        std::thread otro([&] {
+            auto ap = Database::abrir(base().parametros());
+            ASSERT_TRUE(ap.db);
+            ASSERT_TRUE(ap.db->qsql().transaction());
+            ap.db->ejecutar(u"UPDATE Rips_Urgencia SET Cod_Usuario = Cod_Usuario"_qs);
+            tomada = true;
+            QThread::msleep(TransaccionEscritura::kPrimeraEspera + 1000);
+            ASSERT_TRUE(ap.db->qsql().commit());
+        });
+        while (!tomada)
+            QThread::msleep(10);
+        monitor.reiniciar();
+        const QList<Almacenamiento> destinos = archivo(contexto(parametros(3, u"C"_qs)), {urgencia(7)}, porLotes);
+        otro.join();
+        EXPECT_EQ(destinos, QList<Almacenamiento>{Almacenamiento::Actualizado});
+        EXPECT_EQ(db().escalar(u"SELECT Tipo_RIPS FROM Rips_Urgencia"_qs).toString(), u"C"_qs);
+        EXPECT_EQ(contar(u"Rips_Urgencia"_qs), 1);
+        EXPECT_EQ(monitor.textoPasos(), u"\n"_qs + kMsgEsperaEscritura + u" (control de duplicados)"_qs)
+            << monitor.textoPasos().toStdString();
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(Duplicados);
