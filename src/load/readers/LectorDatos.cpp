@@ -167,8 +167,10 @@ void Lector::borrarPendientes(TipoArchivo t)
     // coming in, and a file rolled back brings them back.
     for (const QString &clave : claves) {
         try {
+            // Another session may hold the rows: said so while waited for.
             m_almacen.escrituraDelArchivo([&] {
-                enTransaccionConEspera(*m_ctx.db, m_ctx.avisoEspera(QStringLiteral("borrado de la remisión tras sus facturas")),
+                enTransaccionConEspera(*m_ctx.db,
+                                       m_ctx.avisoEspera(QStringLiteral("borrado de la remisión tras sus facturas")),
                                        [&] { borrarDetalle(*m_ctx.db, b, clave); });
             });
         } catch (const FallaArchivo &) {
