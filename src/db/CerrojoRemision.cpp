@@ -1,14 +1,19 @@
 #include "db/CerrojoRemision.h"
 
 #include "common/CerrojoArchivo.h"
+#include "common/MonitorProceso.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+
+#include <QThread>
 
 namespace norvane {
 
 namespace {
 
 const char *const kContexto = "bloqueo de la remisión";
+// How often a waiting load asks again (ms).
+constexpr int kIntervalo = 100;
 
 // The key as every workstation writes it: trimmed, upper case.
 QString normalizada(const QString &clave)
@@ -19,15 +24,18 @@ QString normalizada(const QString &clave)
 class CerrojoPostgres final : public CerrojoRemision
 {
 public:
-    CerrojoPostgres(const Database &db, const QString &clave) : m_db(db), m_clave(normalizada(clave)) {}
+    CerrojoPostgres(const Database &db, const QString &clave, EspacioCerrojo espacio)
+        : m_db(db), m_clave(normalizada(clave)), m_espacio(espacio == EspacioCerrojo::Remision ? 7270052 : 7270101)
+    {
+    }
     ~CerrojoPostgres() override { liberar(); }
     bool intentar() override
     {
         if (m_tomado)
             return true;
-        m_tomado = m_db.escalar(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(7270052, hashtext(?)) THEN 1 "
+        m_tomado = m_db.escalar(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(?, hashtext(?)) THEN 1 "
                                                "ELSE 0 END"),
-                                {m_clave}, kContexto)
+                                {m_espacio, m_clave}, kContexto)
                        .toInt() == 1;
         return m_tomado;
     }
@@ -37,7 +45,7 @@ public:
             return;
         m_tomado = false;
         try {
-            m_db.escalar(QStringLiteral("SELECT pg_advisory_unlock(7270052, hashtext(?))"), {m_clave}, kContexto);
+            m_db.escalar(QStringLiteral("SELECT pg_advisory_unlock(?, hashtext(?))"), {m_espacio, m_clave}, kContexto);
         } catch (const DbError &) {
             // A lost connection took the lock with it.
         }
@@ -46,14 +54,17 @@ public:
 private:
     const Database &m_db;
     const QString m_clave;
+    const qint32 m_espacio;
     bool m_tomado = false;
 };
 
 class CerrojoSqlServer final : public CerrojoRemision
 {
 public:
-    CerrojoSqlServer(const Database &db, const QString &clave)
-        : m_db(db), m_recurso(QStringLiteral("norvane_cargue_") + normalizada(clave))
+    CerrojoSqlServer(const Database &db, const QString &clave, EspacioCerrojo espacio)
+        : m_db(db), m_recurso((espacio == EspacioCerrojo::Remision ? QStringLiteral("norvane_cargue_")
+                                                                   : QStringLiteral("norvane_facturas_")) +
+                              normalizada(clave))
     {
     }
     ~CerrojoSqlServer() override { liberar(); }
@@ -91,7 +102,8 @@ private:
 class CerrojoSqlite final : public CerrojoRemision
 {
 public:
-    CerrojoSqlite(const Database &db, const QString &clave) : m_archivo(db.qsql().databaseName())
+    CerrojoSqlite(const Database &db, const QString &clave, EspacioCerrojo espacio)
+        : m_archivo(db.qsql().databaseName())
     {
         // FNV-1a: the same byte for the same key on every workstation.
         quint32 h = 2166136261u;
@@ -99,7 +111,7 @@ public:
             h ^= quint8(c);
             h *= 16777619u;
         }
-        m_posicion = h & 0x7FFFFFFF;
+        m_posicion = (h & 0x7FFFFFFF) | (espacio == EspacioCerrojo::Remision ? 0 : 0x80000000u);
     }
     bool intentar() override
     {
@@ -131,6 +143,22 @@ public:
 
 } // namespace
 
+bool CerrojoRemision::esperar(MonitorProceso &monitor, const QString &aviso)
+{
+    bool avisado = false;
+    while (!intentar()) {
+        if (!avisado) {
+            monitor.lineaPaso(aviso);
+            avisado = true;
+        }
+        monitor.cederInterfaz();
+        if (monitor.cancelado())
+            return false;
+        QThread::msleep(kIntervalo);
+    }
+    return true;
+}
+
 bool CerrojoRemision::ocupada(const Database &db, const QString &clave)
 {
     std::unique_ptr<CerrojoRemision> c = db.dialecto().cerrojoRemision(db, clave);
@@ -140,19 +168,22 @@ bool CerrojoRemision::ocupada(const Database &db, const QString &clave)
     return false;
 }
 
-std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave)
+std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave,
+                                                       EspacioCerrojo espacio)
 {
-    return std::make_unique<CerrojoPostgres>(db, clave);
+    return std::make_unique<CerrojoPostgres>(db, clave, espacio);
 }
 
-std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, const QString &clave)
+std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, const QString &clave,
+                                                            EspacioCerrojo espacio)
 {
-    return std::make_unique<CerrojoSqlServer>(db, clave);
+    return std::make_unique<CerrojoSqlServer>(db, clave, espacio);
 }
 
-std::unique_ptr<CerrojoRemision> cerrojoArchivoSqlite(const Database &db, const QString &clave)
+std::unique_ptr<CerrojoRemision> cerrojoArchivoSqlite(const Database &db, const QString &clave,
+                                                      EspacioCerrojo espacio)
 {
-    return std::make_unique<CerrojoSqlite>(db, clave);
+    return std::make_unique<CerrojoSqlite>(db, clave, espacio);
 }
 
 std::unique_ptr<CerrojoRemision> cerrojoNulo()

@@ -6,13 +6,22 @@
 namespace norvane {
 
 class Database;
+class MonitorProceso;
+
+// What a lock's key names. Each kind has keys of its own: a key of one
+// never meets the same key of another.
+enum class EspacioCerrojo : quint8 {
+    Remision, // provider code and remission number: a load of it
+    Facturas, // a load storing its invoices (one at a time across workstations)
+};
 
 // The lock a load holds on one remission (provider code and remission
 // number, as one key) for as long as it works on it, so that two
-// workstations never load the same remission at once. The database or the
-// operating system holds it for the connection or the process: it dies with
-// them and no crash leaves it behind. Keys compare without regard to letter
-// case. Each engine's form comes from its dialect (Dialect::cerrojoRemision).
+// workstations never load the same remission at once; the same machinery
+// serves the other kinds of EspacioCerrojo. The database or the operating
+// system holds it for the connection or the process: it dies with them and
+// no crash leaves it behind. Keys compare without regard to letter case.
+// Each engine's form comes from its dialect (Dialect::cerrojo).
 class CerrojoRemision
 {
 public:
@@ -23,19 +32,30 @@ public:
     // Gives it back (also when the object goes).
     virtual void liberar() = 0;
 
+    // Takes the lock, waiting while another holds it: the step log gets
+    // `aviso` once, the interface runs, and every 100 ms it asks again.
+    // False, nothing held, when the operator cancels meanwhile. Throws
+    // DbError.
+    bool esperar(MonitorProceso &monitor, const QString &aviso);
+
     // True when a load holds the remission's lock now: taken and given back
     // at once. Throws DbError.
     static bool ocupada(const Database &db, const QString &clave);
 };
 
 // The engines' forms, for the dialects.
-// PostgreSQL: a session advisory lock on a hash of the key.
-std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave);
-// SQL Server: a session application lock named by the key.
-std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, const QString &clave);
+// PostgreSQL: a session advisory lock on a hash of the key, the kind its
+// first number.
+std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave,
+                                                       EspacioCerrojo espacio);
+// SQL Server: a session application lock named by the kind and the key.
+std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, const QString &clave,
+                                                            EspacioCerrojo espacio);
 // SQLite: a byte, chosen by a hash of the key, of the file "<database>-cargue"
-// beside the database file, locked by the operating system.
-std::unique_ptr<CerrojoRemision> cerrojoArchivoSqlite(const Database &db, const QString &clave);
+// beside the database file, locked by the operating system: a remission's
+// below 2^31, the invoices' above.
+std::unique_ptr<CerrojoRemision> cerrojoArchivoSqlite(const Database &db, const QString &clave,
+                                                      EspacioCerrojo espacio);
 // Engines that offer none: always taken.
 std::unique_ptr<CerrojoRemision> cerrojoNulo();
 

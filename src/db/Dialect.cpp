@@ -116,9 +116,10 @@ public:
         default: return ok ? QString() : Dialect::causaFalla(e);
         }
     }
-    std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const override
+    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
+                                             EspacioCerrojo espacio) const override
     {
-        return cerrojoArchivoSqlite(db, clave);
+        return cerrojoArchivoSqlite(db, clave, espacio);
     }
 };
 
@@ -229,9 +230,10 @@ public:
             return QStringLiteral("se perdió la conexión con el servidor de base de datos");
         return {};
     }
-    std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const override
+    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
+                                             EspacioCerrojo espacio) const override
     {
-        return cerrojoSesionPostgres(db, clave);
+        return cerrojoSesionPostgres(db, clave, espacio);
     }
 };
 
@@ -385,9 +387,10 @@ public:
     QString volverAPuntoGuardado(const QString &n) const override { return QStringLiteral("ROLLBACK TRANSACTION ") + n; }
     // Conversion and constraint errors may doom the transaction.
     bool fallaAnulaTransaccion() const override { return true; }
-    std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const override
+    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
+                                             EspacioCerrojo espacio) const override
     {
-        return cerrojoAplicacionSqlServer(db, clave);
+        return cerrojoAplicacionSqlServer(db, clave, espacio);
     }
 };
 
@@ -642,7 +645,12 @@ QString Dialect::causaFalla(const DbError &e) const
     return {};
 }
 
-std::unique_ptr<CerrojoRemision> Dialect::cerrojoRemision(const Database &, const QString &) const
+std::unique_ptr<CerrojoRemision> Dialect::cerrojoRemision(const Database &db, const QString &clave) const
+{
+    return cerrojo(db, clave, EspacioCerrojo::Remision);
+}
+
+std::unique_ptr<CerrojoRemision> Dialect::cerrojo(const Database &, const QString &, EspacioCerrojo) const
 {
     return cerrojoNulo();
 }

@@ -11,6 +11,7 @@
 namespace norvane {
 
 class CerrojoRemision;
+enum class EspacioCerrojo : quint8;
 class Database;
 class DbError;
 
@@ -197,7 +198,10 @@ public:
     virtual QString causaFalla(const DbError &e) const;
     // The lock of one remission while a load works on it (CerrojoRemision.h);
     // on an engine that offers none (Oracle) every load takes it at once.
-    virtual std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const;
+    std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const;
+    // A lock of that kind by its key, the same way.
+    virtual std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
+                                                     EspacioCerrojo espacio) const;
 };
 
 // True when the text is a plain identifier: letters, digits and "_". Names

@@ -36,6 +36,25 @@ TEST_P(Cerrojos, UnaConexionALaVezPorRemision)
     EXPECT_FALSE(CerrojoRemision::ocupada(db(), QStringLiteral("05001000010100012A")));
 }
 
+// The same key in another kind of lock is another lock: the invoices'
+// turn never holds up, nor is held up by, a remission of that name, and
+// it is one connection's at a time like any other.
+TEST_P(Cerrojos, CadaEspacioConSusClaves)
+{
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    const QString clave = QStringLiteral("FACTURAS");
+    auto turno = db().dialecto().cerrojo(db(), clave, EspacioCerrojo::Facturas);
+    ASSERT_TRUE(turno->intentar());
+    EXPECT_FALSE(CerrojoRemision::ocupada(*otra.db, clave));
+    auto remision = otra.db->dialecto().cerrojoRemision(*otra.db, clave);
+    EXPECT_TRUE(remision->intentar());
+    auto otroTurno = otra.db->dialecto().cerrojo(*otra.db, clave, EspacioCerrojo::Facturas);
+    EXPECT_FALSE(otroTurno->intentar());
+    turno->liberar();
+    EXPECT_TRUE(otroTurno->intentar());
+}
+
 NORVANE_EN_AMBOS_MOTORES(Cerrojos);
 
 } // namespace

@@ -1,21 +1,13 @@
 #include "load/control/BloqueoCargue.h"
 
-#include "common/MonitorProceso.h"
 #include "db/CerrojoRemision.h"
 #include "db/Database.h"
 #include "load/checks/LoadContext.h"
 #include "load/readers/LectorDatos.h"
 
-#include <QThread>
-
 namespace norvane {
 
 const QString kMsgEsperaRemision = QStringLiteral("      Esperando a que termine el cargue de la remisión ");
-
-namespace {
-// How often a waiting load asks again (ms).
-constexpr int kIntervalo = 100;
-} // namespace
 
 QStringList remisionesDelConjunto(const LoadContext &ctx)
 {
@@ -55,18 +47,9 @@ bool BloqueoCargue::tomar(LoadContext &ctx, const QStringList &remisiones)
         return true;
     for (const QString &clave : remisiones) {
         std::unique_ptr<CerrojoRemision> c = ctx.db->dialecto().cerrojoRemision(*ctx.db, clave);
-        bool avisado = false;
-        while (!c->intentar()) {
-            if (!avisado) {
-                ctx.monitor.lineaPaso(kMsgEsperaRemision + clave + QStringLiteral(" en otro equipo"));
-                avisado = true;
-            }
-            ctx.monitor.cederInterfaz();
-            if (ctx.monitor.cancelado()) {
-                m_cerrojos.clear();
-                return false;
-            }
-            QThread::msleep(kIntervalo);
+        if (!c->esperar(ctx.monitor, kMsgEsperaRemision + clave + QStringLiteral(" en otro equipo"))) {
+            m_cerrojos.clear();
+            return false;
         }
         m_cerrojos.push_back(std::move(c));
     }

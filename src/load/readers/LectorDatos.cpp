@@ -16,6 +16,7 @@
 #include "load/readers/ArchivosDatos.h"
 #include "load/readers/PrelecturaFactura.h"
 #include "load/readers/TablaLectura.h"
+#include "load/readers/TurnoFacturas.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ConsolidacionAgrupada.h"
 
@@ -92,7 +93,7 @@ public:
         : m_ctx(ctx), m_almacen(almacen), m_carpeta(carpeta), m_enHilos(enHilos),
           m_tabla(tablaLectura(ctx.RipsIPS ? Estructura::IPS : Estructura::EAS)), m_prelectura(ctx),
           m_ruta(ruta && ruta->aplica(ctx, m_tabla.estructura) ? ruta : nullptr),
-          m_etiqueta(etiquetaLector(ctx, m_tabla.estructura))
+          m_etiqueta(etiquetaLector(ctx, m_tabla.estructura)), m_turno(ctx)
     {
     }
 
@@ -146,6 +147,7 @@ private:
     QString m_ultimaClave;
     // Per entry of kBorrados.
     std::array<BorradoPendiente, std::size(kBorrados)> m_borrados;
+    TurnoFacturas m_turno;
 };
 
 BorradoPendiente *Lector::pendiente(TipoArchivo t)
@@ -266,7 +268,22 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
     QString linea;
     qint64 numero = 1;
     bool hayBorrados = pendiente(f.tipo) != nullptr;
+    // The turn is given back once the file's transaction has ended, however
+    // the file ends.
+    struct FinTurno
+    {
+        Lector &l;
+        ~FinTurno()
+        {
+            if (!l.m_almacen.transaccion())
+                l.m_turno.liberar();
+        }
+    } finTurno{*this};
     try {
+        // Before the file's first look-up: the invoices another load is
+        // storing are committed by then.
+        if (m_turno.necesario(f.tipo, m_tabla.estructura) && !m_turno.tomar())
+            return;
         m_almacen.iniciarArchivo();
     } catch (FallaArchivo &ex) {
         detener(ex, e);

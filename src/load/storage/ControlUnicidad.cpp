@@ -321,9 +321,9 @@ ControlUnicidad::Leida ControlUnicidad::letraLeida(const QString &tabla, const Q
 
 ControlUnicidad::~ControlUnicidad() = default;
 
-bool ControlUnicidad::controlada(const QString &tabla) const
+bool ControlUnicidad::controlada(const LoadContext &ctx, const QString &tabla)
 {
-    switch (m_ctx.variante.duplicados) {
+    switch (ctx.variante.duplicados) {
     case ControlDuplicados::Ninguno:
         return false;
     case ControlDuplicados::Consolidado:
@@ -333,7 +333,7 @@ bool ControlUnicidad::controlada(const QString &tabla) const
     case ControlDuplicados::Completo:
         break;
     }
-    return !exenta(tabla) && !m_ctx.soloValidar();
+    return !exenta(tabla) && !ctx.soloValidar();
 }
 
 ControlUnicidad::Sentencias &ControlUnicidad::sentencias(const QString &tabla, const QList<TerminoClave> &clave)

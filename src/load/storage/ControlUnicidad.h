@@ -106,7 +106,8 @@ public:
     qint64 sentencias() const { return m_sentencias; }
 
     // True when the table is looked up in this load.
-    bool controlada(const QString &tabla) const;
+    bool controlada(const QString &tabla) const { return controlada(m_ctx, tabla); }
+    static bool controlada(const LoadContext &ctx, const QString &tabla);
     // A stored consultation with this code is never an earlier copy.
     static bool consultaExcluida(QStringView codigo);
 

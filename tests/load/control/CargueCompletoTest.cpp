@@ -1,11 +1,14 @@
 #include "BaseCargue.h"
 
 #include "common/LecturaAdelantada.h"
+#include "db/CerrojoRemision.h"
 #include "db/CopiaPostgres.h"
 #include "db/TransaccionEscritura.h"
 #include "load/checks/Calidad.h"
+#include "load/readers/TurnoFacturas.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ColumnasAlmacen.h"
+#include "load/storage/ControlUnicidad.h"
 
 #include <QThread>
 #include <atomic>
@@ -614,6 +617,143 @@ TEST_P(CargueCompleto, MismoEnvioDosVecesALaVez)
     EXPECT_TRUE(esperando) << corridas[0].monitor.textoPasos().toStdString() << "\n-----\n"
                           << corridas[1].monitor.textoPasos().toStdString();
     EXPECT_EQ(almacenado(), unaVez);
+}
+
+// The fixture set under another remission number of the same sender: its
+// files renamed and its control file naming them; the control file's path.
+QString otraRemision(const QString &carpeta, const QString &control, const QString &numero, const QString &otro,
+                     const CarpetaEnvio &destino)
+{
+    copiarConjunto(carpeta, control, destino);
+    const QDir dir(destino.carpeta());
+    for (const QString &n : dir.entryList(QDir::Files)) {
+        if (!QFile::rename(dir.filePath(n), dir.filePath(QString(n).replace(numero, otro))))
+            return {};
+    }
+    const QString nuevo = dir.filePath(QString(control).replace(numero, otro));
+    QFile f(nuevo);
+    if (!f.open(QIODevice::ReadWrite))
+        return {};
+    const QByteArray texto = f.readAll().replace(numero.toLatin1(), otro.toLatin1());
+    f.resize(0);
+    f.write(texto);
+    return nuevo;
+}
+
+// Two remissions of one sender that share their invoices (or totals), loaded
+// at once from two workstations: the invoices are stored once, under the
+// remission that stored them first; the other load waits for them, says so
+// once, and finds them already reported.
+TEST_P(CargueCompleto, FacturasCompartidasEntreRemisionesALaVez)
+{
+    const struct
+    {
+        const char *carpeta, *control, *numero, *otro, *tabla;
+        // Rows of the second load's invoice grid refused as already
+        // reported (the administrator totals report none).
+        qsizetype reportadas;
+    } casos[] = {{"ips", "CT000123.txt", "000123", "000124", "Rips_Servicios_Facturados", 2},
+                 {"eas", "CT000457.txt", "000457", "000458", "Rips_Totales", 0}};
+    const auto sembrar = [](Database &b) {
+        b.ejecutar(QStringLiteral("INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, "
+                                  "Cod_Institucion_Ant) VALUES (?, ?, ?, ?)"),
+                   {QStringLiteral("050010000101"), QStringLiteral("IPS PRUEBA"), QStringLiteral("05001"),
+                    QStringLiteral("05001000011")});
+        b.ejecutar(QStringLiteral("INSERT INTO Medicamento (Cod_Medicamento) VALUES (?)"), {QStringLiteral("19812345")});
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.carpeta);
+        const QString tabla = QLatin1String(caso.tabla);
+        const auto facturas = [&tabla](const Database &b) {
+            QStringList l = filasAlmacenadas(b);
+            l.removeIf([&tabla](const QString &f) { return !f.startsWith(tabla + u'|'); });
+            return l;
+        };
+        CarpetaEnvio primeraEnvio, segundaEnvio;
+        const QString controles[] = {
+            copiarConjunto(QLatin1String(caso.carpeta), QLatin1String(caso.control), primeraEnvio),
+            otraRemision(QLatin1String(caso.carpeta), QLatin1String(caso.control), QLatin1String(caso.numero),
+                         QLatin1String(caso.otro), segundaEnvio)};
+        ASSERT_FALSE(controles[1].isEmpty());
+        QStringList unaVez;
+        {
+            // The first set alone: what the table holds after it.
+            auto sola = BaseTemporal::crear(GetParam());
+            ASSERT_TRUE(sola);
+            sembrar(sola->db());
+            MonitorSinVentanas m;
+            CargueRips carga(sola->db(), m, parametros());
+            ASSERT_TRUE(carga.iniciar());
+            carga.Cargue(controles[0]);
+            unaVez = facturas(sola->db());
+        }
+        ASSERT_FALSE(unaVez.isEmpty());
+
+        auto compartida = BaseTemporal::crear(GetParam());
+        ASSERT_TRUE(compartida);
+        Database &b = compartida->db();
+        sembrar(b);
+        // Another workstation holds the turn of the invoices until the
+        // second load waits for it; the second stays waiting until the first
+        // is inside its invoice file, holding the turn, its invoices not yet
+        // committed. Without the turn the second load's invoice file would
+        // be open, uncommitted, when the first one's starts.
+        auto otroEquipo = b.dialecto().cerrojo(b, TurnoFacturas::kClave, EspacioCerrojo::Facturas);
+        ASSERT_TRUE(otroEquipo->intentar());
+        std::atomic<bool> segundaLista = false;
+        std::atomic<bool> primeraDentro = false;
+        const auto esperar = [](const std::atomic<bool> &a) {
+            for (int i = 0; i < 1000 && !a; ++i)
+                QThread::msleep(10);
+        };
+        MonitorSinVentanas monitores[2];
+        QStringList grillaSegunda;
+        bool detenida[2] = {true, true};
+        const auto correr = [&](int i) {
+            auto ap = Database::abrir(compartida->parametros());
+            ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+            monitores[i].alCeder([&, i](MonitorSinVentanas &m) {
+                const bool enFacturas = m.textoPasos().contains(QStringLiteral("Verificando transacciones")) ||
+                                        m.textoPasos().contains(kMsgEsperaFacturas);
+                if (i == 0 && enFacturas) {
+                    primeraDentro = true;
+                } else if (i == 1 && enFacturas && !segundaLista) {
+                    segundaLista = true;
+                    esperar(primeraDentro);
+                }
+            });
+            CargueRips carga(*ap.db, monitores[i], parametros());
+            ASSERT_TRUE(carga.iniciar());
+            carga.Cargue(controles[i]);
+            detenida[i] = carga.detenido();
+            if (i == 1) {
+                const GrillaRechazos &g = carga.grillas().grilla(TipoArchivo::AF);
+                for (int f = 1; f < g.filas(); ++f) {
+                    QStringList celdas;
+                    for (int c = 0; c < g.columnas(); ++c)
+                        celdas << g.celda(f, c);
+                    grillaSegunda << celdas.join(u'|');
+                }
+            }
+        };
+        std::thread segunda(correr, 1);
+        esperar(segundaLista);
+        EXPECT_TRUE(segundaLista);
+        otroEquipo->liberar();
+        std::thread primera(correr, 0);
+        primera.join();
+        segunda.join();
+
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(detenida[i]) << monitores[i].textoPasos().toStdString();
+            EXPECT_TRUE(monitores[i].textoPasos().contains(QStringLiteral("   Proceso Finalizado")));
+            EXPECT_EQ(monitores[i].textoPasos().count(u'\n' + kMsgEsperaFacturas), i == 1 ? 1 : 0)
+                << monitores[i].textoPasos().toStdString();
+        }
+        EXPECT_EQ(facturas(b), unaVez);
+        EXPECT_EQ(grillaSegunda.filter(kMsgRegistroYaReportado).size(), caso.reportadas)
+            << grillaSegunda.join(u'\n').toStdString();
+    }
 }
 
 // A reload whose data file gives nothing to replace the stored rows with
