@@ -38,11 +38,13 @@
 //       generates a submission, loads it into a fresh database and then
 //       loads it again into the same one, and prints both times and their
 //       ratio
-//   bench_cargue simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos>
+//   bench_cargue simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos> [sucesivas] [año]
 //       creates one fresh database (on PostgreSQL, on a throwaway server of
 //       its own on 127.0.0.1), generates one submission of N records for
 //       every load ("mismo") or one per load under another remission number
-//       ("distintos"), starts the loads at once, each a process of its own
+//       with the same invoice numbers ("distintos"), its dates in 2012 (or
+//       in the year given: a reload replaces the detail rows of invoices of
+//       2011 or later only), starts the loads at once, each a process of its own
 //       with its own connection, as workstations would, and prints per data
 //       table the rows expected, the rows stored and the exact copies
 //       (rows stored beyond the first of identical ones), and the wall time;
@@ -787,7 +789,7 @@ int cargaHija(const QString &control, const QString &destino)
     return r.leidos > 0 ? 0 : 1;
 }
 
-int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool sucesivas)
+int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool sucesivas, int anio)
 {
     std::unique_ptr<ServidorTemporal> servidor;
     if (pg) {
@@ -806,6 +808,7 @@ int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool sucesivas)
         o.registros = n;
         o.numero = QStringLiteral("%1").arg(k + 1, 6, 10, QChar(u'0'));
         o.datos = datosSemillas();
+        o.anio = anio;
         QString error;
         const QString control = bench::generarEnvio(o, &error);
         if (control.isEmpty()) {
@@ -858,7 +861,7 @@ int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool sucesivas)
     static const QRegularExpression totales(QStringLiteral("^(.+?)\\s*: leídos \\d+, insertados (\\d+)"));
     QList<qint64> esperadas(kNumTiposArchivo, 0);
     salida << motor << ", " << cargas << (sucesivas ? " cargas una tras otra, " : " cargas a la vez, ") << (mismo ? "el mismo envío" : "envíos distintos")
-           << ", " << n << " registros cada envío" << Qt::endl;
+           << ", " << n << " registros cada envío, fechas de " << anio << Qt::endl;
     for (int k = 0; k < cargas; ++k) {
         QProcess &h = *hijos[size_t(k)];
         const QString texto = QString::fromUtf8(h.readAll());
@@ -934,9 +937,15 @@ int main(int argc, char **argv)
     try {
         if (orden == u"__carga" && a.size() >= 4)
             return cargaHija(a[2], a[3]);
-        if (orden == u"simultaneos" && a.size() >= 6)
+        if (orden == u"simultaneos" && a.size() >= 6) {
+            const QStringList resto = a.mid(6);
+            int anio = 2012;
+            for (const QString &x : resto)
+                if (x.size() == 4 && x.toInt() > 1900)
+                    anio = x.toInt();
             return simultaneos(a[2].toLongLong(), a[3].startsWith(u'p', Qt::CaseInsensitive), a[4].toInt(),
-                               a[5] == u"mismo", a.value(6) == u"sucesivas");
+                               a[5] == u"mismo", resto.contains(QStringLiteral("sucesivas")), anio);
+        }
         if (orden == u"generar" && a.size() >= 4)
             return generar(a[2], a[3].toLongLong(), a.size() > 4 ? a[4].toDouble() : 0.02);
         if (orden == u"cargar" && a.size() >= 4) {
@@ -1060,7 +1069,7 @@ int main(int argc, char **argv)
     salida << "Uso: bench_cargue generar <carpeta> <N> [fracción] | cargar <control> <sqlite:archivo|postgresql:base> "
               "[base] | comparar [--variante soloValidar|sinControl|consolidada] <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción] | "
               "consolidado <N> [sqlite|postgresql] [fracción] [9999] | validar <N> [sqlite|postgresql] [fracción] | "
-              "simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos> [sucesivas]"
+              "simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos> [sucesivas] [año]"
            << Qt::endl;
     return 2;
 }

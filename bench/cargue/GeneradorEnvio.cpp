@@ -108,8 +108,8 @@ QString generarEnvio(const OpcionesEnvio &o, QString *error)
     auto factura = [](qint64 i) { return QStringLiteral("F%1").arg(i, 7, 10, QChar(u'0')); };
     auto documento = [](qint64 i) { return QString::number(1000000000 + i); };
     auto mes = [](qint64 i) { return int(i % 12) + 1; };
-    auto fecha = [](int dia, int m) {
-        return QStringLiteral("%1/%2/2008").arg(dia, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0'));
+    auto fecha = [&o](int dia, int m) {
+        return QStringLiteral("%1/%2/%3").arg(dia, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(o.anio);
     };
     QStringList control;
     for (const Parte &p : partes) {
@@ -181,7 +181,7 @@ QString generarEnvio(const OpcionesEnvio &o, QString *error)
                         QStringLiteral(",TRASLADO EN AMBULANCIA,1,50000,50000"));
             }
         }
-        control << (o.consolidado ? QStringLiteral("9999999999") : ips) + QStringLiteral(",31/12/2008,") + tipo + o.numero + u',' + QString::number(a.cerrar());
+        control << (o.consolidado ? QStringLiteral("9999999999") : ips) + u',' + fecha(31, 12) + u',' + tipo + o.numero + u',' + QString::number(a.cerrar());
     }
     Archivo ct(dir.filePath(QStringLiteral("CT") + o.numero + QStringLiteral(".txt")));
     for (const QString &l : control)

@@ -22,6 +22,9 @@ struct OpcionesEnvio
     // carries that code and every line the submission's number as its own
     // remission, in a last field.
     bool consolidado = false;
+    // The year of every date (invoices, services, the control file). A
+    // reload replaces the detail rows of invoices of 2011 or later only.
+    int anio = 2008;
 };
 
 // The medicine codes the records use (not among the seed tables: the
