@@ -196,6 +196,15 @@ public:
             .arg(tiempoSentencia)
             .arg(n);
     }
+    // The rows left are those the snapshot holds that the update skipped.
+    QString actualizarSinEsperar(const QString &tabla, const QString &asignacion,
+                                 const QString &condicion) const override
+    {
+        return QStringLiteral("WITH hechas AS (UPDATE %1 SET %2 WHERE ctid IN (SELECT ctid FROM %1 WHERE %3 "
+                              "FOR UPDATE SKIP LOCKED) RETURNING 1) SELECT (SELECT COUNT(*) FROM %1 WHERE %3) - "
+                              "(SELECT COUNT(*) FROM hechas)")
+            .arg(tabla, asignacion, condicion);
+    }
     // lock_timeout ran out.
     bool esperaAgotada(const DbError &e) const override { return e.codigoNativo() == QLatin1String("55P03"); }
     bool fallaDeServidor(const DbError &e) const override

@@ -183,6 +183,20 @@ public:
         Q_UNUSED(tiempoSentencia);
         return {};
     }
+    // An UPDATE of `tabla` that sets `asignacion` on the rows of `condicion`
+    // another session does not hold, without waiting, and returns as its
+    // one value how many rows of `condicion` it left (held by another
+    // session): the values of `asignacion` are bound first, then those of
+    // `condicion` twice. Empty where a writer waits only to open its
+    // transaction.
+    virtual QString actualizarSinEsperar(const QString &tabla, const QString &asignacion,
+                                         const QString &condicion) const
+    {
+        Q_UNUSED(tabla);
+        Q_UNUSED(asignacion);
+        Q_UNUSED(condicion);
+        return {};
+    }
     // True when the statement gave up waiting for a lock another session
     // holds, its wait spent: run again, it may wait longer.
     virtual bool esperaAgotada(const DbError &e) const

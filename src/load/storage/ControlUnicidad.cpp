@@ -101,6 +101,8 @@ struct ControlUnicidad::Sentencias
 {
     std::unique_ptr<SqlQuery> busqueda;
     std::unique_ptr<SqlQuery> actualizacion;
+    // The same without waiting for rows another session holds.
+    std::unique_ptr<SqlQuery> sinEsperar;
     QString tabla;
     QString condicion;
 };
@@ -677,13 +679,31 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
                     u.exec();
                 };
                 // The stored copy may belong to another remission whose
-                // load changed it and has not committed: said so, and
-                // waited for.
-                if (tx && tx->abierta())
-                    enTransaccionConEspera(*m_ctx.db, m_ctx.avisoEspera(QStringLiteral("control de duplicados")),
-                                           actualizar);
-                else
+                // load changed it and has not committed: what that load
+                // holds is waited for, and said so. The rows no one holds
+                // are changed first in one statement, so that the usual
+                // case costs no more than the plain update.
+                const QString sinEsperar =
+                    d.actualizarSinEsperar(tabla, QStringLiteral("Tipo_RIPS = ?"), s->condicion);
+                if (tx && tx->abierta() && !sinEsperar.isEmpty()) {
+                    if (!s->sinEsperar)
+                        s->sinEsperar = std::make_unique<SqlQuery>(*m_ctx.db, sinEsperar, "control de duplicados");
+                    SqlQuery &q = *s->sinEsperar;
+                    q.descartarEnlaces();
+                    q.bind(QString(dec.letra));
+                    for (int vez = 0; vez < 2; ++vez)
+                        for (const TerminoClave &t : clave)
+                            q.bind(t.valorEnlazable(d));
+                    ++m_sentencias;
+                    q.exec();
+                    const qint64 retenidas = q.next() ? q.value(0).toLongLong() : 0;
+                    q.terminar();
+                    if (retenidas > 0)
+                        enTransaccionConEspera(*m_ctx.db, m_ctx.avisoEspera(QStringLiteral("control de duplicados")),
+                                               actualizar);
+                } else {
                     actualizar();
+                }
             } catch (const DbError &e) {
                 // The record is still counted and reported below.
                 fallar(e);
