@@ -17,11 +17,17 @@ namespace norvane {
 
 namespace {
 QAtomicInteger<qint64> g_lotesEnviados;
+QAtomicInteger<qint64> g_lotesSinEspera;
 } // namespace
 
 qint64 CopiaPostgres::lotesEnviados()
 {
     return g_lotesEnviados.loadRelaxed();
+}
+
+qint64 CopiaPostgres::lotesSinEspera()
+{
+    return g_lotesSinEspera.loadRelaxed();
 }
 
 bool CopiaPostgres::disponible()
@@ -46,6 +52,20 @@ std::unique_ptr<CopiaPostgres> CopiaPostgres::crear(const Database &, const QStr
 }
 
 bool CopiaPostgres::escribir(std::span<const QVariantList *const>)
+{
+    return false;
+}
+
+bool CopiaPostgres::enviar(std::span<const QVariantList *const>)
+{
+    return false;
+}
+
+void CopiaPostgres::terminar() {}
+
+void CopiaPostgres::descartar() noexcept {}
+
+bool CopiaPostgres::enviado() const
 {
     return false;
 }
@@ -143,11 +163,13 @@ struct Resultado
 
 struct CopiaPostgres::Estado
 {
+    const Database *db = nullptr;
     PGconn *conn = nullptr;
     QString nombreTemporal; // as the catalog keeps it (lower case)
     QByteArray crearSql, copiarSql, insertarSql, existeSql;
     int columnas = 0;
     bool creada = false;
+    bool enviado = false; // an insert sent whose end is not read yet
     QByteArray datos;
 
     // Results the driver left unread (a statement's trailing end) go first:
@@ -203,6 +225,36 @@ struct CopiaPostgres::Estado
         creada = true;
     }
 
+    // The rows in COPY's text format, and the staging table ready; false
+    // when a value is of a kind the copy does not carry.
+    bool cargar(std::span<const QVariantList *const> filas)
+    {
+        // Emptied, not freed: the next batch reuses the space.
+        datos.resize(0);
+        for (const QVariantList *fila : filas) {
+            if (fila->size() != columnas)
+                return false;
+            for (int i = 0; i < columnas; ++i) {
+                if (i)
+                    datos.append('\t');
+                if (!agregarValor(datos, fila->at(i)))
+                    return false;
+            }
+            datos.append('\n');
+        }
+        // Nothing may overtake work still in flight on the connection.
+        db->completarEnCurso();
+        vaciarPendientes();
+        g_lotesEnviados.fetchAndAddRelaxed(1);
+        try {
+            preparar();
+        } catch (...) {
+            creada = false;
+            throw;
+        }
+        return true;
+    }
+
     void copiar()
     {
         {
@@ -241,6 +293,7 @@ std::unique_ptr<CopiaPostgres> CopiaPostgres::crear(const Database &db, const QS
         return nullptr;
 
     auto e = std::make_unique<Estado>();
+    e->db = &db;
     e->conn = conn;
     e->columnas = int(columnas.size());
     const QString temporal = QStringLiteral("copia_") + tabla.toLower();
@@ -268,24 +321,9 @@ bool CopiaPostgres::escribir(std::span<const QVariantList *const> filas)
 {
     if (filas.empty())
         return true;
-    QByteArray &b = d->datos;
-    // Emptied, not freed: the next batch reuses the space.
-    b.resize(0);
-    for (const QVariantList *fila : filas) {
-        if (fila->size() != d->columnas)
-            return false;
-        for (int i = 0; i < d->columnas; ++i) {
-            if (i)
-                b.append('\t');
-            if (!agregarValor(b, fila->at(i)))
-                return false;
-        }
-        b.append('\n');
-    }
-    d->vaciarPendientes();
-    g_lotesEnviados.fetchAndAddRelaxed(1);
+    if (!d->cargar(filas))
+        return false;
     try {
-        d->preparar();
         d->copiar();
         d->ejecutar(d->insertarSql);
     } catch (...) {
@@ -294,6 +332,63 @@ bool CopiaPostgres::escribir(std::span<const QVariantList *const> filas)
         throw;
     }
     return true;
+}
+
+bool CopiaPostgres::enviar(std::span<const QVariantList *const> filas)
+{
+    if (filas.empty())
+        return true;
+    if (!d->cargar(filas))
+        return false;
+    try {
+        d->copiar();
+        // Several statements in one string: the simple protocol, whose
+        // results are read by terminar().
+        if (PQsendQuery(d->conn, d->insertarSql.constData()) != 1)
+            d->fallar(d->insertarSql, nullptr);
+    } catch (...) {
+        d->creada = false;
+        throw;
+    }
+    d->enviado = true;
+    g_lotesSinEspera.fetchAndAddRelaxed(1);
+    return true;
+}
+
+void CopiaPostgres::terminar()
+{
+    if (!d->enviado)
+        return;
+    d->enviado = false;
+    // Every result of the string is read; the first failure is the one
+    // (the server skips what follows it).
+    PGresult *falla = nullptr;
+    while (PGresult *r = PQgetResult(d->conn)) {
+        const ExecStatusType e = PQresultStatus(r);
+        if (!falla && e != PGRES_COMMAND_OK && e != PGRES_TUPLES_OK)
+            falla = r;
+        else
+            PQclear(r);
+    }
+    if (!falla && PQstatus(d->conn) == CONNECTION_OK)
+        return;
+    d->creada = false;
+    Resultado r(falla);
+    d->fallar(d->insertarSql, falla);
+}
+
+void CopiaPostgres::descartar() noexcept
+{
+    if (!d->enviado)
+        return;
+    d->enviado = false;
+    d->creada = false;
+    d->vaciarPendientes();
+}
+
+bool CopiaPostgres::enviado() const
+{
+    return d->enviado;
 }
 
 #endif

@@ -41,9 +41,23 @@ public:
     // as a bound value would go: the caller writes those rows its own way.
     // Throws DbError when the server refuses the copy or the insert.
     bool escribir(std::span<const QVariantList *const> filas);
+    // As escribir, but the insert into the table is only sent: the server
+    // stores the rows while the caller goes on. Until terminar() nothing
+    // else may use the connection (Database::ponerEnCurso). Throws DbError
+    // when the server refuses the copy into the staging table.
+    bool enviar(std::span<const QVariantList *const> filas);
+    // Reads the end of the insert sent: throws DbError when the server
+    // refused it (the transaction is then aborted up to the caller's
+    // savepoint).
+    void terminar();
+    // Forgets the insert sent (the transaction is being rolled back).
+    void descartar() noexcept;
+    bool enviado() const;
 
-    // Batches this process sent to the server through COPY (tests show the path).
+    // Batches this process sent to the server through COPY, and of those
+    // the ones whose insert was not waited for (tests show the path).
     static qint64 lotesEnviados();
+    static qint64 lotesSinEspera();
     // Whether this build carries libpq.
     static bool disponible();
 

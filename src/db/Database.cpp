@@ -96,6 +96,7 @@ Database::Database(QString nombre, Motor motor, std::unique_ptr<Dialect> d, int 
 
 Database::~Database()
 {
+    descartarEnCurso();
     {
         QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
         if (db.isOpen())
@@ -191,6 +192,7 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
 
 QSqlDatabase Database::qsql() const
 {
+    completarEnCurso();
     return QSqlDatabase::database(m_nombre, false);
 }
 

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace norvane {
 
@@ -39,6 +40,20 @@ struct ParametrosConexion
     static ParametrosConexion desde(const Configuracion &cfg);
 };
 
+// Work sent on a connection whose end is read later (rows the server stores
+// while the load reads on). It is completed before any other use of the
+// connection, so that no statement overtakes it and no error of it is lost;
+// a rollback of the transaction drops it instead.
+class TrabajoEnCurso
+{
+public:
+    virtual ~TrabajoEnCurso() = default;
+    // Reads its end; throws DbError (or what its owner makes of one).
+    virtual void completar() = 0;
+    // The transaction is being rolled back: forget it.
+    virtual void descartar() noexcept = 0;
+};
+
 // One open connection and its dialect. Owns a named QSqlDatabase connection
 // and removes it when destroyed.
 class Database
@@ -56,6 +71,7 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // Completes the work in flight first: the caller may use the connection.
     QSqlDatabase qsql() const;
     const QString &nombreConexion() const { return m_nombre; }
     const Dialect &dialecto() const { return *m_dialecto; }
@@ -78,6 +94,24 @@ public:
     // (PostgreSQL: application_name).
     void etiquetarSesion(const QString &codigo) const;
 
+    // At most one piece of work in flight per connection (nullptr: none).
+    void ponerEnCurso(TrabajoEnCurso *t) const { m_enCurso = t; }
+    TrabajoEnCurso *enCurso() const { return m_enCurso; }
+    // Before any statement: the work in flight is completed (unset while
+    // it runs, so that its own statements go straight). Throws what its
+    // completion throws.
+    void completarEnCurso() const
+    {
+        if (TrabajoEnCurso *t = std::exchange(m_enCurso, nullptr))
+            t->completar();
+    }
+    // Before a rollback.
+    void descartarEnCurso() const noexcept
+    {
+        if (TrabajoEnCurso *t = std::exchange(m_enCurso, nullptr))
+            t->descartar();
+    }
+
 private:
     Database(QString nombre, Motor motor, std::unique_ptr<Dialect> d, int tiempoEspera);
 
@@ -85,6 +119,7 @@ private:
     Motor m_motor;
     std::unique_ptr<Dialect> m_dialecto;
     int m_tiempoEspera;
+    mutable TrabajoEnCurso *m_enCurso = nullptr;
 };
 
 } // namespace norvane

@@ -33,6 +33,8 @@ SqlQuery &SqlQuery::bindTodos(const QVariantList &valores)
 SqlQuery &SqlQuery::exec()
 {
     m_siguiente = 0;
+    // Work still in flight on the connection goes first.
+    m_db.completarEnCurso();
     if (!(m_directa ? m_q.exec(m_sql) : m_q.exec()))
         throw DbError(m_contexto, m_sql, m_q.lastError());
     return *this;
@@ -49,8 +51,10 @@ Transaccion::Transaccion(const Database &db, const char *contexto)
 
 Transaccion::~Transaccion()
 {
-    if (m_activa)
+    if (m_activa) {
+        m_db.descartarEnCurso();
         m_db.qsql().rollback();
+    }
 }
 
 void Transaccion::confirmar()
@@ -69,8 +73,10 @@ void Transaccion::confirmar()
 
 void Transaccion::deshacer()
 {
-    if (m_activa)
+    if (m_activa) {
+        m_db.descartarEnCurso();
         m_db.qsql().rollback();
+    }
     m_activa = false;
 }
 

@@ -80,8 +80,10 @@ TransaccionEscritura::TransaccionEscritura(const Database &db, const std::functi
 
 TransaccionEscritura::~TransaccionEscritura()
 {
-    if (m_activa)
+    if (m_activa) {
+        m_db.descartarEnCurso();
         m_db.qsql().rollback();
+    }
 }
 
 void TransaccionEscritura::confirmar()

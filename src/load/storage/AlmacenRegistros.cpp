@@ -98,6 +98,20 @@ private:
     AlmacenRegistros &m_a;
 };
 
+// A batch sent whose end the server has not told yet.
+class AlmacenRegistros::EnVuelo : public TrabajoEnCurso
+{
+public:
+    EnVuelo(AlmacenRegistros &a, Insercion &i) : almacen(a), ins(i) {}
+    void completar() override { almacen.completarVuelo(); }
+    void descartar() noexcept override { almacen.descartarVuelo(); }
+
+    AlmacenRegistros &almacen;
+    Insercion &ins;
+    std::vector<Pendiente> pendientes;
+    std::vector<Evento> eventos;
+};
+
 namespace {
 // Rows gathered before they are written.
 constexpr size_t kFilasPorLote = 2000;
@@ -113,6 +127,7 @@ AlmacenRegistros::AlmacenRegistros(LoadContext &ctx, bool porLotes)
 
 AlmacenRegistros::~AlmacenRegistros()
 {
+    descartarVuelo();
     if (m_tx)
         m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
 }
@@ -180,12 +195,13 @@ void AlmacenRegistros::terminarRegistro()
     if (!m_tx)
         return;
     m_tx->terminarRegistro();
-    if (m_pendientes.size() >= kFilasPorLote || m_eventos.size() >= 2 * kFilasPorLote)
+    if ((m_pendientes.size() >= kFilasPorLote || m_eventos.size() >= 2 * kFilasPorLote) && !enviarLote())
         escribirPendientes();
 }
 
 void AlmacenRegistros::descartarPendientes()
 {
+    descartarVuelo();
     m_pendientes.clear();
     m_eventos.clear();
     if (m_diferido && m_ctx.rechazos == m_diferido.get())
@@ -194,15 +210,18 @@ void AlmacenRegistros::descartarPendientes()
 
 void AlmacenRegistros::escribirPendientes(const char *tabla)
 {
-    if (m_eventos.empty() || !m_tx)
+    if (!m_tx)
         return;
-    if (tabla) {
-        bool hay = false;
-        for (const Pendiente &p : m_pendientes)
-            hay = hay || qstrcmp(p.mapa->tabla, tabla) == 0;
-        if (!hay)
-            return;
-    }
+    bool hay = !tabla;
+    for (size_t i = 0; i < m_pendientes.size() && !hay; ++i)
+        hay = qstrcmp(m_pendientes[i].mapa->tabla, tabla) == 0;
+    // The batch in flight first: the rows in hand go after it, and a look-up
+    // of its table must find it stored.
+    if (m_vuelo && (hay || qstrcmp(m_vuelo->pendientes.front().mapa->tabla, tabla) == 0))
+        completarVuelo();
+    if (m_eventos.empty() || !hay)
+        return;
+    m_unicidad->pendientesEnviados();
     // The rows, table by table (a file fills one), in their order.
     std::vector<const MapaTabla *> mapas;
     for (const Pendiente &p : m_pendientes)
@@ -213,17 +232,24 @@ void AlmacenRegistros::escribirPendientes(const char *tabla)
         for (size_t i = 0; i < m_pendientes.size(); ++i)
             if (m_pendientes[i].mapa == m)
                 filas.push_back(int(i));
-        escribirLote(*m, filas);
+        escribirLote(m_pendientes, *m, filas);
     }
+    informar(m_pendientes, m_eventos);
+    m_pendientes.clear();
+    m_eventos.clear();
+}
+
+void AlmacenRegistros::informar(const std::vector<Pendiente> &pendientes, const std::vector<Evento> &eventos)
+{
     // What the lines left, in line order.
     bool fallo = false;
     QList<Rechazo> rechazos;
-    for (const Evento &e : m_eventos) {
+    for (const Evento &e : eventos) {
         if (e.fila < 0) {
             rechazos << e.rechazo;
             continue;
         }
-        const Pendiente &p = m_pendientes[size_t(e.fila)];
+        const Pendiente &p = pendientes[size_t(e.fila)];
         if (p.fallida) {
             fallo = true;
             m_ctx.monitor.sumarContador(MonitorProceso::Insertados, -1);
@@ -235,12 +261,93 @@ void AlmacenRegistros::escribirPendientes(const char *tabla)
     }
     if (m_destino && !rechazos.isEmpty())
         m_destino->rechazarVarios(m_ctx, rechazos);
-    m_pendientes.clear();
-    m_eventos.clear();
     // A refused row may sit in the duplicate control's memory: what the
     // file stored is asked of the database again.
     m_unicidad->pendientesEscritos(fallo);
     m_tx->escrituraHecha();
+}
+
+bool AlmacenRegistros::enviarLote()
+{
+    completarVuelo();
+    if (m_pendientes.size() < 2 || !m_tx->usaPuntos())
+        return false;
+    const MapaTabla *mapa = m_pendientes.front().mapa;
+    for (const Pendiente &p : m_pendientes)
+        if (p.mapa != mapa)
+            return false;
+    Insercion *ins = nullptr;
+    try {
+        ins = &insercion(*mapa);
+    } catch (const DbError &e) {
+        m_tx->fallar(e);
+    }
+    if (!ins->copia)
+        return false;
+    std::vector<const QVariantList *> valores;
+    valores.reserve(m_pendientes.size());
+    for (const Pendiente &p : m_pendientes)
+        valores.push_back(&p.valores);
+    // Its own savepoint: a refusal read later undoes this batch alone.
+    m_tx->iniciarEnvio();
+    bool enviado = false;
+    try {
+        enviado = ins->copia->enviar(valores);
+    } catch (const DbError &e) {
+        if (m_ctx.db->dialecto().fallaDeServidor(e))
+            m_tx->fallar(e);
+        m_tx->terminarEnvio(false);
+        return false;
+    }
+    if (!enviado) {
+        m_tx->terminarEnvio(true);
+        ins->copia.reset();
+        return false;
+    }
+    m_vuelo = std::make_unique<EnVuelo>(*this, *ins);
+    m_vuelo->pendientes = std::exchange(m_pendientes, {});
+    m_vuelo->eventos = std::exchange(m_eventos, {});
+    m_pendientes.reserve(kFilasPorLote);
+    m_unicidad->pendientesEnviados();
+    m_ctx.db->ponerEnCurso(m_vuelo.get());
+    return true;
+}
+
+void AlmacenRegistros::completarVuelo()
+{
+    if (!m_vuelo)
+        return;
+    if (m_ctx.db->enCurso() == m_vuelo.get())
+        m_ctx.db->ponerEnCurso(nullptr);
+    const std::unique_ptr<EnVuelo> v = std::move(m_vuelo);
+    bool hecho = true;
+    try {
+        v->ins.copia->terminar();
+    } catch (const DbError &e) {
+        if (m_ctx.db->dialecto().fallaDeServidor(e))
+            m_tx->fallar(e);
+        hecho = false;
+    }
+    m_tx->terminarEnvio(hecho);
+    if (!hecho) {
+        // One row refused spoils the batch: it goes again as inserts.
+        std::vector<int> filas(v->pendientes.size());
+        for (size_t i = 0; i < filas.size(); ++i)
+            filas[i] = int(i);
+        escribirInserciones(v->ins, v->pendientes, filas);
+    }
+    informar(v->pendientes, v->eventos);
+}
+
+void AlmacenRegistros::descartarVuelo() noexcept
+{
+    if (!m_vuelo)
+        return;
+    if (m_ctx.db && m_ctx.db->enCurso() == m_vuelo.get())
+        m_ctx.db->ponerEnCurso(nullptr);
+    if (m_vuelo->ins.copia)
+        m_vuelo->ins.copia->descartar();
+    m_vuelo.reset();
 }
 
 SqlQuery &AlmacenRegistros::sentenciaLote(Insercion &ins, int filas, std::unique_ptr<SqlQuery> &suelta)
@@ -277,7 +384,8 @@ bool AlmacenRegistros::escribirFila(Insercion &ins, Pendiente &p)
     }
 }
 
-void AlmacenRegistros::escribirLote(const MapaTabla &mapa, const std::vector<int> &filas)
+void AlmacenRegistros::escribirLote(std::vector<Pendiente> &pendientes, const MapaTabla &mapa,
+                                    const std::vector<int> &filas)
 {
     Insercion *p = nullptr;
     try {
@@ -286,13 +394,19 @@ void AlmacenRegistros::escribirLote(const MapaTabla &mapa, const std::vector<int
         m_tx->fallar(e);
     }
     Insercion &ins = *p;
-    if (ins.copia && filas.size() > 1 && escribirCopia(ins, filas))
+    if (ins.copia && filas.size() > 1 && escribirCopia(ins, pendientes, filas))
         return;
+    escribirInserciones(ins, pendientes, filas);
+}
+
+void AlmacenRegistros::escribirInserciones(Insercion &ins, std::vector<Pendiente> &pendientes,
+                                           const std::vector<int> &filas)
+{
     size_t k = 0;
     while (k < filas.size()) {
         const int n = int(qMin<size_t>(size_t(ins.porSentencia), filas.size() - k));
         if (n == 1) {
-            escribirFila(ins, m_pendientes[size_t(filas[k])]);
+            escribirFila(ins, pendientes[size_t(filas[k])]);
             ++k;
             continue;
         }
@@ -301,7 +415,7 @@ void AlmacenRegistros::escribirLote(const MapaTabla &mapa, const std::vector<int
         try {
             q = &sentenciaLote(ins, n, suelta);
             for (int j = 0; j < n; ++j)
-                q->bindTodos(m_pendientes[size_t(filas[k + size_t(j)])].valores);
+                q->bindTodos(pendientes[size_t(filas[k + size_t(j)])].valores);
             m_tx->protegido([q] { q->exec(); });
         } catch (const DbError &e) {
             if (q)
@@ -310,18 +424,19 @@ void AlmacenRegistros::escribirLote(const MapaTabla &mapa, const std::vector<int
                 m_tx->fallar(e);
             // One row refused spoils the statement: each row again alone.
             for (int j = 0; j < n; ++j)
-                escribirFila(ins, m_pendientes[size_t(filas[k + size_t(j)])]);
+                escribirFila(ins, pendientes[size_t(filas[k + size_t(j)])]);
         }
         k += size_t(n);
     }
 }
 
-bool AlmacenRegistros::escribirCopia(Insercion &ins, const std::vector<int> &filas)
+bool AlmacenRegistros::escribirCopia(Insercion &ins, std::vector<Pendiente> &pendientes,
+                                     const std::vector<int> &filas)
 {
     std::vector<const QVariantList *> valores;
     valores.reserve(filas.size());
     for (const int f : filas)
-        valores.push_back(&m_pendientes[size_t(f)].valores);
+        valores.push_back(&pendientes[size_t(f)].valores);
     bool hecho = false;
     try {
         m_tx->protegido([&] { hecho = ins.copia->escribir(valores); });

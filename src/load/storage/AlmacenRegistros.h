@@ -60,7 +60,12 @@ enum class Almacenamiento : quint8 {
 // could miss them, and at the file's end. Until then the file's rejections wait too, so that they come
 // out in line order with those of a row the database refuses: such a row
 // is written again alone, so that it loses only itself, and is reported
-// and counted as in the record-by-record path. While a file is open the store answers ctx.recuperarTrasErrorBD, so
+// and counted as in the record-by-record path. On PostgreSQL a full batch
+// is sent without waiting for the server to store it: the lines go on
+// while it does, and its end is read before anything else uses the
+// connection (Database::completarEnCurso); a refusal there undoes that
+// batch alone, which is written again as above. One batch at a time.
+// While a file is open the store answers ctx.recuperarTrasErrorBD, so
 // that a validator's failed statement undoes only its own record's work. Every value is bound; each statement is prepared once per run and
 // reused. Nothing here shows a window: counters, step-log lines and
 // rejections go to ctx.monitor and ctx.rechazos.
@@ -143,14 +148,26 @@ private:
         Rechazo rechazo;
     };
     class Diferido;
+    class EnVuelo;
     Insercion &insercion(const MapaTabla &mapa);
     SqlQuery &sentenciaLote(Insercion &ins, int filas, std::unique_ptr<SqlQuery> &suelta);
-    void escribirLote(const MapaTabla &mapa, const std::vector<int> &filas);
+    void escribirLote(std::vector<Pendiente> &pendientes, const MapaTabla &mapa, const std::vector<int> &filas);
+    // The rows as inserts of many rows, and those of a refused insert row
+    // by row.
+    void escribirInserciones(Insercion &ins, std::vector<Pendiente> &pendientes, const std::vector<int> &filas);
     // The batch through the connection's bulk copy; false (nothing written)
     // when it cannot take these rows or the database refused one of them.
-    bool escribirCopia(Insercion &ins, const std::vector<int> &filas);
+    bool escribirCopia(Insercion &ins, std::vector<Pendiente> &pendientes, const std::vector<int> &filas);
     // One row alone; false (logged) when the database refuses it.
     bool escribirFila(Insercion &ins, Pendiente &p);
+    // What the lines of a written batch left, in line order.
+    void informar(const std::vector<Pendiente> &pendientes, const std::vector<Evento> &eventos);
+    // Sends the rows in hand as a batch the server stores while the lines
+    // go on; false (nothing sent) where the connection cannot.
+    bool enviarLote();
+    // Reads the end of the batch in flight and reports it.
+    void completarVuelo();
+    void descartarVuelo() noexcept;
     void descartarPendientes();
     Almacenamiento rechazar(const MapaTabla &mapa, const ResultadoRegistro &r, const QString &mensaje);
     // Fecha_Factura: FechaInicioAF read day first; NULL (the server's date)
@@ -162,6 +179,7 @@ private:
     std::unique_ptr<TransaccionArchivo> m_tx;
     std::vector<Pendiente> m_pendientes;
     std::vector<Evento> m_eventos;
+    std::unique_ptr<EnVuelo> m_vuelo;
     std::unique_ptr<Diferido> m_diferido;
     // Where the file's rejections go once their rows are written.
     SumideroRechazos *m_destino = nullptr;

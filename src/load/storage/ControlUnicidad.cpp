@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace norvane {
 
@@ -146,7 +147,7 @@ ControlUnicidad::Facturas &ControlUnicidad::facturasLeidas(const QString &clave,
                                        "control de duplicados");
     }
     // Rows still waiting are not in the database yet.
-    escribirSi(m_sinClaveEnEspera || !m_gruposEnEspera.isEmpty());
+    escribirSi(sinClaveEnEspera() || gruposEnEspera());
     ++m_sentencias;
     if (!delPrestador)
         q->bind(remision);
@@ -260,7 +261,7 @@ ControlUnicidad::Leida ControlUnicidad::letraLeida(const QString &tabla, const Q
                                            "control de duplicados");
         }
         // Rows still waiting are not in the database yet.
-        escribirSi(m_sinClaveEnEspera || !m_gruposEnEspera.isEmpty());
+        escribirSi(sinClaveEnEspera() || gruposEnEspera());
         ++m_sentencias;
         if (deRemision)
             q->bind(remision);
@@ -464,11 +465,21 @@ bool ControlUnicidad::sondaVacia(const QString &tabla, const QVariantList &valor
     return vacio;
 }
 
+void ControlUnicidad::pendientesEnviados()
+{
+    if (m_enviada.grupos.isEmpty() && m_enviada.claves.isEmpty() && !m_enviada.sinClave) {
+        m_enviada = std::exchange(m_espera, {});
+        return;
+    }
+    m_enviada.grupos.unite(m_espera.grupos);
+    m_enviada.claves.unite(m_espera.claves);
+    m_enviada.sinClave = m_enviada.sinClave || m_espera.sinClave;
+    m_espera = {};
+}
+
 void ControlUnicidad::pendientesEscritos(bool conRechazo)
 {
-    m_gruposEnEspera.clear();
-    m_clavesEnEspera.clear();
-    m_sinClaveEnEspera = false;
+    m_enviada = {};
     if (conRechazo) {
         olvidarGrupos();
         olvidarLecturas();
@@ -491,10 +502,10 @@ void ControlUnicidad::registrar(bool consultaExcluida)
     // A stored consultation of an excluded code is never found again.
     if (m_escribirPendientes && m_consultado && !consultaExcluida) {
         if (m_claveConocida) {
-            m_gruposEnEspera.insert(m_grupoConsultado);
-            m_clavesEnEspera.insert(m_claveConsultada);
+            m_espera.grupos.insert(m_grupoConsultado);
+            m_espera.claves.insert(m_claveConsultada);
         } else {
-            m_sinClaveEnEspera = true;
+            m_espera.sinClave = true;
         }
     }
     // Other remissions' reads may list the row's invoice and not hold it.
@@ -588,12 +599,12 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
         try {
             // A waiting row of the same key may yet be refused: memory and
             // reads answer for it only once it is written.
-            escribirSi(m_clavesEnEspera.contains(textoClave));
+            escribirSi(claveEnEspera(textoClave));
             m_llenaConsultada = facturaLlena(tabla, textoGrupo, valoresGrupo, r.remision);
             m_lecturaConsultada = lecturaDe(tabla, textoGrupo, r.remision);
             // A group the memory forgot may hold rows still waiting.
             escribirSi(!m_llenaConsultada && !m_grupos.contains(textoGrupo) &&
-                       (m_sinClaveEnEspera || m_gruposEnEspera.contains(textoGrupo)));
+                       (sinClaveEnEspera() || grupoEnEspera(textoGrupo)));
             if (grupoVacio(tabla, textoGrupo, valoresGrupo, m_llenaConsultada)) {
                 if (m_claves.contains(textoClave))
                     return hallada(false);
@@ -635,9 +646,9 @@ Unicidad ControlUnicidad::ControlaUnicidad(const MapaTabla &mapa, const QList<Te
     bool hallado = false;
     try {
         if (ascii)
-            escribirSi(m_sinClaveEnEspera || m_clavesEnEspera.contains(textoClave));
+            escribirSi(sinClaveEnEspera() || claveEnEspera(textoClave));
         else
-            escribirSi(m_sinClaveEnEspera || !m_clavesEnEspera.isEmpty());
+            escribirSi(sinClaveEnEspera() || clavesEnEspera());
         s = &sentencias(tabla, clave);
         SqlQuery &q = *s->busqueda;
         for (const TerminoClave &t : clave)

@@ -82,6 +82,7 @@ public:
     void iniciarArchivo()
     {
         olvidarGrupos();
+        m_espera = {};
         pendientesEscritos(false);
         olvidarFacturas();
         olvidarLecturas();
@@ -90,8 +91,11 @@ public:
     // Rows the store keeps for a later batch are not in the database yet:
     // before a look-up that could find one of them, f writes them.
     void alEscribirPendientes(std::function<void()> f) { m_escribirPendientes = std::move(f); }
-    // The waiting rows were written; when one was refused, what the file
-    // stored is forgotten and asked of the database again.
+    // The waiting rows went to the database as one batch, which may still
+    // be refused there (the server stores it while the lines go on).
+    void pendientesEnviados();
+    // The batch sent last is stored; when a row of it was refused, what the
+    // file stored is forgotten and asked of the database again.
     void pendientesEscritos(bool conRechazo);
 
     static constexpr qsizetype kTopeMemoria = 20000;
@@ -194,12 +198,22 @@ private:
     bool *m_llenaConsultada = nullptr; // the invoice of the record last looked up
     QString m_grupoPendiente;
     QString m_clavePendiente;
-    // The groups and keys of the rows waiting for their batch; a waiting
-    // row whose key has no text makes every look-up write them first.
+    // The groups and keys of the rows waiting for their batch, and of those
+    // of the batch sent and not known stored yet; a waiting row whose key
+    // has no text makes every look-up write them first.
     std::function<void()> m_escribirPendientes;
-    QSet<QString> m_gruposEnEspera;
-    QSet<QString> m_clavesEnEspera;
-    bool m_sinClaveEnEspera = false;
+    struct Espera
+    {
+        QSet<QString> grupos;
+        QSet<QString> claves;
+        bool sinClave = false;
+    };
+    Espera m_espera, m_enviada;
+    bool sinClaveEnEspera() const { return m_espera.sinClave || m_enviada.sinClave; }
+    bool gruposEnEspera() const { return !m_espera.grupos.isEmpty() || !m_enviada.grupos.isEmpty(); }
+    bool clavesEnEspera() const { return !m_espera.claves.isEmpty() || !m_enviada.claves.isEmpty(); }
+    bool grupoEnEspera(const QString &g) const { return m_espera.grupos.contains(g) || m_enviada.grupos.contains(g); }
+    bool claveEnEspera(const QString &k) const { return m_espera.claves.contains(k) || m_enviada.claves.contains(k); }
     // The last record the control looked up: its key's texts, if any.
     bool m_consultado = false;
     bool m_claveConocida = false;

@@ -50,6 +50,8 @@ void TransaccionArchivo::abandonar()
     m_abierta = false;
     m_enRegistro = false;
     m_porLiberar = false;
+    // A batch still in flight goes with the rest.
+    m_db.descartarEnCurso();
     m_db.qsql().rollback();
 }
 
@@ -142,6 +144,14 @@ void TransaccionArchivo::confirmar()
 {
     if (!m_abierta)
         return;
+    // A batch still in flight is read first: its failure is the file's.
+    try {
+        m_db.completarEnCurso();
+    } catch (const FallaArchivo &) {
+        throw;
+    } catch (const DbError &e) {
+        fallar(e);
+    }
     // The commit ends the savepoints too.
     m_enRegistro = false;
     m_porLiberar = false;
@@ -152,6 +162,26 @@ void TransaccionArchivo::confirmar()
         q.rollback();
         throw FallaArchivo(DbError(kContexto, QStringLiteral("COMMIT"), e));
     }
+}
+
+void TransaccionArchivo::iniciarEnvio()
+{
+    if (m_puntos && m_abierta)
+        ejecutar(m_crearEnvio, m_db.dialecto().crearPuntoGuardado(kPuntoSentencia));
+}
+
+void TransaccionArchivo::terminarEnvio(bool hecho)
+{
+    if (!m_puntos || !m_abierta)
+        return;
+    const Dialect &d = m_db.dialecto();
+    if (!hecho)
+        ejecutar(m_volverEnvio, d.volverAPuntoGuardado(kPuntoSentencia));
+    const QString liberar = d.liberarPuntoGuardado(kPuntoSentencia);
+    if (!liberar.isEmpty())
+        ejecutar(m_liberarEnvio, liberar);
+    if (hecho)
+        escrituraHecha();
 }
 
 void TransaccionArchivo::protegido(const std::function<void()> &f)

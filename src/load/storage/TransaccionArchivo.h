@@ -77,6 +77,14 @@ public:
     // statement must not undo.
     void escrituraHecha();
 
+    // A batch whose end is read later (sent while the lines go on): its
+    // savepoint is set before it is sent; terminarEnvio(true) keeps it as a
+    // write of the file, false undoes it (its failure aborted the
+    // transaction up to there). Where the engine takes no savepoints,
+    // nothing is done.
+    void iniciarEnvio();
+    void terminarEnvio(bool hecho);
+
     // Runs f under a savepoint of its own where the engine needs one, so
     // that its failure undoes f alone and not what the record already
     // wrote. Rethrows what f throws.
@@ -101,6 +109,7 @@ private:
     // The last record's savepoint, released when the next record starts.
     bool m_porLiberar = false;
     std::unique_ptr<SqlQuery> m_crear, m_renovar, m_liberar, m_volver;
+    std::unique_ptr<SqlQuery> m_crearEnvio, m_liberarEnvio, m_volverEnvio;
 };
 
 } // namespace norvane
