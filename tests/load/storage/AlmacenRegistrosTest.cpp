@@ -370,6 +370,55 @@ TEST_P(Almacen, UnaInsercionRechazadaNoPierdeLasDemas)
     }
 }
 
+// A full batch is stored by the server while the next lines are read (on
+// PostgreSQL): a row it refuses loses only itself and its rejection comes in
+// line order, before those of the lines read since; the next statement on
+// the connection, here a count prepared before as the checks' are, finds
+// the batch stored and the refusal reported.
+TEST_P(Almacen, LoteEnVueloRechazadoPierdeSoloSuFila)
+{
+    db().ejecutar(u"CREATE UNIQUE INDEX UX_Prueba_Doble ON Rips_Procedimiento (Num_Factura) "
+                  "WHERE Num_Factura = 'DOBLE'"_qs);
+    SqlQuery cuenta(db(), u"SELECT COUNT(*) FROM Rips_Procedimiento WHERE Remision = ?"_qs);
+    LoadContext &ctx = contexto();
+    AlmacenRegistros almacen(ctx);
+    const qint64 sinEspera = CopiaPostgres::lotesSinEspera();
+    almacen.iniciarArchivo();
+    // Short lines at 700 and 2050, the refused second DOBLE at 1500; the
+    // 2000th row (line 2001) fills the first batch.
+    for (int i = 1; i <= 2100; ++i) {
+        const QString factura = i == 1000 || i == 1500 ? u"DOBLE"_qs : u"F"_qs + QString::number(i);
+        const QString linea = i == 700 || i == 2050
+                                  ? factura + u",IPS1,CC,1,16/03/2008"_qs
+                                  : factura + u",IPS1,CC,1,16/03/2008,,902210,1,1,1,A09,,,1,100"_qs;
+        almacen.iniciarRegistro();
+        almacen.AdicionaAceptados(resultadoDe(TipoArchivo::AP, IPS, 15, linea, kRemIps, i));
+        almacen.terminarRegistro();
+        if (i == 2001) {
+            cuenta.bind(kRemIps).exec();
+            EXPECT_TRUE(cuenta.next());
+            EXPECT_EQ(cuenta.value(0).toInt(), 1999);
+            cuenta.terminar();
+            QList<qint64> lineas;
+            for (const auto &f : rechazos.filas)
+                lineas << f.numLinea;
+            EXPECT_EQ(lineas, (QList<qint64>{700, 1500}));
+        }
+    }
+    almacen.terminarArchivo();
+    EXPECT_EQ(contar(u"Rips_Procedimiento"_qs), 2097);
+    EXPECT_EQ(db().escalar(u"SELECT COUNT(*) FROM Rips_Procedimiento WHERE Num_Factura = 'DOBLE'"_qs).toInt(), 1);
+    QList<QPair<qint64, QString>> vistos;
+    for (const auto &f : rechazos.filas)
+        vistos << qMakePair(f.numLinea, f.mensaje);
+    EXPECT_EQ(vistos, (QList<QPair<qint64, QString>>{
+                          {700, kMsgCamposMenor}, {1500, kMsgErrorAlmacen}, {2050, kMsgCamposMenor}}));
+    EXPECT_EQ(monitor.contador(MonitorProceso::Insertados), 2097);
+    EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 3);
+    const bool enVuelo = GetParam() == prueba::MotorPrueba::PostgreSQL && CopiaPostgres::disponible();
+    EXPECT_EQ(CopiaPostgres::lotesSinEspera() - sinEspera, enVuelo ? 1 : 0);
+}
+
 // A run of the validate-only kind stores invoices and users marked V and
 // only counts the detail records.
 TEST_P(Almacen, ValidacionSoloCuentaElDetalle)

@@ -1,5 +1,6 @@
 #include "PruebaAlmacen.h"
 
+#include "db/CopiaPostgres.h"
 #include "db/TransaccionEscritura.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ControlUnicidad.h"
@@ -481,7 +482,8 @@ TEST_P(Duplicados, UsuariosDeLaRemisionLeidosDeUnaVez)
 
 // A row the database refuses when its batch is written is no copy for a
 // later record of the same key: by batches as record by record, that record
-// is stored, whether its group held rows or not.
+// is stored, whether its group held rows or not; also when the refused row's
+// batch was still being stored by the server when that record came.
 TEST_P(Duplicados, RechazadaPorLaBaseNoEsCopia)
 {
     auto usuario = [](const QString &numero, const QString &apellido, qint64 linea) {
@@ -495,9 +497,16 @@ TEST_P(Duplicados, RechazadaPorLaBaseNoEsCopia)
     };
     db().ejecutar(u"CREATE UNIQUE INDEX UX_Prueba_Malo ON Rips_Usuario (Primer_Apellido) "
                   "WHERE Primer_Apellido = 'MALO'"_qs);
+    const struct
+    {
+        bool porLotes;
+        int relleno; // users between the refused row and the next of its key: a batch's worth
+    } formas[] = {{false, 0}, {true, 0}, {true, 2000}};
     for (const bool grupoConFilas : {false, true}) {
-        for (const bool porLotes : {false, true}) {
-            SCOPED_TRACE(QString(QString::number(grupoConFilas) + QString::number(porLotes)).toStdString());
+        for (const auto &forma : formas) {
+            SCOPED_TRACE(QString(QString::number(grupoConFilas) + QString::number(forma.porLotes) +
+                                 QString::number(forma.relleno))
+                             .toStdString());
             db().ejecutar(u"DELETE FROM Rips_Usuario"_qs);
             db().ejecutar(u"INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Primer_Apellido, "
                           "Tipo_RIPS) VALUES ('050010000101000999', 'CC', '900', 'MALO', 'G')"_qs);
@@ -506,17 +515,24 @@ TEST_P(Duplicados, RechazadaPorLaBaseNoEsCopia)
                               "VALUES (?, 'CC', '1', 'G')"_qs,
                               {kRemIps});
             rechazos.filas.clear();
-            archivo(contexto(), {usuario(u"1"_qs, u"A"_qs, 1), usuario(u"5"_qs, u"MALO"_qs, 2),
-                                 usuario(u"5"_qs, u"BUENO"_qs, 3), usuario(u"5"_qs, u"OTRO"_qs, 4)},
-                    porLotes);
+            QList<ResultadoRegistro> registros = {usuario(u"1"_qs, u"A"_qs, 1), usuario(u"5"_qs, u"MALO"_qs, 2)};
+            for (int i = 0; i < forma.relleno; ++i)
+                registros << usuario(QString::number(1000 + i), u"R"_qs, 3 + i);
+            registros << usuario(u"5"_qs, u"BUENO"_qs, 3 + forma.relleno)
+                      << usuario(u"5"_qs, u"OTRO"_qs, 4 + forma.relleno);
+            const qint64 sinEspera = CopiaPostgres::lotesSinEspera();
+            archivo(contexto(), registros, forma.porLotes);
             EXPECT_EQ(db().escalar(u"SELECT Primer_Apellido FROM Rips_Usuario WHERE Num_Documento = '5'"_qs).toString(),
                       u"BUENO"_qs);
-            EXPECT_EQ(contar(u"Rips_Usuario"_qs), 3);
+            EXPECT_EQ(contar(u"Rips_Usuario"_qs), 3 + forma.relleno);
             QList<qint64> lineas;
             for (const auto &f : rechazos.filas)
                 lineas << f.numLinea;
             // The stored copy of user 1, the refused row, the copy of user 5.
-            EXPECT_EQ(lineas, grupoConFilas ? (QList<qint64>{1, 2, 4}) : (QList<qint64>{2, 4}));
+            const qint64 otro = 4 + forma.relleno;
+            EXPECT_EQ(lineas, grupoConFilas ? (QList<qint64>{1, 2, otro}) : (QList<qint64>{2, otro}));
+            if (forma.relleno && GetParam() == MotorPrueba::PostgreSQL && CopiaPostgres::disponible())
+                EXPECT_GE(CopiaPostgres::lotesSinEspera() - sinEspera, 1);
         }
     }
 }

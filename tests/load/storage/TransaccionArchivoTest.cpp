@@ -1,5 +1,7 @@
 #include "PruebaAlmacen.h"
 
+#include "db/CopiaPostgres.h"
+
 #include "load/checks/ChequeoRegistro.h"
 #include "load/checks/Chequeos.h"
 #include "load/checks/GrillaRechazos.h"
@@ -144,34 +146,48 @@ TEST_P(Transacciones, EsperaAOtroEscritor)
 }
 
 // A lost connection is no record's fault: nothing is rejected, the file
-// throws and keeps none of its rows.
+// throws and keeps none of its rows; also when it is lost while the server
+// stores a batch sent without waiting (a slow trigger keeps it there).
 TEST_P(Transacciones, ConexionPerdidaNoRechazaRegistros)
 {
     if (db().producto() != Producto::PostgreSQL)
         GTEST_SKIP() << "sin servidor que cierre la conexión";
-    auto ap = Database::abrir(base().parametros());
-    ASSERT_TRUE(ap.db);
-    LoadContext ctx(LoadVariant::General(), parametros(), ap.db.get(), monitor);
-    AlmacenRegistros almacen(ctx);
-    almacen.iniciarArchivo();
-    almacen.iniciarRegistro();
-    EXPECT_EQ(almacen.AdicionaAceptados(procedimiento(1)), Almacenamiento::Insertado);
-    almacen.terminarRegistro();
-    const QVariant pid = ap.db->escalar(u"SELECT pg_backend_pid()"_qs);
-    db().escalar(u"SELECT pg_terminate_backend(?)"_qs, {pid});
-    QThread::msleep(200);
-    EXPECT_THROW(
-        {
+    db().ejecutar(u"CREATE FUNCTION prueba_lenta() RETURNS trigger LANGUAGE plpgsql AS "
+                  "$$ BEGIN PERFORM pg_sleep(2); RETURN NULL; END $$"_qs);
+    db().ejecutar(u"CREATE TRIGGER prueba_lenta AFTER INSERT ON Rips_Procedimiento "
+                  "FOR EACH STATEMENT EXECUTE FUNCTION prueba_lenta()"_qs);
+    for (const int antes : {1, 2000}) {
+        SCOPED_TRACE(antes);
+        monitor.reiniciarContadores();
+        auto ap = Database::abrir(base().parametros());
+        ASSERT_TRUE(ap.db);
+        const QVariant pid = ap.db->escalar(u"SELECT pg_backend_pid()"_qs);
+        LoadContext ctx(LoadVariant::General(), parametros(), ap.db.get(), monitor);
+        AlmacenRegistros almacen(ctx);
+        const qint64 sinEspera = CopiaPostgres::lotesSinEspera();
+        almacen.iniciarArchivo();
+        for (int i = 1; i <= antes; ++i) {
             almacen.iniciarRegistro();
-            almacen.AdicionaAceptados(procedimiento(2));
+            EXPECT_EQ(almacen.AdicionaAceptados(procedimiento(i)), Almacenamiento::Insertado);
             almacen.terminarRegistro();
-            // In batches the failure shows when the rows are written.
-            almacen.terminarArchivo();
-        },
-        FallaArchivo);
-    almacen.abandonarArchivo();
-    EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 0);
-    EXPECT_EQ(contar(u"Rips_Procedimiento"_qs), 0);
+        }
+        if (CopiaPostgres::disponible())
+            EXPECT_EQ(CopiaPostgres::lotesSinEspera() - sinEspera, antes > 1 ? 1 : 0);
+        db().escalar(u"SELECT pg_terminate_backend(?)"_qs, {pid});
+        QThread::msleep(200);
+        EXPECT_THROW(
+            {
+                almacen.iniciarRegistro();
+                almacen.AdicionaAceptados(procedimiento(antes + 1));
+                almacen.terminarRegistro();
+                // In batches the failure shows when the rows are written.
+                almacen.terminarArchivo();
+            },
+            FallaArchivo);
+        almacen.abandonarArchivo();
+        EXPECT_EQ(monitor.contador(MonitorProceso::Rechazados), 0);
+        EXPECT_EQ(contar(u"Rips_Procedimiento"_qs), 0);
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(Transacciones);
