@@ -94,7 +94,7 @@ public:
     // (PostgreSQL: application_name).
     void etiquetarSesion(const QString &codigo) const;
 
-    // At most one piece of work in flight per connection (nullptr: none).
+    // At most one job in flight per connection (nullptr: none).
     void ponerEnCurso(TrabajoEnCurso *t) const { m_enCurso = t; }
     TrabajoEnCurso *enCurso() const { return m_enCurso; }
     // Before any statement: the work in flight is completed (unset while
