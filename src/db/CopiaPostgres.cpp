@@ -9,6 +9,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <charconv>
+
 #ifdef NORVANE_CON_LIBPQ
 #include <libpq-fe.h>
 #endif
@@ -91,30 +93,36 @@ bool agregarValor(QByteArray &b, const QVariant &v)
     switch (tipo) {
     case QMetaType::QString: {
         const QString &texto = *static_cast<const QString *>(v.constData());
-        // Most values are ASCII: written straight, with no UTF-8 copy.
+        // Most values are ASCII: written straight into the buffer (at most
+        // two bytes a character), with no UTF-8 copy.
         const qsizetype inicio = b.size();
-        bool ascii = true;
-        for (const QChar ch : texto) {
-            const char16_t c = ch.unicode();
-            if (c >= 0x80) {
-                ascii = false;
+        const qsizetype n = texto.size();
+        b.resize(inicio + 2 * n);
+        char *const base = b.data();
+        char *o = base + inicio;
+        const char16_t *s = reinterpret_cast<const char16_t *>(texto.constData());
+        const char16_t *const fin = s + n;
+        for (; s < fin; ++s) {
+            const char16_t c = *s;
+            if (c >= 0x80)
                 break;
-            }
             if (c == u'\\' || c == u'\t' || c == u'\n' || c == u'\r') {
-                b.append('\\');
-                b.append(c == u'\\' ? '\\' : c == u'\t' ? 't' : c == u'\n' ? 'n' : 'r');
+                *o++ = '\\';
+                *o++ = c == u'\\' ? '\\' : c == u'\t' ? 't' : c == u'\n' ? 'n' : 'r';
             } else {
-                b.append(char(c));
+                *o++ = char(c);
             }
         }
-        if (ascii)
+        if (s == fin) {
+            b.resize(o - base);
             return true;
-        b.truncate(inicio);
+        }
+        b.resize(inicio);
         const QByteArray t = texto.toUtf8();
         const char *p = t.constData();
-        const char *const fin = p + t.size();
+        const char *const finUtf8 = p + t.size();
         const char *tramo = p;
-        for (; p < fin; ++p) {
+        for (; p < finUtf8; ++p) {
             const char c = *p;
             if (c != '\\' && c != '\t' && c != '\n' && c != '\r')
                 continue;
@@ -122,12 +130,15 @@ bool agregarValor(QByteArray &b, const QVariant &v)
             b.append(c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r", 2);
             tramo = p + 1;
         }
-        b.append(tramo, fin - tramo);
+        b.append(tramo, finUtf8 - tramo);
         return true;
     }
-    case QMetaType::LongLong:
-        b.append(QByteArray::number(v.toLongLong()));
+    case QMetaType::LongLong: {
+        char cifras[24];
+        const auto r = std::to_chars(cifras, cifras + sizeof cifras, v.toLongLong());
+        b.append(cifras, r.ptr - cifras);
         return true;
+    }
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
@@ -141,9 +152,22 @@ bool agregarValor(QByteArray &b, const QVariant &v)
         b.append(c.toString(d, 'g', QLocale::FloatingPointShortest).toLatin1());
         return true;
     }
-    case QMetaType::QDate:
-        b.append(static_cast<const QDate *>(v.constData())->toString(Qt::ISODate).toLatin1());
+    case QMetaType::QDate: {
+        const QDate &f = *static_cast<const QDate *>(v.constData());
+        int a = 0, m = 0, d = 0;
+        f.getDate(&a, &m, &d);
+        if (a < 1 || a > 9999) {
+            b.append(f.toString(Qt::ISODate).toLatin1());
+            return true;
+        }
+        // yyyy-mm-dd, as ISO text.
+        const char t[10] = {char('0' + a / 1000),     char('0' + a / 100 % 10), char('0' + a / 10 % 10),
+                            char('0' + a % 10),       '-',                      char('0' + m / 10),
+                            char('0' + m % 10),       '-',                      char('0' + d / 10),
+                            char('0' + d % 10)};
+        b.append(t, 10);
         return true;
+    }
     default:
         return false;
     }
