@@ -145,7 +145,7 @@ int main(int argc, char **argv)
             const QString rutaPlano = QDir(carpeta).filePath(d->letras + QStringLiteral("PLANO.txt"));
             auto plano = [&] {
                 if (d->preparar)
-                    d->preparar(*db, k);
+                    d->preparar(*db, k, todos);
                 return planos(*db, d->sentencia(k, todos), rutaPlano);
             };
             plano();

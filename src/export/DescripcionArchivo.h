@@ -56,10 +56,15 @@ struct DescripcionArchivo
     enum class Puerta { Todas, Prestador, Asegurador } puerta = Puerta::Todas;
 
     // Work tables the statement reads (invoices, medicines).
-    std::function<void(const Database &, const Condiciones &)> preparar;
+    std::function<void(const Database &, const Condiciones &, const SeleccionArchivos &)> preparar;
     // The statement, from the criteria and the files chosen. An empty
     // statement gives no rows.
     std::function<Sentencia(const Condiciones &, const SeleccionArchivos &)> sentencia;
+    // A line is written only when its invoice is stored under its own
+    // remission (a remission sent again keeps copies of lines already sent).
+    // This statement counts, by remission (Remision, count), the lines left
+    // out so, for the log; none for the files that do not apply the rule.
+    std::function<Sentencia(const Condiciones &)> sinFactura;
 
     // Fields of the insurer and provider structures; under option 3 the
     // column Remision follows the provider fields.
@@ -67,7 +72,8 @@ struct DescripcionArchivo
     QList<Campo> prestador;
 
     // Users: a row whose document equals the previous row's is passed over
-    // (except under option 3, where each remission gives its line).
+    // (under option 3, whose lines carry the remission, one whose document
+    // and remission do).
     bool unaLineaPorPersona = false;
 
     bool aplica(const CriteriosExportacion &c) const

@@ -19,25 +19,37 @@ using escritores::vl;
 
 } // namespace
 
-Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k)
+Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k, bool sinFactura)
 {
-    Sentencia s(QStringLiteral("SELECT R.* FROM %1 R, Rips_Usuario U WHERE U.Tipo_Documento = R.%2 "
-                               "AND U.Num_Documento = R.%3 AND U.Remision = R.Remision")
-                    .arg(t(d.tabla), t(d.tipoDoc), t(d.numDoc)));
-    k.entidad(s, QStringLiteral("U.Cod_EAS"));
-    k.periodo(s, QStringLiteral("R.") + t(d.fecha));
-    k.lugar(s, QStringLiteral("R.Cod_IPS"));
-    k.origenYTipo(s, QStringLiteral("R"));
-    k.tipoUsuario(s);
-    k.almacenados(s, QStringLiteral("U"));
+    // The user rows of the person in the line's remission that meet the
+    // criteria are looked up, not joined: a person stored twice (a reload
+    // without duplicate control) would repeat the line.
+    Sentencia desde(
+        QStringLiteral("FROM %1 R WHERE EXISTS (SELECT 1 FROM Rips_Usuario U WHERE U.Tipo_Documento = R.%2 "
+                       "AND U.Num_Documento = R.%3 AND U.Remision = R.Remision")
+            .arg(t(d.tabla), t(d.tipoDoc), t(d.numDoc)));
+    k.entidad(desde, QStringLiteral("U.Cod_EAS"));
+    k.origenYTipo(desde, QStringLiteral("R"));
+    k.tipoUsuario(desde);
+    k.almacenados(desde, QStringLiteral("U"));
+    desde << u")";
+    k.periodo(desde, QStringLiteral("R.") + t(d.fecha));
+    k.lugar(desde, QStringLiteral("R.Cod_IPS"));
+    desde << (sinFactura ? u" AND NOT " : u" AND ");
+    desde.agregar(escritores::facturaDe(k, QStringLiteral("R"), true, false));
+    if (sinFactura)
+        return escritores::porRemision(QStringLiteral("R"), desde);
+    Sentencia s(QStringLiteral("SELECT R.* "));
+    s.agregar(desde);
     k.ordenar(s, escritores::de("R", QList<ClaveOrden>{escritores::tx("Cod_IPS"), escritores::tx("Num_Factura")}
                                              + d.orden));
     return s;
 }
 
-std::function<Sentencia(const Condiciones &, const SeleccionArchivos &)> PorDetalle(Detalle d)
+void PorDetalle(DescripcionArchivo &desc, Detalle d)
 {
-    return [d](const Condiciones &k, const SeleccionArchivos &) { return SentenciaDetalle(d, k); };
+    desc.sentencia = [d](const Condiciones &k, const SeleccionArchivos &) { return SentenciaDetalle(d, k); };
+    desc.sinFactura = [d](const Condiciones &k) { return SentenciaDetalle(d, k, true); };
 }
 
 namespace {
@@ -110,8 +122,14 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
         k.lugar(s, QStringLiteral("R.Cod_IPS"));
         k.tipoUsuario(s);
         k.almacenados(s, QStringLiteral("U"));
-        if (r.item == kItemAM || r.item == kItemAT)
+        // The persons of the lines written: a line goes with its invoice
+        // under its own remission.
+        if (r.item == kItemAM || r.item == kItemAT) {
             k.almacenados(s, QStringLiteral("F"));
+        } else {
+            s << u" AND ";
+            s.agregar(escritores::facturaDe(k, QStringLiteral("R"), true, false));
+        }
     }
     if (s.vacia())
         return s;
@@ -144,12 +162,13 @@ DescripcionArchivo consulta()
 {
     DescripcionArchivo d = base(kItemAC, "AC", QStringLiteral("Realizando Exportación de Consulta ..."),
                                 QStringLiteral("Consulta"));
-    d.sentencia = PorDetalle({"Rips_Consulta", "Fecha_Consulta",
-                              {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Consulta"), tx("Cod_Consulta"),
-                               tx("Remision"), tx("Num_Autorizacion"), vl("Finalidad_Consulta"),
-                               vl("Causa_Externa"), tx("Cod_Dx_Principal"), tx("Cod_Dx_Relacionado1"),
-                               tx("Cod_Dx_Relacionado2"), tx("Cod_Dx_Relacionado3"), vl("Tipo_Dx_Principal"),
-                               vl("Valor_Consulta"), vl("Valor_Copago"), vl("Neto_Pagar")}});
+    PorDetalle(d, {"Rips_Consulta",
+                   "Fecha_Consulta",
+                   {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Consulta"), tx("Cod_Consulta"),
+                    tx("Remision"), tx("Num_Autorizacion"), vl("Finalidad_Consulta"), vl("Causa_Externa"),
+                    tx("Cod_Dx_Principal"), tx("Cod_Dx_Relacionado1"), tx("Cod_Dx_Relacionado2"),
+                    tx("Cod_Dx_Relacionado3"), vl("Tipo_Dx_Principal"), vl("Valor_Consulta"),
+                    vl("Valor_Copago"), vl("Neto_Pagar")}});
     const QList<Campo> comun = {c("Cod_Consulta"), c("Finalidad_Consulta", F::DosDigitos),
                                 c("Causa_Externa", F::DosDigitos), c("Cod_Dx_Principal"), c("Cod_Dx_Relacionado1"),
                                 c("Cod_Dx_Relacionado2"), c("Cod_Dx_Relacionado3"), c("Tipo_Dx_Principal"),

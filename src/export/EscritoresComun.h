@@ -65,10 +65,40 @@ inline Sentencia comoTablaX(const Sentencia &s)
     return x;
 }
 
+// "EXISTS (...)": a stored invoice of the line on alias, under the line's
+// own remission (propia) or under any; with enFactura, the period and the
+// entity of the criteria on that invoice.
+inline Sentencia facturaDe(const Condiciones &k, const QString &alias, bool propia, bool enFactura)
+{
+    Sentencia s(QStringLiteral(
+                    "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados F WHERE F.Num_Factura = %1.Num_Factura "
+                    "AND F.Cod_IPS = %1.Cod_IPS")
+                    .arg(alias));
+    if (propia)
+        s << u" AND F.Remision = " << alias << u".Remision";
+    if (enFactura) {
+        k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+        k.entidad(s, QStringLiteral("F.Cod_EAS"));
+    }
+    k.almacenados(s, QStringLiteral("F"));
+    s << u")";
+    return s;
+}
+
+// The lines a statement would write but for their invoice, by remission:
+// "SELECT <alias>.Remision, COUNT(*)" over the tables and conditions given.
+inline Sentencia porRemision(const QString &alias, const Sentencia &desde)
+{
+    Sentencia s(QStringLiteral("SELECT %1.Remision, COUNT(*) ").arg(alias));
+    s.agregar(desde);
+    s << u" GROUP BY " << alias << u".Remision ORDER BY " << alias << u".Remision";
+    return s;
+}
+
 } // namespace escritores
 
-// A service table joined to the user row of the same person and remission:
-// the statement shape of consultations, procedures, emergencies,
+// A service table with a user row of the same person and remission and its
+// invoice under that remission: the statement shape of consultations, procedures, emergencies,
 // hospitalisation and new-borns.
 struct Detalle
 {
@@ -82,8 +112,11 @@ struct Detalle
     const char *numDoc = "Num_Documento";
 };
 
-Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k);
-std::function<Sentencia(const Condiciones &, const SeleccionArchivos &)> PorDetalle(Detalle d);
+// sinFactura: the count by remission of the lines left out because their
+// invoice is not stored under their own remission.
+Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k, bool sinFactura = false);
+// The description's two statements, from SentenciaDetalle.
+void PorDetalle(DescripcionArchivo &desc, Detalle d);
 
 // The service files: AP, AU, AH, AN, AM, AF, AD, AT and AX.
 void AgregarEscritoresServicios(std::array<DescripcionArchivo, kNumItems> &d);

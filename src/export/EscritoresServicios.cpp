@@ -41,12 +41,13 @@ DescripcionArchivo procedimientos()
 {
     DescripcionArchivo d = base(kItemAP, "AP", QStringLiteral("Realizando Exportación de Procedimientos ..."),
                                 QStringLiteral("Procedimientos"));
-    d.sentencia = PorDetalle({"Rips_Procedimiento", "Fecha_Procedimiento",
-                              {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Procedimiento"),
-                               tx("Cod_Procedimiento"), tx("Remision"), tx("Num_Autorizacion"),
-                               vl("Ambito_Realizacion"), vl("Finalidad_Procedimiento"), vl("Personal_Atiende"),
-                               tx("Cod_Dx_Principal"), tx("Cod_Dx_Relacionado"), tx("Complicacion"),
-                               vl("Forma_Realiza_AQ"), vl("Valor_Procedimiento")}});
+    PorDetalle(
+        d, {"Rips_Procedimiento",
+            "Fecha_Procedimiento",
+            {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Procedimiento"), tx("Cod_Procedimiento"),
+             tx("Remision"), tx("Num_Autorizacion"), vl("Ambito_Realizacion"), vl("Finalidad_Procedimiento"),
+             vl("Personal_Atiende"), tx("Cod_Dx_Principal"), tx("Cod_Dx_Relacionado"), tx("Complicacion"),
+             vl("Forma_Realiza_AQ"), vl("Valor_Procedimiento")}});
     d.prestador = {c("Num_Factura"), c("Cod_IPS", F::Institucion), c("Tipo_Documento"), c("Num_Documento"),
                    c("Fecha_Procedimiento", F::Fecha), c("Num_Autorizacion"), c("Cod_Procedimiento"),
                    c("Ambito_Realizacion"), c("Finalidad_Procedimiento"), c("Personal_Atiende", F::VacioSiMenorQueUno),
@@ -64,12 +65,13 @@ DescripcionArchivo urgencias()
 {
     DescripcionArchivo d = base(kItemAU, "AU", QStringLiteral("Realizando Exportación de Urgencia ..."),
                                 QStringLiteral("Servicios de Urgencias"));
-    d.sentencia = PorDetalle({"Rips_Urgencia", "Fecha_Salida_Obs",
-                              {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Ingreso"), tx("Hora_Ingreso"),
-                               tx("Remision"), tx("Num_Autorizacion"), vl("Causa_Externa"), tx("Cod_Dx_Salida"),
-                               tx("Cod_Dx_Relacionado_S1"), tx("Cod_Dx_Relacionado_S2"),
-                               tx("Cod_Dx_Relacionado_S3"), vl("Destino_Salida"), vl("Estado_Salida"),
-                               tx("Causa_Muerte_U"), vl("Fecha_Salida_Obs"), tx("Hora_Salida_Obs")}});
+    PorDetalle(d, {"Rips_Urgencia",
+                   "Fecha_Salida_Obs",
+                   {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Ingreso"), tx("Hora_Ingreso"),
+                    tx("Remision"), tx("Num_Autorizacion"), vl("Causa_Externa"), tx("Cod_Dx_Salida"),
+                    tx("Cod_Dx_Relacionado_S1"), tx("Cod_Dx_Relacionado_S2"), tx("Cod_Dx_Relacionado_S3"),
+                    vl("Destino_Salida"), vl("Estado_Salida"), tx("Causa_Muerte_U"), vl("Fecha_Salida_Obs"),
+                    tx("Hora_Salida_Obs")}});
     const QList<Campo> dx = {c("Cod_Dx_Salida"), c("Cod_Dx_Relacionado_S1"), c("Cod_Dx_Relacionado_S2"),
                              c("Cod_Dx_Relacionado_S3"), c("Destino_Salida"), c("Estado_Salida"),
                              c("Causa_Muerte_U"), c("Fecha_Salida_Obs", F::Fecha)};
@@ -87,13 +89,14 @@ DescripcionArchivo hospitalizacion()
 {
     DescripcionArchivo d = base(kItemAH, "AH", QStringLiteral("Realizando Exportación de Hospitalización ..."),
                                 QStringLiteral("Hospitalización"));
-    d.sentencia = PorDetalle({"Rips_Hospitalizacion", "Fecha_Egreso",
-                              {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Ingreso"), tx("Hora_Ingreso"),
-                               tx("Remision"), vl("Via_Ingreso"), tx("Num_Autorizacion"), vl("Causa_Externa"),
-                               tx("Cod_Dx_Ppal_In"), tx("Cod_Dx_Ppal_Egreso"), tx("Cod_Dx_Relacionado_E1"),
-                               tx("Cod_Dx_Relacionado_E2"), tx("Cod_Dx_Relacionado_E3"),
-                               tx("Cod_Dx_Complicacion"), vl("Estado_Salida"), tx("Cod_Dx_Causa_Muerte_U"),
-                               vl("Fecha_Egreso"), tx("Hora_Egreso")}});
+    PorDetalle(d,
+               {"Rips_Hospitalizacion",
+                "Fecha_Egreso",
+                {tx("Tipo_Documento"), tx("Num_Documento"), vl("Fecha_Ingreso"), tx("Hora_Ingreso"),
+                 tx("Remision"), vl("Via_Ingreso"), tx("Num_Autorizacion"), vl("Causa_Externa"),
+                 tx("Cod_Dx_Ppal_In"), tx("Cod_Dx_Ppal_Egreso"), tx("Cod_Dx_Relacionado_E1"),
+                 tx("Cod_Dx_Relacionado_E2"), tx("Cod_Dx_Relacionado_E3"), tx("Cod_Dx_Complicacion"),
+                 vl("Estado_Salida"), tx("Cod_Dx_Causa_Muerte_U"), vl("Fecha_Egreso"), tx("Hora_Egreso")}});
     const QList<Campo> resto = {c("Causa_Externa", F::DosDigitos), c("Cod_Dx_Ppal_In"), c("Cod_Dx_Ppal_Egreso"),
                                 c("Cod_Dx_Relacionado_E1"), c("Cod_Dx_Relacionado_E2"), c("Cod_Dx_Relacionado_E3"),
                                 c("Cod_Dx_Complicacion"), c("Estado_Salida"), c("Cod_Dx_Causa_Muerte_U"),
@@ -113,12 +116,14 @@ DescripcionArchivo recienNacidos()
 {
     DescripcionArchivo d = base(kItemAN, "AN", QStringLiteral("Realizando Exportación de Recién Nacido ..."),
                                 QStringLiteral("Recién Nacidos"));
-    d.sentencia = PorDetalle({"Rips_Recien_Nacido", "Fecha_Nacimiento",
-                              {tx("Tipo_Documento_Madre"), tx("Num_Documento_Madre"), vl("Fecha_Nacimiento"),
-                               tx("Hora_Nacimiento"), tx("Remision"), vl("Edad_Gestacional"),
-                               vl("Control_Prenatal"), tx("Sexo"), vl("Peso"), tx("Cod_Dx_RN"),
-                               tx("Cod_Dx_Causa_Muerte"), vl("Fecha_Muerte_RN"), tx("Hora_Muerte_RN")},
-                              "Tipo_Documento_Madre", "Num_Documento_Madre"});
+    PorDetalle(d, {"Rips_Recien_Nacido",
+                   "Fecha_Nacimiento",
+                   {tx("Tipo_Documento_Madre"), tx("Num_Documento_Madre"), vl("Fecha_Nacimiento"),
+                    tx("Hora_Nacimiento"), tx("Remision"), vl("Edad_Gestacional"), vl("Control_Prenatal"),
+                    tx("Sexo"), vl("Peso"), tx("Cod_Dx_RN"), tx("Cod_Dx_Causa_Muerte"), vl("Fecha_Muerte_RN"),
+                    tx("Hora_Muerte_RN")},
+                   "Tipo_Documento_Madre",
+                   "Num_Documento_Madre"});
     const QList<Campo> fin = {c("Peso"), c("Cod_Dx_RN"), c("Cod_Dx_Causa_Muerte"), c("Fecha_Muerte_RN", F::Fecha),
                               c("Hora_Muerte_RN", F::Hora)};
     const QList<Campo> nacimiento = {c("Tipo_Documento_Madre"), c("Num_Documento_Madre"),
@@ -131,6 +136,19 @@ DescripcionArchivo recienNacidos()
     return d;
 }
 
+// The user rows of the person in the medicine's remission that meet the
+// criteria. They are looked up, not joined: a join repeats the medicine for
+// each such row.
+Sentencia usuariosMedicamento(const Condiciones &k)
+{
+    Sentencia usuarios(QStringLiteral(" FROM Rips_Usuario U WHERE U.Tipo_Documento = M.Tipo_Documento "
+                                      "AND U.Num_Documento = M.Num_Documento AND U.Remision = M.Remision"));
+    k.origenYTipo(usuarios, QStringLiteral("M"));
+    k.tipoUsuario(usuarios);
+    k.almacenados(usuarios, QStringLiteral("U"));
+    return usuarios;
+}
+
 // Medicines: the invoices of the criteria first, then their medicines, each
 // with the age of its person's user row. Each stored medicine row gives one
 // line: two identical lines of one invoice are two dispensations.
@@ -138,7 +156,7 @@ DescripcionArchivo medicamentos()
 {
     DescripcionArchivo d = base(kItemAM, "AM", QStringLiteral("Realizando Exportación de Medicamento ..."),
                                 QStringLiteral("Medicamentos"));
-    d.preparar = [](const Database &db, const Condiciones &k) {
+    d.preparar = [](const Database &db, const Condiciones &k, const SeleccionArchivos &) {
         crearTablaFacturas(db, kFacturasAM, {t("Remision"), t("Num_Factura"), t("Cod_IPS")});
         Sentencia s(QStringLiteral("SELECT DISTINCT F.Remision, F.Num_Factura, F.Cod_IPS "
                                    "FROM Rips_Servicios_Facturados F WHERE 1 = 1"));
@@ -149,14 +167,7 @@ DescripcionArchivo medicamentos()
         insertar(db, kFacturasAM, QStringLiteral("Remision, Num_Factura, Cod_IPS"), s);
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
-        // The user rows of the person in the medicine's remission that meet
-        // the criteria. They are looked up, not joined: a join repeats the
-        // medicine for each such row.
-        Sentencia usuarios(QStringLiteral(" FROM Rips_Usuario U WHERE U.Tipo_Documento = M.Tipo_Documento "
-                                          "AND U.Num_Documento = M.Num_Documento AND U.Remision = M.Remision"));
-        k.origenYTipo(usuarios, QStringLiteral("M"));
-        k.tipoUsuario(usuarios);
-        k.almacenados(usuarios, QStringLiteral("U"));
+        const Sentencia usuarios = usuariosMedicamento(k);
         // The age of one of them, the same one for both columns on every
         // engine (the first in the users file's order).
         const auto deUsuario = [&](const char *columna) {
@@ -188,6 +199,19 @@ DescripcionArchivo medicamentos()
                          + QList<ClaveOrden>{vl("TipEdad")});
         return s;
     };
+    // Left out: the medicines whose invoice is stored under another
+    // remission only, that invoice meeting the criteria.
+    d.sinFactura = [](const Condiciones &k) {
+        Sentencia s(QStringLiteral("FROM Rips_Medicamentos M WHERE NOT "));
+        s.agregar(escritores::facturaDe(k, QStringLiteral("M"), true, false));
+        s << u" AND ";
+        s.agregar(escritores::facturaDe(k, QStringLiteral("M"), false, true));
+        k.lugar(s, QStringLiteral("M.Cod_IPS"));
+        s << u" AND EXISTS (SELECT 1";
+        s.agregar(usuariosMedicamento(k));
+        s << u")";
+        return escritores::porRemision(QStringLiteral("M"), s);
+    };
     d.prestador = {c("Num_Factura"), c("Cod_IPS", F::Institucion), c("Tipo_Documento"), c("Num_Documento"),
                    c("Num_Autorizacion"), c("Cod_Medicamento"), c("Tipo_Medicamento"), c("Nombre_Generico"),
                    c("Forma_Farmaceutica"), c("Concentracion_Med"), c("Unidad_Medida"), c("Num_Unidades"),
@@ -200,6 +224,18 @@ DescripcionArchivo medicamentos()
 }
 
 // --- invoices
+
+// The grouped descriptions of the criteria: by their load date, of every
+// user type.
+Sentencia desdeAgrupada(const Condiciones &k)
+{
+    Sentencia s(QStringLiteral("FROM Rips_Descripcion_Agrupada D WHERE 1 = 1"));
+    k.periodo(s, QStringLiteral("D.Fecha_Sistema"));
+    k.lugar(s, QStringLiteral("D.Cod_IPS"));
+    k.soloTipo(s, QStringLiteral("D"));
+    k.fueraDeCargue(s, QStringLiteral("D"));
+    return s;
+}
 
 // A service table that names invoices: its alias, how it reaches the
 // invoice's dates and its user, the column of the period.
@@ -262,15 +298,23 @@ DescripcionArchivo facturas()
     DescripcionArchivo d = base(kItemAF, "AF", QStringLiteral("Realizando Exportación de Servicios Facturados ..."),
                                 QStringLiteral("Servicios Facturados"));
     d.puerta = DescripcionArchivo::Puerta::Prestador;
-    d.preparar = [](const Database &db, const Condiciones &k) {
+    d.preparar = [](const Database &db, const Condiciones &k, const SeleccionArchivos &sel) {
         crearTablaFacturas(db, kFacturasAF, {t("Remision"), t("Cod_IPS"), t("Num_Factura")});
         // Every invoice that a service line of the set names, medicines
         // included, so that no line goes without its invoice.
         const bool porUsuario = k.criterios().tipoUsuario > 0;
         const QList<const OrigenFactura *> origenes = {&kConsulta,     &kProcedimiento, &kHospitalizacion, &kOtros,
                                                        &kRecienNacido, &kUrgencia,      &kMedicamentos};
+        const QString columnas = QStringLiteral("Remision, Cod_IPS, Num_Factura");
         for (const OrigenFactura *o : origenes)
-            insertar(db, kFacturasAF, QStringLiteral("Remision, Cod_IPS, Num_Factura"), facturasDe(*o, porUsuario, k));
+            insertar(db, kFacturasAF, columnas, facturasDe(*o, porUsuario, k));
+        // The grouped descriptions select by load date and whatever the user
+        // type: the invoices of those written are listed as well.
+        if (sel.test(kItemAD)) {
+            Sentencia s(QStringLiteral("SELECT DISTINCT D.Remision, D.Cod_IPS, D.Num_Factura "));
+            s.agregar(desdeAgrupada(k));
+            insertar(db, kFacturasAF, columnas, s);
+        }
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
         Sentencia s(QStringLiteral(
@@ -307,18 +351,56 @@ DescripcionArchivo descripcionAgrupada()
                                 QStringLiteral("Descripción Agrupada"));
     d.puerta = DescripcionArchivo::Puerta::Prestador;
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
-        Sentencia s(QStringLiteral("SELECT D.* FROM Rips_Descripcion_Agrupada D WHERE 1 = 1"));
-        k.periodo(s, QStringLiteral("D.Fecha_Sistema"));
-        k.lugar(s, QStringLiteral("D.Cod_IPS"));
-        k.soloTipo(s, QStringLiteral("D"));
-        k.fueraDeCargue(s, QStringLiteral("D"));
+        Sentencia s(QStringLiteral("SELECT D.* "));
+        s.agregar(desdeAgrupada(k));
+        s << u" AND ";
+        s.agregar(escritores::facturaDe(k, QStringLiteral("D"), true, false));
         k.ordenar(s, escritores::de("D", {tx("Cod_IPS"), tx("Num_Factura"), tx("Cod_Concepto"), tx("Remision"),
                                           vl("Cantidad"), vl("Valor_Unitario"), vl("Valor_Total_Concepto")}));
         return s;
     };
+    d.sinFactura = [](const Condiciones &k) {
+        Sentencia s = desdeAgrupada(k);
+        s << u" AND NOT ";
+        s.agregar(escritores::facturaDe(k, QStringLiteral("D"), true, false));
+        return escritores::porRemision(QStringLiteral("D"), s);
+    };
     d.prestador = {c("Num_Factura", F::Recortado), c("Cod_IPS", F::Institucion), c("Cod_Concepto"), c("Cantidad"),
                    c("Valor_Unitario"), c("Valor_Total_Concepto")};
     return d;
+}
+
+// Other services, by their invoice's start date. The user and the invoice
+// are looked up, not joined: a person or an invoice stored twice would
+// repeat the line.
+Sentencia sentenciaOtros(const Condiciones &k, bool sinFactura)
+{
+    Sentencia desde(QStringLiteral("FROM Rips_Otros_Servicios O WHERE EXISTS (SELECT 1 FROM Rips_Usuario U "
+                                   "WHERE U.Tipo_Documento = O.Tipo_Documento "
+                                   "AND U.Num_Documento = O.Num_Documento AND U.Remision = O.Remision"));
+    k.tipoUsuario(desde);
+    k.almacenados(desde, QStringLiteral("U"));
+    desde << u")";
+    k.lugar(desde, QStringLiteral("O.Cod_IPS"));
+    k.soloTipo(desde, QStringLiteral("O"));
+    if (sinFactura) {
+        // Left out: an invoice under another remission only, that one in
+        // the period.
+        desde << u" AND NOT ";
+        desde.agregar(escritores::facturaDe(k, QStringLiteral("O"), true, false));
+        desde << u" AND ";
+        desde.agregar(escritores::facturaDe(k, QStringLiteral("O"), false, true));
+        return escritores::porRemision(QStringLiteral("O"), desde);
+    }
+    desde << u" AND ";
+    desde.agregar(escritores::facturaDe(k, QStringLiteral("O"), true, true));
+    Sentencia s(QStringLiteral("SELECT O.* "));
+    s.agregar(desde);
+    k.ordenar(s, escritores::de("O", {tx("Cod_IPS"), tx("Num_Factura"), tx("Tipo_Documento"),
+                                      tx("Num_Documento"), tx("Cod_Servicio"), tx("Remision"),
+                                      tx("Num_Autorizacion"), vl("Tipo_Servicio"), tx("Nombre_Servicio"),
+                                      vl("Cantidad"), vl("Valor_Unitario"), vl("Valor_Total")}));
+    return s;
 }
 
 DescripcionArchivo otrosServicios()
@@ -326,24 +408,8 @@ DescripcionArchivo otrosServicios()
     DescripcionArchivo d = base(kItemAT, "AT", QStringLiteral("Realizando Exportación de Otros Servicios..."),
                                 QStringLiteral("Otros Servicios"));
     d.puerta = DescripcionArchivo::Puerta::Prestador;
-    d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
-        Sentencia s(QStringLiteral(
-            "SELECT O.*, F.Fecha_Inicio FROM Rips_Otros_Servicios O, Rips_Usuario U, Rips_Servicios_Facturados F "
-            "WHERE F.Num_Factura = O.Num_Factura AND F.Cod_IPS = O.Cod_IPS AND F.Remision = O.Remision "
-            "AND U.Tipo_Documento = O.Tipo_Documento AND U.Num_Documento = O.Num_Documento "
-            "AND U.Remision = O.Remision"));
-        k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
-        k.lugar(s, QStringLiteral("O.Cod_IPS"));
-        k.soloTipo(s, QStringLiteral("O"));
-        k.tipoUsuario(s);
-        k.almacenados(s, QStringLiteral("U"));
-        k.almacenados(s, QStringLiteral("F"));
-        k.ordenar(s, escritores::de("O", {tx("Cod_IPS"), tx("Num_Factura"), tx("Tipo_Documento"),
-                                          tx("Num_Documento"), tx("Cod_Servicio"), tx("Remision"),
-                                          tx("Num_Autorizacion"), vl("Tipo_Servicio"), tx("Nombre_Servicio"),
-                                          vl("Cantidad"), vl("Valor_Unitario"), vl("Valor_Total")}));
-        return s;
-    };
+    d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) { return sentenciaOtros(k, false); };
+    d.sinFactura = [](const Condiciones &k) { return sentenciaOtros(k, true); };
     d.prestador = {c("Num_Factura", F::Recortado), c("Cod_IPS", F::Institucion), c("Tipo_Documento"),
                    c("Num_Documento"), c("Num_Autorizacion", F::VacioSiCeroRecortado), c("Tipo_Servicio"),
                    c("Cod_Servicio", F::Recortado), c("Nombre_Servicio", F::Recortado), c("Cantidad"),
@@ -365,15 +431,13 @@ DescripcionArchivo totales()
         for (const char *cc : conceptos)
             sumas << QStringLiteral("SUM(CASE WHEN D.Cod_Concepto = '%1' THEN D.Valor_Total_Concepto END) AS C%1")
                          .arg(t(cc));
-        Sentencia s(QStringLiteral("SELECT ") + sumas.join(QStringLiteral(", "))
-                    + QStringLiteral(" FROM Rips_Servicios_Facturados F, Rips_Descripcion_Agrupada D "
-                                     "WHERE D.Remision = F.Remision AND F.Cod_IPS = D.Cod_IPS "
-                                     "AND F.Num_Factura = D.Num_Factura"));
-        k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
-        k.lugar(s, QStringLiteral("F.Cod_IPS"));
+        // Each stored description once: its invoice is looked up, not
+        // joined (an invoice stored twice would double the sums).
+        Sentencia s(QStringLiteral("SELECT ") + sumas.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM Rips_Descripcion_Agrupada D WHERE "));
+        s.agregar(escritores::facturaDe(k, QStringLiteral("D"), true, true));
+        k.lugar(s, QStringLiteral("D.Cod_IPS"));
         k.soloTipo(s, QStringLiteral("D"));
-        k.entidad(s, QStringLiteral("F.Cod_EAS"));
-        k.almacenados(s, QStringLiteral("F"));
         return s;
     };
     d.asegurador = {entidad(), Campo{{}, F::Anio}, Campo{{}, F::Mes}};

@@ -154,7 +154,7 @@ ResultadoEscritor MotorExportacion::ejecutar(const DescripcionArchivo &d, const 
     try {
         const Condiciones k(m_criterios, m_db.dialecto());
         if (d.preparar)
-            d.preparar(m_db, k);
+            d.preparar(m_db, k, seleccion);
         const Sentencia s = d.sentencia(k, seleccion);
         if (!s.vacia()) {
             SqlQuery q(m_db, s.sql(), "exportación");
@@ -170,7 +170,7 @@ ResultadoEscritor MotorExportacion::ejecutar(const DescripcionArchivo &d, const 
             QList<CampoResuelto> resueltos;
             int tipoDoc = -1;
             int numDoc = -1;
-            const bool porPersona = d.unaLineaPorPersona && !m_criterios.conRemision();
+            int remision = -1;
             QString clavePrevia;
             bool primera = true;
 
@@ -192,13 +192,19 @@ ResultadoEscritor MotorExportacion::ejecutar(const DescripcionArchivo &d, const 
                     }
                     tipoDoc = rec.indexOf(QStringLiteral("Tipo_Documento"));
                     numDoc = rec.indexOf(QStringLiteral("Num_Documento"));
+                    if (m_criterios.conRemision())
+                        remision = rec.indexOf(QStringLiteral("Remision"));
                     if (!archivo.abrir())
                         throw ErrorExportacion(QStringLiteral("No se pudo crear el archivo %1: %2")
                                                    .arg(QDir::toNativeSeparators(rutaArchivo), archivo.error()));
                 }
-                if (porPersona) {
-                    const QString clave = q.value(tipoDoc).toString().trimmed() + u'\x1f'
-                                          + q.value(numDoc).toString().trimmed();
+                if (d.unaLineaPorPersona) {
+                    // Several user rows of one person (a reload without
+                    // duplicate control) give one line.
+                    QString clave = q.value(tipoDoc).toString().trimmed() + u'\x1f' +
+                                    q.value(numDoc).toString().trimmed();
+                    if (remision >= 0)
+                        clave += u'\x1f' + q.value(remision).toString().trimmed();
                     if (clave == clavePrevia)
                         continue;
                     clavePrevia = clave;
@@ -221,6 +227,13 @@ ResultadoEscritor MotorExportacion::ejecutar(const DescripcionArchivo &d, const 
                 throw ErrorExportacion(QStringLiteral("No se pudo escribir el archivo %1: %2")
                                            .arg(QDir::toNativeSeparators(rutaArchivo), archivo.error()));
         }
+        if (d.sinFactura) {
+            const Sentencia c = d.sinFactura(k);
+            SqlQuery q(m_db, c.sql(), "exportación");
+            q.bindTodos(c.valores()).exec();
+            while (q.next())
+                r.sinFactura << qMakePair(q.value(0).toString().trimmed(), q.value(1).toLongLong());
+        }
     } catch (const DbError &e) {
         archivo.descartar();
         throw ErrorExportacion(e.mensaje());
@@ -231,6 +244,11 @@ ResultadoEscritor MotorExportacion::ejecutar(const DescripcionArchivo &d, const 
     r.escrito = r.exportados > 0;
     r.reemplazos = archivo.reemplazos();
     pantalla.cerrar(r);
+    for (const auto &[clave, lineas] : std::as_const(r.sinFactura))
+        m_monitor.lineaPaso(
+            QStringLiteral("   %1 de la remisión %2, registros no exportados porque su factura no "
+                           "está almacenada en esa remisión: %3")
+                .arg(d.palabraCierre, clave, QString::number(lineas)));
     return r;
 }
 

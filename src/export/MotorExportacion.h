@@ -3,6 +3,8 @@
 #include "export/DescripcionArchivo.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <stdexcept>
 
@@ -31,6 +33,9 @@ struct ResultadoEscritor
     qint64 leidos = 0;
     qint64 exportados = 0;
     qint64 reemplazos = 0;    // separators blanked inside values
+    // Lines left out because their invoice is not stored under their own
+    // remission: remission and count.
+    QList<QPair<QString, qint64>> sinFactura;
     QString ruta;
     QString nombreBase;
 };

@@ -241,9 +241,14 @@ TEST_P(Exportacion, FacturasPorLasFechasDeSusServicios)
 }
 
 // With or without a user type, the invoices file lists every invoice that a
-// written service line names: F500 carries only a medicine.
+// written line names: F500 carries only a medicine; F400, whose services are
+// of February, a grouped description loaded in January.
 TEST_P(Exportacion, CadaLineaTieneSuFactura)
 {
+    insertar(
+        "Rips_Descripcion_Agrupada (Remision, Origen_Rips, Num_Factura, Cod_IPS, Cod_Concepto, Cantidad, "
+        "Valor_Unitario, Valor_Total_Concepto, Fecha_Sistema, Tipo_RIPS)",
+        {R1, "I", "F400", IPS, "01", 1, 50, 50, fh("2024-01-25T08:00:00"), "C"});
     factura(R1, "F500", "890123", "2024-01-03", f("2024-01-31"), "12345", 150, "C");
     insertar("Rips_Medicamentos (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
              "Num_Documento, Num_Autorizacion, Cod_Medicamento, Tipo_Medicamento, Nombre_Generico, "
@@ -260,10 +265,12 @@ TEST_P(Exportacion, CadaLineaTieneSuFactura)
         for (const QString &l : lineas("AF01.txt"))
             facturas << l.section(u',', 4, 4);
         QSet<QString> nombradas;
-        for (const char *n : {"AC01.txt", "AP01.txt", "AU01.txt", "AH01.txt", "AN01.txt", "AM01.txt", "AT01.txt"})
+        for (const char *n :
+             {"AC01.txt", "AP01.txt", "AU01.txt", "AH01.txt", "AN01.txt", "AM01.txt", "AT01.txt", "AD01.txt"})
             for (const QString &l : lineas(n))
                 nombradas << l.section(u',', 0, 0);
         EXPECT_TRUE(nombradas.contains(QStringLiteral("F500")));
+        EXPECT_TRUE(nombradas.contains(QStringLiteral("F400")));
         EXPECT_TRUE(facturas.contains(nombradas)) << QStringList(nombradas.values()).join(u' ').toStdString();
     }
 }
@@ -280,6 +287,91 @@ TEST_P(Exportacion, MedicamentosUnaLineaPorFilaGuardada)
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     const QString linea = QStringLiteral("12345,050010000101,F100,CC,1001,30,1,ACETAMINOFEN,1,TABLETA,,MG,10,150,1500");
     EXPECT_EQ(lineas("AM01.txt"), QStringList({linea, linea}));
+}
+
+// A reload without duplicate control stores the users and invoices of a
+// remission again, and may keep two different rows of one person: no file
+// of any option changes, each stored service row is still one line and
+// each person one user line.
+TEST_P(Exportacion, RecargaSinControlNoRepiteLineas)
+{
+    agregarEmpates();
+    const auto exportar = [this] {
+        QList<QMap<QString, QByteArray>> conjuntos;
+        for (int opcion = 0; opcion < 4; ++opcion) {
+            QTemporaryDir salida;
+            respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
+            const ResultadoExportacion r = correr(OrigenExportacion(opcion), todos());
+            EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+            QMap<QString, QByteArray> archivos;
+            for (const QString &n : QDir(salida.path()).entryList(QDir::Files))
+                archivos[n] = leerArchivo(QDir(salida.path()).filePath(n));
+            conjuntos << archivos;
+        }
+        return conjuntos;
+    };
+    const QList<QMap<QString, QByteArray>> antes = exportar();
+    db().ejecutar(QStringLiteral("INSERT INTO Rips_Usuario SELECT * FROM Rips_Usuario"));
+    db().ejecutar(
+        QStringLiteral("INSERT INTO Rips_Servicios_Facturados SELECT * FROM Rips_Servicios_Facturados"));
+    usuario(R1, "CC", "1001", "12345", "1", "PEÑA", 40, "F", "C");
+    usuario(R1, "CC", "3003", "EPS002", "4", "DIAZ", 46, "M", "G");
+    const QList<QMap<QString, QByteArray>> despues = exportar();
+    for (int opcion = 0; opcion < 4; ++opcion) {
+        SCOPED_TRACE(opcion);
+        ASSERT_EQ(despues[opcion].keys(), antes[opcion].keys());
+        for (auto it = antes[opcion].cbegin(); it != antes[opcion].cend(); ++it)
+            EXPECT_EQ(despues[opcion].value(it.key()).toStdString(), it.value().toStdString())
+                << it.key().toStdString();
+    }
+}
+
+// The same files sent again as a new remission: the load refuses their
+// invoices as repeated and stores the rest. No file writes a line of that
+// remission, nor its person; the step log says what each file left out.
+TEST_P(Exportacion, RemisionReenviadaNoSeExporta)
+{
+    const QString R3 = QStringLiteral("050010000101000125");
+    for (const char *tabla :
+         {"Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento", "Rips_Urgencia", "Rips_Hospitalizacion",
+          "Rips_Recien_Nacido", "Rips_Medicamentos", "Rips_Otros_Servicios", "Rips_Descripcion_Agrupada"}) {
+        // R1's users and F100's lines (F200's stay) under the new number.
+        const QString t = QLatin1String(tabla);
+        db().ejecutar(QStringLiteral("CREATE TEMPORARY TABLE Copia AS SELECT * FROM %1 WHERE 1 = 0").arg(t));
+        db().ejecutar(QStringLiteral("INSERT INTO Copia SELECT * FROM %1 WHERE Remision = ?").arg(t) +
+                          (t == QLatin1String("Rips_Usuario")
+                               ? QString()
+                               : QStringLiteral(" AND Num_Factura IN ('F100', 'F200')")),
+                      {t == QLatin1String("Rips_Hospitalizacion") ? R2 : R1});
+        db().ejecutar(QStringLiteral("UPDATE Copia SET Remision = ?"), {R3});
+        db().ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM Copia").arg(t));
+        db().ejecutar(QStringLiteral("DROP TABLE Copia"));
+    }
+    respuestas = {rutaUS()};
+    const ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    for (const char *a : {"US01.txt", "AF01.txt", "AC01.txt", "AP01.txt", "AU01.txt", "AH01.txt", "AN01.txt",
+                          "AM01.txt", "AT01.txt", "AD01.txt"}) {
+        EXPECT_FALSE(lineas(a).isEmpty()) << a;
+        for (const QString &l : lineas(a))
+            EXPECT_FALSE(l.endsWith(R3)) << a << ": " << l.toStdString();
+    }
+    const struct
+    {
+        const char *palabra;
+        int lineas;
+    } dejadas[] = {{"Consulta", 1},        {"Procedimientos", 2},      {"Servicios de Urgencias", 1},
+                   {"Hospitalización", 1}, {"Recién Nacidos", 2},      {"Medicamentos", 2},
+                   {"Otros Servicios", 2}, {"Descripción Agrupada", 2}};
+    for (const auto &d : dejadas)
+        EXPECT_TRUE(monitor.textoPasos().contains(
+            QStringLiteral(
+                "\n   %1 de la remisión %2, registros no exportados porque su factura no está almacenada "
+                "en esa remisión: %3\n")
+                .arg(QString::fromUtf8(d.palabra), R3)
+                .arg(d.lineas)))
+            << d.palabra << "\n"
+            << monitor.textoPasos().toStdString();
 }
 
 // A remission whose load holds its lock on another connection is left out

@@ -154,8 +154,10 @@ protected:
         insertar(ad, {R2, "I", "F200", IPS, "01", 1, nuloNum(), 700, fh("2024-01-20T09:00:00"), "C"});
     }
 
-    // A run of the export as the accept button does it after its checks.
-    ResultadoExportacion correr(OrigenExportacion origen, SeleccionArchivos seleccion, int digitos = 12)
+    // A run of the export as the accept button does it after its checks,
+    // on this test's database or on `desde`.
+    ResultadoExportacion correr(OrigenExportacion origen, SeleccionArchivos seleccion, int digitos = 12,
+                                const Database *desde = nullptr)
     {
         ParametrosExportacion p;
         p.criterios = criterios;
@@ -163,7 +165,7 @@ protected:
         p.criterios.digitosInstitucion = digitos;
         p.seleccion = RevisarSeleccion(origen, seleccion).seleccion;
         p.hoy = QDate(2024, 3, 5);
-        ExportacionRips e(db(), monitor, mensajes, [this](const PeticionGuardar &pg) {
+        ExportacionRips e(desde ? *desde : db(), monitor, mensajes, [this](const PeticionGuardar &pg) {
             peticiones << pg;
             return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
         });
