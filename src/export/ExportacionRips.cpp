@@ -274,7 +274,7 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
     // The insurer structure begins every line with the entity code; the
     // provider options write "9999999999" in the control file instead.
     if (!p.criterios.prestador()) {
-        const QString falla = RevisarCodigoEntidad(p.criterios.codEntidad, false);
+        const QString falla = RevisarCodigoEntidad(p.criterios.codEntidad, 0);
         if (!falla.isEmpty()) {
             r.error = falla;
             m_monitor.lineaPaso(QStringLiteral("   ") + falla);

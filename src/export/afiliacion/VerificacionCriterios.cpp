@@ -54,7 +54,7 @@ std::optional<FallaCriterio> VerificarCriterios(const CriteriosExportacion &c, c
     // The control file and name of kind 100 and the lines of kind 101 carry
     // the code as six digits.
     if (c.tipo == 100 || c.tipo == 101) {
-        const QString falla = RevisarCodigoEntidad(entorno.codEntidad, true);
+        const QString falla = RevisarCodigoEntidad(entorno.codEntidad, 6);
         if (!falla.isEmpty())
             return FallaCriterio{falla, QString()};
     }

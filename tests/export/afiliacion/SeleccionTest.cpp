@@ -214,8 +214,10 @@ TEST(VerificarCriterios, MensajesYFocoEnElOrdenDeLaVentana)
 }
 
 // The kinds that write the entity code as six digits refuse a code that is
-// not a number (it became "000000" in the file while the file name kept it)
-// and an empty one, after the window's own checks; the others ignore it.
+// not a number (it became "000000" in the file while the file name kept it),
+// one of more than six digits (19 overflowed into "000000", 7 were written
+// whole into the six-digit field) and an empty one, after the window's own
+// checks; zeros on the left fill the field. The other kinds ignore it.
 TEST(VerificarCriterios, CodigoDeEntidadNumerico)
 {
     CriteriosExportacion acuerdo = ninguno(100, 0);
@@ -229,15 +231,35 @@ TEST(VerificarCriterios, CodigoDeEntidadNumerico)
     const QString letras = QStringLiteral("El código de la entidad \"SSA-05\" (clave Codigo de la sección "
                                           "[Entidad] de Norvane.INI) no es numérico, y esta exportación lo escribe "
                                           "como número: corríjalo y vuelva a abrir el programa.");
+    const auto largo = [](const char *codigo) {
+        return QStringLiteral(
+                   "El código de la entidad \"%1\" (clave Codigo de la sección [Entidad] de "
+                   "Norvane.INI) tiene más de 6 dígitos, y esta exportación lo escribe en un campo de 6: "
+                   "corríjalo y vuelva a abrir el programa.")
+            .arg(QLatin1String(codigo));
+    };
     const struct
     {
         CriteriosExportacion c;
         const char *codigo;
         QString mensaje; // empty: passes
     } casos[] = {
-        {acuerdo, "25000", {}},      {acuerdo, " 05001 ", {}},  {acuerdo, "SSA-05", letras},
-        {acuerdo, "", vacio},        {acuerdo, "  ", vacio},    {indicadores, "SSA-05", letras},
-        {indicadores, "", vacio},    {indicadores, "25000", {}}, {todos(54), "SSA-05", {}},
+        {acuerdo, "25000", {}},
+        {acuerdo, " 05001 ", {}},
+        {acuerdo, "SSA-05", letras},
+        {acuerdo, "", vacio},
+        {acuerdo, "  ", vacio},
+        {acuerdo, "999999", {}},
+        {acuerdo, "0025000", {}},
+        {acuerdo, "1234567", largo("1234567")},
+        {acuerdo, "1234567890123456789", largo("1234567890123456789")},
+        {indicadores, "SSA-05", letras},
+        {indicadores, "", vacio},
+        {indicadores, "25000", {}},
+        {indicadores, "2500000", largo("2500000")},
+        {indicadores, "00000000000000000000025000", {}},
+        {todos(54), "SSA-05", {}},
+        {todos(54), "1234567", {}},
         {ninguno(48, 0), "", {}},
     };
     for (const auto &k : casos) {
