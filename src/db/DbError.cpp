@@ -3,8 +3,27 @@
 namespace norvane {
 
 namespace {
-QString textoDe(const QSqlError &e)
+
+// The driver refuses every statement of a connection that is no longer open
+// (the server ended the session) without an error of its own.
+bool sinCausa(const QSqlError &e)
 {
+    return e.databaseText().trimmed().isEmpty() && e.driverText().trimmed().isEmpty();
+}
+
+QString textoDe(const QSqlError &e, const QString &sentencia)
+{
+    if (sinCausa(e)) {
+        QString t =
+            QStringLiteral("la conexión con la base de datos se perdió o está cerrada (el controlador no "
+                           "dio la causa");
+        const QString orden = sentencia.simplified().section(u' ', 0, 0);
+        if (!orden.isEmpty())
+            t += QStringLiteral("; sentencia ") + orden;
+        if (!e.nativeErrorCode().isEmpty())
+            t += QStringLiteral("; código ") + e.nativeErrorCode();
+        return t + u')';
+    }
     QString t = e.databaseText().trimmed();
     const QString d = e.driverText().trimmed();
     if (t.isEmpty())
@@ -13,12 +32,15 @@ QString textoDe(const QSqlError &e)
         t += QLatin1String(" (") + d + u')';
     return t;
 }
+
 } // namespace
 
 DbError::DbError(QString contexto, QString sentencia, QSqlError error)
-    : std::runtime_error(QString(contexto + QLatin1String(": ") + textoDe(error)).toStdString()),
-      m_contexto(std::move(contexto)), m_sentencia(std::move(sentencia)), m_textoDriver(textoDe(error)),
-      m_codigoNativo(error.nativeErrorCode()), m_tipo(error.type())
+    : std::runtime_error(QString(contexto + QLatin1String(": ") + textoDe(error, sentencia)).toStdString()),
+      m_contexto(std::move(contexto)), m_sentencia(std::move(sentencia)),
+      m_textoDriver(textoDe(error, m_sentencia)), m_codigoNativo(error.nativeErrorCode()),
+      m_tipo(sinCausa(error) && error.type() == QSqlError::NoError ? QSqlError::ConnectionError
+                                                                   : error.type())
 {
 }
 
