@@ -145,6 +145,17 @@ ErrorEntrada CheckErrors(const CamposRecepcion &c, const QString &titulo)
                      "Corresponde a una Correción, debe Digitar un Número Diferente a la Original y Seleccionar la "
                      "opción 'Corrección Otra Remisión'",
                      "txtRemision");
+    // The load takes data files named by two letters and the remission
+    // (AF000123): a longer number would be received and never loaded.
+    if (c.remision.trimmed().size() > kDigitosRemision)
+        return ErrorEntrada{
+            {Icono::Advertencia, titulo,
+             QStringLiteral("El Número de Remisión '%1' tiene más de seis dígitos. Los archivos RIPS "
+                            "se nombran con la remisión en seis dígitos como máximo (Resolución "
+                            "3374 de 2000, por ejemplo CT000123.txt): el cargue no podría leerlos. "
+                            "Solicite a la Institución el envío con la remisión en seis dígitos.")
+                 .arg(c.remision.trimmed())},
+            QStringLiteral("txtRemision")};
     if (c.volumen.trimmed().isEmpty())
         return error("Ubique y Seleccione el Archivo de Control En que se Relacionan los Rips de la Institución",
                      "txtVolumen");

@@ -80,8 +80,13 @@ struct CamposRecepcion
     QString primerArchivo; // the grid's first file code
 };
 
+// The most digits of a remission number: the load reads data file codes of
+// two letters and the remission, eight characters at most.
+inline constexpr int kDigitosRemision = 6;
+
 // The first rule the fields break, with the control to focus, titled with
-// the window's caption; empty when they are complete.
+// the window's caption; empty when they are complete. A remission number
+// longer than the load takes is refused.
 ErrorEntrada CheckErrors(const CamposRecepcion &c, const QString &titulo);
 
 // --- Registration

@@ -20,23 +20,27 @@ const QString kIps = QStringLiteral("050010000101");
 class RecepcionYCargue : public PruebaCargue
 {
 protected:
-    QString envio(const QString &codigoControl, const QString &nombreControl)
+    QString envio(const QString &codigoControl, const QString &nombreControl,
+                  const QString &numero = QStringLiteral("000123"))
     {
         // The data lines carry the control file's provider code.
         const QString af = codigoControl + QStringLiteral(",IPS PRUEBA,NI,890900123,F000%1,15/05/2008,01/05/2008,"
                                                           "31/05/2008,EPS001,EPS UNO,C01,POS,P01,0,0,0,%2");
-        carpeta.escribir(QStringLiteral("AF000123.txt"), {af.arg(1).arg(150000), af.arg(2).arg(90000)});
-        carpeta.escribir(QStringLiteral("US000123.txt"),
+        carpeta.escribir(QStringLiteral("AF%1.txt").arg(numero),
+                         {af.arg(1).arg(150000), af.arg(2).arg(90000)});
+        carpeta.escribir(QStringLiteral("US%1.txt").arg(numero),
                          {QStringLiteral("CC,1020304050,EPS001,1,PENA,GOMEZ,ANA,,30,1,F,05,001,U"),
                           QStringLiteral("CC,71234567,EPS001,2,LOPEZ,,CARLOS,,45,1,M,05,001,R")});
-        carpeta.escribir(QStringLiteral("AC000123.txt"),
-                         {QStringLiteral("F0001,%1,CC,1020304050,16/05/2008,,890201,10,13,J069,,,,1,25000,0,25000")
-                              .arg(codigoControl),
-                          QStringLiteral("F0002,%1,CC,71234567,16/05/2008,,890201,10,13,J069,,,,1,25000,0,25000")
-                              .arg(codigoControl)});
-        return carpeta.escribir(nombreControl, {codigoControl + QStringLiteral(",31/05/2008,AF000123,2"),
-                                                codigoControl + QStringLiteral(",31/05/2008,US000123,2"),
-                                                codigoControl + QStringLiteral(",31/05/2008,AC000123,2")});
+        carpeta.escribir(
+            QStringLiteral("AC%1.txt").arg(numero),
+            {QStringLiteral("F0001,%1,CC,1020304050,16/05/2008,,890201,10,13,J069,,,,1,25000,0,25000")
+                 .arg(codigoControl),
+             QStringLiteral("F0002,%1,CC,71234567,16/05/2008,,890201,10,13,J069,,,,1,25000,0,25000")
+                 .arg(codigoControl)});
+        return carpeta.escribir(nombreControl,
+                                {codigoControl + QStringLiteral(",31/05/2008,AF%1,2").arg(numero),
+                                 codigoControl + QStringLiteral(",31/05/2008,US%1,2").arg(numero),
+                                 codigoControl + QStringLiteral(",31/05/2008,AC%1,2").arg(numero)});
     }
 
     ResultadoRegistro recibir(const QString &control, const QString &codInstitucion, bool prevalidacion)
@@ -140,6 +144,54 @@ TEST_P(RecepcionYCargue, EstadosYConteosDelCargue)
                       .toInt(),
                   2);
         EXPECT_TRUE(ImprimeCertificadoCargue(cert).seleccion.contains(ClaveSinPrevalidacion(clave)));
+    }
+}
+
+// Reception takes a remission number only when the load can read its
+// files: the widest it accepts is received and loaded; one digit more is
+// refused before anything is registered.
+TEST_P(RecepcionYCargue, NumeroDeRemisionQueElCargueLee)
+{
+    const struct
+    {
+        const char *numero;
+        bool recibida;
+    } casos[] = {{"999999", true}, {"1234567", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.numero);
+        const QString numero = QLatin1String(c.numero);
+        const QString control = envio(kIps, QStringLiteral("CT%1.txt").arg(numero), numero);
+        const DatosMedio m = TomaDatosRIPS(control);
+        ASSERT_EQ(m.numeroRemision, numero);
+        CamposRecepcion campos;
+        campos.prevalidacion = true;
+        campos.remision = m.numeroRemision;
+        campos.volumen = QStringLiteral("1A2B-3C4D");
+        campos.primerArchivo = QStringLiteral("AF") + numero;
+        const ErrorEntrada e = CheckErrors(campos, QStringLiteral("Recepción de Archivos RIPS"));
+        if (!c.recibida) {
+            EXPECT_EQ(e.foco, QStringLiteral("txtRemision"));
+            EXPECT_TRUE(
+                e.mensaje.texto.startsWith(QStringLiteral("El Número de Remisión '1234567' tiene más de seis "
+                                                          "dígitos.")))
+                << e.mensaje.texto.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(e.vacio()) << e.mensaje.texto.toStdString();
+        const ResultadoRegistro r = recibir(control, kIps, true);
+        ASSERT_TRUE(r.escrita);
+        monitor.reiniciar();
+        auto carga = cargar(control, parametros(1, QStringLiteral("G")));
+        ASSERT_TRUE(carga->resultado().cargado) << pasos().toStdString();
+        EXPECT_EQ(
+            db().escalar(QStringLiteral("SELECT Estado FROM Rips_Remision WHERE Remision = ?"), {r.clave})
+                .toString(),
+            QStringLiteral("OV"))
+            << pasos().toStdString();
+        EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta WHERE Remision = ?"),
+                               {QString(kIps + numero)})
+                      .toInt(),
+                  2);
     }
 }
 

@@ -287,6 +287,7 @@ TEST(ChequeoRecepcion, ReglasEnOrden)
         {[](CamposRecepcion &c) { c.nuevoPeriodo = false; c.remision.clear(); }, "Seleccione el Tipo de Remisión", ""},
         {[](CamposRecepcion &c) { c.nuevoPeriodo = false; c.correccion = true; }, "Seleccione el Número de Remisión anterior", ""},
         {[](CamposRecepcion &c) { c.remision = QStringLiteral("  "); c.volumen.clear(); }, "Digite el Número de Remisión", "txtRemision"},
+        {[](CamposRecepcion &c) { c.remision = QStringLiteral("0001234"); c.volumen.clear(); }, "El Número de Remisión '0001234' tiene más de seis dígitos.", "txtRemision"},
         {[](CamposRecepcion &c) { c.volumen.clear(); c.medio = 0; }, "Ubique y Seleccione el Archivo de Control", "txtVolumen"},
         {[](CamposRecepcion &c) { c.medio = 0; c.responsable.clear(); }, "Seleccione el tipo de Medio", "cmbMedio"},
         {[](CamposRecepcion &c) { c.responsable = QStringLiteral(" "); c.telefono.clear(); }, "Ingrese el Nombre Completo", "txtResponsable"},
