@@ -1,5 +1,6 @@
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Migraciones.h"
 #include "db/SqlQuery.h"
 
 #include "BaseDePrueba.h"
@@ -64,6 +65,44 @@ TEST_P(EsquemaContrato, CatalogosConTarifa)
               1000.0);
     EXPECT_DOUBLE_EQ(db().escalar(QStringLiteral("SELECT Valor_Soat FROM Soat WHERE Cod_Soat = '99999'")).toDouble(), 250.25);
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT Valor_ISS FROM TarifaISS WHERE Cod_Iss = '19101'")).toDouble(), 80.0);
+}
+
+// The upgrade removes the portfolio rows of contracts deleted by earlier
+// builds, and only those: a contract's own rows stay (its number in other
+// letter case is the same contract), so do the other rows of the deleted
+// one; a second run finds nothing to do.
+TEST_P(EsquemaContrato, PortafolioDeContratosEliminados)
+{
+    QList<Migracion> paso;
+    for (const Migracion &m : migracionesDelSistema())
+        if (m.id.startsWith(QLatin1String("0056_")))
+            paso << m;
+    ASSERT_EQ(paso.size(), 1);
+    insertar("Contrato_Institucion_V (Num_Contrato, Cod_Institucion)",
+             {QStringLiteral("000050010000101A1"), QStringLiteral("050010000101")});
+    for (const char *contrato :
+         {"000050010000101A1", "000050010000101a1", "000050010000101B2", "000050010000101B2"})
+        insertar("Portafolio_Servicios_V (Num_Contrato, Cod_Cups, Valor_Tarifa)",
+                 {QLatin1String(contrato), QStringLiteral("890201"), 1000});
+    insertar("Clausula_Contrato (Num_Contrato, Cod_Clausula)", {QStringLiteral("000050010000101B2"), 1});
+    const auto filas = [this](const char *tabla) {
+        SqlQuery q(db(), QStringLiteral("SELECT Num_Contrato FROM %1").arg(QLatin1String(tabla)));
+        q.exec();
+        QStringList l;
+        while (q.next())
+            l << q.value(0).toString();
+        l.sort();
+        return l;
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        db().ejecutar(QStringLiteral("DELETE FROM Version_Esquema WHERE Id = ?"), {paso[0].id});
+        const ResultadoMigracion r = ActualizarEsquema(db(), paso);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(filas("Portafolio_Servicios_V"),
+                  (QStringList{QStringLiteral("000050010000101A1"), QStringLiteral("000050010000101a1")}));
+        EXPECT_EQ(filas("Clausula_Contrato"), QStringList{QStringLiteral("000050010000101B2")});
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(EsquemaContrato);

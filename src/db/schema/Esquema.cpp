@@ -137,6 +137,15 @@ QList<Migracion> todasLasMigraciones()
                    [](ContextoMigracion &ctx) {
                        ctx.dialecto().convertirTextos(ctx.db(), [&ctx](const QString &t) { ctx.avisar(t); });
                    }};
+    // Earlier builds deleted a contract without its portfolio, which a new
+    // contract of the same number then inherited.
+    m << Migracion{QStringLiteral("0056_portafolio_sin_contrato"),
+                   QStringLiteral("Portafolio de contratos eliminados"), [](ContextoMigracion &ctx) {
+                       ctx.ejecutar(QStringLiteral(
+                           "DELETE FROM Portafolio_Servicios_V WHERE Num_Contrato IS NOT NULL AND NOT EXISTS "
+                           "(SELECT 1 FROM Contrato_Institucion_V C WHERE C.Num_Contrato = "
+                           "Portafolio_Servicios_V.Num_Contrato)"));
+                   }};
     return m;
 }
 
