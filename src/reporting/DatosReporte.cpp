@@ -15,6 +15,7 @@ void Acumulado::agregar(const QVariant &v)
 {
     if (v.isNull())
         return;
+    ++presentes;
     bool ok = false;
     const double d = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
     if (!ok || !std::isfinite(d))
@@ -29,7 +30,7 @@ QVariant Acumulado::resultado(Agregado a) const
 {
     switch (a) {
     case Agregado::Cuenta:
-        return valores;
+        return presentes;
     case Agregado::Suma:
         return suma;
     case Agregado::Promedio:

@@ -19,7 +19,8 @@ namespace norvane::reporte {
 // Running figures of one numeric field over a span of rows.
 struct Acumulado
 {
-    qint64 valores = 0; // rows with a value
+    qint64 valores = 0;    // rows with a number
+    qint64 presentes = 0;  // rows with any value (what "cuenta" counts)
     double suma = 0;
     double minimo = std::numeric_limits<double>::infinity();
     double maximo = -std::numeric_limits<double>::infinity();

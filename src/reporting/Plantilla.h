@@ -160,8 +160,8 @@ struct TextoPlantilla
         QString literal;       // set for plain text
         QString nombre;        // field name ("@Titulo", "Campo", "#registros", "Pagina")
         Agregado agregado = Agregado::Ninguno; // {suma:Campo}
-        QStringList unaVezPor;                // {suma:Campo por Clave}
         std::optional<FormatoValor> formato;
+        QStringList unaVezPor;                // {suma:Campo por Clave}
         bool esCampo() const { return !nombre.isEmpty(); }
     };
     QList<Parte> partes;

@@ -157,7 +157,8 @@ TEST_P(FrecuenciaCie9, MunicipiosDelMismoNombre)
                               "Rips_Urgencia (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Fecha_Ingreso, Cod_Dx_Salida)",
                               "Rips_Hospitalizacion (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Fecha_Ingreso, "
                               "Cod_Dx_Ppal_In)"})
-        insertar(tabla, {s("R1"), s("CC"), s("5"), s("680010000401"), dia, s("0010")});
+        for (const char *dx : {"0010", "A000"}) // the older coding, and the current one some members read
+            insertar(tabla, {s("R1"), s("CC"), s("5"), s("680010000401"), dia, s(dx)});
     rangos.cargarPredefinido(ModeloRangos::Predefinido::GrupoEstandar);
     int vistas = 0;
     for (const MiembroCie9 &m : miembrosCie9()) {
