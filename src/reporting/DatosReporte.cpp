@@ -15,6 +15,7 @@ void Acumulado::agregar(const QVariant &v)
 {
     if (v.isNull())
         return;
+    ++presentes;
     bool ok = false;
     const double d = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
     if (!ok || !std::isfinite(d))
@@ -29,7 +30,7 @@ QVariant Acumulado::resultado(Agregado a) const
 {
     switch (a) {
     case Agregado::Cuenta:
-        return valores;
+        return presentes;
     case Agregado::Suma:
         return suma;
     case Agregado::Promedio:
@@ -89,19 +90,30 @@ QList<CatalogoDatos::Tabla> tablasDe(const PlantillaReporte &p)
 // needs it aggregated.
 struct Referencias
 {
-    QStringList campos;    // data fields and formula fields, as written
-    QStringList agregados; // fields whose sums, counts... are needed
+    struct Agregada
+    {
+        QString campo;
+        QStringList unaVezPor; // keys it counts once per; none: every row
+    };
+    QStringList campos;       // data fields and formula fields, as written
+    QList<Agregada> agregados; // fields whose sums, counts... are needed
 
     void campo(const QString &n)
     {
         if (!n.isEmpty() && !campos.contains(n, Qt::CaseInsensitive))
             campos << n;
     }
-    void agregado(const QString &n)
+    void agregado(const QString &n, const QStringList &unaVezPor = {})
     {
         campo(n);
-        if (!agregados.contains(n, Qt::CaseInsensitive))
-            agregados << n;
+        for (const QString &k : unaVezPor)
+            campo(k);
+        for (const Agregada &a : agregados) {
+            if (a.campo.compare(n, Qt::CaseInsensitive) == 0
+                && a.unaVezPor.join(u',').compare(unaVezPor.join(u','), Qt::CaseInsensitive) == 0)
+                return;
+        }
+        agregados << Agregada{n, unaVezPor};
     }
 
     void columnas(const QList<ColumnaPlantilla> &cols)
@@ -109,11 +121,11 @@ struct Referencias
         for (const ColumnaPlantilla &c : cols) {
             campo(c.campo);
             if (c.total != Agregado::Ninguno && !c.campo.isEmpty())
-                agregado(c.campo);
+                agregado(c.campo, c.unaVezPor);
             if (c.calculo != ColumnaPlantilla::Calculo::Ninguno) {
                 agregado(c.numerador);
                 if (!c.denominador.isEmpty())
-                    agregado(c.denominador);
+                    agregado(c.denominador, c.unaVezPor);
             }
         }
     }
@@ -122,12 +134,14 @@ struct Referencias
     void lineas(const QList<LineaPlantilla> &ls, bool conCampos, const PlantillaReporte &p)
     {
         for (const LineaPlantilla &l : ls) {
+            campo(l.siVarios);
+            campo(l.siUno);
             for (const TextoPlantilla *t : {&l.izquierda, &l.centro, &l.derecha}) {
                 for (const TextoPlantilla::Parte &parte : t->partes) {
                     if (!parte.esCampo() || esCampoEspecial(parte.nombre))
                         continue;
                     if (parte.agregado != Agregado::Ninguno) {
-                        agregado(parte.nombre);
+                        agregado(parte.nombre, parte.unaVezPor);
                         continue;
                     }
                     const FormulaPlantilla *f = p.formula(parte.nombre);
@@ -156,7 +170,47 @@ bool mismoValor(const QVariant &a, const QVariant &b)
     return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
 }
 
+// A row's combination of key values, compared as groups compare them.
+QString claveFila(const DatosReporte &d, int fila, const QList<int> &claves)
+{
+    QString out;
+    for (int k : claves) {
+        const QVariant &v = d.valor(fila, k);
+        out += v.isNull() ? QStringLiteral("\u0001") : v.toString().toCaseFolded();
+        out += u'\u001f';
+    }
+    return out;
+}
+
 } // namespace
+
+int DatosReporte::agregado(int campo, const QList<int> &unaVezPor) const
+{
+    for (int i = 0; i < m_agregados.size(); ++i) {
+        if (m_agregados.at(i) == campo && m_clavesAgregados.at(i) == unaVezPor)
+            return i;
+    }
+    return -1;
+}
+
+int DatosReporte::agregado(const QString &campo, const QStringList &unaVezPor) const
+{
+    QList<int> claves;
+    for (const QString &k : unaVezPor)
+        claves << indiceCampo(k);
+    return agregado(indiceCampo(campo), claves);
+}
+
+bool DatosReporte::variosValores(int campo, int inicio, int fin) const
+{
+    if (campo < 0)
+        return false;
+    for (int f = inicio + 1; f < fin; ++f) {
+        if (!mismoValor(valor(f, campo), valor(inicio, campo)))
+            return true;
+    }
+    return false;
+}
 
 ConsultaReporte::ConsultaReporte(const Database &db, const PlantillaReporte &plantilla)
     : m_db(db), m_plantilla(plantilla), m_catalogo(CatalogoDatos::leer(db, tablasDe(plantilla)))
@@ -249,8 +303,8 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     QStringList agrupar;
     if (p.sumarEnBase) {
         QSet<int> sumados;
-        for (const QString &a : refs.agregados)
-            sumados.insert(d.indiceCampo(a));
+        for (const Referencias::Agregada &a : refs.agregados)
+            sumados.insert(d.indiceCampo(a.campo));
         for (const GrupoPlantilla &g : p.grupos)
             sumados.remove(d.indiceCampo(g.campo));
         for (int c = 0; c < sqlCampos.size(); ++c) {
@@ -279,14 +333,35 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     QStringList orden;
     for (const GrupoPlantilla &g : p.grupos)
         orden << QString::number(d.indiceCampo(g.campo) + 1);
-    for (const OrdenPlantilla &o : p.datos.orden)
-        orden << QString::number(d.indiceCampo(o.campo) + 1) + (o.descendente ? QStringLiteral(" DESC") : QString());
+    for (const OrdenPlantilla &o : p.datos.orden) {
+        const int c = d.indiceCampo(o.campo);
+        // Byte by byte, the texts sort alike on every engine; a formula
+        // field's bound values go by position only.
+        if (p.datos.ordenBinario && d.m_tipos.at(c) == TipoDato::Texto && !clavesSql.at(c).isEmpty()) {
+            const QString item = m_db.dialecto().ordenBinario(sqlCampos.at(c));
+            orden << (o.descendente ? item + QStringLiteral(" DESC") : m_db.dialecto().nulosPrimero(item));
+            continue;
+        }
+        orden << QString::number(c + 1) + (o.descendente ? QStringLiteral(" DESC") : QString());
+    }
     if (!orden.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orden.join(QLatin1String(", "));
 
-    for (const QString &a : refs.agregados)
-        d.m_agregados << d.indiceCampo(a);
+    for (const Referencias::Agregada &a : refs.agregados) {
+        d.m_agregados << d.indiceCampo(a.campo);
+        QList<int> claves;
+        for (const QString &k : a.unaVezPor)
+            claves << d.indiceCampo(k);
+        d.m_clavesAgregados << claves;
+    }
     const int nAgregados = int(d.m_agregados.size());
+    // The key combinations already counted, per aggregated position counted
+    // once per key: [0] in the report, [k + 1] in the current group of level k.
+    QList<QList<QSet<QString>>> contadas(nAgregados);
+    for (int a = 0; a < nAgregados; ++a) {
+        if (!d.m_clavesAgregados.at(a).isEmpty())
+            contadas[a] = QList<QSet<QString>>(p.grupos.size() + 1);
+    }
     d.m_totales = QList<Acumulado>(nAgregados);
     QList<int> claves;
     for (const GrupoPlantilla &g : p.grupos)
@@ -378,6 +453,10 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
                 }
             }
             for (int k = cambio; k < claves.size(); ++k) {
+                for (QList<QSet<QString>> &c : contadas) {
+                    if (!c.isEmpty())
+                        c[k + 1].clear();
+                }
                 if (!d.m_grupos[k].isEmpty())
                     d.m_grupos[k].last().fin = n;
                 SegmentoGrupo s;
@@ -390,9 +469,24 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
             }
             for (int a = 0; a < nAgregados; ++a) {
                 const QVariant &v = d.valor(n, d.m_agregados.at(a));
-                d.m_totales[a].agregar(v);
-                for (auto &nivel : d.m_grupos)
-                    nivel.last().acumulados[a].agregar(v);
+                if (contadas.at(a).isEmpty()) {
+                    d.m_totales[a].agregar(v);
+                    for (auto &nivel : d.m_grupos)
+                        nivel.last().acumulados[a].agregar(v);
+                    continue;
+                }
+                QList<QSet<QString>> &vistas = contadas[a];
+                const QString clave = claveFila(d, n, d.m_clavesAgregados.at(a));
+                if (!vistas[0].contains(clave)) {
+                    vistas[0].insert(clave);
+                    d.m_totales[a].agregar(v);
+                }
+                for (int k = 0; k < d.m_grupos.size(); ++k) {
+                    if (!vistas[k + 1].contains(clave)) {
+                        vistas[k + 1].insert(clave);
+                        d.m_grupos[k].last().acumulados[a].agregar(v);
+                    }
+                }
             }
         }
     } catch (const DbError &e) {

@@ -19,7 +19,8 @@ namespace norvane::reporte {
 // Running figures of one numeric field over a span of rows.
 struct Acumulado
 {
-    qint64 valores = 0; // rows with a value
+    qint64 valores = 0;    // rows with a number
+    qint64 presentes = 0;  // rows with any value (what "cuenta" counts)
     double suma = 0;
     double minimo = std::numeric_limits<double>::infinity();
     double maximo = -std::numeric_limits<double>::infinity();
@@ -63,7 +64,12 @@ public:
     int segmentoDeFila(int nivel, int fila) const;
 
     // Position of a field among the aggregated ones; -1 when it is not aggregated.
-    int agregado(int campo) const { return m_agregados.indexOf(campo); }
+    int agregado(int campo) const { return agregado(campo, {}); }
+    // The same for a field counted once per combination of the key fields.
+    int agregado(int campo, const QList<int> &unaVezPor) const;
+    int agregado(const QString &campo, const QStringList &unaVezPor) const;
+    // Whether the rows [inicio, fin) hold more than one value of a field.
+    bool variosValores(int campo, int inicio, int fin) const;
     const QList<Acumulado> &totales() const { return m_totales; }
 
 private:
@@ -81,7 +87,8 @@ private:
     QList<QList<QVariant>> m_bloques;
     int m_filas = 0;
     QList<QList<SegmentoGrupo>> m_grupos;
-    QList<int> m_agregados;
+    QList<int> m_agregados;                // the field of each aggregated position
+    QList<QList<int>> m_clavesAgregados;  // and the keys it counts once per (none: every row)
     QList<Acumulado> m_totales;
 };
 

@@ -63,6 +63,7 @@ struct DocumentoReporte::Interno
         Alineacion alinear = Alineacion::Izquierda;
         FormatoValor formato;
         int campo = -1, numerador = -1, denominador = -1;
+        int total = -1; // aggregated position of the column's total
     };
     struct Conjunto
     {

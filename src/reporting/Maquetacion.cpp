@@ -114,7 +114,8 @@ void DocumentoReporte::Interno::preparar(const QPageLayout &diseno)
             x += col.w;
             col.campo = c.campo.isEmpty() ? -1 : d->indiceCampo(c.campo);
             col.numerador = c.numerador.isEmpty() ? -1 : d->agregado(d->indiceCampo(c.numerador));
-            col.denominador = c.denominador.isEmpty() ? -1 : d->agregado(d->indiceCampo(c.denominador));
+            col.denominador = c.denominador.isEmpty() ? -1 : d->agregado(c.denominador, c.unaVezPor);
+            col.total = c.campo.isEmpty() ? -1 : d->agregado(c.campo, c.unaVezPor);
             if (c.formato)
                 col.formato = *c.formato;
             else if (c.calculo == ColumnaPlantilla::Calculo::Porcentaje)
@@ -167,6 +168,14 @@ void DocumentoReporte::Interno::preparar(const QPageLayout &diseno)
 
 bool DocumentoReporte::Interno::omitida(const LineaPlantilla &ln, const Ambito &a) const
 {
+    if (!ln.siVarios.isEmpty() || !ln.siUno.isEmpty()) {
+        const int inicio = a.nivel < 0 ? 0 : d->grupos(a.nivel).at(a.segmento).inicio;
+        const int fin = a.nivel < 0 ? d->numeroFilas() : d->grupos(a.nivel).at(a.segmento).fin;
+        if (!ln.siVarios.isEmpty() && !d->variosValores(d->indiceCampo(ln.siVarios), inicio, fin))
+            return true;
+        if (!ln.siUno.isEmpty() && d->variosValores(d->indiceCampo(ln.siUno), inicio, fin))
+            return true;
+    }
     if (!ln.omitirVacia)
         return false;
     bool v1 = true, v2 = true, v3 = true;
@@ -455,7 +464,7 @@ QString DocumentoReporte::Interno::celdaTotal(const Col &c, const Ambito &a) con
     case ColumnaPlantilla::Calculo::Ninguno: {
         if (c.c->total == Agregado::Ninguno || c.campo < 0)
             return {};
-        const int k = d->agregado(c.campo);
+        const int k = c.total;
         if (k < 0)
             return {};
         const QVariant v = acc.at(k).resultado(c.c->total);
@@ -512,7 +521,7 @@ QString DocumentoReporte::Interno::valorParte(const TextoPlantilla::Parte &parte
         return formatear(v, parte.formato.value_or(defecto));
     };
     if (parte.agregado != Agregado::Ninguno) {
-        const int k = d->agregado(d->indiceCampo(n));
+        const int k = d->agregado(n, parte.unaVezPor);
         if (k < 0)
             return {};
         return conFormato(acumulados(a).at(k).resultado(parte.agregado),

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace norvane::reporte {
@@ -149,6 +150,17 @@ struct Lector
             if (dos >= 0) {
                 p.agregado = agregado(dentro.left(dos).trimmed(), donde);
                 dentro = dentro.mid(dos + 1).trimmed();
+                static const QRegularExpression por(QStringLiteral("\\s+por\\s+"));
+                const QStringList partes = dentro.split(por);
+                if (partes.size() > 2)
+                    fallar(donde, QStringLiteral("«por» va una vez en «%1»").arg(t));
+                if (partes.size() == 2) {
+                    dentro = partes.at(0).trimmed();
+                    for (const QString &k : partes.at(1).split(u','))
+                        p.unaVezPor << k.trimmed();
+                    if (p.unaVezPor.contains(QString()))
+                        fallar(donde, QStringLiteral("falta un campo después de «por» en «%1»").arg(t));
+                }
             }
             if (dentro.isEmpty())
                 fallar(donde, QStringLiteral("hay un campo sin nombre en «%1»").arg(t));
@@ -189,10 +201,13 @@ struct Lector
                                              {"subtitulo", EstiloLinea::Subtitulo},
                                              {"pequena", EstiloLinea::Pequena}});
             lp.omitirVacia = logico(l, "omitirVacia", d);
+            lp.siVarios = texto(l, "siVarios", d);
+            lp.siUno = texto(l, "siUno", d);
             lp.totales = logico(l, "totales", d);
             return lp;
         };
-        return lista<LineaPlantilla>(o, clave, donde, {"izquierda", "centro", "derecha", "estilo", "omitirVacia", "totales"},
+        return lista<LineaPlantilla>(o, clave, donde,
+                                     {"izquierda", "centro", "derecha", "estilo", "omitirVacia", "siVarios", "siUno", "totales"},
                                      leer);
     }
 
@@ -246,11 +261,20 @@ struct Lector
             cp.negrita = logico(c, "negrita", d);
             if (c.contains(QLatin1String("total")))
                 cp.total = agregado(texto(c, "total", d), ruta(d, "total"));
+            for (const QJsonValue &v : arreglo(c, "unaVezPor", d)) {
+                if (!v.isString() || v.toString().trimmed().isEmpty())
+                    fallar(ruta(d, "unaVezPor"), QStringLiteral("se esperaban nombres de campos"));
+                cp.unaVezPor << v.toString().trimmed();
+            }
+            if (!cp.unaVezPor.isEmpty() && cp.calculo == ColumnaPlantilla::Calculo::Porcentaje)
+                fallar(ruta(d, "unaVezPor"), QStringLiteral("no sirve con un porcentaje"));
+            if (!cp.unaVezPor.isEmpty() && cp.calculo == ColumnaPlantilla::Calculo::Razon && cp.denominadorMaximo)
+                fallar(ruta(d, "unaVezPor"), QStringLiteral("suma la base una vez por clave; no va con «maximo»"));
             return cp;
         };
         return lista<ColumnaPlantilla>(o, clave, donde,
                                        {"campo", "calculo", "titulo", "ancho", "expandir", "alinear", "formato", "ajustar",
-                                        "negrita", "total"},
+                                        "negrita", "total", "unaVezPor"},
                                        leer);
     }
 };
@@ -262,7 +286,7 @@ void soloSumas(const Lector &lec, const PlantillaReporte &p)
     const auto columnas = [&](const QList<ColumnaPlantilla> &cols) {
         for (const ColumnaPlantilla &c : cols) {
             if ((c.total != Agregado::Ninguno && c.total != Agregado::Suma)
-                || c.calculo == ColumnaPlantilla::Calculo::Razon)
+                || c.calculo == ColumnaPlantilla::Calculo::Razon || !c.unaVezPor.isEmpty())
                 lec.fallar(QStringLiteral("sumarEnBase"), QStringLiteral("solo admite sumas y porcentajes"));
         }
     };
@@ -270,7 +294,7 @@ void soloSumas(const Lector &lec, const PlantillaReporte &p)
         for (const LineaPlantilla &l : ls) {
             for (const TextoPlantilla *t : {&l.izquierda, &l.centro, &l.derecha}) {
                 for (const TextoPlantilla::Parte &parte : t->partes) {
-                    if (parte.agregado != Agregado::Ninguno && parte.agregado != Agregado::Suma)
+                    if ((parte.agregado != Agregado::Ninguno && parte.agregado != Agregado::Suma) || !parte.unaVezPor.isEmpty())
                         lec.fallar(QStringLiteral("sumarEnBase"), QStringLiteral("solo admite sumas y porcentajes"));
                 }
             }
@@ -347,12 +371,13 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
         if (!raiz.contains(d))
             lec.fallar(QString(), QStringLiteral("falta «datos»"));
         const QJsonObject o = lec.objeto(raiz.value(d), d);
-        lec.soloClaves(o, d, {"desde", "consulta", "alias", "tablas", "filtro", "orden"});
+        lec.soloClaves(o, d, {"desde", "consulta", "alias", "tablas", "filtro", "orden", "ordenBinario"});
         DatosPlantilla &dp = p.datos;
         dp.desde = lec.texto(o, "desde", d).trimmed();
         dp.consulta = lec.texto(o, "consulta", d).trimmed();
         dp.alias = lec.texto(o, "alias", d).trimmed();
         dp.filtro = lec.texto(o, "filtro", d).trimmed();
+        dp.ordenBinario = lec.logico(o, "ordenBinario", d);
         if (dp.desde.isEmpty() == dp.consulta.isEmpty())
             lec.fallar(d, QStringLiteral("lleva «desde» o «consulta», uno de los dos"));
         if (!dp.consulta.isEmpty() && dp.alias.isEmpty())

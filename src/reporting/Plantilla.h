@@ -48,6 +48,9 @@ namespace norvane::reporte {
 //                                                 Default: the table of a one-table "desde", or "alias".
 //     "filtro": "Tipo_Rechazo = 'RE'",           a fixed condition, always applied
 //     "orden": ["Num_Linea", "Causa_Rechazo desc"] row order inside the innermost group
+//     "ordenBinario": true                       the texts of "orden" sort byte by byte, and
+//                                                 NULLs first in ascending items, on every
+//                                                 engine (not by the columns' comparison)
 //   },
 //   The SQL of "desde", "consulta" and "filtro" is the template's own text and
 //   must run unchanged on every engine; nothing from outside ever enters it.
@@ -80,6 +83,8 @@ namespace norvane::reporte {
 // linea: { "izquierda": "...", "centro": "...", "derecha": "...",
 //          "estilo": "normal" | "negrita" | "titulo" | "subtitulo" | "pequena",
 //          "omitirVacia": true,       skip the line when its fields all came out empty
+//          "siVarios": "Campo",       shown only when the group's (report's) rows hold more
+//          "siUno": "Campo",          than one value of the field / at most one
 //          "totales": true }          (group "pie" and "resumen") also write each column's
 //                                     "total" under it; the left text then stops at the first total
 //
@@ -120,8 +125,14 @@ namespace norvane::reporte {
 //                                              text, and only a date format reads them as dates
 //            "ajustar": true,                  wrap long text over several lines (else cut with "…")
 //            "negrita": true,
-//            "total": "suma" | "cuenta" | "promedio" | "minimo" | "maximo" }
+//            "total": "suma" | "cuenta" | "promedio" | "minimo" | "maximo",
 //                                              value shown on "totales" lines
+//            "unaVezPor": ["Cod_IPS", "Num_Factura"] }
+//                                              on "totales" lines the value counts once per
+//                                              combination of these fields (its first row's):
+//                                              an invoice's value repeated beside each of its
+//                                              users adds once; for a "razon", its base
+//                                              (one population per department) adds once
 //
 // Fields in texts: "{Nombre}" or "{Nombre|formato}".
 //   {TituloReporte} {Pagina} {Paginas} {FechaImpresion} {HoraImpresion}
@@ -132,6 +143,7 @@ namespace norvane::reporte {
 //   {#porcentaje}              the group's rows as a percentage of the report's
 //   {suma:Campo} {promedio:Campo} {minimo:Campo} {maximo:Campo} {cuenta:Campo}
 //                              over the group's (or the report's) rows
+//   {suma:Campo por Clave, Clave2}  the same, each combination of the keys once
 // A percentage or ratio printed on a report should say what it is taken
 // over; write that base into the column title or a "resumen" line.
 // ===========================================================================
@@ -149,6 +161,7 @@ struct TextoPlantilla
         QString nombre;        // field name ("@Titulo", "Campo", "#registros", "Pagina")
         Agregado agregado = Agregado::Ninguno; // {suma:Campo}
         std::optional<FormatoValor> formato;
+        QStringList unaVezPor;                // {suma:Campo por Clave}
         bool esCampo() const { return !nombre.isEmpty(); }
     };
     QList<Parte> partes;
@@ -161,6 +174,8 @@ struct LineaPlantilla
     TextoPlantilla izquierda, centro, derecha;
     EstiloLinea estilo = EstiloLinea::Normal;
     bool omitirVacia = false;
+    QString siVarios; // shown only with more than one value of this field
+    QString siUno;    // shown only with at most one
     bool totales = false;
 };
 
@@ -186,6 +201,7 @@ struct ColumnaPlantilla
     bool ajustar = false;
     bool negrita = false;
     Agregado total = Agregado::Ninguno;
+    QStringList unaVezPor; // the total (of a ratio, its base) counts once per combination
 
     bool esEspacio() const { return campo.isEmpty() && calculo == Calculo::Ninguno; }
 };
@@ -223,6 +239,7 @@ struct DatosPlantilla
     QList<QPair<QString, QString>> tablas; // name in formulas -> table or view
     QString filtro;
     QList<OrdenPlantilla> orden;
+    bool ordenBinario = false;
 };
 
 class PlantillaReporte

@@ -57,7 +57,7 @@ void ConstruirReingresosProcedimiento(const Database &db);
 // RIPS_CONSULTA_NETO / RIPS_PROCEDIMIENTO_NETO: per municipality of the
 // user, provider and main diagnosis, the summed value of the period's
 // consultations or procedures whose user record (same remission) exists,
-// with cents.
+// with cents; records without a principal diagnosis are left out.
 enum class FuenteNeto { Consulta, Procedimiento };
 QString tablaNeto(FuenteNeto f);
 void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, const QDate &fin, TipoRips tipo);

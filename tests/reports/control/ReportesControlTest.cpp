@@ -40,6 +40,53 @@ protected:
         return r;
     }
     QString plantilla(int ranura) { return control->reporte(ranura).plantilla()->nombre; }
+
+    static inline const QString kIps3 = QStringLiteral("050020000301");
+    static constexpr double kValorFG = 1234567890123.0;
+
+    // Invoice FG of a provider of Abejorral, of a name another provider
+    // has, whose three linked users (none in the survey) are stored out of
+    // order; then the identification again.
+    void facturaDeVariosVinculados()
+    {
+        const QVariant julio = db().dialecto().valorFecha(QDate(2024, 7, 1));
+        insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado)",
+                 {kIps3, QStringLiteral("IPS NORTE"), QStringLiteral("05002"), QStringLiteral("AC")});
+        insertar("Rips_Servicios_Facturados (Remision, Origen_Rips, Cod_IPS, Num_Factura, Fecha_Factura, Nombre_EAS, "
+                 "Neto_Pagar_Contratante, Tipo_RIPS)",
+                 {QStringLiteral("R3"), QStringLiteral("I"), kIps3, QStringLiteral("FG"), julio, QStringLiteral("EPS UNO"),
+                  kValorFG, QStringLiteral("G")});
+        for (const char *numero : {"903", "901", "902"}) {
+            insertar("Rips_Usuario (Remision, Origen_Rips, Tipo_Documento, Num_Documento, Tipo_Usuario, Primer_Apellido, "
+                     "Primer_Nombre, Edad, Tipo_Edad, Sexo, Cod_Departamento, Cod_Municipio, Zona, Tipo_RIPS)",
+                     {QStringLiteral("R3"), QStringLiteral("I"), QStringLiteral("CC"), QString::fromLatin1(numero),
+                      QStringLiteral("3"), QStringLiteral("ZULU"), QStringLiteral("ANA"), 30, 1, QStringLiteral("F"),
+                      QStringLiteral("05"), QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("G")});
+            consulta(QStringLiteral("R3"), kIps3, QStringLiteral("FG"), QStringLiteral("CC"), QString::fromLatin1(numero), julio);
+        }
+        identificar();
+    }
+    void consulta(const QString &remision, const QString &ips, const QString &factura, const QString &tipo,
+                  const QString &numero, const QVariant &fecha)
+    {
+        insertar("Rips_Consulta (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Fecha_Consulta, Cod_Dx_Principal, Neto_Pagar, Tipo_RIPS)",
+                 {remision, QStringLiteral("I"), ips, factura, tipo, numero, fecha, QStringLiteral("J189"), 1000,
+                  QStringLiteral("G")});
+    }
+    // A field of every row of a slot, joined with "|" per row.
+    QStringList columnas(int ranura, const QStringList &campos)
+    {
+        const reporte::DatosReporte &d = control->reporte(ranura).documento().datos();
+        QStringList out;
+        for (int f = 0; f < d.numeroFilas(); ++f) {
+            QStringList fila;
+            for (const QString &c : campos)
+                fila << d.valor(f, d.indiceCampo(c)).toString();
+            out << fila.join(u'|');
+        }
+        return out;
+    }
 };
 
 // Each list position: its templates in slot order, titles, buttons and the
@@ -238,7 +285,7 @@ TEST_P(ReportesControl, Reingresos)
         const qsizetype i = pagina.indexOf(rotulo);
         return i < 3 ? QStringList() : pagina.mid(i - 3, 3);
     };
-    EXPECT_EQ(cifras(QStringLiteral("IPS NORTE")), (QStringList{QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("40,00 %")}));
+    EXPECT_EQ(cifras(QStringLiteral("IPS NORTE (%1)").arg(kIps1)), (QStringList{QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("40,00 %")}));
     EXPECT_EQ(cifras(QStringLiteral("Total del reporte")),
               (QStringList{QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("33,33 %")}));
     EXPECT_FALSE(pagina.contains(QStringLiteral("500")));
@@ -360,6 +407,160 @@ TEST_P(ReportesControl, ConsolidadoFacturado)
     EXPECT_EQ(filas(consulta, {kOperador}), QStringList{QStringLiteral("%1|2024|5|5000000|1|2").arg(kIps2)});
     EXPECT_EQ(filas(consulta, {kOtroOperador}), QStringList{QStringLiteral("%1|2024|1|100|1|1").arg(kIps1)});
     EXPECT_EQ(control->reporte(1).documento().datos().numeroFilas(), 1);
+}
+
+// An invoice of three linked users: its value stands beside each of them
+// and counts once in the provider's total and the report's, printed whole.
+TEST_P(ReportesControl, FacturaDeVariosVinculadosCuentaUnaVez)
+{
+    facturaDeVariosVinculados();
+    ASSERT_TRUE(RptPagosVinculados(contexto()));
+    const QStringList pagina = control->reporte(1).documento().textosPagina(0);
+    const auto cifra = [&](const QString &rotulo) {
+        const qsizetype i = pagina.indexOf(rotulo);
+        return i < 1 ? QString() : pagina.at(i - 1);
+    };
+    const QString valor = QStringLiteral("$ 1.234.567.890.123");
+    EXPECT_EQ(pagina.count(valor), 4) << pagina.join(u'|').toStdString();
+    EXPECT_EQ(cifra(QStringLiteral("Total pagado a IPS NORTE (%1): 1 facturas").arg(kIps3)), valor);
+    // F1 (stored twice, listed once) and F2 of IPS 1, F3 of IPS 2 (two
+    // linked users), and FG.
+    EXPECT_EQ(cifra(QStringLiteral("Total pagado a IPS NORTE (%1): 2 facturas").arg(kIps1)), QStringLiteral("$ 300.001"));
+    EXPECT_EQ(cifra(QStringLiteral("Total pagado a IPS BELLO (%1): 1 facturas").arg(kIps2)), QStringLiteral("$ 50.000"));
+    EXPECT_EQ(cifra(QStringLiteral("Total pagado por servicios a la población vinculada (7 facturas de usuarios, 4 facturas)")),
+              QStringLiteral("$ 1.234.568.240.124"));
+}
+
+// Two providers of one name stay apart in every report that groups by
+// provider, each printed with its code and municipality.
+TEST_P(ReportesControl, PrestadoresDelMismoNombre)
+{
+    const Dialect &d = db().dialecto();
+    db().ejecutar(QStringLiteral("UPDATE Institucion SET Nombre_Institucion = 'IPS NORTE' WHERE Cod_Institucion = ?"), {kIps2});
+    // Deaths of 2024 at both: a referred admission of 700 at IPS 2 after
+    // its procedure, and one of 500 at IPS 1; in emergencies, 100's at
+    // IPS 1 and 800's at IPS 2 (referred), then 800's return.
+    for (auto [ips, tipo, numero, ingreso, egreso] :
+         {std::tuple{kIps2, "TI", "700", QDate(2024, 2, 5), QDate(2024, 2, 10)},
+          {kIps1, "CC", "500", QDate(2024, 8, 1), QDate(2024, 8, 3)}})
+        insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Via_Ingreso, Fecha_Ingreso, Cod_Dx_Ppal_In, Cod_Dx_Ppal_Egreso, Estado_Salida, Cod_Dx_Causa_Muerte_U, "
+                 "Fecha_Egreso, Tipo_RIPS)",
+                 {QStringLiteral("R1"), QStringLiteral("I"), ips, QStringLiteral("F3"), QString::fromLatin1(tipo),
+                  QString::fromLatin1(numero), 3, d.valorFecha(ingreso), QStringLiteral("J189"), QStringLiteral("J189"), 2,
+                  QStringLiteral("O800"), d.valorFecha(egreso), QStringLiteral("G")});
+    for (auto [ips, numero, dia, hora, salida, destino, estado] :
+         {std::tuple{kIps1, "100", 1, "08:00", "09:00", 1, 2}, {kIps2, "800", 2, "10:00", "12:00", 2, 2},
+          {kIps2, "800", 2, "14:00", "18:00", 1, 1}})
+        insertar("Rips_Urgencia (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, Fecha_Ingreso, "
+                 "Hora_Ingreso, Cod_Dx_Salida, Destino_Salida, Estado_Salida, Causa_Muerte_U, Fecha_Salida_Obs, "
+                 "Hora_Salida_Obs, Tipo_RIPS)",
+                 {QStringLiteral("R1"), QStringLiteral("I"), ips, QStringLiteral("F9"), QStringLiteral("CC"),
+                  QString::fromLatin1(numero), d.valorFecha(QDate(2024, 5, dia)), QString::fromLatin1(hora),
+                  QStringLiteral("J189"), destino, estado, QStringLiteral("O800"), d.valorFecha(QDate(2024, 5, dia)),
+                  QString::fromLatin1(salida), QStringLiteral("G")});
+    const QString norte = QStringLiteral("IPS NORTE (%1)").arg(kIps1);
+    const QString bello = QStringLiteral("IPS NORTE (%1)").arg(kIps2);
+    const QStringList encabezados{QStringLiteral("Prestador: %1 · Municipio: MEDELLÍN").arg(norte),
+                                  QStringLiteral("Prestador: %1 · Municipio: BELLO").arg(bello)};
+    struct Caso
+    {
+        int indice, ranura;
+        QStringList textos; // once each on the first page
+    };
+    const QList<Caso> casos{{3, 1, encabezados},  {3, 2, encabezados}, {3, 3, encabezados},  {5, 1, encabezados},
+                            {5, 2, encabezados},  {5, 3, encabezados}, {7, 1, encabezados},  {7, 2, {norte, bello}},
+                            {8, 1, encabezados},  {8, 2, encabezados}, {8, 3, encabezados},  {10, 1, encabezados},
+                            {11, 1, encabezados}, {12, 1, encabezados}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.indice << "/" << c.ranura);
+        control->descargarVentana();
+        ASSERT_TRUE(DespacharReporte(contexto(), c.indice));
+        const QStringList pagina = control->reporte(c.ranura).documento().textosPagina(0);
+        for (const QString &t : c.textos)
+            EXPECT_EQ(pagina.count(t), 1) << t.toStdString() << "\n" << pagina.join(u'|').toStdString();
+    }
+}
+
+// Rows whose printed keys tie come in the same order on every engine: the
+// rest of the row's key, byte by byte (an accented surname after Z).
+TEST_P(ReportesControl, ListadosEnElMismoOrdenEnCadaMotor)
+{
+    const Dialect &d = db().dialecto();
+    facturaDeVariosVinculados();
+    const QVariant fin = d.valorFecha(QDate(2024, 12, 31));
+    // 901's second invoice of the same day; F0 of 700 and of 704 (surname
+    // with an accent), both linked of level 1 in Abejorral.
+    insertar("Rips_Servicios_Facturados (Remision, Origen_Rips, Cod_IPS, Num_Factura, Fecha_Factura, Nombre_EAS, "
+             "Neto_Pagar_Contratante, Tipo_RIPS)",
+             {QStringLiteral("R3"), QStringLiteral("I"), kIps3, QStringLiteral("FF"), d.valorFecha(QDate(2024, 7, 1)),
+              QStringLiteral("EPS UNO"), 10, QStringLiteral("G")});
+    consulta(QStringLiteral("R3"), kIps3, QStringLiteral("FF"), QStringLiteral("CC"), QStringLiteral("901"),
+             d.valorFecha(QDate(2024, 7, 1)));
+    insertar("Rips_Servicios_Facturados (Remision, Origen_Rips, Cod_IPS, Num_Factura, Fecha_Factura, Nombre_EAS, "
+             "Neto_Pagar_Contratante, Tipo_RIPS)",
+             {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F0"), fin, QStringLiteral("EPS UNO"), 10,
+              QStringLiteral("G")});
+    insertar("SISBEN (Tipo_Doc, Num_Doc, Codigo_Municipio, Fecha_Nac, Nivel_Sisben)",
+             {QStringLiteral("TI"), QStringLiteral("704"), QVariant(QMetaType(QMetaType::QString)), d.valorFecha(QDate()), 1});
+    insertar("Rips_Usuario (Remision, Origen_Rips, Tipo_Documento, Num_Documento, Tipo_Usuario, Primer_Apellido, "
+             "Primer_Nombre, Edad, Tipo_Edad, Sexo, Cod_Departamento, Cod_Municipio, Zona, Tipo_RIPS)",
+             {QStringLiteral("R1"), QStringLiteral("I"), QStringLiteral("TI"), QStringLiteral("704"), QStringLiteral("3"),
+              QStringLiteral("ÁLVAREZ"), QStringLiteral("ANA"), 12, 1, QStringLiteral("F"), QStringLiteral("05"),
+              QStringLiteral("002"), QStringLiteral("U"), QStringLiteral("G")});
+    for (const char *numero : {"704", "700"})
+        consulta(QStringLiteral("R1"), kIps1, QStringLiteral("F0"), QStringLiteral("TI"), QString::fromLatin1(numero), fin);
+    identificar();
+    // Two more stays of IPS 1 that end on 11 March, stored after 500's.
+    for (auto [numero, dia] : {std::pair{"800", 1}, {"100", 5}})
+        insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Via_Ingreso, Fecha_Ingreso, Cod_Dx_Ppal_In, Estado_Salida, Fecha_Egreso, Tipo_RIPS)",
+                 {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F1"), QStringLiteral("CC"),
+                  QString::fromLatin1(numero), 1, d.valorFecha(QDate(2024, 3, dia)), QStringLiteral("J189"), 1,
+                  d.valorFecha(QDate(2024, 3, 11)), QStringLiteral("G")});
+
+    const QStringList afiliado{QStringLiteral("P.NUM_DOC"), QStringLiteral("NUM_FAC")};
+    struct Caso
+    {
+        int indice, ranura;
+        QStringList campos;
+        QStringList filas;
+    };
+    const QList<Caso> casos{
+        {1, 3, afiliado, {"700|F3", "700|F0", "700|F2", "704|F0", "500|F1"}},
+        {1, 5, afiliado, {"600|F3", "901|FF", "901|FG", "902|FG", "903|FG"}},
+        {2, 1, {QStringLiteral("Rips_Usuario_Afil.NUM_DOC"), QStringLiteral("Rips_Usuario_Afil.NUM_FAC")},
+         {"500|F1", "700|F0", "704|F0", "700|F2", "901|FF", "901|FG", "902|FG", "903|FG", "600|F3", "700|F3"}},
+        {3, 3, {QStringLiteral("Rips_Hospitalizacion.Num_Documento")}, {"100", "500", "800", "500"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.indice << "/" << c.ranura);
+        control->descargarVentana();
+        ASSERT_TRUE(DespacharReporte(contexto(), c.indice));
+        EXPECT_EQ(columnas(c.ranura, c.campos), c.filas);
+    }
+}
+
+// Procedures without a principal diagnosis, however costly, take no place
+// among the ten.
+TEST_P(ReportesControl, DiezDiagnosticosSoloConDiagnostico)
+{
+    const QVariant nulo(QMetaType(QMetaType::QString));
+    for (const QVariant &dx : {nulo, QVariant(QStringLiteral("")), QVariant(QStringLiteral(" "))})
+        insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Fecha_Procedimiento, Cod_Procedimiento, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                 {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F1"), QStringLiteral("CC"),
+                  QStringLiteral("500"), db().dialecto().valorFecha(QDate(2024, 8, 1)), QStringLiteral("890201"), dx,
+                  9000000, QStringLiteral("G")});
+    ASSERT_TRUE(RptDiezDxppalProcedimiento(contexto()));
+    EXPECT_EQ(filas(QStringLiteral("SELECT COD_MUN, COD_DX, CAST(ROUND(VALOR * 100) AS INTEGER) FROM RIPS_PROCEDIMIENTO_NETO "
+                                   "ORDER BY COD_MUN")),
+              (QStringList{QStringLiteral("05002|J189|4500025"), QStringLiteral("05088|J189|22100000")}));
+    for (int ranura : {1, 2}) {
+        const QStringList pagina = control->reporte(ranura).documento().textosPagina(0);
+        EXPECT_EQ(control->reporte(ranura).documento().datos().numeroFilas(), 2);
+        EXPECT_TRUE(pagina.contains(QStringLiteral("Solo se clasifican los procedimientos con diagnóstico principal.")));
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(ReportesControl);

@@ -144,6 +144,44 @@ TEST_P(FrecuenciaCie9, LosCuarentaYOchoMiembros)
     EXPECT_EQ(plantillas.size(), 104);
 }
 
+// Two municipalities of one name in two departments: every heading by
+// municipality names its department, in the views of the stored records
+// and of the work tables.
+TEST_P(FrecuenciaCie9, MunicipiosDelMismoNombre)
+{
+    db().ejecutar(QStringLiteral("UPDATE Municipio SET Nombre_Municipio = 'MEDELLÍN', Num_Regional = 2 WHERE Cod_Municipio = '68001'"));
+    insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado)",
+             {s("680010000401"), s("IPS SANTANDER"), s("68001"), s("AC")});
+    const QVariant dia = db().dialecto().valorFecha(QDate(2024, 4, 4));
+    for (const char *tabla : {"Rips_Consulta (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Fecha_Consulta, Cod_Dx_Principal)",
+                              "Rips_Urgencia (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Fecha_Ingreso, Cod_Dx_Salida)",
+                              "Rips_Hospitalizacion (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Fecha_Ingreso, "
+                              "Cod_Dx_Ppal_In)"})
+        for (const char *dx : {"0010", "A000"}) // the older coding, and the current one some members read
+            insertar(tabla, {s("R1"), s("CC"), s("5"), s("680010000401"), dia, s(dx)});
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::GrupoEstandar);
+    int vistas = 0;
+    for (const MiembroCie9 &m : miembrosCie9()) {
+        SCOPED_TRACE(m.procedimiento.toStdString());
+        DespacharReporte(contexto(), m.posicion, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        for (int n = 1; n <= m.vistas.size(); ++n) {
+            const QString plantilla = m.vistas[n - 1].plantilla;
+            if (plantilla.contains(QStringLiteral("reg"), Qt::CaseInsensitive)
+                || plantilla.contains(QStringLiteral("dep"), Qt::CaseInsensitive))
+                continue;
+            SCOPED_TRACE(plantilla.toStdString());
+            ++vistas;
+            const reporte::DocumentoReporte &doc = control->reporte(n).documento();
+            QStringList t;
+            for (int i = 0; i < doc.paginas(); ++i)
+                t += doc.textosPagina(i);
+            for (const char *lugar : {"MEDELLÍN (ANTIOQUIA)", "MEDELLÍN (SANTANDER)"})
+                EXPECT_EQ(t.count(QStringLiteral("Municipio: ") + QString::fromUtf8(lugar)), 1) << lugar;
+        }
+    }
+    EXPECT_EQ(vistas, 48);
+}
+
 // The 17 groups of consultations from the stored records: each service once,
 // under the municipality of its own institution; a person in two remissions
 // counts once per service; a provider known only by a former code is not
@@ -213,7 +251,7 @@ TEST_P(FrecuenciaCie9, TablasDeTrabajoPorGrupoYRango)
     EXPECT_EQ(suma(1, {{"Cod_Nivel", s("2")}}, "Total"), 2);
     EXPECT_EQ(suma(2, {{"Cod_Nivel", s("05001")}, {"Rango", s("2")}}, "Total"), 2);
     const QStringList textos = control->reporte(2).documento().textosPagina(0);
-    EXPECT_TRUE(enOrden(textos, {QStringLiteral("Municipio: MEDELLÍN"), QStringLiteral("Rango de edad: Menores De 4 Años"), QStringLiteral("Rango de edad: De 1 A 80 Años")}))
+    EXPECT_TRUE(enOrden(textos, {QStringLiteral("Municipio: MEDELLÍN (ANTIOQUIA)"), QStringLiteral("Rango de edad: Menores De 4 Años"), QStringLiteral("Rango de edad: De 1 A 80 Años")}))
         << textos.join(u'|').toStdString();
 
     // Two services a pass, ranges and the age of each row.

@@ -135,6 +135,40 @@ TEST_P(ReportesFrecuencia, CifrasPorNivelYPasadasSumadas)
     }
 }
 
+// Two municipalities of one name in two departments: each heading of the
+// slot by municipality names its department.
+TEST_P(ReportesFrecuencia, MunicipiosDelMismoNombre)
+{
+    db().ejecutar(QStringLiteral("UPDATE Municipio SET Nombre_Municipio = 'MEDELLÍN', Num_Regional = 2 WHERE Cod_Municipio = '68001'"));
+    insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado)",
+             {QStringLiteral("680010000401"), QStringLiteral("IPS SANTANDER"), QStringLiteral("68001"), QStringLiteral("AC")});
+    const QVariant dia = db().dialecto().valorFecha(QDate(2024, 4, 4));
+    insertar("Rips_Consulta (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Fecha_Consulta, Cod_Dx_Principal)",
+             {QStringLiteral("R1"), QStringLiteral("CC"), QStringLiteral("5"), QStringLiteral("680010000401"), dia,
+              QStringLiteral("A000")});
+    insertar("Rips_Urgencia (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Fecha_Ingreso, Cod_Dx_Salida)",
+             {QStringLiteral("R1"), QStringLiteral("CC"), QStringLiteral("5"), QStringLiteral("680010000401"), dia,
+              QStringLiteral("A000")});
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::GrupoEstandar);
+    QSet<QString> vistas;
+    for (const MiembroFrecuencia &m : miembrosFrecuencia()) {
+        if (vistas.contains(m.plantillas()[0]))
+            continue;
+        vistas << m.plantillas()[0];
+        SCOPED_TRACE(m.plantillas()[0].toStdString());
+        ASSERT_TRUE(ejecutar(m.posicion));
+        const reporte::DocumentoReporte &doc = control->reporte(1).documento();
+        QStringList t;
+        for (int i = 0; i < doc.paginas(); ++i)
+            t += doc.textosPagina(i);
+        for (const char *lugar : {"MEDELLÍN (ANTIOQUIA)", "MEDELLÍN (SANTANDER)"}) {
+            EXPECT_EQ(t.count(QStringLiteral("Municipio: ") + QString::fromUtf8(lugar)), 1) << lugar;
+            EXPECT_EQ(t.count(QStringLiteral("Total municipio ") + QString::fromUtf8(lugar)), 1) << lugar;
+        }
+    }
+    EXPECT_EQ(vistas.size(), 4);
+}
+
 // The groups are numbers: 1, 4, 10, not 1, 10, 4 as texts would sort.
 TEST_P(ReportesFrecuencia, GruposEnOrdenNumerico)
 {

@@ -215,6 +215,48 @@ TEST_P(ReportesIndicadores, DepartamentoDeCadaFila)
         << t.join(u'|').toStdString();
 }
 
+// The summary of one department is its own; over several it divides by the
+// sum of their populations and says so.
+TEST_P(ReportesIndicadores, ResumenDeUnoOVariosDepartamentos)
+{
+    struct Caso
+    {
+        bool santander;
+        QString rotulo;
+        QStringList cifras; // cases and rate before the label
+    };
+    // Antioquia: 7 cases in 1,800 inhabitants; with Bucaramanga's case,
+    // 8 in 1,800 + 10,000.
+    const QList<Caso> casos{
+        {false, QStringLiteral("Total del departamento   ·   Población del departamento: 1.800"),
+         {QStringLiteral("7"), QStringLiteral("388,9")}},
+        {true, QStringLiteral("Total de los departamentos   ·   Población de los departamentos: 11.800"),
+         {QStringLiteral("8"), QStringLiteral("67,8")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.santander);
+        if (c.santander) {
+            insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado)",
+                     {QStringLiteral("680010000401"), QStringLiteral("IPS SANTANDER"), QStringLiteral("68001"),
+                      QStringLiteral("AC")});
+            insertar("Rips_Consulta (Remision, Origen_Rips, Tipo_Documento, Num_Documento, Cod_IPS, Fecha_Consulta, "
+                     "Cod_Dx_Principal, Tipo_Dx_Principal)",
+                     {QStringLiteral("R1"), QStringLiteral("I"), QStringLiteral("CC"), QStringLiteral("5"),
+                      QStringLiteral("680010000401"), db().dialecto().valorFecha(QDate(2024, 4, 4)), QStringLiteral("A000"), 2});
+        }
+        ASSERT_TRUE(RptIndIncidencia(contexto()));
+        for (int ranura : {1, 2}) {
+            const QStringList t = textos(ranura, QStringLiteral("indicador_resumen_%1.pdf").arg(ranura));
+            const qsizetype i = t.indexOf(c.rotulo);
+            ASSERT_GE(i, 2) << t.join(u'|').toStdString();
+            EXPECT_EQ(t.mid(i - 2, 2), c.cifras);
+            EXPECT_EQ(t.count(QStringLiteral("Total del departamento   ·   Población del departamento: 1.800"))
+                          + t.count(QStringLiteral("Total de los departamentos   ·   Población de los departamentos: 11.800")),
+                      1);
+        }
+    }
+}
+
 TEST_P(ReportesIndicadores, BandaDeEdadRechazadaNoBorraNada)
 {
     ASSERT_TRUE(RptIndIncidencia(contexto()));

@@ -124,7 +124,8 @@ PLANTILLAS = [
 NIVELES = {
     # level: (code, name, caption, joins from the work table T)
     'municipio': ('Municipio.Cod_Municipio', 'Municipio.Nombre_Municipio', 'Municipio',
-                  'INNER JOIN Municipio M ON M.Cod_Municipio = T.Cod_Municipio'),
+                  'INNER JOIN Municipio M ON M.Cod_Municipio = T.Cod_Municipio '
+                  'LEFT JOIN Departamento P ON P.Cod_Departamento = M.Cod_Departamento'),
     'regional': ('Regional.Cod_Regional', 'Regional.Descripcion_Regional', 'Regional',
                  'INNER JOIN Regional R ON R.Cod_Regional = T.Cod_Regional'),
     'departamento': ('Departamento.Cod_Departamento', 'Departamento.Nombre_Departamento', 'Departamento',
@@ -222,10 +223,14 @@ def plantilla_registros(nombre, nivel, clase, desglose, servicio):
         'formulas': formulas,
     }
     p.update(cabecera())
+    # Two municipalities may share a name: the department tells them apart.
+    lugar = '{%s}' % nombre_nivel
+    if nivel == 'municipio':
+        lugar += ' ({Departamento.Nombre_Departamento})'
     p['grupos'] = [
         {'campo': codigo_nivel,
-         'encabezado': [{'izquierda': '%s: {%s}' % (rotulo, nombre_nivel), 'estilo': 'negrita'}],
-         'pie': [{'izquierda': 'Total %s {%s}' % (rotulo.lower(), nombre_nivel), 'estilo': 'negrita',
+         'encabezado': [{'izquierda': '%s: %s' % (rotulo, lugar), 'estilo': 'negrita'}],
+         'pie': [{'izquierda': 'Total %s %s' % (rotulo.lower(), lugar), 'estilo': 'negrita',
                   'totales': True}],
          'fondo': '#E8EEF4', 'separador': True},
         {'campo': clave,
@@ -260,6 +265,11 @@ def plantilla_tabla(nombre, nivel, clase, desglose, tabla, rangos, catalogo):
         union_clave = 'LEFT JOIN %s G ON G.Cod_Dx = T.Cod_Dx' % catalogo
     select = ['%s AS Cod_Nivel' % codigo, '%s AS Nombre_Nivel' % nombre_nivel]
     agrupar = [codigo, nombre_nivel]
+    lugar = '{Nombre_Nivel}'
+    if nivel == 'municipio':
+        select.append('P.Nombre_Departamento AS Departamento_Nivel')
+        agrupar.append('P.Nombre_Departamento')
+        lugar += ' ({Departamento_Nivel})'
     if rangos:
         select.append('T.Rango AS Rango')
         agrupar.append('T.Rango')
@@ -282,8 +292,8 @@ def plantilla_tabla(nombre, nivel, clase, desglose, tabla, rangos, catalogo):
     }
     p.update(cabecera())
     grupos = [{'campo': 'Cod_Nivel',
-               'encabezado': [{'izquierda': '%s: {Nombre_Nivel}' % rotulo, 'estilo': 'negrita'}],
-               'pie': [{'izquierda': 'Total %s {Nombre_Nivel}' % rotulo.lower(), 'estilo': 'negrita',
+               'encabezado': [{'izquierda': '%s: %s' % (rotulo, lugar), 'estilo': 'negrita'}],
+               'pie': [{'izquierda': 'Total %s %s' % (rotulo.lower(), lugar), 'estilo': 'negrita',
                         'totales': True}],
                'fondo': '#E8EEF4', 'separador': True}]
     base = 'del %s' % rotulo.lower()
