@@ -142,8 +142,8 @@ ErrorEntrada CheckErrors(const CamposRecepcion &c, const QString &titulo)
         return error("Seleccione el Número de Remisión anterior que se corregirá con la presente Remisión", "");
     if (c.remision.trimmed().isEmpty())
         return error("Digite el Número de Remisión o Consecutivo de Envío de la Institución. Si ésta Remisión "
-                     "Corresponde a una Correción, debe Digitar un Número Diferente a la Original y Seleccionar la "
-                     "opción 'Corrección Otra Remisión'",
+                     "Corresponde a una Corrección, debe Digitar un Número Diferente a la Original y Seleccionar la "
+                     "opción 'Corrección Otro Período'",
                      "txtRemision");
     if (c.volumen.trimmed().isEmpty())
         return error("Ubique y Seleccione el Archivo de Control En que se Relacionan los Rips de la Institución",

@@ -5,6 +5,9 @@
 #include "app/ui/MDIMain.h"
 #include "app/ui/VentanaAyuda.h"
 #include "app/ui/frmBD.h"
+#include "reception/ui/FrmDevolucionRips.h"
+#include "reception/ui/FrmRecepcionRips.h"
+#include "ui/DialogoComun.h"
 #include "common/Claves.h"
 #include "common/Utilidades.h"
 #include "ui/Pasos.h"
@@ -682,6 +685,87 @@ TEST_F(Shell, F1EnUnaVentanaModalAbreSuPagina)
         ventanaDe.setObjectName(QLatin1String(v));
         EXPECT_EQ(paginaAyudaDe(&ventanaDe), QStringLiteral(":/norvane/ayuda/%1.html").arg(QLatin1String(v)));
     }
+}
+
+// The steps a window opens over itself (the search of remissions, a file
+// dialog) have no page of their own: F1 there opens the page of the window
+// under them, whichever window that is.
+TEST_F(Shell, F1EnUnPasoModalAbreLaPaginaDeLaVentanaQueLoAbrio)
+{
+    crearUsuario(base->db(), QStringLiteral("ANA"), QStringLiteral("Clave1"), 1, QStringLiteral("Ana"));
+    conceder(base->db(), 1, QStringLiteral("3201000"), 5);
+    conceder(base->db(), 1, QStringLiteral("3203000"), 5);
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    ASSERT_TRUE(w);
+    w->show();
+    const auto rechazar = [](QWidget *v) { static_cast<QDialog *>(v)->reject(); };
+    QString recepcion, busquedaRecepcion, certificado, busquedaCertificado, guardar;
+
+    Robot r;
+    r.cuando(QStringLiteral("FrmRecepcionRips"),
+             [&](QWidget *v) {
+                 recepcion = ayudaConF1(v);
+                 QTimer::singleShot(0, v, [v] { static_cast<ui::FrmRecepcionRips *>(v)->btnBuscarRemision_Click(); });
+             })
+        .cuando(QStringLiteral("FrmBusqueda"),
+                [&](QWidget *v) {
+                    busquedaRecepcion = ayudaConF1(v);
+                    rechazar(v);
+                })
+        .cuando(QStringLiteral("FrmRecepcionRips"), rechazar);
+    w->accion(QStringLiteral("mnuAdmRec"))->trigger();
+    EXPECT_TRUE(r.terminado()) << r.pendiente().toStdString();
+
+    Robot r2;
+    r2.cuando(QStringLiteral("FrmDevolucionRips"),
+              [&](QWidget *v) {
+                  certificado = ayudaConF1(v);
+                  QTimer::singleShot(0, v, [v] { static_cast<ui::FrmDevolucionRips *>(v)->btnBuscar_Click(); });
+              })
+        .cuando(QStringLiteral("FrmBusqueda"),
+                [&](QWidget *v) {
+                    busquedaCertificado = ayudaConF1(v);
+                    rechazar(v);
+                })
+        .cuando(QStringLiteral("FrmDevolucionRips"), rechazar);
+    w->accion(QStringLiteral("mnuAdmDev"))->trigger();
+    EXPECT_TRUE(r2.terminado()) << r2.pendiente().toStdString();
+
+    // The export's save dialog, opened over the export window.
+    QDialog exporta(w.get());
+    exporta.setObjectName(QStringLiteral("frmExportaRIPS"));
+    Robot r3;
+    r3.cuando(QStringLiteral("frmExportaRIPS"),
+              [&](QWidget *v) {
+                  QTimer::singleShot(0, v, [v] {
+                      ui::PeticionGuardar p;
+                      p.titulo = QStringLiteral("Exportar");
+                      ui::DialogoComun::instancia().guardar(p, v);
+                  });
+              })
+        .cuando(QStringLiteral("dlgCommonDialog"),
+                [&](QWidget *v) {
+                    guardar = ayudaConF1(v);
+                    rechazar(v);
+                })
+        .cuando(QStringLiteral("frmExportaRIPS"), rechazar);
+    exporta.exec();
+    EXPECT_TRUE(r3.terminado()) << r3.pendiente().toStdString();
+
+    const struct
+    {
+        const char *paso;
+        const QString &texto;
+        const char *pagina;
+    } casos[] = {
+        {"recepción", recepcion, "Recepción de Archivos RIPS"},
+        {"búsqueda de la recepción", busquedaRecepcion, "Recepción de Archivos RIPS"},
+        {"certificado", certificado, "Certificación Cargue de Archivos RIPS"},
+        {"búsqueda del certificado", busquedaCertificado, "Certificación Cargue de Archivos RIPS"},
+        {"guardar de la exportación", guardar, "Criterios Para Exportación"},
+    };
+    for (const auto &c : casos)
+        EXPECT_TRUE(c.texto.startsWith(QString::fromUtf8(c.pagina))) << c.paso << ": " << c.texto.left(80).toStdString();
 }
 
 TEST_F(Shell, LaAyudaAbreLaPaginaDelArea)
