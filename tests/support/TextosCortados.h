@@ -53,10 +53,20 @@ inline void grillaCortada(const QAbstractItemView *vista, QStringList &cortados)
         const QString nombre = QStringLiteral("%1 columna «%2»").arg(vista->objectName(), texto);
         if (texto.contains(u'_'))
             cortados << nombre + QStringLiteral(": nombre de la base como título");
-        if (h->isVisibleTo(vista)) {
-            const int necesario = anchoTexto(h->fontMetrics(), texto) + margen;
-            if (h->sectionSize(c) < necesario)
-                cortados << QStringLiteral("%1: %2 px de %3").arg(nombre).arg(h->sectionSize(c)).arg(necesario);
+        // Neighbouring columns of one caption show it once over both.
+        const bool seguida = c > 0 && m->headerData(c - 1, Qt::Horizontal).toString() == texto;
+        if (h->isVisibleTo(vista) && !seguida) {
+            int ancho = 0;
+            for (int k = c; k < m->columnCount() && m->headerData(k, Qt::Horizontal).toString() == texto; ++k)
+                ancho += h->isSectionHidden(k) ? 0 : h->sectionSize(k);
+            // A caption may wrap when the header is tall enough for its lines.
+            const QRect envuelto = h->fontMetrics().boundingRect(QRect(0, 0, ancho - margen, 100000),
+                                                                 Qt::TextWordWrap, texto);
+            if (envuelto.width() > ancho - margen || envuelto.height() > h->height() - 4)
+                cortados << QStringLiteral("%1: %2 px de %3")
+                                .arg(nombre)
+                                .arg(ancho)
+                                .arg(anchoTexto(h->fontMetrics(), texto) + margen);
         }
         const auto *items = qobject_cast<const QTableWidget *>(vista);
         if (!items)
@@ -68,9 +78,12 @@ inline void grillaCortada(const QAbstractItemView *vista, QStringList &cortados)
             const QFontMetrics fm(i->font());
             const int ancho = h->sectionSize(c) - 6;
             const int alto = tabla->rowHeight(f);
-            const int necesario = tabla->wordWrap()
-                                      ? fm.boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, i->text()).height()
-                                      : 0;
+            // A cell that wraps breaks a word too long for its line.
+            const int necesario =
+                tabla->wordWrap()
+                    ? fm.boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap | Qt::TextWrapAnywhere, i->text())
+                          .height()
+                    : 0;
             if (anchoTexto(fm, i->text()) > ancho && (!tabla->wordWrap() || necesario > alto))
                 cortados << QStringLiteral("%1 fila %2 «%3»: %4 px").arg(vista->objectName()).arg(f).arg(i->text()).arg(ancho);
         }

@@ -1,7 +1,5 @@
 #include "reporting/ui/FrmControlReportes.h"
 
-#include <algorithm>
-
 #include "common/Twips.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/VisorReporte.h"
@@ -12,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace norvane::ui {
 

@@ -5,6 +5,7 @@
 #include "app/ui/MDIMain.h"
 #include "app/ui/VentanaAyuda.h"
 #include "app/ui/frmBD.h"
+#include "reception/ui/ComandosRecepcion.h"
 #include "reception/ui/FrmDevolucionRips.h"
 #include "reception/ui/FrmRecepcionRips.h"
 #include "ui/DialogoComun.h"
@@ -697,6 +698,7 @@ TEST_F(Shell, F1EnUnPasoModalAbreLaPaginaDeLaVentanaQueLoAbrio)
     conceder(base->db(), 1, QStringLiteral("3203000"), 5);
     auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
     ASSERT_TRUE(w);
+    ui::RegistrarRecepcion(*w);
     w->show();
     const auto rechazar = [](QWidget *v) { static_cast<QDialog *>(v)->reject(); };
     QString recepcion, busquedaRecepcion, certificado, busquedaCertificado, guardar;

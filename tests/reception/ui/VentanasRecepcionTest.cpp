@@ -165,7 +165,7 @@ TEST_P(VentanasRecepcion, BusquedaPorModo)
     b.btnBusqueda_Click();
     QStandardItemModel *m = b.modelo();
     ASSERT_EQ(m->rowCount(), 2);
-    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cod. Remision"));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cod. Remisión"));
     EXPECT_EQ(m->item(0, 0)->text(), QStringLiteral("Primera: "));
     EXPECT_EQ(m->item(1, 0)->text(), QStringLiteral("Correccion: "));
     EXPECT_EQ(m->item(0, 2)->text(), QStringLiteral("01/03/2010"));
