@@ -701,73 +701,57 @@ TEST_F(Shell, F1EnUnPasoModalAbreLaPaginaDeLaVentanaQueLoAbrio)
     ui::RegistrarRecepcion(*w);
     w->show();
     const auto rechazar = [](QWidget *v) { static_cast<QDialog *>(v)->reject(); };
-    QString recepcion, busquedaRecepcion, certificado, busquedaCertificado, guardar;
 
-    Robot r;
-    r.cuando(QStringLiteral("FrmRecepcionRips"),
-             [&](QWidget *v) {
-                 recepcion = ayudaConF1(v);
-                 QTimer::singleShot(0, v, [v] { static_cast<ui::FrmRecepcionRips *>(v)->btnBuscarRemision_Click(); });
-             })
-        .cuando(QStringLiteral("FrmBusqueda"),
-                [&](QWidget *v) {
-                    busquedaRecepcion = ayudaConF1(v);
-                    rechazar(v);
-                })
-        .cuando(QStringLiteral("FrmRecepcionRips"), rechazar);
-    w->accion(QStringLiteral("mnuAdmRec"))->trigger();
-    EXPECT_TRUE(r.terminado()) << r.pendiente().toStdString();
-
-    Robot r2;
-    r2.cuando(QStringLiteral("FrmDevolucionRips"),
-              [&](QWidget *v) {
-                  certificado = ayudaConF1(v);
-                  QTimer::singleShot(0, v, [v] { static_cast<ui::FrmDevolucionRips *>(v)->btnBuscar_Click(); });
-              })
-        .cuando(QStringLiteral("FrmBusqueda"),
-                [&](QWidget *v) {
-                    busquedaCertificado = ayudaConF1(v);
-                    rechazar(v);
-                })
-        .cuando(QStringLiteral("FrmDevolucionRips"), rechazar);
-    w->accion(QStringLiteral("mnuAdmDev"))->trigger();
-    EXPECT_TRUE(r2.terminado()) << r2.pendiente().toStdString();
-
-    // The export's save dialog, opened over the export window.
-    QDialog exporta(w.get());
-    exporta.setObjectName(QStringLiteral("frmExportaRIPS"));
-    Robot r3;
-    r3.cuando(QStringLiteral("frmExportaRIPS"),
-              [&](QWidget *v) {
-                  QTimer::singleShot(0, v, [v] {
-                      ui::PeticionGuardar p;
-                      p.titulo = QStringLiteral("Exportar");
-                      ui::DialogoComun::instancia().guardar(p, v);
-                  });
-              })
-        .cuando(QStringLiteral("dlgCommonDialog"),
-                [&](QWidget *v) {
-                    guardar = ayudaConF1(v);
-                    rechazar(v);
-                })
-        .cuando(QStringLiteral("frmExportaRIPS"), rechazar);
-    exporta.exec();
-    EXPECT_TRUE(r3.terminado()) << r3.pendiente().toStdString();
-
+    // Each window: F1 on it, then on the step it opens over itself.
     const struct
     {
+        const char *menu;
+        const char *ventana;
         const char *paso;
-        const QString &texto;
+        std::function<void(QWidget *)> abrirPaso;
         const char *pagina;
     } casos[] = {
-        {"recepción", recepcion, "Recepción de Archivos RIPS"},
-        {"búsqueda de la recepción", busquedaRecepcion, "Recepción de Archivos RIPS"},
-        {"certificado", certificado, "Certificación Cargue de Archivos RIPS"},
-        {"búsqueda del certificado", busquedaCertificado, "Certificación Cargue de Archivos RIPS"},
-        {"guardar de la exportación", guardar, "Criterios Para Exportación"},
+        {"mnuAdmRec", "FrmRecepcionRips", "FrmBusqueda",
+         [](QWidget *v) { static_cast<ui::FrmRecepcionRips *>(v)->btnBuscarRemision_Click(); },
+         "Recepción de Archivos RIPS"},
+        {"mnuAdmDev", "FrmDevolucionRips", "FrmBusqueda",
+         [](QWidget *v) { static_cast<ui::FrmDevolucionRips *>(v)->btnBuscar_Click(); },
+         "Certificación Cargue de Archivos RIPS"},
+        {nullptr, "frmExportaRIPS", "dlgCommonDialog",
+         [](QWidget *v) {
+             ui::PeticionGuardar p;
+             p.titulo = QStringLiteral("Exportar");
+             ui::DialogoComun::instancia().guardar(p, v);
+         },
+         "Criterios Para Exportación"},
     };
-    for (const auto &c : casos)
-        EXPECT_TRUE(c.texto.startsWith(QString::fromUtf8(c.pagina))) << c.paso << ": " << c.texto.left(80).toStdString();
+    for (const auto &c : casos) {
+        QString enVentana, enPaso;
+        Robot r;
+        r.cuando(QString::fromLatin1(c.ventana),
+                 [&](QWidget *v) {
+                     enVentana = ayudaConF1(v);
+                     QTimer::singleShot(0, v, [&c, v] { c.abrirPaso(v); });
+                 })
+            .cuando(QString::fromLatin1(c.paso),
+                    [&](QWidget *v) {
+                        enPaso = ayudaConF1(v);
+                        rechazar(v);
+                    })
+            .cuando(QString::fromLatin1(c.ventana), rechazar);
+        if (c.menu) {
+            w->accion(QString::fromLatin1(c.menu))->trigger();
+        } else {
+            // A stand-in for the export window, whose save dialog opens over it.
+            QDialog exporta(w.get());
+            exporta.setObjectName(QString::fromLatin1(c.ventana));
+            exporta.exec();
+        }
+        EXPECT_TRUE(r.terminado()) << c.ventana << ": " << r.pendiente().toStdString();
+        const QString pagina = QString::fromUtf8(c.pagina);
+        EXPECT_TRUE(enVentana.startsWith(pagina)) << c.ventana << ": " << enVentana.left(80).toStdString();
+        EXPECT_TRUE(enPaso.startsWith(pagina)) << c.paso << " de " << c.ventana << ": " << enPaso.left(80).toStdString();
+    }
 }
 
 TEST_F(Shell, LaAyudaAbreLaPaginaDelArea)
