@@ -21,11 +21,15 @@ norvane_install_packages() {
     fi
 }
 
+# Builds into build/: everything (tests and benchmarks too), or only the
+# targets named ("NorvaneRIPS" for the program alone).
 norvane_build() {
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     if [ ! -f build/build.ninja ]; then
         cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
     fi
-    cmake --build build ${NORVANE_JOBS:+-j"$NORVANE_JOBS"} -- -k 0
+    local targets=()
+    for t in "$@"; do targets+=(--target "$t"); done
+    cmake --build build "${targets[@]}" ${NORVANE_JOBS:+-j"$NORVANE_JOBS"} -- -k 0
 }

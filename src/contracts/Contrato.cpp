@@ -59,14 +59,14 @@ ErrorContrato CheckErrors(const Contrato &c)
     for (int r = 0; r < m.size(); ++r) {
         const Modificacion &x = m.at(r);
         if (!x.fecha.isValid())
-            return error(u"Debe digitar la Fecha del Otrosi", 2, "GrdModificaciones", r + 1, 0);
+            return error(u"Debe digitar la Fecha del Otrosí", 2, "GrdModificaciones", r + 1, 0);
         if (x.numero.trimmed().isEmpty())
-            return error(u"Debe digitar el Número del Otrosi", 2, "GrdModificaciones", r + 1, 1);
+            return error(u"Debe digitar el Número del Otrosí", 2, "GrdModificaciones", r + 1, 1);
         if (x.dias.trimmed().isEmpty() && !x.valor && x.otros.trimmed().isEmpty())
             return error(u"Debe Ingresar el valor en Adición de Tiempo, Valor u Otro", 2, "GrdModificaciones", r + 1,
                          2);
         if (const int j = duplicado(); j >= 0)
-            return error(u"Existe un valor duplicado del Otrosi", 2, "GrdModificaciones", j + 1, 1);
+            return error(u"Existe un valor duplicado del Otrosí", 2, "GrdModificaciones", j + 1, 1);
     }
 
     bool fuente = false;

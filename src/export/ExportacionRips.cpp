@@ -127,7 +127,7 @@ ChequeoSeleccion RevisarSeleccion(std::optional<OrigenExportacion> origen, Selec
         const std::pair<int, const char16_t *> solo[] = {
             {kItemAF, u"La opción ''Transacción de servicios facturados'' sólo aplica a la exportación del "
                       u"consolidado de RIPS"},
-            {kItemAD, u"La opción ''Descripción agrupada de los servicios de salud prestados' sólo aplica a la "
+            {kItemAD, u"La opción ''Descripción agrupada de los servicios de salud prestados'' sólo aplica a la "
                       u"exportación del consolidado de RIPS"},
             {kItemAT, u"La opción ''Otros servicios'' sólo aplica a la exportación del consolidado de RIPS"},
         };

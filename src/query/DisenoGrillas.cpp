@@ -20,10 +20,10 @@ ColumnaGrilla c(const char *titulo, int ancho, const char *campo, Formato f = F:
 
 // Remission, invoice, institution and the person's document open every
 // service grid; the filters rely on those positions.
-QList<ColumnaGrilla> claves(const char *identificacion = "Identificacion Usuario", const char *tipoDoc = "Tipo_Documento",
+QList<ColumnaGrilla> claves(const char *identificacion = "Identificación Usuario", const char *tipoDoc = "Tipo_Documento",
                             const char *numDoc = "Num_Documento")
 {
-    return {c("Remision", 2000, "Remision"), c("Factura", 1500, "Num_Factura"), c("I.P.S", 1500, "Cod_Ips"),
+    return {c("Remisión", 2000, "Remision"), c("Factura", 1500, "Num_Factura"), c("I.P.S", 1500, "Cod_Ips"),
             c(identificacion, 500, tipoDoc), c(identificacion, 1500, numDoc)};
 }
 
@@ -37,20 +37,20 @@ std::array<DisenoGrilla, kNumGrillas> construir()
     std::array<DisenoGrilla, kNumGrillas> d;
     d[int(Grilla::Factura)] = grilla(
         "grdFactura", "Servicios Facturados",
-        {c("Remision", 2000, "Remision"), c("I.P.S", 1500, "Cod_Ips"), c("Razón Social", 4500, "Nombre_Ips"),
-         c("Identificacion Prestador", 500, "Tipo_Identificacion"),
-         c("Identificacion Prestador", 1500, "Num_Identificacion"), c("Número Factura", 1500, "Num_Factura"),
+        {c("Remisión", 2000, "Remision"), c("I.P.S", 1500, "Cod_Ips"), c("Razón Social", 4500, "Nombre_Ips"),
+         c("Identificación Prestador", 500, "Tipo_Identificacion"),
+         c("Identificación Prestador", 1500, "Num_Identificacion"), c("Número Factura", 1500, "Num_Factura"),
          c("Fecha Factura", 1200, "Fecha_Factura", F::Fecha), c("Fecha Inicial", 1200, "Fecha_Inicio", F::Fecha),
          c("Fecha Final", 1200, "Fecha_Final", F::Fecha), c("Administradora", 600, "Cod_EAS"),
          c("Administradora", 3000, "Nombre_EAS"), c("Contrato", 1500, "Num_Contrato"),
-         c("Plan de Beneficios", 2500, "Plan_Beneficios"), c("Poliza", 1500, "Num_Poliza"),
+         c("Plan de Beneficios", 2500, "Plan_Beneficios"), c("Póliza", 1500, "Num_Poliza"),
          c("Valor Copago", 1500, "Copago", F::Moneda), c("Valor Comisión", 1500, "Comision", F::Moneda),
          c("Valor Descuentos", 1500, "Descuentos", F::Moneda),
          c("Valor Neto a Pagar", 1500, "Neto_Pagar_Contratante", F::Moneda)});
     d[int(Grilla::Usuario)] = grilla(
         "grdUsuario", "Usuario",
-        {c("Remision", 2000, "Remision"), c("Identificacion Usuario", 500, "Tipo_Documento"),
-         c("Identificacion Usuario", 1500, "Num_Documento"), c("Administradora", 1200, "Cod_EAS"),
+        {c("Remisión", 2000, "Remision"), c("Identificación Usuario", 500, "Tipo_Documento"),
+         c("Identificación Usuario", 1500, "Num_Documento"), c("Administradora", 1200, "Cod_EAS"),
          c("Tipo Usuario", 1200, "Tipo_Usuario"), c("Primer Apellido", 3000, "Primer_Apellido"),
          c("Segundo Apellido", 3000, "Segundo_Apellido"), c("Primer Nombre", 3000, "Primer_Nombre"),
          c("Segundo Nombre", 3000, "Segundo_Nombre"), c("Edad - Unidad", 350, "Edad"),
@@ -79,8 +79,8 @@ std::array<DisenoGrilla, kNumGrillas> construir()
                        c("Ambito Realización", 900, "Ambito_Realizacion"),
                        c("Finalidad Procedimiento", 1100, "Finalidad_Procedimiento"),
                        c("Personal  que atiende", 1000, "Personal_Atiende"),
-                       c("Diagnostico Principal", 1200, "Cod_Dx_Principal"),
-                       c("Diagnostico Relacionado", 1200, "Cod_Dx_Relacionado"),
+                       c("Diagnóstico Principal", 1200, "Cod_Dx_Principal"),
+                       c("Diagnóstico Relacionado", 1200, "Cod_Dx_Relacionado"),
                        c("Complicación", 1200, "Complicacion"), c("Forma Realización", 1000, "Forma_Realiza_AQ"),
                        c("Valor Procedimiento", 1500, "Valor_Procedimiento", F::Moneda)});
     d[int(Grilla::Urgencia)] = grilla(
@@ -89,10 +89,10 @@ std::array<DisenoGrilla, kNumGrillas> construir()
                        c("Fecha Ingreso Observación", 1200, "Fecha_Ingreso", F::Fecha),
                        c("Hora Ingreso Observación", 1200, "Hora_Ingreso", F::Hora),
                        c("Número Autorización", 2000, "Num_Autorizacion"), c("Causa Externa", 1200, "Causa_Externa"),
-                       c("Diagnostico Principal", 1500, "Cod_Dx_Salida"),
-                       c("Diagnostico Relacionado Nro. 1", 1500, "Cod_Dx_Relacionado_S1"),
-                       c("Diagnostico Relacionado Nro. 2", 1500, "Cod_Dx_Relacionado_S2"),
-                       c("Diagnostico Relacionado Nro. 3", 1500, "Cod_Dx_Relacionado_S3"),
+                       c("Diagnóstico Principal", 1500, "Cod_Dx_Salida"),
+                       c("Diagnóstico Relacionado Nro. 1", 1500, "Cod_Dx_Relacionado_S1"),
+                       c("Diagnóstico Relacionado Nro. 2", 1500, "Cod_Dx_Relacionado_S2"),
+                       c("Diagnóstico Relacionado Nro. 3", 1500, "Cod_Dx_Relacionado_S3"),
                        c("Destino Usuario", 1500, "Destino_Salida"), c("Estado a la salida", 1500, "Estado_Salida"),
                        c("Causa Muerte", 1500, "Causa_Muerte_U"),
                        c("Fecha Salida Observación", 1200, "Fecha_Salida_Obs", F::Fecha),
@@ -100,27 +100,27 @@ std::array<DisenoGrilla, kNumGrillas> construir()
     d[int(Grilla::Hospitalizacion)] = grilla(
         "grdRHospitalizacion", "Hospitalización",
         claves() + QList<ColumnaGrilla>{
-                       c("Via Ingreso", 1200, "Via_Ingreso"), c("Fecha Ingreso", 1200, "Fecha_Ingreso", F::Fecha),
+                       c("Vía Ingreso", 1200, "Via_Ingreso"), c("Fecha Ingreso", 1200, "Fecha_Ingreso", F::Fecha),
                        c("Hora Ingreso", 1200, "Hora_Ingreso", F::Hora),
                        c("Número Autorización", 2000, "Num_Autorizacion"), c("Causa Externa", 800, "Causa_Externa"),
-                       c("Diagnostico Ingreso", 1200, "Cod_Dx_Ppal_In"),
-                       c("Diagnostico Egreso", 1200, "Cod_Dx_Ppal_Egreso"),
+                       c("Diagnóstico Ingreso", 1200, "Cod_Dx_Ppal_In"),
+                       c("Diagnóstico Egreso", 1200, "Cod_Dx_Ppal_Egreso"),
                        c("1º Dx Relacionado Egreso", 1500, "Cod_Dx_Relacionado_E1"),
                        c("2º Dx Relacionado Egreso", 1500, "Cod_Dx_Relacionado_E2"),
                        c("3º Dx Relacionado Egreso", 1500, "Cod_Dx_Relacionado_E3"),
                        c("Complicación", 1200, "Cod_Dx_Complicacion"), c("Estado a la salida", 800, "Estado_Salida"),
-                       c("Diagnostico Causa Muerte", 1200, "Cod_Dx_Causa_Muerte_U"),
+                       c("Diagnóstico Causa Muerte", 1200, "Cod_Dx_Causa_Muerte_U"),
                        c("Fecha Salida", 1200, "Fecha_Egreso", F::Fecha), c("Hora Salida", 1200, "Hora_Egreso", F::Hora)},
         false);
     d[int(Grilla::Nacido)] = grilla(
-        "grdNacido", "Recien Nacidos",
-        claves("Identificacion Madre", "Tipo_Documento_Madre", "Num_Documento_Madre") +
+        "grdNacido", "Recién Nacidos",
+        claves("Identificación Madre", "Tipo_Documento_Madre", "Num_Documento_Madre") +
             QList<ColumnaGrilla>{c("Fecha Nacimiento", 1200, "Fecha_Nacimiento", F::Fecha),
                                  c("Hora Nacimiento", 1000, "Hora_Nacimiento", F::Hora),
                                  c("Edad Gestacional", 1100, "Edad_Gestacional"),
                                  c("Control Prenatal", 800, "Control_Prenatal"), c("Sexo", 600, "Sexo"),
-                                 c("Peso", 600, "Peso"), c("Diagnostico Recien Nacido", 1200, "Cod_Dx_RN"),
-                                 c("Diagnostico Causa Muerte", 1200, "Cod_Dx_Causa_Muerte"),
+                                 c("Peso", 600, "Peso"), c("Diagnóstico Recién Nacido", 1200, "Cod_Dx_RN"),
+                                 c("Diagnóstico Causa Muerte", 1200, "Cod_Dx_Causa_Muerte"),
                                  c("Fecha Muerte", 1200, "Fecha_Muerte_RN", F::Fecha),
                                  c("Hora Muerte", 1000, "Hora_Muerte_RN", F::Hora)});
     d[int(Grilla::Medicamentos)] = grilla(

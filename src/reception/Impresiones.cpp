@@ -103,12 +103,13 @@ bool ImprimirRecepcion(reporte::ControlReportes &control, const DatosImpresionRe
             carta))
         return false;
     int ranura = 1;
+    // The office's name heads each print, as it heads the listings.
     if (conOrden) {
-        cargar(control, ranura, orden, {});
+        cargar(control, ranura, orden, d.nombreEntidad);
         control.setTextoBoton(0, QStringLiteral("Orden"));
         ++ranura;
     }
-    cargar(control, ranura, certificado, {}, d.nombreOperador);
+    cargar(control, ranura, certificado, d.nombreEntidad, d.nombreOperador);
     control.setTextoBoton(ranura - 1, QStringLiteral("Certificado"));
     ++ranura;
     cargar(control, ranura, carta, d.nombreEntidad);
@@ -209,7 +210,7 @@ SolicitudReporte ImprimeCertificadoCargue(const DatosCertificadoCargue &d)
 
 void ImprimirCertificadoCargue(reporte::ControlReportes &control, const DatosCertificadoCargue &d)
 {
-    cargar(control, 1, ImprimeCarta(d), {}, d.nombreOperador);
+    cargar(control, 1, ImprimeCarta(d), d.nombreEntidad, d.nombreOperador);
     control.setTextoBoton(0, QStringLiteral("Carta"));
     control.setTextoBoton(1, QStringLiteral("Certificado"));
     cargar(control, 2, ImprimeCertificadoCargue(d), d.nombreEntidad, d.nombreOperador);

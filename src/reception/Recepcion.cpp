@@ -142,8 +142,8 @@ ErrorEntrada CheckErrors(const CamposRecepcion &c, const QString &titulo)
         return error("Seleccione el Número de Remisión anterior que se corregirá con la presente Remisión", "");
     if (c.remision.trimmed().isEmpty())
         return error("Digite el Número de Remisión o Consecutivo de Envío de la Institución. Si ésta Remisión "
-                     "Corresponde a una Correción, debe Digitar un Número Diferente a la Original y Seleccionar la "
-                     "opción 'Corrección Otra Remisión'",
+                     "Corresponde a una Corrección, debe Digitar un Número Diferente a la Original y Seleccionar la "
+                     "opción 'Corrección Otro Período'",
                      "txtRemision");
     // The load takes data files named by two letters and the remission
     // (AF000123): a longer number would be received and never loaded.

@@ -96,7 +96,7 @@ struct DatosRegistro
     QString codInstitucion;
     QString numeroRemision;  // from the control file's name (Cod_Remision)
     bool prevalidacion = false;
-    int tipoRemision = 0;    // 1: "Correción Otro Período"
+    int tipoRemision = 0;    // 1: "Corrección Otro Período"
     QString remisionCorreccion;
     QDate fechaRecepcion, fechaRemision, fechaReporte;
     QString idVolumen;

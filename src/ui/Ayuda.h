@@ -15,8 +15,12 @@ QString AyudaActual();
 // The page of a help file name; the general page when there is none of its own.
 QString paginaAyuda(const QString &archivo = AyudaActual());
 
-// The page of a window: the one named after it (its object name), or after
-// the window it was opened from; else the page of the help file in use.
+// The page of a window: the one named after it (its object name) or after its
+// parent; else the page of the window it was opened over (a search step, a
+// file dialog, a certificate); else the page of the help file in use.
 QString paginaAyudaDe(const QWidget *ventana);
+
+// Called as a window is shown: notes the page of the window it opens over.
+void anotarOrigenAyuda(QWidget *ventana);
 
 } // namespace norvane

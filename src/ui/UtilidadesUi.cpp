@@ -7,11 +7,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QTableView>
 #include <QSysInfo>
 #include <QThread>
 #include <QVBoxLayout>
@@ -31,6 +33,15 @@ std::optional<double> comoNumero(const QString &valor)
 }
 
 } // namespace
+
+void AnchoParaTitulos(QTableView *grilla)
+{
+    QHeaderView *h = grilla->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        if (!h->isSectionHidden(c) && h->sectionSize(c) > 0 && h->sectionSize(c) < h->sectionSizeHint(c))
+            h->resizeSection(c, h->sectionSizeHint(c));
+    }
+}
 
 void SeleccionarTextoCombo(QComboBox *combo, const QString &texto)
 {

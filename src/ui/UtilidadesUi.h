@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QListWidget;
+class QTableView;
 class QWidget;
 
 namespace norvane::ui {
@@ -20,6 +21,10 @@ void SeleccionarTextoCombo(QComboBox *combo, const QString &texto);
 // As SeleccionarTextoCombo, and says whether an item was found.
 bool BuscarTextoCombo(QComboBox *combo, const QString &texto);
 bool BuscarTextoCombo(QListWidget *lista, const QString &texto);
+
+// Widens each shown column of a grid that is narrower than its caption, so
+// that every column caption reads whole; wider columns stay as they are.
+void AnchoParaTitulos(QTableView *grilla);
 
 // Selects the item whose item data equals the value; none when no item does.
 void SeleccionarItemDataCombo(QComboBox *combo, qint64 itemData);

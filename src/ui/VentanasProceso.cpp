@@ -150,6 +150,12 @@ void VentanasProceso::fijarTitulo(const QString &titulo)
 {
     for (QLabel *l : {pasos()->lblProceso, proceso()->lblProceso}) {
         l->setText(titulo);
+        // A long title takes a smaller letter rather than run past the bar.
+        QFont letra = l->parentWidget()->font();
+        const int cabe = l->parentWidget()->width() - 2 * l->x();
+        while (QFontMetrics(letra).horizontalAdvance(titulo) > cabe && letra.pointSizeF() > 6)
+            letra.setPointSizeF(letra.pointSizeF() - 0.5);
+        l->setFont(letra);
         l->adjustSize();
     }
 }

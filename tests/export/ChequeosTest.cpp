@@ -45,7 +45,7 @@ TEST(ChequeosExportacion, TablaDeCasos)
         "La opción ''Valores totales por concepto'' no tiene aplicación en la exportación del consolidado de RIPS");
     const QString af = QStringLiteral(
         "La opción ''Transacción de servicios facturados'' sólo aplica a la exportación del consolidado de RIPS");
-    const QString ad = QStringLiteral("La opción ''Descripción agrupada de los servicios de salud prestados' sólo "
+    const QString ad = QStringLiteral("La opción ''Descripción agrupada de los servicios de salud prestados'' sólo "
                                       "aplica a la exportación del consolidado de RIPS");
     const QString at = QStringLiteral("La opción ''Otros servicios'' sólo aplica a la exportación del consolidado de RIPS");
     const QString l8 = kL6 + QStringLiteral("\r\n* Transacciones de servicios facturados\r\n* Otros servicios");

@@ -105,7 +105,7 @@ TEST_P(Rechazos, CadaListadoDeLaCargaAbreYMuestraSusFilas)
         {"2103169", "RechazosAP.rpt", "Listado de Rechazos Procedimientos"},
         {"2103205", "RechazosAU.rpt", "Listado de Rechazos Urgencias"},
         {"2103206", "RechazosAH.rpt", "Listado de Rechazos Hospitalización"},
-        {"2103207", "RechazosAN.rpt", "Listado de Rechazos Recien Nacidos"},
+        {"2103207", "RechazosAN.rpt", "Listado de Rechazos Recién Nacidos"},
         {"2103208", "RechazosAM.rpt", "Listado de Rechazos Medicamentos"},
         {"2103209", "RechazosAT.rpt", "Listado de Rechazos Otros Servicios"},
         {"2103165", "RechazosImportacion.rpt", "Listado de Rechazos en Importación"},

@@ -100,6 +100,9 @@ TEST_F(VentanasProcesoTest, RotulosEnterosJuntoAlBotonDelJob)
 {
     ventanas->mostrar();
     ventanas->mostrarBotonImprimir(true);
+    // The longest title a run gives its windows.
+    ventanas->fijarTitulo(QStringLiteral("Aplicación de Exportación de Usuarios de los Servicios de la Salud"));
+    EXPECT_EQ(prueba::TextosCortados(ventanas->pasos()), "");
     for (MonitorProceso::Rotulos r : {MonitorProceso::Rotulos::Cargue, MonitorProceso::Rotulos::Validacion,
                                       MonitorProceso::Rotulos::Exportacion}) {
         ventanas->fijarRotulos(r);

@@ -232,7 +232,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, dialogoFijo())
         return b;
     };
     auto *aceptar = boton("BtnAceptar", QStringLiteral("&Aceptar"), Pixeles(240));
-    auto *sistema = boton("BtnSistema", QStringLiteral("&Sistema.."), Pixeles(720));
+    auto *sistema = boton("BtnSistema", QStringLiteral("&Sistema..."), Pixeles(720));
     auto *detalles = boton("BtnDetalles", QStringLiteral("&Detalles"), Pixeles(1200));
     aceptar->setDefault(true);
     connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);

@@ -50,6 +50,8 @@ public:
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        if (e->type() == QEvent::Show && o->isWidgetType() && !qobject_cast<VentanaAyuda *>(o))
+            anotarOrigenAyuda(static_cast<QWidget *>(o));
         if (e->type() != QEvent::KeyPress || !o->isWidgetType())
             return false;
         const auto *k = static_cast<QKeyEvent *>(e);

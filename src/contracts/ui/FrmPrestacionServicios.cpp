@@ -221,7 +221,7 @@ void FrmPrestacionServicios::construir()
         g->addWidget(EtiquetaContrato(QStringLiteral("Valor del Contrato"), fuentes), 7, 0);
         g->addWidget(LblTotalContrato, 7, 1);
         const std::pair<const char16_t *, QWidget *> filas[] = {
-            {u"Tope ", cmbTope}, {u"% Tope", txtPorcentajeTope}, {u"% Facturacion", txtPorcentajeFacturacion},
+            {u"Tope ", cmbTope}, {u"% Tope", txtPorcentajeTope}, {u"% Facturación", txtPorcentajeFacturacion},
             {u"Valor Tope Mensual", txtTope}, {u"% Anticipo", txtPorcentajeAnticipo},
             {u"Valor Anticipo Contrato", txtValorAnticipo}};
         int f = 0;
@@ -355,7 +355,7 @@ void FrmPrestacionServicios::construir()
     // Tab 4 "Red Prestadora".
     auto *tab4 = new QWidget;
     optRedPrestadora << new QRadioButton(QStringLiteral("Recibir y Procesar la Facturación por servicios prestados "
-                                                        "Unicamente de esta Institución sede."),
+                                                        "Únicamente de esta Institución sede."),
                                          tab4)
                      << new QRadioButton(QStringLiteral("Recibir y procesar la Facturación por servicios prestados "
                                                         "tanto de la sede principal como también de las subsedes a "
@@ -373,8 +373,8 @@ void FrmPrestacionServicios::construir()
         cmbIPSUT << nombrar(new QComboBox(tab4), QStringLiteral("cmbIPSUT_%1").arg(i));
         cmbCodIPSUT << nombrar(new QComboBox(tab4), QStringLiteral("cmbCodIPSUT_%1").arg(i));
         cmbCodIPSUT[i]->hide();
-        const QString texto = i == 0 ? QStringLiteral("Incluír Solo esta sede")
-                                     : QStringLiteral("Incluír esta sede y demás subsedes");
+        const QString texto = i == 0 ? QStringLiteral("Incluir Solo esta sede")
+                                     : QStringLiteral("Incluir esta sede y demás subsedes");
         optRedUT1 << nombrar(new QRadioButton(texto, grupoUT1), QStringLiteral("optRedUT1_%1").arg(i));
         optRedUT2 << nombrar(new QRadioButton(texto, grupoUT2), QStringLiteral("optRedUT2_%1").arg(i));
     }
@@ -690,6 +690,8 @@ void FrmPrestacionServicios::IniciarGrillaRubro()
     grdRubro->setColumnWidth(0, Pixeles(2500));
     grdRubro->setColumnWidth(1, Pixeles(1900));
     grdRubro->setColumnHidden(2, true);
+    // A long funding name wraps in its row rather than being cut.
+    grdRubro->resizeRowsToContents();
     m_cargando = false;
 }
 
@@ -697,13 +699,14 @@ void FrmPrestacionServicios::InicializaGrillaModificacion()
 {
     m_cargando = true;
     GrdModificaciones->setRowCount(0);
-    GrdModificaciones->setHorizontalHeaderLabels({QStringLiteral("Fecha Otrosi"), QStringLiteral("Número de Otrosi"),
-                                                 QStringLiteral("Adición en Tiempo (Dias)"),
+    GrdModificaciones->setHorizontalHeaderLabels({QStringLiteral("Fecha Otrosí"), QStringLiteral("Número de Otrosí"),
+                                                 QStringLiteral("Adición en Tiempo (Días)"),
                                                  QStringLiteral("Adición en Valor"),
                                                  QStringLiteral("Otras Modificaciones")});
     const int anchos[5] = {Pixeles(1700), Pixeles(1850), Pixeles(2100), Pixeles(2600), Pixeles(2875)};
     for (int c = 0; c < 5; ++c)
         GrdModificaciones->setColumnWidth(c, anchos[c]);
+    AnchoParaTitulos(GrdModificaciones);
     AjustarAltoGrilla(GrdModificaciones);
     m_cargando = false;
 }
@@ -714,19 +717,21 @@ void FrmPrestacionServicios::InicializaGrillaMovimiento()
     grdMovimiento->setRowCount(0);
     grdMovimiento->setColumnCount(12);
     grdMovimiento->setHorizontalHeaderLabels(EncabezadosMovimiento());
+    AnchoParaTitulos(grdMovimiento);
 }
 
 void FrmPrestacionServicios::InicializaGrillaRadicados()
 {
     grdRadicados->clear();
     grdRadicados->setRowCount(0);
-    grdRadicados->setHorizontalHeaderLabels({QStringLiteral("Nº del Paquete"), QStringLiteral("Periodo"),
-                                            QStringLiteral("Fecha_Radicacion"), QStringLiteral("Valor_Paquete"),
+    grdRadicados->setHorizontalHeaderLabels({QStringLiteral("Nº del Paquete"), QStringLiteral("Período"),
+                                            QStringLiteral("Fecha Radicación"), QStringLiteral("Valor Paquete"),
                                             QString()});
     const int anchos[5] = {1500, 3180, 2000, 3530, 0};
     for (int c = 0; c < 5; ++c)
         grdRadicados->setColumnWidth(c, Pixeles(anchos[c]));
     grdRadicados->setColumnHidden(4, true);
+    AnchoParaTitulos(grdRadicados);
 }
 
 void FrmPrestacionServicios::IniciaCampos()
@@ -1066,6 +1071,7 @@ void FrmPrestacionServicios::mostrar(const Contrato &c)
         const VistaMovimientos mov = CargarMovimientos(m_db, llave);
         grdMovimiento->setColumnCount(int(mov.encabezados.size()));
         grdMovimiento->setHorizontalHeaderLabels(mov.encabezados);
+        AnchoParaTitulos(grdMovimiento);
         grdMovimiento->setRowCount(int(mov.filas.size()));
         for (int r = 0; r < mov.filas.size(); ++r)
             for (int k = 0; k < mov.filas[r].size(); ++k)
@@ -1302,7 +1308,7 @@ void FrmPrestacionServicios::mnuEliminar_Click()
     const QString fecha = textoCelda(GrdModificaciones, fila, 0).trimmed();
     if (!QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy")).isValid())
         return;
-    if (!MensajesPrograma().preguntar(QStringLiteral("Eliminar Otrosi?"),
+    if (!MensajesPrograma().preguntar(QStringLiteral("Eliminar Otrosí?"),
                                       QStringLiteral("Esta Seguro de Eliminar la Modificación de Contrato con Fecha ") +
                                           fecha,
                                       Icono::Pregunta, false))

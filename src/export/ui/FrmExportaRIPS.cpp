@@ -110,7 +110,7 @@ FrmExportaRIPS::FrmExportaRIPS(const Database &db, MonitorProceso &monitor, cons
     cmbUsuario = nombrado(new QComboBox(this), QStringLiteral("cmbUsuario"));
     cmbUsuario->setEditable(true);
     cmbUsuario->setInsertPolicy(QComboBox::NoInsert);
-    chkDigitosInstitucion = nombrado(new QCheckBox(QStringLiteral("Codigo de Institucion a 12 Dígitos"), this),
+    chkDigitosInstitucion = nombrado(new QCheckBox(QStringLiteral("Código de Institución a 12 Dígitos"), this),
                                      QStringLiteral("chkDigitosInstitucion"));
 
     auto *marco = nombrado(new QGroupBox(QStringLiteral(" Origen de Información y Estructura de Salida "), this),

@@ -1213,7 +1213,7 @@ void FrmIPS::TabIPS_Click(int pestana)
         return;
     MensajesPrograma().mostrar(kTituloIPS,
                                QStringLiteral("Para agregar información de servicios y camas primero debe registrar "
-                                              "la información de la tableta general y grabar "),
+                                              "la información de la pestaña General y grabar."),
                                Icono::Advertencia);
     TabIPS->setCurrentIndex(0);
 }
@@ -1256,6 +1256,7 @@ void FrmIPS::mostrarHorario()
     GrdServicios->setColumnWidth(0, Pixeles(680));
     for (int c = 1; c < 8; ++c)
         GrdServicios->setColumnWidth(c, Pixeles(925));
+    AnchoParaTitulos(GrdServicios);
     GrdServicios->setEnabled(h != nullptr && !m_entorno.sesion->ModoConsulta);
     habilitarProcedimientos();
 }

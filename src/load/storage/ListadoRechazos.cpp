@@ -30,7 +30,7 @@ ListadoRechazos listadoRechazos(TipoArchivo tipo)
     case TipoArchivo::AP: return l("RechazosAP.rpt", "Listado de Rechazos Procedimientos");
     case TipoArchivo::AU: return l("RechazosAU.rpt", "Listado de Rechazos Urgencias");
     case TipoArchivo::AH: return l("RechazosAH.rpt", "Listado de Rechazos Hospitalización");
-    case TipoArchivo::AN: return l("RechazosAN.rpt", "Listado de Rechazos Recien Nacidos");
+    case TipoArchivo::AN: return l("RechazosAN.rpt", "Listado de Rechazos Recién Nacidos");
     case TipoArchivo::AM: return l("RechazosAM.rpt", "Listado de Rechazos Medicamentos");
     case TipoArchivo::AT: return l("RechazosAT.rpt", "Listado de Rechazos Otros Servicios");
     }

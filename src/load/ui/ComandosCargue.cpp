@@ -63,6 +63,8 @@ void ComandosCargue::fijarOcupado(bool ocupado)
 QString ComandosCargue::SeleccionaArchivoImportar(const QString &aplicacion, const QString &tipoArchivo,
                                                   bool consulta)
 {
+    // F1 in the file dialog opens the load's page.
+    AyudaDeCargue ayuda;
     return ui::SeleccionaArchivoImportar(*m_principal.ventanasProceso(), aplicacion, tipoArchivo, consulta,
                                          m_principal.sesion().config.directorioDatos(), m_principal.ventanaPrincipal());
 }

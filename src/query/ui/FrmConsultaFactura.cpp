@@ -16,9 +16,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace norvane::ui {
 
@@ -49,6 +53,49 @@ void elegirSinSenal(QComboBox *c, int posicion)
 {
     const QSignalBlocker bloqueo(c);
     c->setCurrentIndex(posicion);
+}
+
+// A grid's texts whole at the font in use: the remission (the first
+// column) as wide as its longest value; each caption, which wraps in the
+// header, over columns at least as wide as its longest word, and the header
+// as tall as its tallest caption. Neighbouring columns of one caption share it.
+void textosEnteros(QTableWidget *t)
+{
+    if (t->rowCount() > 0) {
+        const int antes = t->columnWidth(0);
+        t->resizeColumnToContents(0);
+        t->setColumnWidth(0, std::max(antes, t->columnWidth(0)));
+    }
+    QHeaderView *h = t->horizontalHeader();
+    const QFontMetrics fm = h->fontMetrics();
+    const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const auto titulo = [t](int c) {
+        const QTableWidgetItem *i = t->horizontalHeaderItem(c);
+        return i ? i->text() : QString();
+    };
+    int alto = Pixeles(kAltoEncabezado);
+    for (int c = 0; c < t->columnCount();) {
+        const QString texto = titulo(c);
+        int fin = c;
+        int ancho = 0;
+        while (fin < t->columnCount() && titulo(fin) == texto) {
+            ancho += t->isColumnHidden(fin) ? 0 : t->columnWidth(fin);
+            ++fin;
+        }
+        if (ancho > 0 && !texto.isEmpty()) {
+            // Two pixels more than the word: a wrapped line measures a little wider.
+            int palabra = 0;
+            for (const QString &p : texto.split(u' ', Qt::SkipEmptyParts))
+                palabra = std::max(palabra, fm.horizontalAdvance(p) + 2);
+            if (palabra + margen > ancho) {
+                t->setColumnWidth(fin - 1, t->columnWidth(fin - 1) + palabra + margen - ancho);
+                ancho = palabra + margen;
+            }
+            alto = std::max(alto, fm.boundingRect(QRect(0, 0, ancho - margen, 100000), Qt::TextWordWrap, texto).height() + 6);
+        }
+        c = fin;
+    }
+    h->setFixedHeight(alto);
 }
 
 } // namespace
@@ -150,6 +197,10 @@ FrmConsultaFactura::FrmConsultaFactura(const Database &db, EntornoConsulta entor
     auto *raiz = new QVBoxLayout(this);
     raiz->addLayout(arriba, 1);
     raiz->addWidget(PnlMensaje);
+    // Every tab shows its name from the first one: the window widens to the
+    // strip when the font asks for more than its width.
+    tabRIPS->setMinimumWidth(tabRIPS->tabBar()->sizeHint().width() + Pixeles(60));
+    setFixedSize(std::max(Pixeles(13035), minimumSizeHint().width()), Pixeles(7455));
 
     connect(BtnAceptar, &QPushButton::clicked, this, &FrmConsultaFactura::BtnAceptar_Click);
     connect(BtnCancelar, &QPushButton::clicked, this, &FrmConsultaFactura::BtnCancelar_Click);
@@ -219,6 +270,7 @@ void FrmConsultaFactura::inicializarGrilla(Grilla g)
     }
     t->setFixedHeight(Pixeles(kAltoGrilla));
     AjustarAltoGrilla(t);
+    textosEnteros(t);
 }
 
 void FrmConsultaFactura::llenarGrilla(Grilla g)
@@ -240,6 +292,7 @@ void FrmConsultaFactura::llenarGrilla(Grilla g)
         }
     }
     AjustarAltoGrilla(t);
+    textosEnteros(t);
 }
 
 void FrmConsultaFactura::BtnAceptar_Click()

@@ -17,8 +17,8 @@ namespace norvane::ui {
 
 namespace {
 
-const QStringList kTitulos = {QStringLiteral("Tipo Remision"), QStringLiteral("Cod. Remision"),
-                              QStringLiteral("Fecha Reporte"), QStringLiteral("Remision")};
+const QStringList kTitulos = {QStringLiteral("Tipo Remisión"), QStringLiteral("Cod. Remisión"),
+                              QStringLiteral("Fecha Reporte"), QStringLiteral("Remisión")};
 
 } // namespace
 
@@ -26,7 +26,7 @@ FrmBusqueda::FrmBusqueda(const Database &db, QWidget *parent)
     : QDialog(parent, dialogoFijo()), m_db(&db), m_modelo(new QStandardItemModel(0, 4, this))
 {
     setObjectName(QStringLiteral("FrmBusqueda"));
-    setWindowTitle(QStringLiteral("Busqueda"));
+    setWindowTitle(QStringLiteral("Búsqueda"));
     resize(Pixeles(5550), Pixeles(5010));
     txtCodRemision = new QLineEdit(this);
     txtCodRemision->setObjectName(QStringLiteral("txtCodRemision"));

@@ -45,7 +45,7 @@ public:
     virtual void SetValorCo(const QString & /*codigo*/) {}
 };
 
-// "Busqueda": one object for the program's life, shared by the reception
+// "Búsqueda": one object for the program's life, shared by the reception
 // and certificate windows. Modes: "1" processed remissions (certificate
 // window: SetValor, SetValor2, SetValores), "2" remissions of the window's
 // reception kind (SetValorCo), "3" the same plus "Nueva" (SetValor, "NUEVO"

@@ -44,7 +44,7 @@ FrmDevolucionRips::FrmDevolucionRips(const Database &db, Sesion &sesion, reporte
     : VentanaRemision(db, sesion, reportes, busqueda, parent)
 {
     setObjectName(QStringLiteral("FrmDevolucionRips"));
-    setWindowTitle(QStringLiteral("Certificacion Cargue de Archivos RIPS"));
+    setWindowTitle(QStringLiteral("Certificación Cargue de Archivos RIPS"));
     setMinimumSize(Pixeles(9960), Pixeles(6960));
 
     for (int i = 0; i < 2; ++i) {

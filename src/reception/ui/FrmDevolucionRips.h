@@ -4,7 +4,7 @@
 
 namespace norvane::ui {
 
-// "Certificacion Cargue de Archivos RIPS": an institution's processed
+// "Certificación Cargue de Archivos RIPS": an institution's processed
 // remissions, one of them with its reception data and, per submitted file,
 // the records read at reception and inserted and rejected by the load; it
 // prints the certificate letter and the load certificate. It only reads.

@@ -66,7 +66,7 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
     setMinimumSize(Pixeles(9795), Pixeles(8190));
 
     // Header: institution, kind, remission to consult.
-    auto *cabecera = new QGroupBox(QStringLiteral("Datos Recepcion"), this);
+    auto *cabecera = new QGroupBox(QStringLiteral("Datos Recepción"), this);
     Frame1 = cabecera;
     Frame1->setObjectName(QStringLiteral("Frame1"));
     for (int i = 0; i < 2; ++i) {
@@ -116,7 +116,7 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
     frmDatos->setObjectName(QStringLiteral("frmDatos"));
     auto *datos = new QGroupBox(QStringLiteral("Datos Archivo"), frmDatos);
     datos->setObjectName(QStringLiteral("Frame2"));
-    const char *textosRips[] = {"Nuevo Período", "Correción Otro Período"};
+    const char *textosRips[] = {"Nuevo Período", "Corrección Otro Período"};
     auto *grupoRips = new QButtonGroup(this);
     grupoRips->setExclusive(false);
     for (int i = 0; i < 2; ++i) {
@@ -146,7 +146,7 @@ FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::
     btnBuscarRemision->setObjectName(QStringLiteral("btnBuscarRemision"));
     cmbMedio = new QComboBox(datos);
     cmbMedio->setObjectName(QStringLiteral("cmbMedio"));
-    cmbMedio->addItems({QString(), QStringLiteral("Disckette 3.5"), QStringLiteral("Disckette ZIP 120"),
+    cmbMedio->addItems({QString(), QStringLiteral("Disquete 3.5"), QStringLiteral("Disquete ZIP 120"),
                         QStringLiteral("Cinta 80"), QStringLiteral("CD-Rom 650"), QStringLiteral("Vía e-Mail"),
                         QStringLiteral("Desde Aplicación WEB")});
     txtResponsable = new QLineEdit(datos);
@@ -389,7 +389,7 @@ void FrmRecepcionRips::Consulta()
         return;
     }
     if (!optTipoRx[0]->isChecked() && !optTipoRx[1]->isChecked()) {
-        advertir(QStringLiteral("Seleccione el Tipo de Remision a Recepcionar"));
+        advertir(QStringLiteral("Seleccione el Tipo de Remisión a Recepcionar"));
         return;
     }
     ListasRemision listas;
@@ -423,8 +423,8 @@ void FrmRecepcionRips::ConsultaRemision()
 {
     try {
         if (contrato() && !ValidarContrato(m_db, codigo())) {
-            advertir(QStringLiteral("No Se Encontro Contrato Para La Institución Seleccionada. Verifique Si La "
-                                    "Recepcion Es Por Contrato o Para Pre-Validar"));
+            advertir(QStringLiteral("No Se Encontró Contrato Para La Institución Seleccionada. Verifique Si La "
+                                    "Recepción Es Por Contrato o Para Pre-Validar"));
             return;
         }
         if (cmbCodRemision[1]->currentIndex() > 1) {

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace norvane::ui {
 
 FrmControlReportes::FrmControlReportes(reporte::ControlReportes &control, QWidget *parent)
@@ -97,12 +99,15 @@ void FrmControlReportes::OcultarVisores()
     }
     for (QPushButton *b : btnReporte1)
         b->setEnabled(true);
-    // From the right: "Reporte 1" rightmost, the others to its left.
-    int izquierda = frameGeometry().width() - Pixeles(1350);
+    // From the right: "Reporte 1" rightmost, the others to its left; a
+    // button named by its report ("Por Departamento") widens to its name.
+    int derecha = frameGeometry().width() - Pixeles(150);
     for (QPushButton *b : btnReporte1) {
-        b->move(izquierda, Pixeles(120));
+        const QString texto = QString(b->text()).remove(u'&');
+        const int ancho = std::max(Pixeles(1200), b->fontMetrics().horizontalAdvance(texto) + Pixeles(240));
+        b->setGeometry(derecha - ancho, Pixeles(120), ancho, b->height());
         b->raise();
-        izquierda -= Pixeles(1200);
+        derecha -= ancho;
     }
     for (VisorReporte *v : crvReporte) {
         v->move(v->x(), Pixeles(100));

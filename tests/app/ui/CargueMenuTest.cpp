@@ -368,6 +368,24 @@ TEST_F(CargueMenu, DialogoCanceladoNoAbreElCargue)
     EXPECT_FALSE(w->ventanasProceso()->pasosAbierta());
 }
 
+// F1 in the chooser of control files opens the load's page, not the
+// general one.
+TEST_F(CargueMenu, F1EnElDialogoDeArchivosAbreLaPaginaDelCargue)
+{
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    DialogoComun::instancia().fijarEleccion({});
+    QString ayuda;
+    Robot r;
+    r.cuando(QStringLiteral("dlgCommonDialog"), [&](QWidget *v) {
+        ayuda = ayudaConF1(v);
+        static_cast<QDialog *>(v)->reject();
+    });
+    w->accion(QStringLiteral("MnuArcIndividual"))->trigger();
+    EXPECT_TRUE(r.terminado()) << r.pendiente().toStdString();
+    EXPECT_TRUE(ayuda.contains(QStringLiteral("Registros Rechazados en Importación"))) << ayuda.toStdString();
+    EXPECT_EQ(AyudaActual(), QStringLiteral("Ayuda.hlp"));
+}
+
 // A mass list of two submissions built in the list window: both run, one
 // after the other, each with its .Err report of rejections; the load window
 // goes at once and leaves no rejection rows.

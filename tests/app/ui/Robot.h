@@ -3,11 +3,14 @@
 // Drives the modal windows of the shell in widget tests: each expected
 // window gets its step when it opens.
 
+#include "app/ui/VentanaAyuda.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <functional>
 
@@ -91,6 +94,20 @@ inline Robot::Paso registrarAdministrador(const QString &codigo, const QString &
         escribirEn(w, "txtMunicipio", municipio);
         pulsar(w, "BtnAceptar");
     };
+}
+
+// F1 pressed where the window's focus is: the text of the help page it
+// opens over that window (empty when none opens); the help is closed again.
+inline QString ayudaConF1(QWidget *ventana)
+{
+    QWidget *foco = ventana->focusWidget() ? ventana->focusWidget() : ventana;
+    QTest::keyClick(foco, Qt::Key_F1);
+    auto *ayuda = ventana->findChild<VentanaAyuda *>();
+    if (!ayuda)
+        return {};
+    const QString texto = ayuda->findChild<QTextBrowser *>()->toPlainText();
+    ayuda->close();
+    return texto;
 }
 
 } // namespace norvane::prueba

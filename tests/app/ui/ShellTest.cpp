@@ -5,6 +5,10 @@
 #include "app/ui/MDIMain.h"
 #include "app/ui/VentanaAyuda.h"
 #include "app/ui/frmBD.h"
+#include "reception/ui/ComandosRecepcion.h"
+#include "reception/ui/FrmDevolucionRips.h"
+#include "reception/ui/FrmRecepcionRips.h"
+#include "ui/DialogoComun.h"
 #include "common/Claves.h"
 #include "common/Utilidades.h"
 #include "ui/Pasos.h"
@@ -681,6 +685,72 @@ TEST_F(Shell, F1EnUnaVentanaModalAbreSuPagina)
         QWidget ventanaDe;
         ventanaDe.setObjectName(QLatin1String(v));
         EXPECT_EQ(paginaAyudaDe(&ventanaDe), QStringLiteral(":/norvane/ayuda/%1.html").arg(QLatin1String(v)));
+    }
+}
+
+// The steps a window opens over itself (the search of remissions, a file
+// dialog) have no page of their own: F1 there opens the page of the window
+// under them, whichever window that is.
+TEST_F(Shell, F1EnUnPasoModalAbreLaPaginaDeLaVentanaQueLoAbrio)
+{
+    crearUsuario(base->db(), QStringLiteral("ANA"), QStringLiteral("Clave1"), 1, QStringLiteral("Ana"));
+    conceder(base->db(), 1, QStringLiteral("3201000"), 5);
+    conceder(base->db(), 1, QStringLiteral("3203000"), 5);
+    auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    ASSERT_TRUE(w);
+    ui::RegistrarRecepcion(*w);
+    w->show();
+    const auto rechazar = [](QWidget *v) { static_cast<QDialog *>(v)->reject(); };
+
+    // Each window: F1 on it, then on the step it opens over itself.
+    const struct
+    {
+        const char *menu;
+        const char *ventana;
+        const char *paso;
+        std::function<void(QWidget *)> abrirPaso;
+        const char *pagina;
+    } casos[] = {
+        {"mnuAdmRec", "FrmRecepcionRips", "FrmBusqueda",
+         [](QWidget *v) { static_cast<ui::FrmRecepcionRips *>(v)->btnBuscarRemision_Click(); },
+         "Recepción de Archivos RIPS"},
+        {"mnuAdmDev", "FrmDevolucionRips", "FrmBusqueda",
+         [](QWidget *v) { static_cast<ui::FrmDevolucionRips *>(v)->btnBuscar_Click(); },
+         "Certificación Cargue de Archivos RIPS"},
+        {nullptr, "frmExportaRIPS", "dlgCommonDialog",
+         [](QWidget *v) {
+             ui::PeticionGuardar p;
+             p.titulo = QStringLiteral("Exportar");
+             ui::DialogoComun::instancia().guardar(p, v);
+         },
+         "Criterios Para Exportación"},
+    };
+    for (const auto &c : casos) {
+        QString enVentana, enPaso;
+        Robot r;
+        r.cuando(QString::fromLatin1(c.ventana),
+                 [&](QWidget *v) {
+                     enVentana = ayudaConF1(v);
+                     QTimer::singleShot(0, v, [&c, v] { c.abrirPaso(v); });
+                 })
+            .cuando(QString::fromLatin1(c.paso),
+                    [&](QWidget *v) {
+                        enPaso = ayudaConF1(v);
+                        rechazar(v);
+                    })
+            .cuando(QString::fromLatin1(c.ventana), rechazar);
+        if (c.menu) {
+            w->accion(QString::fromLatin1(c.menu))->trigger();
+        } else {
+            // A stand-in for the export window, whose save dialog opens over it.
+            QDialog exporta(w.get());
+            exporta.setObjectName(QString::fromLatin1(c.ventana));
+            exporta.exec();
+        }
+        EXPECT_TRUE(r.terminado()) << c.ventana << ": " << r.pendiente().toStdString();
+        const QString pagina = QString::fromUtf8(c.pagina);
+        EXPECT_TRUE(enVentana.startsWith(pagina)) << c.ventana << ": " << enVentana.left(80).toStdString();
+        EXPECT_TRUE(enPaso.startsWith(pagina)) << c.paso << " de " << c.ventana << ": " << enPaso.left(80).toStdString();
     }
 }
 

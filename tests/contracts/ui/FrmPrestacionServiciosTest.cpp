@@ -10,6 +10,7 @@
 #include "../ContratoDePrueba.h"
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
+#include "TextosCortados.h"
 #include "VentanaDePrueba.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,7 @@ TEST_P(VentanaContrato, CargarEditarYGuardar)
     for (int t = 0; t < v->TabContrato->count(); ++t) {
         v->TabContrato->setCurrentIndex(t);
         QCoreApplication::processEvents();
+        EXPECT_EQ(prueba::TextosCortados(v.get()), "") << v->TabContrato->tabText(t).toStdString();
         const QString captura = base().carpeta() + QStringLiteral("/contrato_%1.png").arg(t);
         ASSERT_TRUE(v->grab().save(captura));
         prueba::guardarSalida(captura, QStringLiteral("contrato_%1_%2.png").arg(t).arg(prueba::nombreMotor(GetParam()).c_str()));

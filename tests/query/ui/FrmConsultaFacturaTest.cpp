@@ -7,6 +7,7 @@
 #include "ComunReporte.h"
 #include "DatosConsulta.h"
 #include "MensajesDePrueba.h"
+#include "TextosCortados.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,6 +141,13 @@ TEST_P(FrmConsultaFacturaTest, ConsultaFiltrosYSegundaPersonaDesdeElMenu)
         EXPECT_EQ(entradas(remisiones), (QStringList{s("Todos"), s("R1"), s("R2")}));
         EXPECT_EQ(entradas(codigos), (QStringList{s("0"), kIps1, kIps2, kIps9}));
         EXPECT_EQ(remisiones->currentIndex(), -1);
+        // The tab strip opens at its first tab; every tab's captions whole.
+        EXPECT_EQ(TextosCortados(w), "");
+        for (int t = 1; t < tab->count(); ++t) {
+            tab->setCurrentIndex(t);
+            EXPECT_EQ(TextosCortados(w), "") << tab->tabText(t).toStdString();
+        }
+        tab->setCurrentIndex(0);
         captura(w, s("consulta_facturas"));
         tab->setCurrentIndex(int(Grilla::Consulta));
         captura(w, s("consulta_consultas"));

@@ -165,7 +165,7 @@ TEST_P(VentanasRecepcion, BusquedaPorModo)
     b.btnBusqueda_Click();
     QStandardItemModel *m = b.modelo();
     ASSERT_EQ(m->rowCount(), 2);
-    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cod. Remision"));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cod. Remisión"));
     EXPECT_EQ(m->item(0, 0)->text(), QStringLiteral("Primera: "));
     EXPECT_EQ(m->item(1, 0)->text(), QStringLiteral("Correccion: "));
     EXPECT_EQ(m->item(0, 2)->text(), QStringLiteral("01/03/2010"));
@@ -241,7 +241,7 @@ TEST_P(VentanasRecepcion, CertificadoDeCargue)
     remisionesDePrueba();
     FrmDevolucionRips w(db(), sesion, *reportes, *busqueda);
     w.show();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Certificacion Cargue de Archivos RIPS"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Certificación Cargue de Archivos RIPS"));
     EXPECT_FALSE(w.frmDatos->isEnabled());
     EXPECT_FALSE(w.btnReporte->isVisible());
 
@@ -354,7 +354,7 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
         EXPECT_EQ(textos(), QStringList{QStringLiteral("Seleccione el código o Nombre de la Entidad Prestadora")});
         w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
         w.BtnAceptar_Click();
-        EXPECT_EQ(textos(), QStringList{QStringLiteral("Seleccione el Tipo de Remision a Recepcionar")});
+        EXPECT_EQ(textos(), QStringList{QStringLiteral("Seleccione el Tipo de Remisión a Recepcionar")});
         w.optTipoRx_Click(0);
         EXPECT_TRUE(w.txtResponsable->isHidden());
         w.BtnAceptar_Click();

@@ -4,6 +4,7 @@
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
+#include "TextosCortados.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,25 @@ TEST_P(VentanaReportes, DosReportesConSusBotones)
     ventana.reset();
     EXPECT_FALSE(control->ocupada(1));
     EXPECT_FALSE(control->botonVisible(1));
+}
+
+// The public-health reports name their buttons ("Por Departamento"): each
+// button is as wide as its name, still from the right.
+TEST_P(VentanaReportes, BotonesConNombresLargosSeLeenEnteros)
+{
+    cargarListado(1, QStringLiteral("2103165"), QStringLiteral("RechazosAF.rpt"), QStringLiteral("Listado de Rechazos Servicios Facturados"));
+    cargarListado(2, QStringLiteral("2103160"), QStringLiteral("RechazosCtrl.rpt"), QStringLiteral("Listado de Rechazos Archivo de Control"));
+    ASSERT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+    control->setTextoBoton(0, QStringLiteral("Por Municipio"));
+    control->setTextoBoton(1, QStringLiteral("Por Departamento"));
+
+    auto ventana = std::make_unique<FrmControlReportes>(*control);
+    ventana->setWindowState(Qt::WindowNoState);
+    ventana->resize(1280, 800);
+    ventana->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prueba::TextosCortados(ventana.get()), "");
+    EXPECT_EQ(ventana->btnReporte1[1]->geometry().right() + 1, ventana->btnReporte1[0]->x());
 }
 
 // One report: no buttons, its title as caption; print and export go through

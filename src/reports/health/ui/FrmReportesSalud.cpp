@@ -144,13 +144,13 @@ void FrmReportesSalud::construir()
                        1360, 420);
     etiqueta(QStringLiteral("Relación de Diagnósticos a 21 Grupos"), m_frame4, 120, 1760, 3500);
     m_cmbDx21 = en(nombrar(new QComboBox(m_frame4), QStringLiteral("cmbDx21_0")), 120, 2000, 7980);
-    etiqueta(QStringLiteral("Relación de Diagnósticos a 296 Causas"), m_frame4, 120, 2400, 3500);
+    etiqueta(QStringLiteral("Relación de Diagnósticos a 298 Grupos"), m_frame4, 120, 2400, 3500);
     m_cmbDx296 = en(nombrar(new QComboBox(m_frame4), QStringLiteral("cmbDx296_0")), 120, 2640, 7980);
     etiqueta(QStringLiteral("Instituciones Prestadoras De Salud"), m_frame4, 120, 3040, 3500);
     m_cmbIPS = en(nombrar(new QComboBox(m_frame4), QStringLiteral("CmbIPS_0")), 120, 3280, 3900);
     etiqueta(QStringLiteral("Empresas Administradoras de Salud"), m_frame4, 4200, 3040, 3900);
     m_cmbEAS = en(nombrar(new QComboBox(m_frame4), QStringLiteral("CmbEAS_0")), 4200, 3280, 3900);
-    m_chkSelecionaEPS = en(nombrar(new QCheckBox(QStringLiteral("Incluír y/o Filtrar por EPS"), m_frame4),
+    m_chkSelecionaEPS = en(nombrar(new QCheckBox(QStringLiteral("Incluir y/o Filtrar por EPS"), m_frame4),
                                    QStringLiteral("chkSelecionaEPS")),
                            4200, 3660, 3900);
     for (QComboBox *c : {m_cmbTipoReporte, m_cmbRegional, m_cmbMun, m_cmbDx, m_cmbDx21, m_cmbDx296, m_cmbIPS, m_cmbEAS})
