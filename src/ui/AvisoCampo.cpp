@@ -42,7 +42,6 @@ void AvisarEnCampo(QWidget *campo, const QString &texto)
     aviso->adjustSize();
     aviso->move(campo->mapToGlobal(QPoint(0, campo->height())));
     aviso->show();
-    aviso->raise();
     aviso->findChild<QTimer *>()->start(kDuracionMs);
 }
 

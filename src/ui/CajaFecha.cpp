@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace norvane::ui {
 
@@ -45,22 +46,51 @@ QDateTime CajaFecha::dateTimeFromText(const QString &texto) const
     return QDateEdit::dateTimeFromText(texto);
 }
 
+void CajaFecha::mostrar(const QString &texto)
+{
+    // Unseen by QDateEdit, which would read the text section by section and
+    // mix in the parts of the date it holds.
+    const QSignalBlocker bloqueo(lineEdit());
+    lineEdit()->setText(texto);
+}
+
 bool CajaFecha::terminarEntrada()
 {
     m_escribiendo = false;
     const QString entrada = m_entrada;
     m_entrada.clear();
+    mostrar(textFromDateTime(dateTime()));
     const QDate f = admitida(entrada);
-    if (f.isValid()) {
+    if (f.isValid())
         setDate(f);
-        lineEdit()->setText(textFromDateTime(dateTime()));
-        return true;
+    {
+        // At the end of the last part, so that Tab leaves the box. QDateEdit
+        // reads its text again on the move: a month box would lose its day.
+        const QDate fecha = date();
+        const QSignalBlocker bloqueo(this);
+        setCurrentSectionIndex(sectionCount() - 1);
+        lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+        if (date() != fecha)
+            setDate(fecha);
     }
-    lineEdit()->setText(textFromDateTime(dateTime()));
-    if (entrada.trimmed().isEmpty())
+    if (f.isValid() || entrada.trimmed().isEmpty())
         return true;
     AvisarEnCampo(this, MotivoFechaRechazada(entrada, displayFormat(), minimumDate(), maximumDate()));
     return false;
+}
+
+bool CajaFecha::event(QEvent *evento)
+{
+    // Tab is seen before keyPressEvent (it would move to the next part or
+    // box): a refused typing keeps the operator in the box to read why.
+    if (evento->type() == QEvent::KeyPress && m_escribiendo) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if ((tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) && !terminarEntrada()) {
+            evento->accept();
+            return true;
+        }
+    }
+    return QDateEdit::event(evento);
 }
 
 void CajaFecha::keyPressEvent(QKeyEvent *evento)
@@ -101,7 +131,7 @@ void CajaFecha::keyPressEvent(QKeyEvent *evento)
             AvisarEnCampo(this, MotivoFechaRechazada(nueva, displayFormat(), minimumDate(), maximumDate()));
         } else {
             m_entrada = nueva;
-            e->setText(m_entrada);
+            mostrar(m_entrada);
             // Taken as soon as it is a whole date; a date out of range is
             // refused when the typing ends, in case it goes on.
             if (admitida(m_entrada).isValid())
@@ -114,7 +144,7 @@ void CajaFecha::keyPressEvent(QKeyEvent *evento)
         switch (evento->key()) {
         case Qt::Key_Backspace:
             m_entrada.chop(1);
-            e->setText(m_entrada);
+            mostrar(m_entrada);
             evento->accept();
             return;
         case Qt::Key_Escape:
@@ -123,8 +153,6 @@ void CajaFecha::keyPressEvent(QKeyEvent *evento)
             terminarEntrada();
             evento->accept();
             return;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
         case Qt::Key_Return:
         case Qt::Key_Enter:
             // Refused: the operator stays in the box to read why; the

@@ -23,12 +23,14 @@ public:
     void stepBy(int pasos) override;
 
 protected:
+    bool event(QEvent *evento) override;
     QDateTime dateTimeFromText(const QString &texto) const override;
     void keyPressEvent(QKeyEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
 
 private:
     QDate admitida(const QString &texto) const;
+    void mostrar(const QString &texto);
     // Ends the typing: true when it gave a date (or nothing was typed).
     bool terminarEntrada();
 

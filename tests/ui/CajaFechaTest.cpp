@@ -1,6 +1,8 @@
 #include "ui/AvisoCampo.h"
 #include "ui/CajaFecha.h"
 
+#include "TecladoFecha.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace norvane;
 using namespace norvane::ui;
 
 namespace {
@@ -61,22 +64,11 @@ struct Ventana
 
     QLineEdit *linea() const { return caja->findChild<QLineEdit *>(); }
 
-    // The point of the line between characters i - 1 and i: the middle of
-    // the stretch that a click puts at cursor position i.
     QPoint entre(int i) const
     {
-        QLineEdit *e = linea();
-        const int y = e->height() / 2;
-        int desde = -1, hasta = -1;
-        for (int x = 0; x < e->width(); ++x) {
-            if (e->cursorPositionAt(QPoint(x, y)) == i) {
-                if (desde < 0)
-                    desde = x;
-                hasta = x;
-            }
-        }
-        EXPECT_GE(desde, 0) << "posición " << i << " en «" << e->text().toStdString() << "»";
-        return QPoint((desde + hasta) / 2, y);
+        const QPoint p = prueba::EntreCaracteres(linea(), i);
+        EXPECT_GE(p.x(), 0) << "posición " << i << " en «" << linea()->text().toStdString() << "»";
+        return p;
     }
 
     // Starts from the date shown, the focus in the previous box.
@@ -224,8 +216,11 @@ TEST(CajaFecha, EntradaQueNoEsFechaDejaLaCajaYDicePorQue)
                 QTest::keyClicks(v.caja, QString::fromLatin1(c.texto));
                 QTest::keyClick(v.caja, fin);
                 const std::string donde = nombre(clase) + " «" + c.texto + "»";
-                EXPECT_EQ(v.caja->date(), kInicial) << donde;
+                // A month box's day is QDateEdit's: a click in the box may
+                // set it to the first; the month stays.
                 EXPECT_EQ(v.caja->text(), kInicial.toString(v.caja->displayFormat())) << donde;
+                if (v.caja->displayFormat().startsWith(u'd'))
+                    EXPECT_EQ(v.caja->date(), kInicial) << donde;
                 EXPECT_EQ(AvisoDeCampo(v.caja), QString::fromUtf8(c.motivo)) << donde;
                 EXPECT_TRUE(v.caja->hasFocus()) << donde;
                 EXPECT_EQ(v.aceptado, 0) << donde;
@@ -261,7 +256,7 @@ TEST(CajaFecha, FueraDelRango)
     hacer(m, Accion::ControlA);
     QTest::keyClicks(m.caja, QStringLiteral("022026"));
     QTest::keyClick(m.caja, Qt::Key_Tab);
-    EXPECT_EQ(m.caja->date(), kInicial);
+    EXPECT_EQ(m.caja->text(), QStringLiteral("12/2026"));
     EXPECT_EQ(AvisoDeCampo(m.caja), QStringLiteral("El mes 02/2026 es anterior a 03/2026, el primero que admite este campo."));
 }
 

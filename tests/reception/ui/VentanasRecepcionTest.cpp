@@ -10,6 +10,7 @@
 #include "ComunReporte.h"
 #include "DatosRecepcion.h"
 #include "MensajesDePrueba.h"
+#include "TecladoFecha.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +215,10 @@ TEST_P(VentanasRecepcion, ControlDeEntregas)
         EXPECT_TRUE(sesion.ModoConsulta);
         w.cmbIPS[0]->setCurrentIndex(3);
         EXPECT_EQ(w.cmbIPS[1]->currentText(), kA);
-        w.dtpFechaReporte[0]->setDate(QDate(2011, 5, 1));
+        prueba::DigitarFecha(w.dtpFechaReporte[0], QStringLiteral("052011"));
+        EXPECT_EQ(w.dtpFechaReporte[0]->date(), QDate(2011, 5, 1));
+        prueba::DigitarFecha(w.dtpFechaReporte[1], QStringLiteral("06/2011"), 1);
+        EXPECT_EQ(w.dtpFechaReporte[1]->date(), QDate(2011, 6, 1));
         if (modo == 998)
             captura(w, QStringLiteral("FrmMovimientoRips"));
         reportes->descargarVentana();
