@@ -2,6 +2,7 @@
 
 #include "ui/CajaFecha.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPalette>
@@ -23,7 +24,7 @@ void FijarFecha(QDateEdit *d, const QDate &f)
     d->setDate(f);
     d->setReadOnly(true);
     d->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    QPalette p = d->palette();
+    QPalette p = QApplication::palette(d);
     p.setColor(QPalette::Base, p.color(QPalette::Window));
     d->setPalette(p);
 }
@@ -32,7 +33,7 @@ void AbrirFecha(QDateEdit *d, const QDate &minima, const QDate &maxima, const QD
 {
     d->setReadOnly(false);
     d->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    d->setPalette(QPalette());
+    d->setPalette(QApplication::palette(d));
     d->setDateRange(minima, maxima);
     d->setDate(f);
 }

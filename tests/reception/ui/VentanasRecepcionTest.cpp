@@ -262,7 +262,7 @@ TEST_P(VentanasRecepcion, CertificadoDeCargue)
     w.cmbIPS[0]->setCurrentIndex(hospital);
     w.BtnAceptar_Click();
     ASSERT_EQ(mensajes.llamadas().size(), 1);
-    EXPECT_EQ(mensajes.llamadas()[0].icono, Icono::Informacion);
+    EXPECT_EQ(mensajes.llamadas()[0].icono, InterfazMensajes::Icono::Informacion);
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Consulta Correcta")});
     EXPECT_FALSE(w.cmbIPS[0]->isEnabled());
     EXPECT_TRUE(w.frmDatos->isEnabled());
@@ -397,7 +397,8 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
         for (QDateEdit *d : {w.dtpFechaRemision, w.dtpFechaReporte, w.dtpFechaRecep}) {
             EXPECT_TRUE(d->isReadOnly()) << d->objectName().toStdString();
             EXPECT_EQ(d->buttonSymbols(), QAbstractSpinBox::NoButtons) << d->objectName().toStdString();
-            EXPECT_EQ(d->palette().color(QPalette::Base), d->palette().color(QPalette::Window))
+            EXPECT_EQ(d->palette().color(QPalette::Active, QPalette::Base),
+                      d->palette().color(QPalette::Active, QPalette::Window))
                 << d->objectName().toStdString();
         }
         EXPECT_FALSE(w.txtVolumen->text().isEmpty());
@@ -438,7 +439,8 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
         EXPECT_TRUE(w.Frame1->isEnabled());
         EXPECT_FALSE(w.dtpFechaRemision->isReadOnly());
         EXPECT_EQ(w.dtpFechaRemision->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
-        EXPECT_NE(w.dtpFechaRemision->palette().color(QPalette::Base), w.dtpFechaRemision->palette().color(QPalette::Window));
+        EXPECT_NE(w.dtpFechaRemision->palette().color(QPalette::Active, QPalette::Base),
+                  w.dtpFechaRemision->palette().color(QPalette::Active, QPalette::Window));
         EXPECT_TRUE(w.cmbIPS[0]->isEnabled() || w.cmbRemision[1]->isEnabled());
         for (int i = 0; i < 3 && w.isVisible(); ++i)
             w.BtnCancelar_Click();
