@@ -135,6 +135,14 @@ void hacer(Ventana &v, Accion a)
     }
 }
 
+// Gets to the text, types it, and ends with Tab or Enter.
+void escribir(Ventana &v, Accion a, const QString &texto, Qt::Key fin = Qt::Key_Tab)
+{
+    hacer(v, a);
+    QTest::keyClicks(v.caja, texto);
+    QTest::keyClick(v.caja, fin);
+}
+
 const Accion kAcciones[] = {Accion::TabulacionHastaLaCaja, Accion::ControlA,           Accion::ClicEntreUnoYCinco,
                             Accion::DobleClicEnElMes,      Accion::InicioYMayusculasFin, Accion::ArrastreSobreElDia,
                             Accion::ClicYFin};
@@ -169,9 +177,7 @@ TEST(CajaFecha, TomaLaFechaDigitadaComoSeaQueSeElijaElTexto)
             for (Accion a : kAcciones) {
                 for (QDate desde : {kInicial, QDate(2021, 10, 1)}) {
                     v.reiniciar(desde);
-                    hacer(v, a);
-                    QTest::keyClicks(v.caja, QString::fromLatin1(c.texto));
-                    QTest::keyClick(v.caja, Qt::Key_Tab);
+                    escribir(v, a, QString::fromLatin1(c.texto));
                     EXPECT_EQ(v.caja->date(), c.esperada)
                         << nombre(clase) << ", " << texto(a) << ", desde " << desde.toString().toStdString() << ": «"
                         << c.texto << "» dejó " << v.caja->text().toStdString();
@@ -212,9 +218,7 @@ TEST(CajaFecha, EntradaQueNoEsFechaDejaLaCajaYDicePorQue)
                 continue;
             for (Qt::Key fin : {Qt::Key_Tab, Qt::Key_Return}) {
                 v.reiniciar();
-                hacer(v, Accion::ControlA);
-                QTest::keyClicks(v.caja, QString::fromLatin1(c.texto));
-                QTest::keyClick(v.caja, fin);
+                escribir(v, Accion::ControlA, QString::fromLatin1(c.texto), fin);
                 const std::string donde = nombre(clase) + " «" + c.texto + "»";
                 // A month box's day is QDateEdit's: a click in the box may
                 // set it to the first; the month stays.
@@ -238,9 +242,7 @@ TEST(CajaFecha, FueraDelRango)
     Ventana d(kClases[1]);
     d.caja->setDateRange(QDate(2026, 12, 10), QDate(2026, 12, 20));
     d.reiniciar();
-    hacer(d, Accion::ClicEntreUnoYCinco);
-    QTest::keyClicks(d.caja, QStringLiteral("21/12/2026"));
-    QTest::keyClick(d.caja, Qt::Key_Tab);
+    escribir(d, Accion::ClicEntreUnoYCinco, QStringLiteral("21/12/2026"));
     EXPECT_EQ(d.caja->date(), kInicial);
     EXPECT_EQ(AvisoDeCampo(d.caja),
               QStringLiteral("La fecha 21/12/2026 es posterior a 20/12/2026, la última que admite este campo."));
@@ -248,14 +250,10 @@ TEST(CajaFecha, FueraDelRango)
     Ventana m(kClases[2]);
     m.caja->setDateRange(QDate(2026, 3, 15), QDate(2026, 12, 20));
     m.reiniciar();
-    hacer(m, Accion::ControlA);
-    QTest::keyClicks(m.caja, QStringLiteral("03/2026"));
-    QTest::keyClick(m.caja, Qt::Key_Tab);
+    escribir(m, Accion::ControlA, QStringLiteral("03/2026"));
     EXPECT_EQ(m.caja->date(), QDate(2026, 3, 15));
     m.reiniciar();
-    hacer(m, Accion::ControlA);
-    QTest::keyClicks(m.caja, QStringLiteral("022026"));
-    QTest::keyClick(m.caja, Qt::Key_Tab);
+    escribir(m, Accion::ControlA, QStringLiteral("022026"));
     EXPECT_EQ(m.caja->text(), QStringLiteral("12/2026"));
     EXPECT_EQ(AvisoDeCampo(m.caja), QStringLiteral("El mes 02/2026 es anterior a 03/2026, el primero que admite este campo."));
 }
@@ -266,9 +264,7 @@ TEST(CajaFecha, SoloLecturaNoCambia)
     Ventana v(kClases[0]);
     v.caja->setReadOnly(true);
     v.reiniciar();
-    hacer(v, Accion::ControlA);
-    QTest::keyClicks(v.caja, QStringLiteral("01102021"));
-    QTest::keyClick(v.caja, Qt::Key_Tab);
+    escribir(v, Accion::ControlA, QStringLiteral("01102021"));
     EXPECT_EQ(v.caja->date(), kInicial);
 }
 
