@@ -42,7 +42,80 @@ const QRegularExpression &soloDigitos()
     return r;
 }
 
+const QRegularExpression &separador()
+{
+    static const QRegularExpression r(QStringLiteral("\\s*[/.\\-]\\s*"));
+    return r;
+}
+
+bool conDia(const QString &formato)
+{
+    return formato.contains(u'd');
+}
+
+// The form the box asks for: "dd/mm/aaaa", "mm/aaaa".
+QString patron(const QString &formato)
+{
+    QString p = formato.toLower();
+    p.replace(u'y', u'a');
+    return p;
+}
+
+// All the parts are there (a year of four digits), whatever their values.
+bool completa(const QString &texto, const QString &formato)
+{
+    const QList<Seccion> s = secciones(formato);
+    const QString t = texto.trimmed();
+    if (soloDigitos().match(t).hasMatch())
+        return t.size() == anchoTotal(s);
+    const QStringList partes = t.split(separador());
+    if (partes.size() != s.size())
+        return false;
+    for (int i = 0; i < s.size(); ++i) {
+        if (partes.at(i).isEmpty() || (s.at(i).letra == u'y' && partes.at(i).size() != 4))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QDate FechaAdmitida(const QString &texto, const QString &formato, QDate minima, QDate maxima)
+{
+    QDate f = LeerFechaDigitada(texto, formato);
+    if (!f.isValid())
+        return {};
+    if (!conDia(formato) && f < minima && f.year() == minima.year() && f.month() == minima.month())
+        f = minima;
+    if ((minima.isValid() && f < minima) || (maxima.isValid() && f > maxima))
+        return {};
+    return f;
+}
+
+QString MotivoFechaRechazada(const QString &texto, const QString &formato, QDate minima, QDate maxima)
+{
+    if (FechaAdmitida(texto, formato, minima, maxima).isValid())
+        return {};
+    const bool dia = conDia(formato);
+    const QString t = texto.trimmed();
+    const QDate f = LeerFechaDigitada(t, formato);
+    if (!f.isValid()) {
+        if (completa(t, formato))
+            return dia ? QStringLiteral("«%1» no es una fecha: revise el día y el mes.").arg(t)
+                       : QStringLiteral("«%1» no es un mes: revise el número del mes.").arg(t);
+        return (dia ? QStringLiteral("«%1» no es una fecha completa: escríbala como %2, con o sin las barras.")
+                    : QStringLiteral("«%1» no es un mes completo: escríbalo como %2, con o sin la barra."))
+            .arg(t, patron(formato));
+    }
+    const QString escrita = f.toString(formato);
+    if (minima.isValid() && f < minima)
+        return (dia ? QStringLiteral("La fecha %1 es anterior a %2, la primera que admite este campo.")
+                    : QStringLiteral("El mes %1 es anterior a %2, el primero que admite este campo."))
+            .arg(escrita, minima.toString(formato));
+    return (dia ? QStringLiteral("La fecha %1 es posterior a %2, la última que admite este campo.")
+                : QStringLiteral("El mes %1 es posterior a %2, el último que admite este campo."))
+        .arg(escrita, maxima.toString(formato));
+}
 
 bool InicioFechaDigitada(const QString &texto, const QString &formato)
 {

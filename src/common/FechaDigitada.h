@@ -16,4 +16,12 @@ QDate LeerFechaDigitada(const QString &texto, const QString &formato);
 // "0110").
 bool InicioFechaDigitada(const QString &texto, const QString &formato);
 
+// The date such a text gives when a box bounded by minima and maxima takes
+// it; invalid otherwise. A month box takes the month of minima (as minima).
+QDate FechaAdmitida(const QString &texto, const QString &formato, QDate minima, QDate maxima);
+
+// Why the box does not take the text, in words for the operator; empty when
+// it does.
+QString MotivoFechaRechazada(const QString &texto, const QString &formato, QDate minima, QDate maxima);
+
 } // namespace norvane

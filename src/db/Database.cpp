@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/OdbcPlatform.h"
 #include "db/SqlQuery.h"
+#include "db/TextoConexion.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -37,29 +38,6 @@ QString nuevoNombreConexion()
 {
     static QAtomicInt contador;
     return QStringLiteral("norvane-%1").arg(contador.fetchAndAddRelaxed(1) + 1);
-}
-
-// Driver texts differ per engine and driver; these are the two failures the
-// operator is told apart from "not configured".
-FallaConexion clasificar(const QString &texto)
-{
-    const QString t = texto.toLower();
-    static const char *sinRespuesta[] = {"connection refused", "could not connect", "timeout expired",
-                                         "could not translate host name", "no route to host",
-                                         "network is unreachable", "server closed the connection",
-                                         "connection timed out", "communication link failure"};
-    for (const char *p : sinRespuesta) {
-        if (t.contains(QLatin1String(p)))
-            return FallaConexion::SinRespuesta;
-    }
-    static const char *login[] = {"password authentication failed", "authentication failed",
-                                  "login failed", "no password supplied", "invalid authorization",
-                                  "invalid username/password"};
-    for (const char *p : login) {
-        if (t.contains(QLatin1String(p)))
-            return FallaConexion::LoginRechazado;
-    }
-    return FallaConexion::NoConfigurada;
 }
 
 Producto productoDesdeNombre(const QString &dbms)
@@ -161,7 +139,7 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
             return fallar(FallaConexion::NoConfigurada, QStringLiteral("Falta el controlador de base de datos de Qt"));
         if (!db.open()) {
             const QString texto = db.lastError().text();
-            return fallar(p.motor == Motor::SQLite ? FallaConexion::NoConfigurada : clasificar(texto), texto);
+            return fallar(p.motor == Motor::SQLite ? FallaConexion::NoConfigurada : ClasificarFalla(texto), texto);
         }
         if (p.motor == Motor::ODBC)
             producto = productoDesdeNombre(nombreDbmsOdbc(db));

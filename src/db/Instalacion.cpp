@@ -2,6 +2,7 @@
 
 #include "common/SystemPaths.h"
 #include "db/Migraciones.h"
+#include "db/TextoConexion.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +104,8 @@ BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo,
     auto ap = Database::abrir(p);
     if (!ap.db) {
         b.falla = ap.falla;
-        b.mensaje = mensajeFalla(ap.falla);
+        b.conexion = DatosDeConexion(p, ap.detalle);
+        b.mensaje = mensajeFalla(ap.falla) + QStringLiteral("\n\n") + b.conexion;
         b.detalle = ap.detalle;
         return b;
     }

@@ -38,13 +38,15 @@ QStringList AjustarPermisos(const QString &rutaIni, const Configuracion &cfg);
 struct BaseAbierta
 {
     std::unique_ptr<Database> db;
-    // Connection failure (then `mensaje` is mensajeFalla(falla)): the caller
+    // Connection failure (then `mensaje` is mensajeFalla(falla) and the
+    // database it tried, with the driver's cause): the caller
     // shows it and, for NoConfigurada, the database set-up form.
     FallaConexion falla = FallaConexion::Ninguna;
     // A schema upgrade failed: the start must stop; the database stays as
     // the failed step found it.
     bool fallaEsquema = false;
     QString mensaje;       // Spanish text for the operator when db is null
+    QString conexion;      // connection failure: DatosDeConexion, the tail of mensaje
     QString detalle;       // driver text, for the log
     QStringList aplicadas; // migrations applied by this start
 };

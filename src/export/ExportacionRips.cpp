@@ -299,10 +299,17 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
         if (p.seleccion.test(kItemUS)) {
             DirectorioExportacion() = SeleccionaArchivo(QStringLiteral("Usuarios de los Servicios de la Salud"),
                                                         QStringLiteral("US"), m_sufijo, p.carpetaPrograma);
-            if (!DirectorioExportacion().isEmpty()) {
-                r.escritores[kItemUS] = escribir(motor, kItemUS, p);
-                r.RegistrosUS = r.escritores[kItemUS].exportados;
+            if (DirectorioExportacion().isEmpty()) {
+                // The save dialog was closed: no users were looked at, and
+                // nothing is written.
+                m_monitor.lineaProceso(QString());
+                m_monitor.lineaProceso(QString());
+                m_monitor.lineaProceso(QStringLiteral("Exportación cancelada; no se escribió ningún archivo"));
+                m_monitor.mostrarContadores(false);
+                return r;
             }
+            r.escritores[kItemUS] = escribir(motor, kItemUS, p);
+            r.RegistrosUS = r.escritores[kItemUS].exportados;
         }
         if (r.RegistrosUS != 0) {
             for (ItemArchivo item : OrdenEjecucion()) {

@@ -1,11 +1,13 @@
 #include "ui/CajaFecha.h"
 
 #include "common/FechaDigitada.h"
+#include "ui/AvisoCampo.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace norvane::ui {
 
@@ -13,23 +15,27 @@ CajaFecha::CajaFecha(QWidget *padre) : QDateEdit(padre) {}
 
 CajaFecha::CajaFecha(QDate fecha, QWidget *padre) : QDateEdit(fecha, padre) {}
 
+QDate CajaFecha::admitida(const QString &texto) const
+{
+    return FechaAdmitida(texto, displayFormat(), minimumDate(), maximumDate());
+}
+
 QValidator::State CajaFecha::validate(QString &texto, int &posicion) const
 {
-    // Typed over the whole text: read as typed, never fixed up section by
-    // section (that would mix in the parts of the previous date).
-    if (!m_libre) {
-        const QValidator::State estado = QDateEdit::validate(texto, posicion);
-        if (estado != QValidator::Invalid)
-            return estado;
-    }
-    // Pasted, dropped or typed in another form than the display's.
-    const QDate f = LeerFechaDigitada(texto, displayFormat());
-    if (f.isValid() && f >= minimumDate() && f <= maximumDate()) {
+    // The typing shows what was typed; the box reads it when it ends.
+    if (m_escribiendo)
+        return QValidator::Intermediate;
+    const QValidator::State estado = QDateEdit::validate(texto, posicion);
+    if (estado != QValidator::Invalid)
+        return estado;
+    // Pasted or dropped in another form than the display's.
+    const QDate f = admitida(texto);
+    if (f.isValid()) {
         texto = textFromDateTime(f.startOfDay());
         posicion = int(texto.size());
         return QValidator::Acceptable;
     }
-    return m_libre && InicioFechaDigitada(texto, displayFormat()) ? QValidator::Intermediate : QValidator::Invalid;
+    return QValidator::Invalid;
 }
 
 QDateTime CajaFecha::dateTimeFromText(const QString &texto) const
@@ -40,56 +46,142 @@ QDateTime CajaFecha::dateTimeFromText(const QString &texto) const
     return QDateEdit::dateTimeFromText(texto);
 }
 
+void CajaFecha::mostrar(const QString &texto)
+{
+    // Unseen by QDateEdit, which would read the text section by section and
+    // mix in the parts of the date it holds.
+    const QSignalBlocker bloqueo(lineEdit());
+    lineEdit()->setText(texto);
+}
+
+bool CajaFecha::terminarEntrada()
+{
+    m_escribiendo = false;
+    const QString entrada = m_entrada;
+    m_entrada.clear();
+    mostrar(textFromDateTime(dateTime()));
+    const QDate f = admitida(entrada);
+    if (f.isValid())
+        setDate(f);
+    {
+        // At the end of the last part, so that Tab leaves the box. QDateEdit
+        // reads its text again on the move: a month box would lose its day.
+        const QDate fecha = date();
+        const QSignalBlocker bloqueo(this);
+        setCurrentSectionIndex(sectionCount() - 1);
+        lineEdit()->setCursorPosition(int(lineEdit()->text().size()));
+        if (date() != fecha)
+            setDate(fecha);
+    }
+    if (f.isValid() || entrada.trimmed().isEmpty())
+        return true;
+    AvisarEnCampo(this, MotivoFechaRechazada(entrada, displayFormat(), minimumDate(), maximumDate()));
+    return false;
+}
+
+bool CajaFecha::event(QEvent *evento)
+{
+    // Tab is seen before keyPressEvent (it would move to the next part or
+    // box): a refused typing keeps the operator in the box to read why.
+    if (evento->type() == QEvent::KeyPress && m_escribiendo) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if ((tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) && !terminarEntrada()) {
+            evento->accept();
+            return true;
+        }
+    }
+    return QDateEdit::event(evento);
+}
+
 void CajaFecha::keyPressEvent(QKeyEvent *evento)
 {
     QLineEdit *e = lineEdit();
     const QString t = evento->text();
-    const bool escritura = t.size() == 1 && (t.at(0).isDigit() || QStringLiteral("/-.").contains(t.at(0)))
-                           && !(evento->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const bool caracter = t.size() == 1 && (t.at(0).isDigit() || QStringLiteral("/-.").contains(t.at(0)))
+                          && !(evento->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (isReadOnly()) {
+        QDateEdit::keyPressEvent(evento);
+        return;
+    }
     if (evento->matches(QKeySequence::Paste)) {
-        const QDate f = LeerFechaDigitada(QApplication::clipboard()->text(), displayFormat());
-        if (f.isValid() && f >= minimumDate() && f <= maximumDate()) {
-            m_libre = false;
+        if (m_escribiendo)
+            terminarEntrada();
+        const QString pegado = QApplication::clipboard()->text();
+        const QDate f = admitida(pegado);
+        if (f.isValid()) {
+            QuitarAvisoDeCampo(this);
             setDate(f);
             e->selectAll();
-            evento->accept();
-            return;
+        } else if (!pegado.trimmed().isEmpty()) {
+            AvisarEnCampo(this, MotivoFechaRechazada(pegado, displayFormat(), minimumDate(), maximumDate()));
         }
-    } else if (escritura && (m_libre || (!e->text().isEmpty() && e->selectedText() == e->text()))) {
-        m_libre = true;
-        e->insert(t);
-        if (LeerFechaDigitada(e->text(), displayFormat()).isValid() || e->text() == textFromDateTime(dateTime()))
-            m_libre = false;
         evento->accept();
         return;
-    } else if (m_libre && evento->key() == Qt::Key_Backspace) {
-        e->backspace();
-        evento->accept();
-        return;
-    } else if (t == QStringLiteral("/")) {
-        // After two digits the box has already moved to the next section:
-        // the slash typed then must not skip that section too.
-        const int cursor = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
-        if (cursor == 0 || !e->text().at(cursor - 1).isDigit()) {
-            evento->accept();
-            return;
-        }
     }
-    if (m_libre) {
-        // Any other key ends the typing; what is not a date is dropped.
-        m_libre = false;
-        e->setText(textFromDateTime(dateTime()));
+    if (caracter) {
+        // Whatever was selected and wherever the cursor stood, a typed
+        // character begins a new entry: the text shows what is typed.
+        if (!m_escribiendo) {
+            m_escribiendo = true;
+            m_entrada.clear();
+            QuitarAvisoDeCampo(this);
+        }
+        const QString nueva = m_entrada + t;
+        if (!InicioFechaDigitada(nueva, displayFormat())) {
+            AvisarEnCampo(this, MotivoFechaRechazada(nueva, displayFormat(), minimumDate(), maximumDate()));
+        } else {
+            m_entrada = nueva;
+            mostrar(m_entrada);
+            // Taken as soon as it is a whole date; a date out of range is
+            // refused when the typing ends, in case it goes on.
+            if (admitida(m_entrada).isValid())
+                terminarEntrada();
+        }
+        evento->accept();
+        return;
+    }
+    if (m_escribiendo) {
+        switch (evento->key()) {
+        case Qt::Key_Backspace:
+            m_entrada.chop(1);
+            mostrar(m_entrada);
+            evento->accept();
+            return;
+        case Qt::Key_Escape:
+            // Drops the typing, not the window.
+            m_entrada.clear();
+            terminarEntrada();
+            evento->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Refused: the operator stays in the box to read why; the
+            // window's default button is not pressed for an old date.
+            if (!terminarEntrada()) {
+                evento->accept();
+                return;
+            }
+            break;
+        default:
+            terminarEntrada();
+            break;
+        }
     }
     QDateEdit::keyPressEvent(evento);
 }
 
+void CajaFecha::stepBy(int pasos)
+{
+    // An arrow or the wheel in the middle of the typing ends it first.
+    if (m_escribiendo)
+        terminarEntrada();
+    QDateEdit::stepBy(pasos);
+}
+
 void CajaFecha::focusOutEvent(QFocusEvent *evento)
 {
-    // A text left unfinished goes back to the date the box holds.
-    if (m_libre) {
-        m_libre = false;
-        lineEdit()->setText(textFromDateTime(dateTime()));
-    }
+    if (m_escribiendo)
+        terminarEntrada();
     QDateEdit::focusOutEvent(evento);
 }
 

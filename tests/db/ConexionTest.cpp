@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
+#include "db/TextoConexion.h"
 
 #include "BaseDePrueba.h"
 
@@ -47,6 +48,29 @@ TEST(Conexion, PuertoCerradoEsServidorSinRespuesta)
     EXPECT_FALSE(ap.db);
     EXPECT_EQ(ap.falla, FallaConexion::SinRespuesta);
     EXPECT_EQ(mensajeFalla(ap.falla), QStringLiteral("No se ha obtenido respuesta del servidor de base de datos"));
+}
+
+// The drivers' texts, in English and in Spanish (the client library and the
+// system speak the workstation's language).
+TEST(Conexion, ClasificaLosTextosDelControlador)
+{
+    const std::pair<const char *, FallaConexion> casos[] = {
+        {"could not translate host name \"servidor-salud\" to address: Name or service not known",
+         FallaConexion::SinRespuesta},
+        {"no se pudo traducir el nombre «servidor-salud» a una dirección: Nombre o servicio desconocido",
+         FallaConexion::SinRespuesta},
+        {"connection to server at \"127.0.0.1\", port 1 failed: Connection refused", FallaConexion::SinRespuesta},
+        {"falló la conexión al servidor en «127.0.0.1», puerto 1: Conexión rehusada", FallaConexion::SinRespuesta},
+        {"tiempo de espera agotado", FallaConexion::SinRespuesta},
+        {"connection to server at \"db\", port 5432 failed: FATAL: password authentication failed for user \"x\"",
+         FallaConexion::LoginRechazado},
+        {"falló la conexión al servidor en «db», puerto 5432: FATAL: la autentificación password falló para el usuario «x»",
+         FallaConexion::LoginRechazado},
+        {"FATAL: database \"norvane\" does not exist", FallaConexion::NoConfigurada},
+        {"FATAL: no existe la base de datos «norvane»", FallaConexion::NoConfigurada},
+    };
+    for (const auto &[texto, falla] : casos)
+        EXPECT_EQ(ClasificarFalla(QString::fromUtf8(texto)), falla) << texto;
 }
 
 TEST(Conexion, OrigenOdbcDesconocidoNoEstaConfigurado)

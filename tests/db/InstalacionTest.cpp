@@ -82,8 +82,31 @@ TEST(Instalacion, AbrirDaElMensajeDeCadaFalla)
     BaseAbierta sinBase = AbrirYActualizar(cfg);
     EXPECT_FALSE(sinBase.db);
     EXPECT_EQ(sinBase.falla, FallaConexion::NoConfigurada);
-    EXPECT_EQ(sinBase.mensaje, QStringLiteral("La base de datos no se encuentra configurada correctamente."));
+    const QString archivo = QDir::toNativeSeparators(cfg.rutaArchivoBD());
+    EXPECT_EQ(sinBase.mensaje, QStringLiteral("La base de datos no se encuentra configurada correctamente.\n\n"
+                                              "Archivo de base de datos: ") +
+                                   archivo + QStringLiteral(".\nCausa: No existe el archivo de base de datos ") + archivo);
     EXPECT_FALSE(QFile::exists(cfg.rutaArchivoBD()));
+
+    // A server that does not answer: the message names server, port and
+    // database, and the driver's cause.
+    {
+        Configuracion pg = cfg;
+        pg.motor = Motor::PostgreSQL;
+        pg.servidor = QStringLiteral("127.0.0.1");
+        pg.puerto = 1;
+        pg.NombreDSN = QStringLiteral("norvane");
+        pg.UsuarioBD = QStringLiteral("norvane");
+        const BaseAbierta sinServidor = AbrirYActualizar(pg);
+        EXPECT_FALSE(sinServidor.db);
+        EXPECT_EQ(sinServidor.falla, FallaConexion::SinRespuesta);
+        EXPECT_TRUE(sinServidor.mensaje.startsWith(
+            QStringLiteral("No se ha obtenido respuesta del servidor de base de datos\n\n"
+                           "Servidor: 127.0.0.1, puerto: 1, base de datos: norvane.\nCausa: ")))
+            << sinServidor.mensaje.toStdString();
+        EXPECT_TRUE(sinServidor.mensaje.endsWith(sinServidor.detalle.simplified())) << sinServidor.mensaje.toStdString();
+        EXPECT_FALSE(sinServidor.detalle.trimmed().isEmpty());
+    }
 
     // A database whose tables clash with the schema: the upgrade stops with
     // a message naming its step.

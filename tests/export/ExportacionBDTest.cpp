@@ -517,16 +517,22 @@ TEST_P(Exportacion, NombrePropuestoYNombreSinExtension)
     EXPECT_EQ(lineas("US0309.txt").size(), 1);
 }
 
-// A cancelled save dialog writes nothing and says there is nothing to export.
+// A cancelled save dialog writes nothing and says so, and only that: the
+// users on screen are not "no records", nor is the run a finished one.
 TEST_P(Exportacion, GuardadoCanceladoNoEscribe)
 {
     respuestas = {ruta(QStringLiteral("U.txt"))}; // refused, then cancelled
     const ResultadoExportacion r = correr(OrigenExportacion::Generales, items({kItemCT, kItemUS, kItemAC}));
     EXPECT_EQ(r.RegistrosUS, 0);
+    EXPECT_TRUE(r.error.isEmpty());
     EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
-    ASSERT_EQ(mensajes.llamadas().size(), 2);
-    EXPECT_EQ(mensajes.llamadas()[1].texto,
-              QStringLiteral("No Existen Registros para Exportar al Archivo de Consolidado con los criterios especificados"));
+    ASSERT_EQ(mensajes.llamadas().size(), 1); // the refused name
+    EXPECT_TRUE(mensajes.llamadas()[0].texto.startsWith(QStringLiteral("La longitud del archivo")));
+    const QString proceso = monitor.textoProceso();
+    EXPECT_TRUE(proceso.endsWith(QStringLiteral("\n\n\nExportación cancelada; no se escribió ningún archivo")))
+        << proceso.toStdString();
+    EXPECT_FALSE(proceso.contains(QStringLiteral("Finalizada"))) << proceso.toStdString();
+    EXPECT_FALSE(monitor.contadoresVisibles());
 }
 
 // A file of the set's name left by an earlier run is not listed in the

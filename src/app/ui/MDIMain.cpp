@@ -308,7 +308,7 @@ bool MDIMain::conectar()
         // The settings' own login refused is a configuration to correct.
         const FallaConexion falla =
             b.falla == FallaConexion::LoginRechazado ? FallaConexion::NoConfigurada : b.falla;
-        avisar(Mensaje{Icono::Critico, kTituloMensajes, mensajeFalla(falla)});
+        avisar(Mensaje{Icono::Critico, kTituloMensajes, mensajeFalla(falla) + QStringLiteral("\n\n") + b.conexion});
         // A server that does not answer may have moved: the form lets the
         // operator point elsewhere instead of editing the settings file.
         frmBD f(m_sesion.config, m_opciones.rutaIni, this);

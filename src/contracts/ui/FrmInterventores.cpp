@@ -5,6 +5,7 @@
 #include "common/Twips.h"
 #include "common/Utilidades.h"
 #include "db/DbError.h"
+#include "ui/AvisoCampo.h"
 #include "ui/Formularios.h"
 #include "ui/Logo.h"
 #include "ui/Mensaje.h"
@@ -54,6 +55,11 @@ FrmInterventores::FrmInterventores(const Database &db, Sesion &sesion, int nivel
     CmbCodigo->setInsertPolicy(QComboBox::NoInsert);
     CmbCodigo->setCompleter(nullptr);
     CmbCodigo->lineEdit()->setValidator(new ValidadorDigitos(0, CmbCodigo));
+    // The code is a whole number in the table: a letter is refused aloud,
+    // not dropped (typed "AUD01" would become auditor 1).
+    connect(CmbCodigo->lineEdit(), &QLineEdit::inputRejected, this, [this] {
+        AvisarEnCampo(CmbCodigo, QStringLiteral("El código del auditor es un número: escriba sólo dígitos."));
+    });
     CmbCodigo->setMinimumWidth(Pixeles(2200));
 
     frmDatos = new QFrame(this);

@@ -2,8 +2,10 @@
 
 #include "ui/CajaFecha.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRegularExpressionValidator>
 
 namespace norvane::ui {
@@ -14,6 +16,26 @@ QDateEdit *CampoFecha(QWidget *padre, const char *nombre, const QString &formato
     d->setObjectName(QLatin1String(nombre));
     d->setDisplayFormat(formato);
     return d;
+}
+
+void FijarFecha(QDateEdit *d, const QDate &f)
+{
+    d->setDateRange(f, f);
+    d->setDate(f);
+    d->setReadOnly(true);
+    d->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    QPalette p = QApplication::palette(d);
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    d->setPalette(p);
+}
+
+void AbrirFecha(QDateEdit *d, const QDate &minima, const QDate &maxima, const QDate &f)
+{
+    d->setReadOnly(false);
+    d->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    d->setPalette(QApplication::palette(d));
+    d->setDateRange(minima, maxima);
+    d->setDate(f);
 }
 
 void EnMayusculas(QLineEdit *campo, std::function<void()> alEscribir)

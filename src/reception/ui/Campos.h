@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QDate;
 class QDateEdit;
 class QLineEdit;
 class QWidget;
@@ -11,6 +12,13 @@ namespace norvane::ui {
 
 // A date picker of the reception windows, named for its control.
 QDateEdit *CampoFecha(QWidget *padre, const char *nombre, const QString &formato = QStringLiteral("dd/MM/yyyy"));
+
+// A date the window fixes (from the control file, the stored remission, the
+// day): greyed and read-only, without arrows, so that it does not look open
+// to typing.
+void FijarFecha(QDateEdit *d, const QDate &f);
+// The date box open to the operator again, between minima and maxima.
+void AbrirFecha(QDateEdit *d, const QDate &minima, const QDate &maxima, const QDate &f);
 
 // What the operator types comes out in upper case; alEscribir runs after.
 void EnMayusculas(QLineEdit *campo, std::function<void()> alEscribir = {});

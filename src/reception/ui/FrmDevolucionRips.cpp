@@ -231,7 +231,7 @@ void FrmDevolucionRips::Consulta()
     txtCodRemision->setEnabled(true);
     btnBuscar->setEnabled(true);
     m_sesion.ModoConsulta = true;
-    advertir(QStringLiteral("Consulta Correcta"));
+    Mostrar({Icono::Informacion, kTituloAplicacion, QStringLiteral("Consulta Correcta")});
 }
 
 void FrmDevolucionRips::ConsultaRemision()

@@ -47,12 +47,6 @@ void advertir(const QString &texto, const QString &titulo = kTituloAplicacion)
     Mostrar({Icono::Advertencia, titulo, texto});
 }
 
-void fijarFecha(QDateEdit *d, const QDate &f)
-{
-    d->setDateRange(f, f);
-    d->setDate(f);
-}
-
 } // namespace
 
 FrmRecepcionRips::FrmRecepcionRips(const Database &db, Sesion &sesion, reporte::ControlReportes &reportes,
@@ -326,13 +320,11 @@ void FrmRecepcionRips::IniciaCampos()
     m_reabrir.clear();
     m_rutaControl.clear();
     const QDate hoy = m_sesion.FechaSistema.date();
-    dtpFechaRemision->setDateRange(QDate(1900, 1, 1), hoy);
-    dtpFechaRemision->setDate(hoy);
-    fijarFecha(dtpFechaRecep, hoy);
+    AbrirFecha(dtpFechaRemision, QDate(1900, 1, 1), hoy, hoy);
+    FijarFecha(dtpFechaRecep, hoy);
     txtVolumen->clear();
     txtVolumen->setToolTip(kAyudaVolumen);
-    dtpFechaReporte->setDateRange(QDate(1900, 1, 1), hoy);
-    dtpFechaReporte->setDate(hoy);
+    AbrirFecha(dtpFechaReporte, QDate(1900, 1, 1), hoy, hoy);
     cmbMedio->setCurrentIndex(0);
     txtResponsable->clear();
     txtTelefono->clear();
@@ -431,9 +423,9 @@ void FrmRecepcionRips::ConsultaRemision()
             const std::optional<DetalleRemision> r =
                 ConsultaDetalleRemision(m_db, CodigoSedePrincipal(m_db, codigo()), cmbCodRemision[1]->currentText(), false);
             if (r) {
-                fijarFecha(dtpFechaRecep, r->fechaRecepcion);
-                fijarFecha(dtpFechaRemision, r->fechaRemision);
-                fijarFecha(dtpFechaReporte, r->fechaReporte);
+                FijarFecha(dtpFechaRecep, r->fechaRecepcion);
+                FijarFecha(dtpFechaRemision, r->fechaRemision);
+                FijarFecha(dtpFechaReporte, r->fechaReporte);
                 txtRemision->setText(r->codRemision);
                 txtVolumen->setText(r->idVolumen);
                 cmbMedio->setCurrentIndex(r->formato);
@@ -488,7 +480,7 @@ void FrmRecepcionRips::VerificaRemision(int tipoVerificacion)
     txtRemision->clear();
     txtVolumen->clear();
     txtVolumen->setToolTip(kAyudaVolumen);
-    fijarFecha(dtpFechaReporte, m_sesion.FechaSistema.date());
+    FijarFecha(dtpFechaReporte, m_sesion.FechaSistema.date());
     txtRemision->setFocus();
 }
 
@@ -529,11 +521,11 @@ void FrmRecepcionRips::ElegirMedio()
     if (!m.numeroRemision.isEmpty())
         txtRemision->setText(m.numeroRemision);
     if (m.fechaRemision.isValid())
-        fijarFecha(dtpFechaRemision, m.fechaRemision);
+        FijarFecha(dtpFechaRemision, m.fechaRemision);
     if (!m.mensaje.isEmpty())
         advertir(m.mensaje, kTituloAplicacion);
     else if (m.periodo.isValid())
-        fijarFecha(dtpFechaReporte, m.periodo);
+        FijarFecha(dtpFechaReporte, m.periodo);
     VerificaRemision(0);
     VerificaRemision(1);
     cmdRevisar->show();

@@ -523,8 +523,9 @@ TEST_F(Shell, ServidorGuardadoEnElFormularioSeUsaEnElSiguienteInicio)
         EXPECT_TRUE(r.terminado());
     }
     ASSERT_FALSE(avisos().isEmpty());
-    EXPECT_EQ(avisos().first().texto,
-              QStringLiteral("La base de datos no se encuentra configurada correctamente."));
+    EXPECT_TRUE(avisos().first().texto.startsWith(
+        QStringLiteral("La base de datos no se encuentra configurada correctamente.\n\nCausa: ")))
+        << avisos().first().texto.toStdString();
     EXPECT_EQ(avisos().first().titulo, QStringLiteral("Norvane - Módulo de Administrador de RIPS"));
 
     Robot r2;
@@ -571,7 +572,11 @@ TEST_F(Shell, ServidorQueNoRespondeAbreElFormularioSinPerderLaConfiguracion)
     EXPECT_FALSE(w->Iniciar());
     EXPECT_TRUE(r.terminado()) << "the set-up form was not shown";
     ASSERT_FALSE(avisos().isEmpty());
-    EXPECT_EQ(avisos().first().texto, QStringLiteral("No se ha obtenido respuesta del servidor de base de datos"));
+    // The server, port and database of the settings, and the driver's cause.
+    EXPECT_TRUE(avisos().first().texto.startsWith(
+        QStringLiteral("No se ha obtenido respuesta del servidor de base de datos\n\n"
+                       "Servidor: 127.0.0.1, puerto: 1, base de datos: rips.\nCausa: ")))
+        << avisos().first().texto.toStdString();
     ASSERT_FALSE(preguntas().isEmpty());
     EXPECT_TRUE(preguntas().last().texto.startsWith(
         QStringLiteral("La base de datos no se encuentra configurada correctamente.")));

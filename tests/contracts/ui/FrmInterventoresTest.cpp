@@ -3,6 +3,7 @@
 #include "common/Sesion.h"
 #include "common/Utilidades.h"
 #include "db/SqlQuery.h"
+#include "ui/AvisoCampo.h"
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -147,6 +150,29 @@ TEST_P(VentanaAuditores, CancelarPreguntaAntesDePerderCambios)
     EXPECT_TRUE(sesion.ModoConsulta);
     v->BtnCancelar_Click();
     EXPECT_FALSE(v->isVisible());
+}
+
+// The code is a number: a letter typed or pasted is refused with a note
+// under the box, the digits stay.
+TEST_P(VentanaAuditores, CodigoConLetrasSeRechazaConAviso)
+{
+    auto v = abrir(5);
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+    v->CmbCodigo->setFocus();
+    QTest::keyClicks(v->CmbCodigo, QStringLiteral("12"));
+    EXPECT_EQ(ui::AvisoDeCampo(v->CmbCodigo), QString());
+    QTest::keyClicks(v->CmbCodigo, QStringLiteral("A"));
+    EXPECT_EQ(v->CmbCodigo->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(ui::AvisoDeCampo(v->CmbCodigo),
+              QStringLiteral("El código del auditor es un número: escriba sólo dígitos."));
+
+    ui::QuitarAvisoDeCampo(v->CmbCodigo);
+    QApplication::clipboard()->setText(QStringLiteral("AUD01"));
+    QTest::keyClick(v->CmbCodigo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(v->CmbCodigo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(v->CmbCodigo->currentText(), QStringLiteral("12"));
+    EXPECT_FALSE(ui::AvisoDeCampo(v->CmbCodigo).isEmpty());
 }
 
 NORVANE_EN_AMBOS_MOTORES(VentanaAuditores);

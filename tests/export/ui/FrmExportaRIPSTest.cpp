@@ -1,4 +1,5 @@
 #include "../PruebaExportacion.h"
+#include "TecladoFecha.h"
 #include "TextosCortados.h"
 
 #include "common/Sesion.h"
@@ -108,6 +109,31 @@ TEST_P(DialogoExportacion, CorridaDesdeElDialogo)
     area.show();
     capturar(ventanas.pasos(), "Pasos.png");
     capturar(ventanas.proceso(), "Proceso.png");
+}
+
+// The period typed as the operator does (all the text selected, a click in
+// the day), then the save dialog cancelled: the run ends saying so, and
+// nothing else is said or written.
+TEST_P(DialogoExportacion, PeriodoDigitadoYGuardadoCancelado)
+{
+    auto d = abrir();
+    d->show();
+    DigitarFecha(d->dtpInicio, QStringLiteral("31122023"));
+    DigitarFecha(d->dtpFin, QStringLiteral("31/01/2024"), 1);
+    EXPECT_EQ(d->dtpInicio->date(), QDate(2023, 12, 31));
+    EXPECT_EQ(d->dtpFin->date(), QDate(2024, 1, 31));
+
+    for (int i : {0, 2, 3})
+        d->lstArchivos->item(i)->setSelected(true);
+    d->optTipoRips[2]->setChecked(true);
+    d->BtnAceptar->click();
+    EXPECT_EQ(peticiones.size(), 1);
+    EXPECT_TRUE(mensajes.llamadas().isEmpty()) << mensajes.llamadas().value(0).texto.toStdString();
+    const QString proceso = ventanas.proceso()->rtbProceso->toPlainText();
+    EXPECT_TRUE(proceso.endsWith(QStringLiteral("Exportación cancelada; no se escribió ningún archivo")))
+        << proceso.toStdString();
+    EXPECT_FALSE(proceso.contains(QStringLiteral("Finalizada")));
+    EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
 }
 
 // Typed text that names no entry is refused before anything is written; an

@@ -10,6 +10,7 @@
 #include "ComunReporte.h"
 #include "DatosRecepcion.h"
 #include "MensajesDePrueba.h"
+#include "TecladoFecha.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +215,10 @@ TEST_P(VentanasRecepcion, ControlDeEntregas)
         EXPECT_TRUE(sesion.ModoConsulta);
         w.cmbIPS[0]->setCurrentIndex(3);
         EXPECT_EQ(w.cmbIPS[1]->currentText(), kA);
-        w.dtpFechaReporte[0]->setDate(QDate(2011, 5, 1));
+        prueba::DigitarFecha(w.dtpFechaReporte[0], QStringLiteral("052011"));
+        EXPECT_EQ(w.dtpFechaReporte[0]->date(), QDate(2011, 5, 1));
+        prueba::DigitarFecha(w.dtpFechaReporte[1], QStringLiteral("06/2011"), 1);
+        EXPECT_EQ(w.dtpFechaReporte[1]->date(), QDate(2011, 6, 1));
         if (modo == 998)
             captura(w, QStringLiteral("FrmMovimientoRips"));
         reportes->descargarVentana();
@@ -257,6 +261,8 @@ TEST_P(VentanasRecepcion, CertificadoDeCargue)
     const int hospital = w.cmbIPS[1]->findText(kA);
     w.cmbIPS[0]->setCurrentIndex(hospital);
     w.BtnAceptar_Click();
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    EXPECT_EQ(mensajes.llamadas()[0].icono, InterfazMensajes::Icono::Informacion);
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Consulta Correcta")});
     EXPECT_FALSE(w.cmbIPS[0]->isEnabled());
     EXPECT_TRUE(w.frmDatos->isEnabled());
@@ -372,6 +378,8 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
         }
         EXPECT_TRUE(w.frmDatos->isEnabled());
         EXPECT_TRUE(textos().isEmpty());
+        EXPECT_FALSE(w.dtpFechaRemision->isReadOnly());
+        EXPECT_FALSE(w.dtpFechaReporte->isReadOnly());
 
         // Nothing pre-validated yet: the rules in their order.
         sesion.DatosModificados = true;
@@ -385,6 +393,14 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
         EXPECT_EQ(w.txtRemision->text(), QStringLiteral("000123"));
         EXPECT_EQ(w.dtpFechaReporte->date(), QDate(2010, 3, 1));
         EXPECT_EQ(w.dtpFechaRemision->date(), QDate(2010, 3, 15));
+        // What the control file filled, and the reception day, show as fixed.
+        for (QDateEdit *d : {w.dtpFechaRemision, w.dtpFechaReporte, w.dtpFechaRecep}) {
+            EXPECT_TRUE(d->isReadOnly()) << d->objectName().toStdString();
+            EXPECT_EQ(d->buttonSymbols(), QAbstractSpinBox::NoButtons) << d->objectName().toStdString();
+            EXPECT_EQ(d->palette().color(QPalette::Active, QPalette::Base),
+                      d->palette().color(QPalette::Active, QPalette::Window))
+                << d->objectName().toStdString();
+        }
         EXPECT_FALSE(w.txtVolumen->text().isEmpty());
         EXPECT_FALSE(w.cmdRevisar->isHidden());
         sesion.DatosModificados = true;
@@ -421,6 +437,10 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
         // Back through the states; the fourth press closes the window.
         w.BtnCancelar_Click();
         EXPECT_TRUE(w.Frame1->isEnabled());
+        EXPECT_FALSE(w.dtpFechaRemision->isReadOnly());
+        EXPECT_EQ(w.dtpFechaRemision->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+        EXPECT_NE(w.dtpFechaRemision->palette().color(QPalette::Active, QPalette::Base),
+                  w.dtpFechaRemision->palette().color(QPalette::Active, QPalette::Window));
         EXPECT_TRUE(w.cmbIPS[0]->isEnabled() || w.cmbRemision[1]->isEnabled());
         for (int i = 0; i < 3 && w.isVisible(); ++i)
             w.BtnCancelar_Click();

@@ -1,5 +1,6 @@
 #include "ComunReporte.h"
 #include "FixtureSalud.h"
+#include "TecladoFecha.h"
 #include "TextosCortados.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "reports/health/CombinacionesDx.h"
@@ -130,6 +131,15 @@ TEST_P(VentanaSalud, TipoUsuarioFechasEdadesYExclusiones)
     inicio->setDate(QDate(2030, 4, 1));
     EXPECT_EQ(fin->minimumDate(), QDate(2030, 4, 1));
     EXPECT_EQ(inicio->maximumDate(), QDate(2030, 5, 1));
+    // Typed as the operator does: all the text selected, a click in the day.
+    DigitarFecha(inicio, QStringLiteral("31122029"));
+    EXPECT_EQ(inicio->date(), QDate(2029, 12, 31));
+    EXPECT_EQ(fin->minimumDate(), QDate(2029, 12, 31));
+    DigitarFecha(fin, QStringLiteral("01/10/2030"), 1);
+    EXPECT_EQ(fin->date(), QDate(2030, 10, 1));
+    EXPECT_EQ(inicio->maximumDate(), QDate(2030, 10, 1));
+    DigitarFecha(fin, QStringLiteral("30/12/2029"), 1);
+    EXPECT_EQ(fin->date(), QDate(2030, 10, 1)) << "anterior a la fecha inicial";
 
     combo("CmbTipoReporte")->setCurrentIndex(4); // 0101004: ages and sex
     auto *desde = w<QLineEdit>("txtEdad_0");
