@@ -152,6 +152,50 @@ TEST_P(Agrupadas, EsperaAOtroEscritorYTermina)
     EXPECT_FALSE(ctx.pasoFallido);
 }
 
+// Two workstations of one operator clean up at once: each keeps its own
+// table of removed rows, and neither fails on the other's.
+TEST_P(Agrupadas, MismoOperadorEnDosEquipos)
+{
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db);
+    MonitorSinVentanas monitorOtra;
+    LoadContext ctxOtra(LoadVariant::General(), parametros(), otra.db.get(), monitorOtra);
+    for (int copia = 0; copia < 3; ++copia)
+        fila(kRemIps, u"01"_qs, 100);
+    fila(kOtra, u"01"_qs, 100);
+    fila(kOtra, u"01"_qs, 100);
+    EXPECT_EQ(ConstruyeRipsAgrupado(contexto(), {kRemIps}).retiradas, 3);
+    EXPECT_EQ(ConstruyeRipsAgrupado(ctxOtra, {kOtra}).retiradas, 2);
+    const QString suma = u"SELECT SUM(Total_Duplicates) FROM Tmp_RipsDesAgrupada_Del_ADMIN"_qs;
+    EXPECT_EQ(db().escalar(suma).toInt(), 9);
+    EXPECT_EQ(otra.db->escalar(suma).toInt(), 4);
+
+    // At the same time, several rounds: both runs end well every time.
+    for (int ronda = 0; ronda < 5; ++ronda) {
+        for (int copia = 0; copia < 2; ++copia) {
+            fila(kRemIps, u"07"_qs, ronda + 1);
+            fila(kOtra, u"07"_qs, ronda + 1);
+        }
+        std::atomic<int> listos = 0;
+        ResultadoConsolidacion r[2];
+        const auto correr = [&](LoadContext &ctx, const QString &remision, ResultadoConsolidacion &res) {
+            ++listos;
+            while (listos < 2)
+                std::this_thread::yield();
+            res = ConstruyeRipsAgrupado(ctx, {remision});
+        };
+        LoadContext &ctx = contexto();
+        std::thread hilo([&] { correr(ctxOtra, kOtra, r[1]); });
+        correr(ctx, kRemIps, r[0]);
+        hilo.join();
+        for (const ResultadoConsolidacion &x : r) {
+            EXPECT_TRUE(x.ok) << monitor.textoPasos().toStdString() << monitorOtra.textoPasos().toStdString();
+            EXPECT_EQ(x.retiradas, 2);
+        }
+    }
+    EXPECT_EQ(contar(u"Rips_Descripcion_Agrupada"_qs), 12);
+}
+
 // A clean-up that cannot run says why in Spanish and fails the run: the
 // repeats it leaves must not read as a finished load.
 TEST_P(Agrupadas, FallaDeLaBaseFallaLaCorrida)
