@@ -144,6 +144,7 @@ TEST_P(CargueCompleto, LineaDemasiadoLargaSeRechazaYSigue)
     const QString control = copia(QStringLiteral("ips"), QStringLiteral("CT000123.txt"));
     const QString ac = envio.ruta(QStringLiteral("AC000123.txt"));
     const QList<QByteArray> lineas = leerArchivo(ac).split('\n');
+    ASSERT_GE(lineas.size(), 2);
     QFile f(ac);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(lineas[0] + "\n" + lineas[1].left(6) + QByteArray(3 * 1024 * 1024, '9') + "\r\n" + lineas[1] + "\n");
