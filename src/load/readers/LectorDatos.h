@@ -58,7 +58,7 @@ struct ResumenLectura
 //   followed by ctx.RemisionCorreccion in a provider set whose reception is
 //   a correction;
 // - a missing file (or one that cannot be read) writes "      Error En
-//   Proceso: " and why to the step log: in the passes of the invoices, the
+//   Proceso: " and why to the step log, once in the run: in the passes of the invoices, the
 //   users (and in the administrator layout the consultations and
 //   emergencies) it ends its pass, in the last pass it skips its entry;
 // - a file whose duplicate control looks beyond its own remission waits,
