@@ -38,7 +38,7 @@
 //       generates a submission, loads it into a fresh database and then
 //       loads it again into the same one, and prints both times and their
 //       ratio
-//   bench_cargue simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos> [sucesivas] [año]
+//   bench_cargue simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos|compartidos> [sucesivas] [año]
 //       creates one fresh database (on PostgreSQL, on a throwaway server of
 //       its own on 127.0.0.1), generates one submission of N records for
 //       every load ("mismo") or one per load under another remission number
@@ -48,6 +48,11 @@
 //       with its own connection, as workstations would, and prints per data
 //       table the rows expected, the rows stored and the exact copies
 //       (rows stored beyond the first of identical ones), and the wall time;
+//       "compartidos" loads the submissions of "distintos" (other
+//       remissions, the same invoices and service lines) and counts as
+//       copies, in the tables whose duplicate control looks beyond the
+//       remission (invoices, emergencies, hospital stays, newborns and the
+//       consultations it looks up), the rows equal but for their remission;
 //       with "sucesivas" the same loads run one after another, for the
 //       figures the loads give without meeting each other
 //
@@ -789,7 +794,15 @@ int cargaHija(const QString &control, const QString &destino)
     return r.leidos > 0 ? 0 : 1;
 }
 
-int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool sucesivas, int anio)
+// The tables whose duplicate control finds a row of any remission.
+bool controlEntreRemisiones(const QString &tabla)
+{
+    return tabla == QLatin1String("Rips_Servicios_Facturados") || tabla == QLatin1String("Rips_Consulta") ||
+           tabla == QLatin1String("Rips_Urgencia") || tabla == QLatin1String("Rips_Hospitalizacion") ||
+           tabla == QLatin1String("Rips_Recien_Nacido");
+}
+
+int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool compartidos, bool sucesivas, int anio)
 {
     std::unique_ptr<ServidorTemporal> servidor;
     if (pg) {
@@ -861,7 +874,8 @@ int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool sucesivas, int a
     static const QRegularExpression totales(QStringLiteral("^(.+?)\\s*: leídos \\d+, insertados (\\d+)"));
     QList<qint64> esperadas(kNumTiposArchivo, 0);
     salida << motor << ", " << cargas << (sucesivas ? " cargas una tras otra, " : " cargas a la vez, ") << (mismo ? "el mismo envío" : "envíos distintos")
-           << ", " << n << " registros cada envío, fechas de " << anio << Qt::endl;
+           << (compartidos ? " que comparten facturas y servicios" : "") << ", " << n
+           << " registros cada envío, fechas de " << anio << Qt::endl;
     for (int k = 0; k < cargas; ++k) {
         QProcess &h = *hijos[size_t(k)];
         const QString texto = QString::fromUtf8(h.readAll());
@@ -891,26 +905,39 @@ int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool sucesivas, int a
         const MapaTabla *mapa = mapaTabla(TipoArchivo(k), Estructura::IPS);
         if (!mapa)
             continue;
-        // Every column the record gives; the time of storing differs between copies.
+        const QString tabla = QString::fromLatin1(mapa->tabla);
+        // Every column the record gives; the time of storing differs between
+        // copies, and so does the remission of a copy the control should
+        // have found in another one.
+        const bool entreRemisiones = compartidos && controlEntreRemisiones(tabla);
         QStringList columnas;
         for (const ColumnaMapa &c : mapa->columnas)
-            if (c.fuente != Fuente::FechaSistema)
+            if (c.fuente != Fuente::FechaSistema && !(entreRemisiones && c.fuente == Fuente::Remision))
                 columnas << QString::fromLatin1(c.columna);
-        const QString tabla = QString::fromLatin1(mapa->tabla);
+        // Consultations of these codes are no earlier copy of each other.
+        const QString filtro = entreRemisiones && tabla == QLatin1String("Rips_Consulta")
+                                   ? QStringLiteral(" WHERE ") +
+                                         db.dialecto().subcadena(QStringLiteral("Cod_Consulta"), QStringLiteral("1"),
+                                                                 QStringLiteral("2")) +
+                                         QStringLiteral(" NOT IN ('23', '24', '87', '88', '89', '90', '91', '92', "
+                                                        "'93', '94', '95', '96', '97', '99')")
+                                   : QString();
         const qint64 guardadas = db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
+        const qint64 controladas =
+            filtro.isEmpty() ? guardadas : db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + filtro).toLongLong();
         const qint64 distintas = db.escalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT ") +
-                                            columnas.join(u',') + QStringLiteral(" FROM ") + tabla +
+                                            columnas.join(u',') + QStringLiteral(" FROM ") + tabla + filtro +
                                             QStringLiteral(") x"))
                                      .toLongLong();
         salida << QStringLiteral("%1 %2 %3 %4")
                       .arg(codigoTipo(TipoArchivo(k)) + QStringLiteral(" ") + tabla, -32)
                       .arg(esperadas[k], 10)
                       .arg(guardadas, 10)
-                      .arg(guardadas - distintas, 10)
+                      .arg(controladas - distintas, 10)
                << Qt::endl;
         te += esperadas[k];
         tg += guardadas;
-        tc += guardadas - distintas;
+        tc += controladas - distintas;
     }
     salida << QStringLiteral("%1 %2 %3 %4").arg(QStringLiteral("Total"), -32).arg(te, 10).arg(tg, 10).arg(tc, 10)
            << Qt::endl;
@@ -944,7 +971,8 @@ int main(int argc, char **argv)
                 if (x.size() == 4 && x.toInt() > 1900)
                     anio = x.toInt();
             return simultaneos(a[2].toLongLong(), a[3].startsWith(u'p', Qt::CaseInsensitive), a[4].toInt(),
-                               a[5] == u"mismo", resto.contains(QStringLiteral("sucesivas")), anio);
+                               a[5] == u"mismo", a[5] == u"compartidos", resto.contains(QStringLiteral("sucesivas")),
+                               anio);
         }
         if (orden == u"generar" && a.size() >= 4)
             return generar(a[2], a[3].toLongLong(), a.size() > 4 ? a[4].toDouble() : 0.02);
@@ -1069,7 +1097,7 @@ int main(int argc, char **argv)
     salida << "Uso: bench_cargue generar <carpeta> <N> [fracción] | cargar <control> <sqlite:archivo|postgresql:base> "
               "[base] | comparar [--variante soloValidar|sinControl|consolidada] <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción] | "
               "consolidado <N> [sqlite|postgresql] [fracción] [9999] | validar <N> [sqlite|postgresql] [fracción] | "
-              "simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos> [sucesivas] [año]"
+              "simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos|compartidos> [sucesivas] [año]"
            << Qt::endl;
     return 2;
 }

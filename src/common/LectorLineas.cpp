@@ -1,6 +1,11 @@
 #include "common/LectorLineas.h"
 
+#include <QFileInfo>
+
 namespace norvane {
+
+const QString kMsgLineaDemasiadoLarga =
+    QStringLiteral("Línea de más de %1 caracteres: ningún registro RIPS es tan largo").arg(LectorLineas::kLargoMaximo);
 
 namespace {
 
@@ -111,8 +116,12 @@ bool esUtf8(QByteArrayView bytes)
 
 } // namespace
 
-QString LectorLineas::decodificar(QByteArrayView bytes) const
+QString LectorLineas::decodificar(QByteArrayView bytes)
 {
+    if (bytes.size() > kLargoMaximo) {
+        m_cortada = true;
+        bytes = bytes.first(kLargoMaximo);
+    }
     // Line by line: one stray byte spoils only its own line's names.
     QString s = esUtf8(bytes) ? QString::fromUtf8(bytes) : DesdeWindows1252(bytes);
     qsizetype k = 0;
@@ -131,8 +140,9 @@ bool LectorLineas::abrir(const QString &ruta)
     m_fin = false;
     m_numero = 0;
     m_error.clear();
+    m_cortada = false;
     if (!m_archivo.open(QIODevice::ReadOnly)) {
-        m_error = m_archivo.errorString();
+        fallar();
         return false;
     }
     // The first block read at once: a file that opens but cannot be read
@@ -155,15 +165,62 @@ void LectorLineas::llenar()
     const QByteArray bloque = m_archivo.read(kBloque);
     if (bloque.isEmpty()) {
         if (m_archivo.error() != QFileDevice::NoError)
-            m_error = m_archivo.errorString();
+            fallar();
         m_fin = true;
         return;
     }
     m_buffer += bloque;
 }
 
+QString causaLectura(const QString &ruta, bool abierto)
+{
+    const QFileInfo info(ruta);
+    if (!info.exists())
+        return QStringLiteral("el archivo no existe");
+    if (info.isDir())
+        return QStringLiteral("es una carpeta, no un archivo");
+    if (!info.isReadable())
+        return QStringLiteral("no hay permiso para leerlo");
+    if (!abierto)
+        return QStringLiteral("el sistema no permite abrirlo");
+    return QStringLiteral("falló la lectura del disco");
+}
+
+void LectorLineas::fallar()
+{
+    m_error = causaLectura(m_archivo.fileName(), m_archivo.isOpen());
+}
+
+void LectorLineas::saltarLinea()
+{
+    // Nothing of what is in hand ends the line.
+    m_pos = m_buffer.size();
+    while (!m_fin) {
+        llenar();
+        const qsizetype n = m_buffer.size();
+        const char *b = m_buffer.constData();
+        qsizetype i = 0;
+        while (i < n && b[i] != '\n' && b[i] != '\r')
+            ++i;
+        if (i == n) {
+            m_pos = n;
+            continue;
+        }
+        if (b[i] == '\r' && i + 1 == n && !m_fin) {
+            // A CR LF split between two blocks.
+            m_pos = i;
+            llenar();
+            m_pos = m_buffer.size() > 1 && m_buffer.at(1) == '\n' ? 2 : 1;
+            return;
+        }
+        m_pos = (b[i] == '\r' && i + 1 < n && b[i + 1] == '\n') ? i + 2 : i + 1;
+        return;
+    }
+}
+
 bool LectorLineas::siguiente(QString &linea)
 {
+    m_cortada = false;
     if (!m_archivo.isOpen() || !m_error.isEmpty())
         return false;
     qsizetype revisado = 0; // bytes after m_pos known to hold no line end
@@ -195,6 +252,17 @@ bool LectorLineas::siguiente(QString &linea)
             if (resto.isEmpty())
                 return false;
             linea = decodificar(resto);
+            ++m_numero;
+            return true;
+        }
+        if (n - m_pos > kLargoMaximo) {
+            // Only the line's beginning is kept: a line of hundreds of
+            // megabytes must not be held whole.
+            const QByteArray inicio = m_buffer.mid(m_pos, kLargoMaximo + 1);
+            saltarLinea();
+            if (!m_error.isEmpty())
+                return false;
+            linea = decodificar(inicio);
             ++m_numero;
             return true;
         }

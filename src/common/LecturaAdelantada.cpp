@@ -5,16 +5,23 @@
 namespace norvane {
 
 LecturaAdelantada::LecturaAdelantada(LectorLineas &lector)
-    : LecturaAdelantada([&lector](QString &linea, QString &error) {
-          if (lector.siguiente(linea))
+    : m_fuente([&lector](QString &linea, bool &cortada, QString &error) {
+          if (lector.siguiente(linea)) {
+              cortada = lector.cortada();
               return true;
+          }
           error = lector.error();
           return false;
       })
 {
+    m_hilo = std::thread([this] { leer(); });
 }
 
-LecturaAdelantada::LecturaAdelantada(Fuente fuente) : m_fuente(std::move(fuente))
+LecturaAdelantada::LecturaAdelantada(Fuente fuente)
+    : m_fuente([f = std::move(fuente)](QString &linea, bool &cortada, QString &error) {
+          cortada = false;
+          return f(linea, error);
+      })
 {
     m_hilo = std::thread([this] { leer(); });
 }
@@ -32,12 +39,13 @@ LecturaAdelantada::~LecturaAdelantada()
 void LecturaAdelantada::leer()
 {
     for (;;) {
-        std::vector<QString> bloque;
+        std::vector<Linea> bloque;
         bloque.reserve(kLineas);
         QString linea, error;
+        bool cortada = false;
         bool mas = true;
-        while (int(bloque.size()) < kLineas && (mas = m_fuente(linea, error)))
-            bloque.push_back(std::move(linea));
+        while (int(bloque.size()) < kLineas && (mas = m_fuente(linea, cortada, error)))
+            bloque.push_back({std::move(linea), cortada});
         std::unique_lock<std::mutex> l(m_mutex);
         m_hayLugar.wait(l, [this] { return m_detener || int(m_cola.size()) < kBloques; });
         if (m_detener)
@@ -70,7 +78,9 @@ bool LecturaAdelantada::siguiente(QString &linea)
         l.unlock();
         m_hayLugar.notify_one();
     }
-    linea = std::move(m_actual[m_posicion++]);
+    Linea &l = m_actual[m_posicion++];
+    linea = std::move(l.texto);
+    m_cortada = l.cortada;
     return true;
 }
 

@@ -39,22 +39,32 @@ public:
 
     bool siguiente(QString &linea);
     const QString &error() const { return m_error; }
+    // The line last given was too long and holds only its beginning
+    // (LectorLineas::cortada).
+    bool cortada() const { return m_cortada; }
 
 private:
+    using FuenteCortes = std::function<bool(QString &linea, bool &cortada, QString &error)>;
+    struct Linea
+    {
+        QString texto;
+        bool cortada = false;
+    };
     void leer();
 
-    Fuente m_fuente;
+    FuenteCortes m_fuente;
     std::mutex m_mutex;
     std::condition_variable m_hayBloque;
     std::condition_variable m_hayLugar;
-    std::deque<std::vector<QString>> m_cola; // guarded by m_mutex
+    std::deque<std::vector<Linea>> m_cola; // guarded by m_mutex
     bool m_terminado = false;                // guarded: the thread read its last line
     bool m_detener = false;                  // guarded: the caller wants no more
     QString m_errorLeido;                    // guarded: set before m_terminado
     // The consumer's side.
-    std::vector<QString> m_actual;
+    std::vector<Linea> m_actual;
     size_t m_posicion = 0;
     QString m_error;
+    bool m_cortada = false;
     std::thread m_hilo;
 };
 

@@ -160,6 +160,8 @@ ResultadoCarga CargarArchivo(const Database &db, const QString &tabla, const QSt
 
         QString linea;
         while (lector.siguiente(linea)) {
+            if (lector.cortada())
+                return fallo(lector.numeroLinea(), kMsgLineaDemasiadoLarga);
             if (linea.isEmpty())
                 continue;
             const QList<QStringView> campos = QStringView(linea).split(formato.separador);

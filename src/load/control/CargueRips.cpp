@@ -11,6 +11,7 @@
 #include "load/checks/RechazosIndividual.h"
 #include "load/checks/ReporteErr.h"
 #include "load/checks/TablasCodigo.h"
+#include "load/control/BloqueoCargue.h"
 #include "load/readers/ArchivosDatos.h"
 #include "load/readers/ConsultasEnMemoria.h"
 #include "load/readers/LectorDatos.h"
@@ -99,6 +100,7 @@ void CargueRips::usarRutaArchivo(std::unique_ptr<RutaArchivo> ruta)
 
 CargueRips::~CargueRips()
 {
+    m_bloqueo.reset();
     m_almacen.reset();
     fijarEspera(m_db, 0);
 }
@@ -110,15 +112,21 @@ void CargueRips::iniciaProceso()
     m_monitor.mostrarContadores(true);
     m_monitor.iniciarAnimacion();
     m_monitor.lineaPaso(QStringLiteral("   Leyendo y Escribiendo Registros ..."));
-    if (!ctx.CargueRipsMasivo()) {
-        try {
-            // The operator's earlier rejections go under the write lock,
-            // said so while another load holds it.
-            escribirConEspera(m_db, ctx.avisoEspera(QStringLiteral("rechazos anteriores del operador")),
-                              "borrado de rechazos", [&] { IniciarGrillaRech(*m_grillas, ctx); });
-        } catch (const DbError &e) {
-            m_monitor.lineaPaso(kErrorProceso + e.mensaje());
-        }
+    // The operator's earlier rejections go once the set's remissions are
+    // held (borrarListado).
+    if (!ctx.CargueRipsMasivo())
+        m_grillas->control().limpiar();
+}
+
+void CargueRips::borrarListado()
+{
+    LoadContext &ctx = *m_ctx;
+    try {
+        // Under the write lock, said so while another load holds it.
+        escribirConEspera(m_db, ctx.avisoEspera(QStringLiteral("rechazos anteriores del operador")),
+                          "borrado de rechazos", [&] { BorrarRechazos(m_db, ctx.parametros.CodUsuarioActual); });
+    } catch (const DbError &e) {
+        m_monitor.lineaPaso(kErrorProceso + e.mensaje());
     }
 }
 
@@ -173,6 +181,10 @@ bool CargueRips::leerControl(const QString &archivo)
     const bool individual = !m_ctx->CargueRipsMasivo();
     EntornoControl entorno{*m_almacen, m_sesion, individual ? &m_grillas->control() : nullptr,
                            individual ? m_grillas.get() : nullptr, m_ruta.get(), m_enHilos};
+    if (individual) {
+        entorno.nuevoListado = [this] { borrarListado(); };
+        entorno.bloqueo = &m_bloqueo;
+    }
     try {
         m_resultado = LeerArchivoRips(*m_ctx, archivo, entorno);
         // A step that failed on the database (already in the step log)
@@ -223,6 +235,8 @@ void CargueRips::Cargue(const QString &archivoControl)
         }
         ctx.rechazos = nullptr;
     }
+    // The listing is whole: the remissions go to the next load.
+    m_bloqueo.reset();
     m_monitor.detenerAnimacion();
 }
 

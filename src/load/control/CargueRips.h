@@ -10,6 +10,7 @@
 namespace norvane {
 
 class AlmacenRegistros;
+class BloqueoCargue;
 class ConsultasEnMemoria;
 class Database;
 class GrillasRechazos;
@@ -110,6 +111,8 @@ public:
 
 private:
     void iniciaProceso();
+    // The operator's earlier rejections, once the set's remissions are held.
+    void borrarListado();
     // False when the reading stopped on an error (already in the step log).
     bool leerControl(const QString &archivo);
     void cierre();
@@ -127,6 +130,8 @@ private:
     qint64 m_sesion = 0;
     bool m_detenido = false;
     bool m_enHilos = true;
+    // The set's remission locks, kept until its listing is written.
+    std::unique_ptr<BloqueoCargue> m_bloqueo;
 };
 
 } // namespace norvane

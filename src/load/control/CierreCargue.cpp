@@ -1,5 +1,6 @@
 #include "load/control/CierreCargue.h"
 
+#include "common/LectorLineas.h"
 #include "common/MonitorProceso.h"
 #include "db/SqlQuery.h"
 #include "db/TransaccionEscritura.h"
@@ -40,9 +41,16 @@ void copiar(LoadContext &ctx, const QString &origen, const QString &destino)
         return;
     }
     QFile f(origen);
-    if (!f.copy(destino))
-        ctx.monitor.lineaPaso(kErrorProceso + QStringLiteral("no se puede copiar ") + origen + QStringLiteral(": ") +
-                              f.errorString());
+    if (f.copy(destino))
+        return;
+    // Why, in Spanish: the original cannot be read, or the copy not written.
+    QFile leido(origen);
+    const bool abierto = leido.open(QIODevice::ReadOnly);
+    char byte;
+    const QString causa = abierto && leido.read(&byte, 1) >= 0
+                              ? QStringLiteral("no se puede escribir la copia ") + destino
+                              : causaLectura(origen, abierto);
+    ctx.monitor.lineaPaso(kErrorProceso + QStringLiteral("no se puede copiar ") + origen + QStringLiteral(": ") + causa);
 }
 
 } // namespace

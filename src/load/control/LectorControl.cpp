@@ -106,6 +106,8 @@ private:
     // them); false when cancelled meanwhile, or when they cannot be asked
     // for (logged, the run failed).
     bool reservar(BloqueoCargue &bloqueo);
+    // The run's listing starts afresh (EntornoControl::nuevoListado), once.
+    void nuevoListado();
     void cargar();
     void terminar(ResultadoControl &r);
 
@@ -127,7 +129,16 @@ private:
     std::unique_ptr<SqlQuery> m_institucion;
     std::unique_ptr<SqlQuery> m_administradora;
     bool m_faltaArchivo = false;
+    bool m_listadoNuevo = false;
 };
+
+void Control::nuevoListado()
+{
+    if (m_listadoNuevo || !m_entorno.nuevoListado)
+        return;
+    m_listadoNuevo = true;
+    m_entorno.nuevoListado();
+}
 
 void Control::rechazar(const QString &mensaje)
 {
@@ -412,6 +423,7 @@ ResultadoControl Control::leer()
 
     LectorLineas lector;
     if (!lector.abrir(m_archivo)) {
+        nuevoListado();
         error(QStringLiteral("no se puede abrir el archivo de control ") + m_nombre + QStringLiteral(": ") +
               lector.error());
         rechazar(QStringLiteral("No se puede leer el archivo de control ") + m_nombre);
@@ -438,6 +450,7 @@ ResultadoControl Control::leer()
         } else if (!verificada) {
             verificada = true;
             if (!verificarRemision()) {
+                nuevoListado();
                 escribirCeldas();
                 if (m_entorno.control)
                     AjustarGrilla(*m_entorno.control);
@@ -465,16 +478,25 @@ ResultadoControl Control::leer()
     // anything of this set is written: two loads at once would each store
     // it, neither seeing the other's rows. A cancel, before or while
     // waiting, goes on as before: the reader stops at once.
-    BloqueoCargue bloqueo;
+    auto bloqueo = std::make_unique<BloqueoCargue>();
     bool fallaReserva = false;
-    if (cargable && !cancelado() && !reservar(bloqueo))
+    bool esperaCancelada = false;
+    if (cargable && !cancelado() && !reservar(*bloqueo)) {
         fallaReserva = !cancelado();
+        esperaCancelada = cancelado();
+    }
+    // The operator's earlier listing goes only once the remissions are
+    // held: another load of them by the same operator has written its own.
+    if (!esperaCancelada)
+        nuevoListado();
     escribirCeldas();
     if (m_ctx.NumRegistro == 0 && lector.error().isEmpty() && !cancelado()) {
         rechazar(kMsgControlVacio);
         if (m_entorno.control)
             AjustarGrilla(*m_entorno.control);
         terminar(r);
+        if (m_entorno.bloqueo)
+            *m_entorno.bloqueo = std::move(bloqueo);
         return r;
     }
     // A refused control file loads nothing: the window opens on its reasons,
@@ -489,6 +511,8 @@ ResultadoControl Control::leer()
         AjustarGrilla(*m_entorno.control);
     }
     terminar(r);
+    if (m_entorno.bloqueo)
+        *m_entorno.bloqueo = std::move(bloqueo);
     return r;
 }
 

@@ -2,10 +2,13 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace norvane {
 
 class AlmacenRegistros;
+class BloqueoCargue;
 class GrillaRechazos;
 class GrillasRechazos;
 class LoadContext;
@@ -43,6 +46,14 @@ struct EntornoControl
     // The data files' lines are read ahead on threads of their own
     // (LeerArchivosDescipcionRips).
     bool enHilos = true;
+    // Called once before anything of the set is written, with its
+    // remissions' locks held (so after another load of them has ended), or
+    // when the set loads nothing; not when the operator cancelled while
+    // waiting for them: the run's rejection listing starts afresh there.
+    std::function<void()> nuevoListado;
+    // Receives the locks of the set's remissions when the reading ends, so
+    // that the run's last writes stay under them; null: given back then.
+    std::unique_ptr<BloqueoCargue> *bloqueo = nullptr;
 };
 
 // What a control file left for the load window.

@@ -16,7 +16,7 @@
 #include "load/readers/ArchivosDatos.h"
 #include "load/readers/PrelecturaFactura.h"
 #include "load/readers/TablaLectura.h"
-#include "load/readers/TurnoFacturas.h"
+#include "load/readers/TurnoArchivo.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ConsolidacionAgrupada.h"
 
@@ -147,7 +147,9 @@ private:
     QString m_ultimaClave;
     // Per entry of kBorrados.
     std::array<BorradoPendiente, std::size(kBorrados)> m_borrados;
-    TurnoFacturas m_turno;
+    TurnoArchivo m_turno;
+    // The files found missing or unreadable so far.
+    QHash<QString, bool> m_sinAbrir;
 };
 
 BorradoPendiente *Lector::pendiente(TipoArchivo t)
@@ -212,18 +214,23 @@ bool Lector::abrir(const EntradaControl &e, LectorLineas &lector)
 {
     const QString ruta = buscarArchivoDatos(m_carpeta, e.archivo);
     BorradoPendiente *p = pendiente(tipoDatos(e).value_or(TipoArchivo::CT));
+    // Said once, however many passes look for it.
+    const bool dicho = std::exchange(m_sinAbrir[e.archivo], true);
     if (ruta.isEmpty()) {
-        error(QStringLiteral("No se encuentra el archivo ") + e.archivo);
+        if (!dicho)
+            error(QStringLiteral("No se encuentra el archivo ") + e.archivo);
         if (p)
             p->motivo = QStringLiteral("no se encuentra el archivo ") + e.archivo;
         return false;
     }
     if (!lector.abrir(ruta)) {
-        error(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + lector.error());
+        if (!dicho)
+            error(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + lector.error());
         if (p)
             p->motivo = QStringLiteral("no se puede leer el archivo ") + e.archivo;
         return false;
     }
+    m_sinAbrir.remove(e.archivo);
     return true;
 }
 
@@ -280,9 +287,9 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
         }
     } finTurno{*this};
     try {
-        // Before the file's first look-up: the invoices another load is
-        // storing are committed by then.
-        if (m_turno.necesario(f.tipo, m_tabla.estructura) && !m_turno.tomar())
+        // Before the file's first look-up: the rows another load is
+        // storing in the table are committed by then.
+        if (m_turno.necesario(f.tipo, m_tabla.estructura) && !m_turno.tomar(f.tipo, m_tabla.estructura))
             return;
         m_almacen.iniciarArchivo();
     } catch (FallaArchivo &ex) {
@@ -298,6 +305,17 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
         adelantada.emplace(lector);
     auto siguiente = [&] { return adelantada ? adelantada->siguiente(linea) : lector.siguiente(linea); };
     while (!cancelado() && siguiente()) {
+        if (adelantada ? adelantada->cortada() : lector.cortada()) {
+            // No record is that long: refused unchecked, the next line read.
+            monitor.sumarContador(MonitorProceso::Leidos);
+            if (m_ctx.rechazos)
+                m_ctx.rechazos->rechazar(m_ctx, Rechazo{f.tipo, m_tabla.estructura, numero, kMsgLineaDemasiadoLarga,
+                                                        linea});
+            monitor.sumarContador(MonitorProceso::Rechazados);
+            m_ctx.NumRegistro = ++numero;
+            monitor.cederInterfaz();
+            continue;
+        }
         try {
             if (f.prelectura)
                 m_prelectura.registrar(linea, m_tabla.estructura);
@@ -423,6 +441,9 @@ bool Lector::pasadaFinal()
         if (cancelado())
             return false;
         // Every entry is opened again, of any type; a missing one says so.
+        // An entry the control file refused names no file.
+        if (e.archivo.isEmpty())
+            continue;
         LectorLineas lector;
         if (!abrir(e, lector))
             continue;

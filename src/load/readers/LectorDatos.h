@@ -58,12 +58,13 @@ struct ResumenLectura
 //   followed by ctx.RemisionCorreccion in a provider set whose reception is
 //   a correction;
 // - a missing file (or one that cannot be read) writes "      Error En
-//   Proceso: " and why to the step log: in the passes of the invoices, the
+//   Proceso: " and why to the step log, once in the run: in the passes of the invoices, the
 //   users (and in the administrator layout the consultations and
 //   emergencies) it ends its pass, in the last pass it skips its entry;
-// - an invoice file whose duplicate control looks across remissions waits,
-//   before its transaction opens, for its turn among the workstations
-//   (TurnoFacturas.h), held until the file has committed or rolled back;
+// - a file whose duplicate control looks beyond its own remission waits,
+//   before its transaction opens, for its table's turn among the
+//   workstations (TurnoArchivo.h), held until the file has committed or
+//   rolled back;
 // - the operator's cancel is seen before every line and at every entry: the
 //   file in hand is closed and totalled, no later file is opened;
 // - after a provider set that was not cancelled, repeated grouped

@@ -96,9 +96,15 @@ ResultadoConsolidacion ConstruyeRipsAgrupado(LoadContext &ctx, const QStringList
         escribirConEspera(db, ctx.avisoEspera(QStringLiteral("unión de descripciones agrupadas repetidas")),
                           "descripciones agrupadas", [&] {
             res = {};
+            // Private to this connection: another workstation of the same
+            // operator rebuilds its own at the same time.
             db.ejecutar(d.borrarTablaSiExiste(copia), {}, "descripciones agrupadas");
-            for (const QString &sql : ddlCrearTabla(t, d))
-                db.ejecutar(sql, {}, "descripciones agrupadas");
+            QStringList ddl;
+            for (const Columna &c : t.columnas())
+                ddl << ddlColumna(c, d);
+            db.ejecutar(d.crearTablaTemporal(copia, ddl.join(QLatin1String(", "))), {}, "descripciones agrupadas");
+            for (const Indice &i : t.indices())
+                db.ejecutar(ddlCrearIndice(copia, i), {}, "descripciones agrupadas");
 
             // The repeated groups of the remissions, counted over this year's rows.
             const QString grupos = QStringLiteral("SELECT ") + comparadas + QStringLiteral(", COUNT(*) AS Total_Duplicates FROM ")

@@ -26,9 +26,10 @@ struct ResultadoConsolidacion
 // they are.
 //
 // The removed rows are kept, with their group's count, in the operator's
-// table Tmp_RipsDesAgrupada_Del_<operator code>, rebuilt on every run; an
-// operator code that is not a plain identifier gets no such table and no
-// clean-up (one step-log line says so).
+// table Tmp_RipsDesAgrupada_Del_<operator code>, rebuilt on every run as a
+// temporary table of the connection (two workstations of one operator each
+// keep their own); an operator code that is not a plain identifier gets no
+// such table and no clean-up (one step-log line says so).
 //
 // Runs in one write transaction of its own, which waits for another writer
 // as the data files do (call it after the set's last data file has been

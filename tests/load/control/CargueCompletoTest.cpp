@@ -1,11 +1,13 @@
 #include "BaseCargue.h"
 
 #include "common/LecturaAdelantada.h"
+#include "common/LectorLineas.h"
 #include "db/CerrojoRemision.h"
 #include "db/CopiaPostgres.h"
 #include "db/TransaccionEscritura.h"
 #include "load/checks/Calidad.h"
-#include "load/readers/TurnoFacturas.h"
+#include "load/readers/TablaLectura.h"
+#include "load/readers/TurnoArchivo.h"
 #include "load/storage/AlmacenRegistros.h"
 #include "load/storage/ColumnasAlmacen.h"
 #include "load/storage/ControlUnicidad.h"
@@ -133,6 +135,26 @@ TEST_P(CargueCompleto, EnvioDePrestador)
     EXPECT_TRUE(proceso().contains(QStringLiteral("Registros Repetidos                       :3")));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Calidad WHERE Remision_Calidad = ?"), {kPrevalidacion}),
               variables);
+}
+
+// A line longer than any record (a damaged or minified file) is refused,
+// its length named, and the next line is read and stored.
+TEST_P(CargueCompleto, LineaDemasiadoLargaSeRechazaYSigue)
+{
+    const QString control = copia(QStringLiteral("ips"), QStringLiteral("CT000123.txt"));
+    const QString ac = envio.ruta(QStringLiteral("AC000123.txt"));
+    const QList<QByteArray> lineas = leerArchivo(ac).split('\n');
+    ASSERT_GE(lineas.size(), 2);
+    QFile f(ac);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(lineas[0] + "\n" + lineas[1].left(6) + QByteArray(3 * 1024 * 1024, '9') + "\r\n" + lineas[1] + "\n");
+    f.close();
+    auto carga = cargar(control);
+    EXPECT_EQ(filas("Rips_Consulta", kClave), 2);
+    const GrillaRechazos &g = carga->grillas().grilla(TipoArchivo::AC);
+    EXPECT_EQ(filasGrilla(g, g.columnas() - 1),
+              (QStringList{QStringLiteral("2|") + kMsgLineaDemasiadoLarga, QStringLiteral("|")}));
+    EXPECT_TRUE(kMsgLineaDemasiadoLarga.contains(QString::number(LectorLineas::kLargoMaximo)));
 }
 
 TEST_P(CargueCompleto, EnvioDeAdministradora)
@@ -540,7 +562,11 @@ TEST_P(CargueCompleto, MismoEnvioDosVecesALaVez)
     p.FechaSistema = QDate(2012, 6, 15);
     const QString control = envio2012(envio);
     ASSERT_FALSE(control.isEmpty());
-    QStringList unaVez;
+    const auto listado = [](const Database &b) {
+        return filasConsulta(b, QStringLiteral("SELECT Cod_Usuario_Rpt, Cod_Reporte, Causa_Rechazo, Num_Linea FROM "
+                                               "Rpt_Rechazos ORDER BY 1, 2, 3, 4"));
+    };
+    QStringList unaVez, listadoSeguido;
     {
         // The same set alone into another database: what one load stores.
         auto sola = BaseTemporal::crear(GetParam());
@@ -560,8 +586,14 @@ TEST_P(CargueCompleto, MismoEnvioDosVecesALaVez)
         ASSERT_TRUE(carga.iniciar());
         carga.Cargue(control);
         unaVez = almacenado(b);
+        // Loaded again after it: the operator's listing is the later load's.
+        CargueRips otra(b, m, p);
+        ASSERT_TRUE(otra.iniciar());
+        otra.Cargue(control);
+        listadoSeguido = listado(b);
     }
     ASSERT_FALSE(unaVez.isEmpty());
+    ASSERT_FALSE(listadoSeguido.isEmpty());
 
     struct Corrida
     {
@@ -617,6 +649,9 @@ TEST_P(CargueCompleto, MismoEnvioDosVecesALaVez)
     EXPECT_TRUE(esperando) << corridas[0].monitor.textoPasos().toStdString() << "\n-----\n"
                           << corridas[1].monitor.textoPasos().toStdString();
     EXPECT_EQ(almacenado(), unaVez);
+    // The operator's listing holds one load's rejections, as one after the
+    // other leaves it.
+    EXPECT_EQ(listado(db()), listadoSeguido);
 }
 
 // The fixture set under another remission number of the same sender: its
@@ -640,20 +675,26 @@ QString otraRemision(const QString &carpeta, const QString &control, const QStri
     return nuevo;
 }
 
-// Two remissions of one sender that share their invoices (or totals), loaded
-// at once from two workstations: the invoices are stored once, under the
-// remission that stored them first; the other load waits for them, says so
-// once, and finds them already reported.
+// Two remissions of one sender that share their invoices (or totals) and
+// service lines, loaded at once from two workstations: each file whose
+// duplicate control looks beyond its remission is stored once, under the
+// remission that stored it first; the other load waits for its table's
+// turn, says so once, and finds the rows already reported.
 TEST_P(CargueCompleto, FacturasCompartidasEntreRemisionesALaVez)
 {
     const struct
     {
-        const char *carpeta, *control, *numero, *otro, *tabla;
-        // Rows of the second load's invoice grid refused as already
+        const char *carpeta, *control, *numero, *otro;
+        TipoArchivo tipo;
+        const char *tabla;
+        // Rows of the second load's grid of the file refused as already
         // reported (the administrator totals report none).
         qsizetype reportadas;
-    } casos[] = {{"ips", "CT000123.txt", "000123", "000124", "Rips_Servicios_Facturados", 2},
-                 {"eas", "CT000457.txt", "000457", "000458", "Rips_Totales", 0}};
+    } casos[] = {{"ips", "CT000123.txt", "000123", "000124", TipoArchivo::AF, "Rips_Servicios_Facturados", 2},
+                 {"eas", "CT000457.txt", "000457", "000458", TipoArchivo::AF, "Rips_Totales", 0},
+                 {"ips", "CT000123.txt", "000123", "000124", TipoArchivo::AU, "Rips_Urgencia", 1},
+                 {"ips", "CT000123.txt", "000123", "000124", TipoArchivo::AH, "Rips_Hospitalizacion", 1},
+                 {"eas", "CT000457.txt", "000457", "000458", TipoArchivo::AN, "Rips_Recien_Nacido", 1}};
     const auto sembrar = [](Database &b) {
         b.ejecutar(QStringLiteral("INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, "
                                   "Cod_Institucion_Ant) VALUES (?, ?, ?, ?)"),
@@ -662,9 +703,12 @@ TEST_P(CargueCompleto, FacturasCompartidasEntreRemisionesALaVez)
         b.ejecutar(QStringLiteral("INSERT INTO Medicamento (Cod_Medicamento) VALUES (?)"), {QStringLiteral("19812345")});
     };
     for (const auto &caso : casos) {
-        SCOPED_TRACE(caso.carpeta);
+        SCOPED_TRACE(caso.tabla);
         const QString tabla = QLatin1String(caso.tabla);
-        const auto facturas = [&tabla](const Database &b) {
+        const Estructura estructura = QByteArray(caso.carpeta) == "ips" ? Estructura::IPS : Estructura::EAS;
+        const QString paso = QString::fromUtf16(tablaLectura(estructura).fila(caso.tipo)->textoPaso);
+        const QString espera = caso.tipo == TipoArchivo::AF ? kMsgEsperaFacturas : kMsgEsperaArchivo + codigoTipo(caso.tipo);
+        const auto filasTabla = [&tabla](const Database &b) {
             QStringList l = filasAlmacenadas(b);
             l.removeIf([&tabla](const QString &f) { return !f.startsWith(tabla + u'|'); });
             return l;
@@ -685,7 +729,7 @@ TEST_P(CargueCompleto, FacturasCompartidasEntreRemisionesALaVez)
             CargueRips carga(sola->db(), m, parametros());
             ASSERT_TRUE(carga.iniciar());
             carga.Cargue(controles[0]);
-            unaVez = facturas(sola->db());
+            unaVez = filasTabla(sola->db());
         }
         ASSERT_FALSE(unaVez.isEmpty());
 
@@ -693,12 +737,12 @@ TEST_P(CargueCompleto, FacturasCompartidasEntreRemisionesALaVez)
         ASSERT_TRUE(compartida);
         Database &b = compartida->db();
         sembrar(b);
-        // Another workstation holds the turn of the invoices until the
-        // second load waits for it; the second stays waiting until the first
-        // is inside its invoice file, holding the turn, its invoices not yet
-        // committed. Without the turn the second load's invoice file would
-        // be open, uncommitted, when the first one's starts.
-        auto otroEquipo = b.dialecto().cerrojo(b, TurnoFacturas::kClave, EspacioCerrojo::Facturas);
+        // Another workstation holds the table's turn until the second load
+        // has reached the file; the second stays there until the first is
+        // inside the same file, holding the turn, its rows not yet
+        // committed. Without the turn the second load's file would be open,
+        // uncommitted, when the first one's starts.
+        auto otroEquipo = b.dialecto().cerrojo(b, TurnoArchivo::clave(tabla), EspacioCerrojo::Facturas);
         ASSERT_TRUE(otroEquipo->intentar());
         std::atomic<bool> segundaLista = false;
         std::atomic<bool> primeraDentro = false;
@@ -713,11 +757,10 @@ TEST_P(CargueCompleto, FacturasCompartidasEntreRemisionesALaVez)
             auto ap = Database::abrir(compartida->parametros());
             ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
             monitores[i].alCeder([&, i](MonitorSinVentanas &m) {
-                const bool enFacturas = m.textoPasos().contains(QStringLiteral("Verificando transacciones")) ||
-                                        m.textoPasos().contains(kMsgEsperaFacturas);
-                if (i == 0 && enFacturas) {
+                const bool enArchivo = m.textoPasos().contains(paso) || m.textoPasos().contains(espera);
+                if (i == 0 && enArchivo) {
                     primeraDentro = true;
-                } else if (i == 1 && enFacturas && !segundaLista) {
+                } else if (i == 1 && enArchivo && !segundaLista) {
                     segundaLista = true;
                     esperar(primeraDentro);
                 }
@@ -727,7 +770,7 @@ TEST_P(CargueCompleto, FacturasCompartidasEntreRemisionesALaVez)
             carga.Cargue(controles[i]);
             detenida[i] = carga.detenido();
             if (i == 1) {
-                const GrillaRechazos &g = carga.grillas().grilla(TipoArchivo::AF);
+                const GrillaRechazos &g = carga.grillas().grilla(caso.tipo);
                 for (int f = 1; f < g.filas(); ++f) {
                     QStringList celdas;
                     for (int c = 0; c < g.columnas(); ++c)
@@ -747,10 +790,10 @@ TEST_P(CargueCompleto, FacturasCompartidasEntreRemisionesALaVez)
         for (int i = 0; i < 2; ++i) {
             EXPECT_FALSE(detenida[i]) << monitores[i].textoPasos().toStdString();
             EXPECT_TRUE(monitores[i].textoPasos().contains(QStringLiteral("   Proceso Finalizado")));
-            EXPECT_EQ(monitores[i].textoPasos().count(u'\n' + kMsgEsperaFacturas), i == 1 ? 1 : 0)
+            EXPECT_EQ(monitores[i].textoPasos().count(u'\n' + espera), i == 1 ? 1 : 0)
                 << monitores[i].textoPasos().toStdString();
         }
-        EXPECT_EQ(facturas(b), unaVez);
+        EXPECT_EQ(filasTabla(b), unaVez);
         EXPECT_EQ(grillaSegunda.filter(kMsgRegistroYaReportado).size(), caso.reportadas)
             << grillaSegunda.join(u'\n').toStdString();
     }

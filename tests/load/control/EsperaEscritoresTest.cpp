@@ -11,6 +11,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using namespace norvane;
@@ -212,10 +213,12 @@ TEST_P(EsperaEscritores, CadaEscrituraDiceQueEsperaYTermina)
     }
 }
 
-// The start of a run: the operator's earlier rejections, then the load's
-// number, each said when it is the one that waits.
+// The start of a run: the load's number, then, once the remission is held,
+// the operator's earlier rejections, each said when it is the one that waits.
 TEST_P(EsperaEscritores, InicioDelCargueDiceQueEspera)
 {
+    CarpetaEnvio envio;
+    const QString control = copiarConjunto(QStringLiteral("ips"), QStringLiteral("CT000123.txt"), envio);
     const struct
     {
         const char *nombre;
@@ -234,11 +237,19 @@ TEST_P(EsperaEscritores, InicioDelCargueDiceQueEspera)
                                                 {kContadorSesionCargue})
                                        .toLongLong();
         CargueRips carga(db(), monitor, parametros(1, QStringLiteral("G"), c.masivo));
-        OtroEscritor otro(base(), QString::fromUtf8(c.tabla));
-        ASSERT_TRUE(otro.abierta());
+        // The earlier rejections go when the load of the control file holds
+        // its remission.
+        std::optional<OtroEscritor> otro;
+        if (c.masivo)
+            otro.emplace(base(), QString::fromUtf8(c.tabla));
         QString error;
         EXPECT_TRUE(carga.iniciar(&error)) << error.toStdString();
-        otro.terminar();
+        if (!c.masivo) {
+            otro.emplace(base(), QString::fromUtf8(c.tabla));
+            carga.Cargue(control);
+        }
+        ASSERT_TRUE(otro->abierta());
+        otro->terminar();
         EXPECT_EQ(lineasEspera(), QStringList{kMsgEsperaEscritura + QStringLiteral(" (") +
                                               QString::fromUtf8(c.nombre) + u')'})
             << pasos().toStdString();

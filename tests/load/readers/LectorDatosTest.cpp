@@ -53,9 +53,10 @@ TEST_P(LectorDatos, OrdenDeLecturaPorEstructura)
                                      QStringLiteral("AM000457.txt"), QStringLiteral("AP000457.txt")}));
 }
 
-// A missing invoice file ends the invoice pass and is reported again by the
-// last pass, which opens every entry; a missing detail file only skips its
-// entry. A file that is there but cannot be read counts as missing.
+// A missing invoice file ends the invoice pass; the last pass, which opens
+// every entry, does not report it again; a missing detail file only skips
+// its entry. A file that is there but cannot be read counts as missing, and
+// why is said in Spanish.
 TEST_P(LectorDatos, ArchivosFaltantes)
 {
 #ifdef Q_OS_LINUX
@@ -77,12 +78,27 @@ TEST_P(LectorDatos, ArchivosFaltantes)
         cargar(ct);
         EXPECT_EQ(leidos(), (QStringList{QStringLiteral("AF000123.txt"), QStringLiteral("AC000123.txt")}));
         const QString causa = ilegibles ? QStringLiteral("No se puede leer el archivo ") : QStringLiteral("No se encuentra el archivo ");
-        EXPECT_EQ(pasos().count(QStringLiteral("      Error En Proceso: ") + causa + QStringLiteral("AF000123.txt")), 2)
-            << pasos().toStdString();
-        EXPECT_EQ(pasos().count(QStringLiteral("      Error En Proceso: ") + causa + QStringLiteral("AP000123.txt")), 1);
+        const QString motivo = ilegibles ? QStringLiteral(": falló la lectura del disco\n") : QStringLiteral("\n");
+        for (const QString &a : faltan)
+            EXPECT_EQ(pasos().count(QStringLiteral("      Error En Proceso: ") + causa + a + QStringLiteral(".txt") + motivo), 1)
+                << pasos().toStdString();
+        EXPECT_EQ(pasos().count(causa), 2) << pasos().toStdString();
         // Only the consultations were read to their end.
         EXPECT_EQ(pasos().count(QStringLiteral("OK. (100%)")), 1);
     }
+}
+
+// A data file named twice in the control file is refused there and read
+// once; no step line speaks of a file without naming it.
+TEST_P(LectorDatos, ArchivoRepetidoEnElControl)
+{
+    cargar(control(QStringLiteral("050010000101"),
+                   {QStringLiteral("AF000123"), QStringLiteral("AC000123"), QStringLiteral("AC000123")}));
+    EXPECT_EQ(leidos(), (QStringList{QStringLiteral("AF000123.txt"), QStringLiteral("AC000123.txt")}));
+    for (const QString &linea : pasos().split(u'\n'))
+        EXPECT_FALSE(linea.endsWith(QLatin1String("archivo ")) || linea.endsWith(QLatin1String("archivo")))
+            << pasos().toStdString();
+    EXPECT_FALSE(pasos().contains(QLatin1String("No se encuentra"))) << pasos().toStdString();
 }
 
 NORVANE_EN_AMBOS_MOTORES(LectorDatos);

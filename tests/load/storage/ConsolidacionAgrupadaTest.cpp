@@ -152,6 +152,66 @@ TEST_P(Agrupadas, EsperaAOtroEscritorYTermina)
     EXPECT_FALSE(ctx.pasoFallido);
 }
 
+// Two workstations of one operator clean up at once: each keeps its own
+// table of removed rows, and neither fails on the other's.
+TEST_P(Agrupadas, MismoOperadorEnDosEquipos)
+{
+    // The other workstation: its own connection, in a thread of its own.
+    const auto otroEquipo = [this](const QString &remision, std::atomic<int> *listos, int *suma) {
+        ResultadoConsolidacion r;
+        auto ap = Database::abrir(base().parametros());
+        EXPECT_TRUE(ap.db);
+        if (!ap.db)
+            return r;
+        MonitorSinVentanas m;
+        LoadContext ctx(LoadVariant::General(), parametros(), ap.db.get(), m);
+        if (listos) {
+            ++*listos;
+            while (*listos < 2)
+                std::this_thread::yield();
+        }
+        r = ConstruyeRipsAgrupado(ctx, {remision});
+        EXPECT_TRUE(r.ok) << m.textoPasos().toStdString();
+        if (suma)
+            *suma = ap.db->escalar(u"SELECT SUM(Total_Duplicates) FROM Tmp_RipsDesAgrupada_Del_ADMIN"_qs).toInt();
+        return r;
+    };
+    for (int copia = 0; copia < 3; ++copia)
+        fila(kRemIps, u"01"_qs, 100);
+    fila(kOtra, u"01"_qs, 100);
+    fila(kOtra, u"01"_qs, 100);
+    EXPECT_EQ(ConstruyeRipsAgrupado(contexto(), {kRemIps}).retiradas, 3);
+    int sumaOtra = 0;
+    ResultadoConsolidacion otra;
+    std::thread([&] { otra = otroEquipo(kOtra, nullptr, &sumaOtra); }).join();
+    EXPECT_EQ(otra.retiradas, 2);
+    EXPECT_EQ(sumaOtra, 4);
+    // This workstation's removed rows are still its own.
+    EXPECT_EQ(db().escalar(u"SELECT SUM(Total_Duplicates) FROM Tmp_RipsDesAgrupada_Del_ADMIN"_qs).toInt(), 9);
+
+    // At the same time, several rounds: both runs end well every time.
+    for (int ronda = 0; ronda < 5; ++ronda) {
+        for (int copia = 0; copia < 2; ++copia) {
+            fila(kRemIps, u"07"_qs, ronda + 1);
+            fila(kOtra, u"07"_qs, ronda + 1);
+        }
+        std::atomic<int> listos = 0;
+        LoadContext &ctx = contexto();
+        ResultadoConsolidacion r[2];
+        std::thread hilo([&] { r[1] = otroEquipo(kOtra, &listos, nullptr); });
+        ++listos;
+        while (listos < 2)
+            std::this_thread::yield();
+        r[0] = ConstruyeRipsAgrupado(ctx, {kRemIps});
+        hilo.join();
+        for (const ResultadoConsolidacion &x : r) {
+            EXPECT_TRUE(x.ok) << monitor.textoPasos().toStdString();
+            EXPECT_EQ(x.retiradas, 2);
+        }
+    }
+    EXPECT_EQ(contar(u"Rips_Descripcion_Agrupada"_qs), 12);
+}
+
 // A clean-up that cannot run says why in Spanish and fails the run: the
 // repeats it leaves must not read as a finished load.
 TEST_P(Agrupadas, FallaDeLaBaseFallaLaCorrida)

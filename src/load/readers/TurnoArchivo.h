@@ -1,0 +1,57 @@
+#pragma once
+
+#include "load/checks/TiposRips.h"
+
+#include <QString>
+#include <memory>
+
+namespace norvane {
+
+class CerrojoRemision;
+class LoadContext;
+
+extern const QString kMsgEsperaFacturas; // "      Esperando a que otro equipo termine de almacenar sus facturas"
+extern const QString kMsgEsperaArchivo;  // "      Esperando a que otro equipo termine de almacenar su archivo " + type
+
+// The turn to store a data file whose duplicate control looks beyond its
+// own remission (the provider's invoices, the administrator's totals, the
+// consultations, emergencies, hospital stays and newborns of any
+// remission): such a file's table is stored by one load at a time over
+// every workstation. A file's look-ups do not see another load's
+// uncommitted rows, so two remissions that share invoices or service
+// lines, loaded at once, would both store them; taken before the file's
+// transaction opens and given back once it has ended, the turn lets the
+// later load find the earlier one's rows. One key per table for every
+// provider: the code a line is stored under may not be the control file's.
+// The users are looked up within their remission, whose lock suffices.
+class TurnoArchivo
+{
+public:
+    explicit TurnoArchivo(LoadContext &ctx);
+    ~TurnoArchivo();
+    TurnoArchivo(const TurnoArchivo &) = delete;
+    TurnoArchivo &operator=(const TurnoArchivo &) = delete;
+
+    // Whether the files of this type and layout take the turn in this load.
+    bool necesario(TipoArchivo tipo, Estructura estructura) const;
+    // Takes the turn of the file's table (at once when held). While another
+    // load holds it the step log says so once (kMsgEsperaFacturas for the
+    // invoice files, else kMsgEsperaArchivo and the type) and the load
+    // waits, letting the interface run; false, nothing held, when the
+    // operator cancels meanwhile. Throws FallaArchivo when it cannot be
+    // asked: the file is not stored without it.
+    bool tomar(TipoArchivo tipo, Estructura estructura);
+    void liberar();
+
+    // The key of a table's turn among the locks of EspacioCerrojo::Facturas
+    // (the invoices and the totals share kClaveFacturas).
+    static QString clave(const QString &tabla);
+    static const QString kClaveFacturas;
+
+private:
+    LoadContext &m_ctx;
+    std::unique_ptr<CerrojoRemision> m_cerrojo;
+    QString m_clave;
+};
+
+} // namespace norvane
