@@ -20,6 +20,7 @@ namespace norvane::prueba {
 class PruebaExportacion : public PruebaBD
 {
 protected:
+    bool revisaEstadisticas() const override { return true; }
     static inline const QString R1 = QStringLiteral("050010000101000123");
     static inline const QString R2 = QStringLiteral("050010000101000124");
     static inline const QString IPS = QStringLiteral("050010000101");
@@ -163,8 +164,10 @@ protected:
         p.criterios.digitosInstitucion = digitos;
         p.seleccion = RevisarSeleccion(origen, seleccion).seleccion;
         p.hoy = QDate(2024, 3, 5);
-        ExportacionRips e(db(), monitor, mensajes, [this](const PeticionGuardar &pg) {
+        ExportacionRips e(exportadora ? *exportadora : db(), monitor, mensajes, [this](const PeticionGuardar &pg) {
             peticiones << pg;
+            if (enDialogo)
+                enDialogo();
             return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
         });
         e.IniciaVentanas();
@@ -199,6 +202,10 @@ protected:
     MensajesDePrueba mensajes;
     QList<PeticionGuardar> peticiones;
     QStringList respuestas;
+    // What happens elsewhere while the operator is in the save dialog.
+    std::function<void()> enDialogo;
+    // The connection the export runs on (db() when null).
+    Database *exportadora = nullptr;
 };
 
 } // namespace norvane::prueba

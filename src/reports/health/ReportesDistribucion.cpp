@@ -407,6 +407,7 @@ bool RptCausMorbilidadNutricion(ContextoReporteSalud &ctx)
                                   + QStringLiteral(" GROUP BY G.Tipo_Grupo, R.Cod_IPS, U.Sexo, U.Zona"),
                               valores);
         }
+        d.analizarTabla(db, QStringLiteral("Rips_MorbNutricion"));
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;
@@ -479,6 +480,7 @@ bool RptFrecMorbilidadProcedimientos(ContextoReporteSalud &ctx)
                      + QStringLiteral("WHERE R.Fecha_Consulta >= ? AND R.Fecha_Consulta <= ?"),
                  periodo);
         NormalizarProcedimientos(db);
+        d.analizarTabla(db, QStringLiteral("Rpt_Rips_Procedimiento"));
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;

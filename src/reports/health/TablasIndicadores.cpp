@@ -39,6 +39,7 @@ void agregarAtenciones(ContextoReporteSalud &ctx, const FuenteAtencion &f, const
     ctx.db.ejecutar(sql,
                     {tipoRips.left(1), d.valorFecha(ctx.form.FechaInicioReporte), d.valorFecha(ctx.form.FechaFinReporte)},
                     "tabla de atenciones");
+    d.analizarTabla(ctx.db, QStringLiteral("Rpt_Rips_Tablas"));
 }
 
 } // namespace
@@ -177,6 +178,7 @@ qint64 LlenarTablaConteo(const Database &db, const TablaConteo &t)
         return 0;
     for (const reporte::ExpresionSql &u : t.actualizaciones)
         db.ejecutar(u.sql, u.valores, "tabla de conteo");
+    d.analizarTabla(db, kTablaConteo);
     return filas;
 }
 
