@@ -236,6 +236,7 @@ bool llenarAtenciones(ContextoReporteSalud &ctx, const QString (&marcas)[4], boo
         if (porClase)
             ctx.db.ejecutar(QStringLiteral("CREATE INDEX IX_Rpt_Rips_Tablas_Tipo ON Rpt_Rips_Tablas (Tipo_RIPS)"), {},
                             "tabla de atenciones");
+        ctx.db.dialecto().analizarTabla(ctx.db, kTablaAtenciones);
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;
@@ -302,6 +303,7 @@ bool RptDistUrgenciasDia(ContextoReporteSalud &ctx)
                             + ctx.db.dialecto().diasEntre(QStringLiteral("?"), QStringLiteral("Fecha_Consulta"))
                             + QStringLiteral(") % 7) + 7) % 7"),
                         {ctx.db.dialecto().valorFecha(QDate(2000, 1, 2))}, "tabla de atenciones");
+        ctx.db.dialecto().analizarTabla(ctx.db, kTablaAtenciones);
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;

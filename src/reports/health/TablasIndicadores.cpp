@@ -39,7 +39,6 @@ void agregarAtenciones(ContextoReporteSalud &ctx, const FuenteAtencion &f, const
     ctx.db.ejecutar(sql,
                     {tipoRips.left(1), d.valorFecha(ctx.form.FechaInicioReporte), d.valorFecha(ctx.form.FechaFinReporte)},
                     "tabla de atenciones");
-    d.analizarTabla(ctx.db, QStringLiteral("Rpt_Rips_Tablas"));
 }
 
 } // namespace
