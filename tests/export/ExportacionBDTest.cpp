@@ -283,13 +283,13 @@ TEST_P(Exportacion, MedicamentosUnaLineaPorFilaGuardada)
 }
 
 // A remission whose load holds its lock on another connection is left out
-// whole, and the step log says so; once the load ends it is exported.
+// whole, and the step log says so; once the load ends it is exported. A load
+// commits its files in its control file's order: with only its service files
+// stored, no invoices or users yet, it is left out all the same.
 TEST_P(Exportacion, RemisionEnCargueNoSeExporta)
 {
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
-    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, R2);
-    ASSERT_TRUE(cargue->intentar());
     const auto conR2 = [this] {
         int n = 0;
         for (const char *a : {"US01.txt", "AF01.txt", "AC01.txt", "AH01.txt", "AD01.txt"})
@@ -297,55 +297,29 @@ TEST_P(Exportacion, RemisionEnCargueNoSeExporta)
                 n += l.endsWith(R2) ? 1 : 0;
         return n;
     };
-    respuestas = {rutaUS()};
-    ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(conR2(), 0);
-    EXPECT_FALSE(lineas("AF01.txt").isEmpty());
-    EXPECT_TRUE(monitor.textoPasos().contains(QStringLiteral("   No se exporta la remisión ") + R2 +
-                                              QStringLiteral(": se está cargando en otro equipo")))
-        << monitor.textoPasos().toStdString();
+    for (const bool sinFacturasNiUsuarios : {false, true}) {
+        SCOPED_TRACE(sinFacturasNiUsuarios);
+        if (sinFacturasNiUsuarios) {
+            db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados WHERE Remision = ?"), {R2});
+            db().ejecutar(QStringLiteral("DELETE FROM Rips_Usuario WHERE Remision = ?"), {R2});
+        }
+        auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, R2);
+        ASSERT_TRUE(cargue->intentar());
+        respuestas = {rutaUS()};
+        ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(conR2(), 0);
+        EXPECT_FALSE(lineas("AF01.txt").isEmpty());
+        EXPECT_TRUE(monitor.textoPasos().contains(QStringLiteral("   No se exporta la remisión ") + R2 +
+                                                  QStringLiteral(": se está cargando en otro equipo")))
+            << monitor.textoPasos().toStdString();
 
-    cargue->liberar();
-    respuestas = {rutaUS()};
-    r = correr(OrigenExportacion::Consolidado, todos());
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(conR2(), 5);
-}
-
-// A load commits its files in its control file's order: a remission under
-// load may have only its service files stored, no invoices or users. It is
-// left out whole all the same, and named.
-TEST_P(Exportacion, RemisionEnCargueSinFacturasNiUsuarios)
-{
-    db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados WHERE Remision = ?"), {R2});
-    db().ejecutar(QStringLiteral("DELETE FROM Rips_Usuario WHERE Remision = ?"), {R2});
-    auto otra = Database::abrir(base().parametros());
-    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
-    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, R2);
-    ASSERT_TRUE(cargue->intentar());
-    const auto conR2 = [this] {
-        QStringList l;
-        for (const char *a : {"AC01.txt", "AH01.txt", "AD01.txt"})
-            for (const QString &linea : lineas(a))
-                if (linea.endsWith(R2))
-                    l << linea;
-        return l;
-    };
-    respuestas = {rutaUS()};
-    ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(conR2(), QStringList()) << conR2().join(u'\n').toStdString();
-    EXPECT_TRUE(monitor.textoPasos().contains(QStringLiteral("   No se exporta la remisión ") + R2 +
-                                              QStringLiteral(": se está cargando en otro equipo")))
-        << monitor.textoPasos().toStdString();
-
-    // Stored as it is, the same rows go out once the load is over.
-    cargue->liberar();
-    respuestas = {rutaUS()};
-    r = correr(OrigenExportacion::Consolidado, todos());
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_FALSE(conR2().isEmpty());
+        cargue->liberar();
+        respuestas = {rutaUS()};
+        r = correr(OrigenExportacion::Consolidado, todos());
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(conR2(), sinFacturasNiUsuarios ? 3 : 5);
+    }
 }
 
 // The export reads the state of its start. A first load holding its lock
