@@ -2,6 +2,11 @@
 // plain SELECT of the same rows written as comma lines, in the same run.
 //
 //   bench_export <sqlite:archivo | postgresql:base> [carpeta]
+//   bench_export <sqlite:archivo | postgresql:base> <carpeta> <opción 0-3>
+//
+// With an option, every writer it applies to runs once under it, as one
+// export does (0: the insurer structure of general RIPS), and the whole
+// export's time is printed: the measure of an export right after a load.
 //
 // Load the database first with bench_cargue ("cargar"). The provider
 // writers run under option 3 (every RIPS type, remission last), the totals
@@ -118,6 +123,34 @@ int main(int argc, char **argv)
     todos.set();
     MonitorSinVentanas monitor;
     salida << db->dialecto().nombre() << Qt::endl;
+    if (a.size() > 3) {
+        CriteriosExportacion c;
+        c.origen = OrigenExportacion(qBound(0, a[3].toInt(), 3));
+        c.codEntidad = QStringLiteral("12345");
+        MotorExportacion motor(*db, monitor, c, QDate::currentDate());
+        QElapsedTimer total;
+        total.start();
+        try {
+            for (ItemArchivo item : OrdenEjecucion()) {
+                const DescripcionArchivo *d = Descripcion(item);
+                if (!d || !d->aplica(c))
+                    continue;
+                QElapsedTimer t;
+                t.start();
+                const ResultadoEscritor r =
+                    motor.ejecutar(*d, QDir(carpeta).filePath(d->letras + QStringLiteral("BENCH.txt")), todos);
+                salida << QStringLiteral("%1 %2 %3").arg(d->letras, -8).arg(r.exportados, 10).arg(
+                              double(t.nsecsElapsed()) / 1e9, 9, 'f', 2)
+                       << Qt::endl;
+            }
+        } catch (const ErrorExportacion &e) {
+            salida << e.mensaje() << Qt::endl;
+            return 1;
+        }
+        salida << QStringLiteral("Exportación completa: %1 s").arg(double(total.nsecsElapsed()) / 1e9, 0, 'f', 2)
+               << Qt::endl;
+        return 0;
+    }
     salida << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                   .arg(QStringLiteral("archivo"), -8)
                   .arg(QStringLiteral("filas"), 10)

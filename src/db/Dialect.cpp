@@ -121,6 +121,15 @@ public:
     {
         return cerrojoArchivoSqlite(db, clave, espacio);
     }
+    // Work tables carry no index worth a plan: only the stored tables, where
+    // the engine judges it useful, from a sample of each index.
+    void analizarTablas(const Database &db, const QStringList &tablas) const override
+    {
+        if (tablas.isEmpty())
+            return;
+        db.ejecutar(QStringLiteral("PRAGMA analysis_limit = 1000"), {}, "estadísticas de las tablas");
+        db.ejecutar(QStringLiteral("PRAGMA optimize"), {}, "estadísticas de las tablas");
+    }
 };
 
 class PostgresDialect final : public Dialect
@@ -243,6 +252,22 @@ public:
                                              EspacioCerrojo espacio) const override
     {
         return cerrojoSesionPostgres(db, clave, espacio);
+    }
+    void analizarTabla(const Database &db, const QString &nombre) const override
+    {
+        analizarTablas(db, {nombre});
+    }
+    void analizarTablas(const Database &db, const QStringList &tablas) const override
+    {
+        for (const QString &t : tablas)
+            if (!esIdentificadorSeguro(t))
+                throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de tabla inválido: ") + t);
+        if (!tablas.isEmpty())
+            db.ejecutar(QStringLiteral("ANALYZE ") + tablas.join(QStringLiteral(", ")), {}, "estadísticas de las tablas");
+    }
+    QString lecturaConsistente() const override
+    {
+        return QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
     }
 };
 
@@ -519,6 +544,7 @@ void Dialect::ejecutarCrearTablaComo(const Database &db, const QString &nombre, 
 {
     if (valores.isEmpty()) {
         db.ejecutar(crearTablaComo(nombre, select, temporal), {}, "tabla de trabajo");
+        analizarTabla(db, nombre);
         return;
     }
     // Servers do not prepare CREATE TABLE AS: take the shape from the query
@@ -563,6 +589,7 @@ void Dialect::ejecutarCrearTablaComo(const Database &db, const QString &nombre, 
     db.ejecutar(temporal ? crearTablaTemporal(nombre, ddl) : QStringLiteral("CREATE TABLE ") + nombre + QStringLiteral(" (") + ddl + u')',
                 {}, "tabla de trabajo");
     db.ejecutar(QStringLiteral("INSERT INTO ") + nombre + u' ' + select, valores, "tabla de trabajo");
+    analizarTabla(db, nombre);
 }
 
 QString Dialect::crearTablaTemporal(const QString &nombre, const QString &columnas) const

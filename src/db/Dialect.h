@@ -101,6 +101,28 @@ public:
                                         const QVariantList &valores, bool temporal) const;
     virtual QString crearTablaTemporal(const QString &nombre, const QString &columnas) const;
     virtual QString borrarTablaSiExiste(const QString &nombre) const;
+    // Brings the planner's statistics of a work table up to date once it is
+    // filled, before the statements that read it: a table the server has
+    // never analysed is planned as if nearly empty, and a join on it can
+    // run for minutes. Nothing where plans do not lean on them. The name
+    // must pass esIdentificadorSeguro. Throws DbError.
+    virtual void analizarTabla(const Database &db, const QString &nombre) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(nombre);
+    }
+    // The same for the tables a load has written, when it ends (SQLite: the
+    // engine's own cheap upkeep of its statistics). Throws DbError.
+    virtual void analizarTablas(const Database &db, const QStringList &tablas) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(tablas);
+    }
+    // The statement that, run first in a transaction just opened, makes all
+    // its reads see the database as it stood at the first of them (commits
+    // of other sessions made later are not seen); empty where a transaction
+    // already reads so (SQLite).
+    virtual QString lecturaConsistente() const { return {}; }
 
     // --- values
     virtual QVariant valorFecha(const QDate &d) const;

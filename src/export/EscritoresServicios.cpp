@@ -35,6 +35,7 @@ void insertar(const Database &db, const QString &tabla, const QString &columnas,
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas + QStringLiteral(") ")
                     + select.sql(),
                 select.valores(), "tabla de trabajo");
+    db.dialecto().analizarTabla(db, tabla);
 }
 
 DescripcionArchivo procedimientos()

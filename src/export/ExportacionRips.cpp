@@ -6,6 +6,7 @@
 #include "common/Utilidades.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/LecturaConsistente.h"
 #include "export/ArchivoExportacion.h"
 #include "export/CodigoEntidad.h"
 #include "export/FormasCampo.h"
@@ -283,8 +284,11 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
         }
     }
     ParametrosExportacion q = p;
+    // Every file of the run reads this one state, the save dialog's wait
+    // included.
+    LecturaConsistente lectura(m_db);
     try {
-        q.criterios.remisionesEnCargue = RemisionesEnCargue(m_db);
+        q.criterios.remisionesEnCargue = RemisionesEnCargue(m_db, lectura);
     } catch (const DbError &e) {
         r.error = e.mensaje();
         m_monitor.lineaPaso(QStringLiteral("   ") + e.mensaje());

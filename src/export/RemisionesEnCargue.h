@@ -5,11 +5,15 @@
 namespace norvane {
 
 class Database;
+class LecturaConsistente;
 
-// The stored remissions whose load holds their lock right now (another
-// workstation is loading them): each data file of a load commits on its
-// own, so an export that read them would see half a remission. Keys as the
-// loads lock them (trimmed, upper case), sorted. Throws DbError.
-QStringList RemisionesEnCargue(const Database &db);
+// Opens `lectura`, the one state the export reads, and returns the
+// remissions it must leave out whole: those whose load holds their lock
+// (another workstation is loading them), however few of their files it has
+// committed, and those whose rows appeared while the state was being fixed.
+// Each data file of a load commits on its own, so an export that read them
+// would see part of a remission. Keys as the loads lock them (trimmed,
+// upper case), sorted. Throws DbError.
+QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura);
 
 } // namespace norvane

@@ -1,5 +1,7 @@
 #include "reception/CartaControl.h"
 
+#include "db/Database.h"
+#include "db/Dialect.h"
 #include "db/SqlQuery.h"
 
 namespace norvane {
@@ -93,6 +95,7 @@ int ConstruirCartaControl(const Database &db, const QString &operador, const Alc
     q.bindTodos(valores).exec();
     const int filas = q.filasAfectadas();
     t.confirmar();
+    db.dialecto().analizarTabla(db, QStringLiteral("Rpt_RipsControl"));
     return filas;
 }
 

@@ -251,6 +251,7 @@ ResultadoPrevalidacion Prevalidar(const Database &db, const QString &rutaControl
         f.observaciones += coinciden ? QStringLiteral("Registros Coinciden") : QStringLiteral("Registros No Coinciden");
     }
     t.confirmar();
+    tablas.analizar();
     r.valorFacturado += r.valorNeto + r.valorCopago;
     return r;
 }

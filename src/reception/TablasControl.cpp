@@ -1,5 +1,7 @@
 #include "reception/TablasControl.h"
 
+#include "db/Database.h"
+#include "db/Dialect.h"
 #include "db/SqlQuery.h"
 #include "load/checks/LectorCampos.h"
 #include "load/checks/ReglasTexto.h"
@@ -53,6 +55,12 @@ void EscritorTablasControl::IniciaTablasConsolidado()
     for (const MapaTabla &m : kMapas)
         m_db.ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(m.tabla) + QStringLiteral(" WHERE Remision = ?"),
                       {m_clave}, "tablas de control de la recepción");
+}
+
+void EscritorTablasControl::analizar()
+{
+    for (const MapaTabla &m : kMapas)
+        m_db.dialecto().analizarTabla(m_db, QLatin1String(m.tabla));
 }
 
 SqlQuery &EscritorTablasControl::sentencia(int indice)

@@ -33,6 +33,9 @@ public:
     // that are not numbers ("." as decimal sign) are written as 0. True when
     // a row was written.
     bool InsertaValoresControl(const QString &tipo, const QString &linea);
+    // Once the lines are in: the planner's statistics of the tables, for the
+    // control letter and reports that read them. Throws DbError.
+    void analizar();
 
 private:
     SqlQuery &sentencia(int indice);

@@ -375,13 +375,13 @@ TEST_P(Exportacion, RemisionReenviadaNoSeExporta)
 }
 
 // A remission whose load holds its lock on another connection is left out
-// whole, and the step log says so; once the load ends it is exported.
+// whole, and the step log says so; once the load ends it is exported. A load
+// commits its files in its control file's order: with only its service files
+// stored, no invoices or users yet, it is left out all the same.
 TEST_P(Exportacion, RemisionEnCargueNoSeExporta)
 {
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
-    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, R2);
-    ASSERT_TRUE(cargue->intentar());
     const auto conR2 = [this] {
         int n = 0;
         for (const char *a : {"US01.txt", "AF01.txt", "AC01.txt", "AH01.txt", "AD01.txt"})
@@ -389,20 +389,76 @@ TEST_P(Exportacion, RemisionEnCargueNoSeExporta)
                 n += l.endsWith(R2) ? 1 : 0;
         return n;
     };
+    for (const bool sinFacturasNiUsuarios : {false, true}) {
+        SCOPED_TRACE(sinFacturasNiUsuarios);
+        for (const QString &n : QDir(carpeta.path()).entryList(QDir::Files))
+            QFile::remove(ruta(n));
+        if (sinFacturasNiUsuarios) {
+            db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados WHERE Remision = ?"), {R2});
+            db().ejecutar(QStringLiteral("DELETE FROM Rips_Usuario WHERE Remision = ?"), {R2});
+        }
+        auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, R2);
+        ASSERT_TRUE(cargue->intentar());
+        respuestas = {rutaUS()};
+        ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(conR2(), 0);
+        EXPECT_FALSE(lineas("AF01.txt").isEmpty());
+        EXPECT_TRUE(monitor.textoPasos().contains(QStringLiteral("   No se exporta la remisión ") + R2 +
+                                                  QStringLiteral(": se está cargando en otro equipo")))
+            << monitor.textoPasos().toStdString();
+
+        cargue->liberar();
+        respuestas = {rutaUS()};
+        r = correr(OrigenExportacion::Consolidado, todos());
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        if (sinFacturasNiUsuarios)
+            EXPECT_GT(conR2(), 0);
+        else
+            EXPECT_EQ(conR2(), 5);
+    }
+}
+
+// The export reads the state of its start. A first load holding its lock
+// with nothing committed yet commits invoices, users and consultations
+// while the operator is in the save dialog, and another workstation adds a
+// consultation to a stored remission: the files show none of it.
+TEST_P(Exportacion, LeeElEstadoDeSuInicio)
+{
+    const QString R3 = QStringLiteral("050010000101000125");
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    exportadora = otra.db.get();
+    auto cargue = db().dialecto().cerrojoRemision(db(), R3);
+    ASSERT_TRUE(cargue->intentar());
+    enDialogo = [&] {
+        enDialogo = nullptr;
+        usuario(R3, "CC", "5005", "12345", "1", "MORA", 50, "F", "C");
+        factura(R3, "F500", "890123", "2024-01-02", f("2024-01-31"), "12345", 700, "C");
+        consulta(R3, "F500", "CC", "5005", "2024-01-21", 1, 13, 700, 700, "C");
+        consulta(R1, "F100", "CC", "1001", "2024-01-25", 1, 13, 90, 90, "C");
+    };
+    const auto posteriores = [this] {
+        QStringList l;
+        for (const char *a : {"US01.txt", "AF01.txt", "AC01.txt"})
+            for (const QString &linea : lineas(a))
+                if (linea.contains(QLatin1String("5005")) || linea.contains(QLatin1String("F500")) ||
+                    linea.contains(QLatin1String("25/01/2024")))
+                    l << linea;
+        return l;
+    };
     respuestas = {rutaUS()};
     ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(conR2(), 0);
-    EXPECT_FALSE(lineas("AF01.txt").isEmpty());
-    EXPECT_TRUE(monitor.textoPasos().contains(QStringLiteral("   No se exporta la remisión ") + R2 +
-                                              QStringLiteral(": se está cargando en otro equipo")))
-        << monitor.textoPasos().toStdString();
+    EXPECT_FALSE(lineas("AC01.txt").isEmpty());
+    EXPECT_EQ(posteriores(), QStringList()) << posteriores().join(u'\n').toStdString();
 
+    // The next export, begun after those commits and the load's end, has them.
     cargue->liberar();
     respuestas = {rutaUS()};
     r = correr(OrigenExportacion::Consolidado, todos());
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(conR2(), 5);
+    EXPECT_EQ(posteriores().size(), 4) << posteriores().join(u'\n').toStdString();
 }
 
 // An insurer option writes the entity code at the head of every line: with
@@ -560,7 +616,7 @@ TEST_P(Exportacion, ArchivoAnteriorNoEntraAlControl)
 // file, and the failing writer leaves no file.
 TEST_P(Exportacion, FallaDeBaseDetieneSinControl)
 {
-    db().ejecutar(QStringLiteral("DROP TABLE Rips_Descripcion_Agrupada"));
+    db().ejecutar(QStringLiteral("ALTER TABLE Rips_Descripcion_Agrupada RENAME COLUMN Cod_Concepto TO Concepto_Anterior"));
     respuestas = {rutaUS()};
     const ResultadoExportacion r =
         correr(OrigenExportacion::Contratado, items({kItemCT, kItemUS, kItemAC, kItemAD, kItemAT}));

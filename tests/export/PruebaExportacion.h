@@ -20,6 +20,7 @@ namespace norvane::prueba {
 class PruebaExportacion : public PruebaBD
 {
 protected:
+    bool revisaEstadisticas() const override { return true; }
     static inline const QString R1 = QStringLiteral("050010000101000123");
     static inline const QString R2 = QStringLiteral("050010000101000124");
     static inline const QString IPS = QStringLiteral("050010000101");
@@ -155,7 +156,7 @@ protected:
     }
 
     // A run of the export as the accept button does it after its checks,
-    // on this test's database or on `desde`.
+    // on this test's database, on `desde` or on `exportadora`.
     ResultadoExportacion correr(OrigenExportacion origen, SeleccionArchivos seleccion, int digitos = 12,
                                 const Database *desde = nullptr)
     {
@@ -165,8 +166,11 @@ protected:
         p.criterios.digitosInstitucion = digitos;
         p.seleccion = RevisarSeleccion(origen, seleccion).seleccion;
         p.hoy = QDate(2024, 3, 5);
-        ExportacionRips e(desde ? *desde : db(), monitor, mensajes, [this](const PeticionGuardar &pg) {
+        const Database &base = desde ? *desde : exportadora ? *exportadora : db();
+        ExportacionRips e(base, monitor, mensajes, [this](const PeticionGuardar &pg) {
             peticiones << pg;
+            if (enDialogo)
+                enDialogo();
             return respuestas.isEmpty() ? QString() : respuestas.takeFirst();
         });
         e.IniciaVentanas();
@@ -201,6 +205,10 @@ protected:
     MensajesDePrueba mensajes;
     QList<PeticionGuardar> peticiones;
     QStringList respuestas;
+    // What happens elsewhere while the operator is in the save dialog.
+    std::function<void()> enDialogo;
+    // The connection the export runs on (db() when null).
+    Database *exportadora = nullptr;
 };
 
 } // namespace norvane::prueba

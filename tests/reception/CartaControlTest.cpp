@@ -12,6 +12,7 @@ namespace {
 class CartaControl : public prueba::PruebaBD
 {
 protected:
+    bool revisaEstadisticas() const override { return true; }
     bool conSemillas() const override { return false; }
 
     QStringList carta(const QString &operador)

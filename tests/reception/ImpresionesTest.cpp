@@ -16,6 +16,7 @@ const QString kA = QStringLiteral("123450000101");
 class Impresiones : public prueba::PruebaBD
 {
 protected:
+    bool revisaEstadisticas() const override { return true; }
     bool conSemillas() const override { return false; }
     void SetUp() override
     {

@@ -48,6 +48,7 @@ QString escribirEnvio(const QString &carpeta, const QString &control = QStringLi
 class Recepcion : public prueba::PruebaBD
 {
 protected:
+    bool revisaEstadisticas() const override { return true; }
     bool conSemillas() const override { return false; }
     void SetUp() override
     {

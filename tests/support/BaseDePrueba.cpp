@@ -266,7 +266,42 @@ void PruebaBD::SetUp()
 
 void PruebaBD::TearDown()
 {
+    if (m_base && revisaEstadisticas() && !HasFailure() && !IsSkipped()) {
+        try {
+            for (const QString &t : tablasSinEstadisticas(db()))
+                ADD_FAILURE() << "Tabla de trabajo llenada y nunca analizada: " << t.toStdString();
+        } catch (const DbError &e) {
+            ADD_FAILURE() << e.detalle().toStdString();
+        }
+    }
     m_base.reset();
+}
+
+QStringList tablasSinEstadisticas(const Database &db)
+{
+    QStringList sin;
+    if (db.producto() != Producto::PostgreSQL)
+        return sin;
+    SqlQuery q(db,
+               QStringLiteral("SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE c.relkind = 'r' AND (c.relnamespace = pg_my_temp_schema() "
+                              "OR (n.nspname = current_schema() AND c.relname LIKE 'rpt\\_%')) "
+                              "ORDER BY c.relname"),
+               "tablas de trabajo");
+    q.exec();
+    while (q.next()) {
+        const QString esquema = q.value(0).toString();
+        const QString tabla = q.value(1).toString();
+        const bool conFilas =
+            db.escalar(QStringLiteral("SELECT 1 FROM %1.%2 LIMIT 1").arg(esquema, tabla), {}, "tablas de trabajo").isValid();
+        const bool analizada = db.escalar(QStringLiteral("SELECT 1 FROM pg_stats WHERE schemaname = ? AND tablename = ? "
+                                                         "LIMIT 1"),
+                                          {esquema, tabla}, "tablas de trabajo")
+                                   .isValid();
+        if (conFilas && !analizada)
+            sin << tabla;
+    }
+    return sin;
 }
 
 void PruebaBD::insertar(const char *tablaYColumnas, const QVariantList &valores)

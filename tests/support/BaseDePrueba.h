@@ -64,6 +64,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     virtual bool conSemillas() const { return true; }
+    // True where the code under test fills work tables: on PostgreSQL each
+    // test then ends checking that every one it left with rows was analysed.
+    virtual bool revisaEstadisticas() const { return false; }
 
     Database &db() { return m_base->db(); }
     BaseTemporal &base() { return *m_base; }
@@ -78,6 +81,11 @@ struct NombreMotorParam
 {
     std::string operator()(const ::testing::TestParamInfo<MotorPrueba> &i) const { return nombreMotor(i.param); }
 };
+
+// The work tables (this session's temporary ones and the shared "Rpt_"
+// ones) that hold rows the planner has no statistics of: filled and never
+// analysed. Empty on engines whose plans do not lean on them.
+QStringList tablasSinEstadisticas(const Database &db);
 
 // The whole content of a file; empty when it cannot be read.
 QByteArray leerArchivo(const QString &ruta);

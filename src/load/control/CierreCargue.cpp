@@ -2,11 +2,15 @@
 
 #include "common/LectorLineas.h"
 #include "common/MonitorProceso.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Dialect.h"
 #include "db/SqlQuery.h"
 #include "db/TransaccionEscritura.h"
 #include "load/checks/GrillaRechazos.h"
 #include "load/checks/LoadContext.h"
 #include "load/readers/ArchivosDatos.h"
+#include "load/storage/ColumnasAlmacen.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +126,25 @@ void EliminaTemporales(LoadContext &ctx)
         } catch (const DbError &e) {
             ctx.monitor.lineaPaso(kErrorProceso + e.mensaje());
         }
+    }
+}
+
+void AnalizaTablasCargadas(LoadContext &ctx)
+{
+    if (!ctx.db || ctx.soloValidar())
+        return;
+    QStringList tablas{QStringLiteral("Rpt_Rechazos"), QStringLiteral("Rips_Calidad")};
+    const Estructura estructura = ctx.RipsIPS ? Estructura::IPS : Estructura::EAS;
+    for (const EntradaControl &e : std::as_const(ctx.MatrizControl)) {
+        const std::optional<TipoArchivo> tipo = tipoDesdeCodigo(e.tipo);
+        const MapaTabla *m = tipo && !e.archivo.isEmpty() ? mapaTabla(*tipo, estructura) : nullptr;
+        if (m && !tablas.contains(QLatin1String(m->tabla)))
+            tablas << QLatin1String(m->tabla);
+    }
+    try {
+        ctx.db->dialecto().analizarTablas(*ctx.db, tablas);
+    } catch (const DbError &e) {
+        ctx.monitor.lineaPaso(kErrorProceso + e.mensaje());
     }
 }
 

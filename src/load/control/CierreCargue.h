@@ -41,6 +41,13 @@ void CancelarCargue(LoadContext &ctx, GrillaRechazos *control);
 // failing statement writes "      Error Proceso: " to the step log.
 void EliminaTemporales(LoadContext &ctx);
 
+// AnalizaTablasCargadas: at the end of a load that stored rows, brings the
+// planner's statistics of the tables it wrote up to date (the data tables
+// of the set's file types, the rejections and the quality rows), so that the
+// first export or report after it is not planned for the tables as they
+// were before. A failure writes "      Error Proceso: " to the step log.
+void AnalizaTablasCargadas(LoadContext &ctx);
+
 // EliminaRestosValidacion: at the start of a set, the rows marked "V" that
 // a validate-only run of the same operator left under the set's remissions
 // when it died (one operator runs one copy of the program at a time). A

@@ -409,6 +409,7 @@ void Control::cargar()
     }
     if (purgar)
         EliminaTemporales(m_ctx);
+    AnalizaTablasCargadas(m_ctx);
     CopiaRipsCarpeta(m_ctx, codigo, m_ctx.PeriodoInforme, m_archivo);
 }
 

@@ -77,6 +77,7 @@ void IdentificarUsuarios(const Database &db)
                                      "S.Num_Doc AND R.Tipo_Documento = S.Tipo_Doc WHERE ")
                     + sinFilasValidacion(QStringLiteral("R")),
                 {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_TEMP"));
     // Out go the contributors, then the beneficiaries, then the current
     // subsidised affiliates (whatever their state).
     const auto sinAfiliacion = [&](const QString &destino, const QString &origen, const QString &afiliacion) {
@@ -86,6 +87,7 @@ void IdentificarUsuarios(const Database &db)
                         + QStringLiteral(" S ON R.NUM_DOC = S.Num_Documento AND R.TIPO_DOC = S.Tipo_Documento "
                                          "WHERE S.Num_Documento IS NULL"),
                     {}, kContexto);
+        d.analizarTabla(db, destino);
     };
     sinAfiliacion(QStringLiteral("RIPS_USUARIOS_VINCULADOS"), QStringLiteral("RIPS_TEMP"), QStringLiteral("Contributivo"));
     db.ejecutar(QStringLiteral("DELETE FROM RIPS_TEMP"), {}, kContexto);
@@ -118,6 +120,7 @@ void IdentificarUsuarios(const Database &db)
                                      "Contributivo C ON C.Num_Documento = S.Num_Documento_Cotiz WHERE ")
                     + sinFilasValidacion(QStringLiteral("R")),
                 {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_USUARIOS_SGSS"));
 
     // Each person's invoices of consultations, procedures, emergencies and
     // hospitalisations, once; then those stored among the invoices, with
@@ -128,12 +131,14 @@ void IdentificarUsuarios(const Database &db)
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_TEMP_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC) ")
                     + fuentes.join(QStringLiteral(" UNION ")),
                 {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_TEMP_FACTURAS"));
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_USUARIOS_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC, FECHA_FAC, IPS) "
                                "SELECT DISTINCT R.TIPO_DOC, R.NUM_DOC, R.NUM_FAC, S.Fecha_Factura, S.Cod_IPS "
                                "FROM RIPS_TEMP_FACTURAS R INNER JOIN Rips_Servicios_Facturados S ON S.Num_Factura = R.NUM_FAC "
                                "WHERE ")
                     + sinFilasValidacion(QStringLiteral("S")),
                 {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_USUARIOS_FACTURAS"));
     tx.confirmar();
 }
 

@@ -124,6 +124,7 @@ void ConstruirEstadistica(const Database &db, ServicioEstadistica s, const QList
                     + f.fecha + QStringLiteral(" >= ? AND U.") + f.fecha
                     + QStringLiteral(" <= ? GROUP BY E.Rango, V.MUNICIPIO, U.Cod_IPS"),
                 {d.valorFecha(inicio), d.valorFecha(fin)}, kContexto);
+    d.analizarTabla(db, tabla);
 }
 
 void ConstruirReingresosUrgencias(const Database &db)
@@ -151,6 +152,7 @@ void ConstruirReingresosUrgencias(const Database &db)
                                      "GROUP BY U2.Tipo_Documento, U2.Num_Documento, U2.Fecha_Ingreso, U2.Hora_Ingreso, "
                                      "U2.Cod_IPS"),
                 {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_URGENCIA_REINGRESO"));
 }
 
 void ConstruirReingresosProcedimiento(const Database &db)
@@ -170,6 +172,7 @@ void ConstruirReingresosProcedimiento(const Database &db)
                                "P.Fecha_Procedimiento FROM Rips_Procedimiento P INNER JOIN Cups C ON "
                                "P.Cod_Procedimiento = C.Cod_Cups"),
                 {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"));
     const QString tiempo = d.diasEntre(QStringLiteral("P.FECHA_PROCEDIMIENTO"), QStringLiteral("H.Fecha_Ingreso"));
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_REINGRESO (COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
                                "FECHA, TIEMPO, FECHA_PROCEDIMIENTO) SELECT H.Cod_IPS, H.Tipo_Documento, H.Num_Documento, "
@@ -181,6 +184,7 @@ void ConstruirReingresosProcedimiento(const Database &db)
                                      "GROUP BY H.Cod_IPS, H.Num_Documento, H.Tipo_Documento, H.Cod_Dx_Ppal_In, "
                                      "H.Fecha_Ingreso, P.FECHA_PROCEDIMIENTO"),
                 {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"));
 }
 
 QString tablaNeto(FuenteNeto f)
@@ -214,6 +218,7 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
                     + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> ''"
                                      " GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
                 valores, kContexto);
+    d.analizarTabla(db, tabla);
 }
 
 void ConstruirConsolidado(const Database &db, const QString &operador, const QDate &inicio, const QDate &fin,
@@ -264,6 +269,7 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
                     + ramas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") Q GROUP BY Q.Cod_IPS, Q.Ano, Q.Mes"),
                 valores, kContexto);
     tx.confirmar();
+    db.dialecto().analizarTabla(db, QStringLiteral("Rpt_Servicios_Facturados"));
 }
 
 } // namespace norvane::control

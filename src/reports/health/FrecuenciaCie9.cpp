@@ -564,6 +564,7 @@ bool LlenarTablaCie9(ContextoReporteSalud &ctx, const MiembroCie9 &m, const QLis
         else
             db.ejecutar(QStringLiteral("INSERT INTO ") + m.tabla + u' ' + q.sql, q.valores, kContexto);
     }
+    d.analizarTabla(db, m.tabla);
     return db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + m.tabla, {}, kContexto).toLongLong() > 0;
 }
 

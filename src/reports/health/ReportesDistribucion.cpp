@@ -236,6 +236,7 @@ bool llenarAtenciones(ContextoReporteSalud &ctx, const QString (&marcas)[4], boo
         if (porClase)
             ctx.db.ejecutar(QStringLiteral("CREATE INDEX IX_Rpt_Rips_Tablas_Tipo ON Rpt_Rips_Tablas (Tipo_RIPS)"), {},
                             "tabla de atenciones");
+        ctx.db.dialecto().analizarTabla(ctx.db, kTablaAtenciones);
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;
@@ -302,6 +303,7 @@ bool RptDistUrgenciasDia(ContextoReporteSalud &ctx)
                             + ctx.db.dialecto().diasEntre(QStringLiteral("?"), QStringLiteral("Fecha_Consulta"))
                             + QStringLiteral(") % 7) + 7) % 7"),
                         {ctx.db.dialecto().valorFecha(QDate(2000, 1, 2))}, "tabla de atenciones");
+        ctx.db.dialecto().analizarTabla(ctx.db, kTablaAtenciones);
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;
@@ -407,6 +409,7 @@ bool RptCausMorbilidadNutricion(ContextoReporteSalud &ctx)
                                   + QStringLiteral(" GROUP BY G.Tipo_Grupo, R.Cod_IPS, U.Sexo, U.Zona"),
                               valores);
         }
+        d.analizarTabla(db, QStringLiteral("Rips_MorbNutricion"));
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;
@@ -479,6 +482,7 @@ bool RptFrecMorbilidadProcedimientos(ContextoReporteSalud &ctx)
                      + QStringLiteral("WHERE R.Fecha_Consulta >= ? AND R.Fecha_Consulta <= ?"),
                  periodo);
         NormalizarProcedimientos(db);
+        d.analizarTabla(db, QStringLiteral("Rpt_Rips_Procedimiento"));
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;

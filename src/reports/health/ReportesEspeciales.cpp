@@ -148,6 +148,7 @@ void construirDemanda(ContextoReporteSalud &ctx)
                         + servicio + QStringLiteral(" C INNER JOIN Rips_Usuario U ON ") + unirUsuarioAlmacenado(QStringLiteral("C"), QStringLiteral("U"))
                         + QStringLiteral(" WHERE C.") + fecha + QStringLiteral(" >= ? AND C.") + fecha + QStringLiteral(" <= ?"),
                     fechas, kContexto);
+        d.analizarTabla(db, tabla);
     };
 
     personas(QStringLiteral("Rips_Usuario_tmp"), QStringLiteral("Rips_Consulta"), QStringLiteral("Fecha_Consulta"));
@@ -184,6 +185,7 @@ void construirDemanda(ContextoReporteSalud &ctx)
                                "Rips_Consulta_tmp.Tipo_Documento AND R.Cod_IPS = Rips_Consulta_tmp.Cod_Ips AND "
                                "R.Num_Factura = Rips_Consulta_tmp.Num_Factura)"),
                 {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("Rips_Consulta_tmp"));
     db.ejecutar(insertarDemanda
                     + QStringLiteral("SELECT Cod_Ips, Cod_Municipio, SUM(CASE TipoServicio WHEN 'C' THEN 1 ELSE 0 END), 0, "
                                      "SUM(CASE TipoServicio WHEN 'U' THEN 1 ELSE 0 END), 0 FROM Rips_Consulta_tmp "
@@ -196,6 +198,7 @@ void construirDemanda(ContextoReporteSalud &ctx)
                     + unirUsuario(QStringLiteral("C"), QStringLiteral("U"))
                     + QStringLiteral(" WHERE C.Fecha_Ingreso >= ? AND C.Fecha_Ingreso <= ? GROUP BY C.Cod_IPS, ") + origen,
                 fechas, kContexto);
+    d.analizarTabla(db, QStringLiteral("Rpt_Demanda"));
 
     recrear(db, kTablaDemanda,
             QStringLiteral("Cod_Institucion ") + d.tipoTexto(15) + QStringLiteral(", Cod_Municipio ") + d.tipoTexto(5)
@@ -206,6 +209,7 @@ void construirDemanda(ContextoReporteSalud &ctx)
                                      "SUM(Vez_Urgencia), SUM(Total_Urgencia) FROM Rpt_Demanda GROUP BY Cod_Institucion, "
                                      "Cod_Municipio"),
                 {}, kContexto);
+    d.analizarTabla(db, kTablaDemanda);
 }
 
 // The selection of the three demand views: the institution's municipality
@@ -243,6 +247,7 @@ void prepararRangos(const Database &db, const QList<RangoDias> &rangos)
     db.ejecutar(QStringLiteral("INSERT INTO ") + kRangos + QStringLiteral(" (Rango, Desde, Hasta) VALUES ")
                     + QStringList(rangos.size(), QStringLiteral("(?, ?, ?)")).join(QLatin1String(", ")),
                 valores, kContexto);
+    d.analizarTabla(db, kRangos);
 }
 
 // The criteria of the form over the statements' own names: the death record
@@ -313,6 +318,7 @@ void construirMortalidad(ContextoReporteSalud &ctx, bool infantil, const QList<R
         sql += donde(criterio) + QStringLiteral(" GROUP BY Municipio.Cod_Municipio, U.") + causa
                + QStringLiteral(", E.Rango, P.Zona");
         db.ejecutar(sql, criterio.valores, kContexto);
+        d.analizarTabla(db, tabla);
     }
     if (!infantil)
         return;
@@ -338,6 +344,7 @@ void construirMortalidad(ContextoReporteSalud &ctx, bool infantil, const QList<R
                     + QStringLiteral(" WHERE U.Fecha_Muerte_RN IS NOT NULL AND ") + dias + QStringLiteral(" < 0")
                     + donde(rn) + grupo + QStringLiteral("P.Zona"),
                 rn.valores, kContexto);
+    d.analizarTabla(db, tabla);
 }
 
 bool mortalidad(ContextoReporteSalud &ctx, bool infantil)
@@ -387,6 +394,7 @@ void construirProcedimientos(const ContextoReporteSalud &ctx)
                                          "(SELECT 1 FROM ")
                         + catalogo + QStringLiteral(" = P.Cod_Procedimiento) GROUP BY ") + grupo,
                     periodo(ctx), kContexto);
+        d.analizarTabla(db, tabla);
     }
 }
 
@@ -414,6 +422,7 @@ void construirDesplazados(const ContextoReporteSalud &ctx)
                         + QStringLiteral(" WHERE ") + desplazados.sql + QStringLiteral(" AND P.") + fecha
                         + QStringLiteral(" >= ? AND P.") + fecha + QStringLiteral(" <= ? GROUP BY ") + origen,
                     desplazados.valores + periodo(ctx), kContexto);
+    d.analizarTabla(db, kTablaDesplazados);
 }
 
 // -------------------------------------- consultation frequency by age range

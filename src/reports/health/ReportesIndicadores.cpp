@@ -152,6 +152,7 @@ bool ejecutarIndicador(ContextoReporteSalud &ctx, const Indicador &ind)
             return false;
         }
         ActualizaTotalRegional(ctx.db, ctx.operador, ind.codigo, ano);
+        d.analizarTabla(ctx.db, QStringLiteral("Rpt_Rips_Indicadores"));
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;

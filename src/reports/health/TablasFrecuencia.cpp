@@ -80,6 +80,7 @@ QString PrepararRangosEdad(const Database &db, const QList<RangoDias> &rangos)
                 {}, kContexto);
     db.ejecutar(QStringLiteral("CREATE INDEX IX_Tmp_Edad_Rango ON ") + kEdades + QStringLiteral(" (Tipo_Edad, Edad)"), {},
                 kContexto);
+    d.analizarTabla(db, kEdades);
     return kEdades;
 }
 
@@ -102,6 +103,7 @@ void CrearTablaRangos(const Database &db, const QList<RangoDias> &rangos, const 
                         + QStringList(n, QStringLiteral("(?, ?, ?, ?)")).join(QLatin1String(", ")),
                     v, kContexto);
     }
+    d.analizarTabla(db, kRangos);
 }
 
 QString nombreTabla(TablaFrecuencia t)
@@ -261,6 +263,7 @@ void CreaTablaReporte(const Database &db, const QString &operador, const Peticio
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QLatin1String(", "))
                     + QStringLiteral(") ") + select.sql,
                 select.valores, kContexto);
+    db.dialecto().analizarTabla(db, tabla);
 
     // Key names; the age tables leave diagnosis names to their report.
     if (p.clave != ClaveFrecuencia::Diagnostico || !porRango(p.tabla))

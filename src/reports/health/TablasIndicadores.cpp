@@ -177,6 +177,7 @@ qint64 LlenarTablaConteo(const Database &db, const TablaConteo &t)
         return 0;
     for (const reporte::ExpresionSql &u : t.actualizaciones)
         db.ejecutar(u.sql, u.valores, "tabla de conteo");
+    d.analizarTabla(db, kTablaConteo);
     return filas;
 }
 

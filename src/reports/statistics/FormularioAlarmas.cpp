@@ -1,6 +1,7 @@
 #include "reports/statistics/FormularioAlarmas.h"
 
 #include "db/Database.h"
+#include "db/Dialect.h"
 #include "db/SqlQuery.h"
 #include "reporting/Formula.h"
 
@@ -67,6 +68,7 @@ void ImprimirAlarmas(const Database &db, const QString &operador, QChar letra, c
             .exec();
     }
     t.confirmar();
+    db.dialecto().analizarTabla(db, QStringLiteral("Rpt_Alarmas"));
 }
 
 QString FormulaAlarmas(QChar letra, const QString &operador)

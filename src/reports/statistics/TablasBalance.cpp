@@ -94,6 +94,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                         .arg(l(tabla), sinFilasValidacion(QStringLiteral("F"))),
                     p, kContexto);
     }
+    d.analizarTabla(db, QStringLiteral("Usuarios_Rips"));
     recrear(db, QStringLiteral("Tmp_Usuarios_Rips"), columnasUsuarios);
     db.ejecutar(QStringLiteral("INSERT INTO Tmp_Usuarios_Rips (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura) "
                                "SELECT DISTINCT Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura "
@@ -103,6 +104,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                 {}, kContexto);
     db.ejecutar(QStringLiteral("CREATE INDEX IDX_tmp_usuarios_Rips_NumFac ON Tmp_Usuarios_Rips (Cod_IPS, Num_Factura)"),
                 {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("Tmp_Usuarios_Rips"));
 
     db.ejecutar(insertar + QStringLiteral("SELECT 'F', U.Tipo_Usuario, I.Cod_Municipio, COUNT(R.Cod_IPS), R.Cod_IPS, ")
                     + d.mes(QStringLiteral("R.Fecha_Inicio")) + QStringLiteral(", ") + d.anio(QStringLiteral("R.Fecha_Inicio"))
@@ -115,6 +117,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                     + QStringLiteral(" GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, R.Fecha_Inicio"),
                 {}, kContexto);
     db.ejecutar(QStringLiteral("CREATE INDEX IDX_Rips_Balance ON Rips_Balance (Cod_IPS)"), {}, kContexto);
+    d.analizarTabla(db, l(kRipsBalance));
     t.confirmar();
 }
 
@@ -140,6 +143,7 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
                                  : QString()),
                     p, kContexto);
     }
+    d.analizarTabla(db, l(kRipsBalanceConsolidado));
     t.confirmar();
 }
 

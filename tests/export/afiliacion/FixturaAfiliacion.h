@@ -22,6 +22,7 @@ inline QString rutaEsperada(const char *nombre)
 class PruebaExportacion : public norvane::prueba::PruebaBD
 {
 protected:
+    bool revisaEstadisticas() const override { return true; }
     bool conSemillas() const override { return false; }
 
     EntornoExportacion entorno{QStringLiteral("25000"), QDate(2006, 3, 1), QDate(2006, 3, 5)};

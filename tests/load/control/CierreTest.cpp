@@ -50,6 +50,19 @@ protected:
     CarpetaEnvio envio;
 };
 
+// A load leaves the planner statistics of the tables it wrote up to date:
+// the first export or report after it is planned for the rows it stored.
+TEST_P(Cierre, TablasCargadasConEstadisticas)
+{
+    cargar(envioAF(3), parametros2011());
+    ASSERT_EQ(facturas(), 3);
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    const QString consulta = postgres ? QStringLiteral("SELECT 1 FROM pg_stats WHERE schemaname = current_schema() "
+                                                       "AND tablename = LOWER(?)")
+                                      : QStringLiteral("SELECT 1 FROM sqlite_stat1 WHERE tbl = ?");
+    EXPECT_TRUE(db().escalar(consulta, {QStringLiteral("Rips_Servicios_Facturados")}).isValid());
+}
+
 TEST_P(Cierre, CopiaEnLaCarpetaDelPeriodo)
 {
     const QString control = envioAF(1);

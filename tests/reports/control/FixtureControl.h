@@ -29,6 +29,7 @@ namespace norvane::prueba {
 class PruebaControl : public PruebaBD
 {
 protected:
+    bool revisaEstadisticas() const override { return true; }
     bool conSemillas() const override { return false; }
     void SetUp() override;
 

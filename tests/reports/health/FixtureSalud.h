@@ -38,6 +38,7 @@ struct ServicioSalud
 class PruebaSalud : public PruebaBD
 {
 protected:
+    bool revisaEstadisticas() const override { return true; }
     bool conSemillas() const override { return false; }
     void SetUp() override;
 

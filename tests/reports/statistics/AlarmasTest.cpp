@@ -21,6 +21,7 @@ namespace {
 class Alarmas : public PruebaBD
 {
 protected:
+    bool revisaEstadisticas() const override { return true; }
     bool conSemillas() const override { return false; }
 
     void SetUp() override

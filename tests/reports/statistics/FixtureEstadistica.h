@@ -24,6 +24,7 @@ namespace norvane::prueba {
 class PruebaEstadistica : public PruebaBD
 {
 protected:
+    bool revisaEstadisticas() const override { return true; }
     bool conSemillas() const override { return false; }
     void SetUp() override;
 
