@@ -377,7 +377,8 @@ TEST_P(Exportacion, RemisionReenviadaNoSeExporta)
 // A remission whose load holds its lock on another connection is left out
 // whole, and the step log says so; once the load ends it is exported. A load
 // commits its files in its control file's order: with only its service files
-// stored, no invoices or users yet, it is left out all the same.
+// stored, no invoices or users yet, it is left out all the same (and, once
+// released, still, for want of its invoices).
 TEST_P(Exportacion, RemisionEnCargueNoSeExporta)
 {
     auto otra = Database::abrir(base().parametros());
@@ -412,10 +413,16 @@ TEST_P(Exportacion, RemisionEnCargueNoSeExporta)
         respuestas = {rutaUS()};
         r = correr(OrigenExportacion::Consolidado, todos());
         ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-        if (sinFacturasNiUsuarios)
-            EXPECT_GT(conR2(), 0);
-        else
+        if (sinFacturasNiUsuarios) {
+            // Released, its lines are still left out: their invoices are
+            // stored under no remission of theirs.
+            EXPECT_EQ(conR2(), 0);
+            EXPECT_TRUE(monitor.textoPasos().contains(QStringLiteral("de la remisión ") + R2 +
+                                                      QStringLiteral(", registros no exportados porque su factura")))
+                << monitor.textoPasos().toStdString();
+        } else {
             EXPECT_EQ(conR2(), 5);
+        }
     }
 }
 

@@ -120,6 +120,7 @@ ResultadoConsolidacion ConstruyeRipsAgrupado(LoadContext &ctx, const QStringList
                             + grupos + QStringLiteral(") G WHERE ") + iguales(QStringLiteral("C"), QStringLiteral("G"))
                             + QStringLiteral(" AND C.Verificacion = 'N' AND C.") + enRemisiones,
                         valores + valores, "descripciones agrupadas");
+            d.analizarTabla(db, copia);
             res.retiradas = int(db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + copia).toLongLong());
             if (res.retiradas > 0) {
                 db.ejecutar(QStringLiteral("DELETE FROM ") + kTabla + QStringLiteral(" WHERE Verificacion = 'N' AND ")
