@@ -55,6 +55,13 @@
 //       consultations it looks up), the rows equal but for their remission;
 //       with "sucesivas" the same loads run one after another, for the
 //       figures the loads give without meeting each other
+//   bench_cargue proveedores <N> <sqlite|postgresql> <prestadores> [líneas]
+//       generates one submission of N records per provider (its own code,
+//       invoices and persons; AU, AH and AN of 20,000 lines or the number
+//       given; consultations whose codes the duplicate control looks up),
+//       loads them one after another into one fresh database, each load
+//       ending with its own statistics step, and prints each provider's
+//       time and the last one's against the first
 //
 // PostgreSQL uses NORVANE_TEST_PG_HOST / _PORT / _USER (defaults 127.0.0.1,
 // 5432, postgres). Peak memory is the process's resident high-water mark
@@ -802,6 +809,62 @@ bool controlEntreRemisiones(const QString &tabla)
            tabla == QLatin1String("Rips_Recien_Nacido");
 }
 
+// Several providers' submissions, each with its own invoices and persons,
+// loaded one after another into one fresh database as the load window runs
+// them (each load analyses the tables it wrote when it ends): each
+// provider's time, and the last against the first.
+int proveedores(qint64 n, bool pg, int cuantos, qint64 lineasServicio)
+{
+    QTemporaryDir dir;
+    QStringList controles, codigos;
+    for (int k = 0; k < cuantos; ++k) {
+        bench::OpcionesEnvio o;
+        o.carpeta = dir.filePath(QStringLiteral("envio%1").arg(k + 1));
+        o.registros = n;
+        o.codigoIps = QStringLiteral("05001000%1%1").arg(k + 1, 2, 10, QChar(u'0'));
+        o.primerDocumento = qint64(k) * 100000000;
+        o.consultasControladas = true;
+        for (const char *t : {"AU", "AH", "AN"})
+            o.lineas.insert(QLatin1String(t), lineasServicio);
+        o.datos = datosSemillas();
+        QString error;
+        const QString control = bench::generarEnvio(o, &error);
+        if (control.isEmpty()) {
+            salida << error << Qt::endl;
+            return 1;
+        }
+        controles << control;
+        codigos << o.codigoIps;
+    }
+    const QString destino = pg ? QStringLiteral("postgresql:norvane_bench_proveedores_%1").arg(QCoreApplication::applicationPid())
+                               : QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("proveedores.db"));
+    QList<Resultado> resultados;
+    QString motor;
+    for (int k = 0; k < cuantos; ++k) {
+        QString error;
+        auto db = abrirBase(destino, error);
+        if (!db) {
+            salida << error << Qt::endl;
+            return 1;
+        }
+        motor = db->dialecto().nombre();
+        if (!db->escalar(QStringLiteral("SELECT 1 FROM Institucion WHERE Cod_Institucion = ?"), {codigos[k]}).isValid())
+            db->ejecutar(QStringLiteral("INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio) "
+                                        "VALUES (?, 'IPS SINTETICA', '05001')"),
+                         {codigos[k]});
+        resultados << cargar(*db, controles[k]);
+    }
+    if (pg)
+        borrarBasePg(destino.mid(11));
+    salida << motor << ", " << cuantos << " prestadores uno tras otro, " << n << " registros cada envío, AU/AH/AN de "
+           << lineasServicio << " líneas, consultas que el control de duplicados busca" << Qt::endl;
+    for (int k = 0; k < cuantos; ++k)
+        imprimir(QStringLiteral("Prestador %1 (%2)").arg(k + 1).arg(codigos[k]).toUtf8().constData(), resultados[k]);
+    salida << "Razón último/primero: "
+           << QString::number(resultados.last().segundos / qMax(resultados.first().segundos, 1e-9), 'f', 2) << Qt::endl;
+    return 0;
+}
+
 int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool compartidos, bool sucesivas, int anio)
 {
     std::unique_ptr<ServidorTemporal> servidor;
@@ -974,6 +1037,9 @@ int main(int argc, char **argv)
                                a[5] == u"mismo", a[5] == u"compartidos", resto.contains(QStringLiteral("sucesivas")),
                                anio);
         }
+        if (orden == u"proveedores" && a.size() >= 5)
+            return proveedores(a[2].toLongLong(), a[3].startsWith(u'p', Qt::CaseInsensitive), a[4].toInt(),
+                               a.size() > 5 ? a[5].toLongLong() : 20000);
         if (orden == u"generar" && a.size() >= 4)
             return generar(a[2], a[3].toLongLong(), a.size() > 4 ? a[4].toDouble() : 0.02);
         if (orden == u"cargar" && a.size() >= 4) {
@@ -1097,7 +1163,8 @@ int main(int argc, char **argv)
     salida << "Uso: bench_cargue generar <carpeta> <N> [fracción] | cargar <control> <sqlite:archivo|postgresql:base> "
               "[base] | comparar [--variante soloValidar|sinControl|consolidada] <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción] | "
               "consolidado <N> [sqlite|postgresql] [fracción] [9999] | validar <N> [sqlite|postgresql] [fracción] | "
-              "simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos|compartidos> [sucesivas] [año]"
+              "simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos|compartidos> [sucesivas] [año] | "
+              "proveedores <N> <sqlite|postgresql> <prestadores> [líneas AU/AH/AN]"
            << Qt::endl;
     return 2;
 }

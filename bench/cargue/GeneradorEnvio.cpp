@@ -78,7 +78,10 @@ QString generarEnvio(const OpcionesEnvio &o, QString *error)
     const QStringList dx = codigos(o.datos, "cie10.csv", [](const QString &c) {
         return c.size() == 4 && (c.startsWith(u'J') || c.startsWith(u'R') || c.startsWith(u'K'));
     }, 200);
-    const QStringList consultas = codigos(o.datos, "cups.csv", [](const QString &c) { return c.startsWith(QLatin1String("8902")); }, 20);
+    const QStringList consultas =
+        o.consultasControladas
+            ? codigos(o.datos, "cups.csv", [](const QString &c) { return c.size() == 6 && c.startsWith(QLatin1String("86")); }, 20)
+            : codigos(o.datos, "cups.csv", [](const QString &c) { return c.startsWith(QLatin1String("8902")); }, 20);
     const QStringList procedimientos = codigos(o.datos, "cups.csv", [](const QString &c) {
         return c.size() == 6 && c.startsWith(QLatin1String("901"));
     }, 50);
@@ -106,14 +109,15 @@ QString generarEnvio(const OpcionesEnvio &o, QString *error)
                             {"AM", n * 20 / 100}, {"AT", n * 5 / 100}};
     const QString ips = o.codigoIps;
     auto factura = [](qint64 i) { return QStringLiteral("F%1").arg(i, 7, 10, QChar(u'0')); };
-    auto documento = [](qint64 i) { return QString::number(1000000000 + i); };
+    auto documento = [&o](qint64 i) { return QString::number(1000000000 + o.primerDocumento + i); };
     auto mes = [](qint64 i) { return int(i % 12) + 1; };
     auto fecha = [&o](int dia, int m) {
         return QStringLiteral("%1/%2/%3").arg(dia, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(o.anio);
     };
     QStringList control;
-    for (const Parte &p : partes) {
+    for (Parte p : partes) {
         const QString tipo = QString::fromLatin1(p.tipo);
+        p.lineas = o.lineas.value(tipo, p.lineas);
         const QString nombre = tipo + o.numero + QStringLiteral(".txt");
         Archivo a(dir.filePath(nombre), o.consolidado ? u',' + o.numero : QString());
         if (!a.ok()) {

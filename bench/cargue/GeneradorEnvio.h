@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace norvane::bench {
@@ -25,6 +26,15 @@ struct OpcionesEnvio
     // The year of every date (invoices, services, the control file). A
     // reload replaces the detail rows of invoices of 2011 or later only.
     int anio = 2008;
+    // Lines of the named files ("AU", "AH", ...) instead of their share of
+    // `registros`.
+    QHash<QString, qint64> lineas;
+    // The first person's document number is 1000000000 plus this: providers
+    // with persons of their own.
+    qint64 primerDocumento = 0;
+    // Consultation codes the duplicate control looks up (none of the
+    // prefixes whose stored consultations are never an earlier copy).
+    bool consultasControladas = false;
 };
 
 // The medicine codes the records use (not among the seed tables: the

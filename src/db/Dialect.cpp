@@ -269,6 +269,17 @@ public:
     {
         return QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
     }
+    // A sequential scan is never what a look-up by key needs; the planner
+    // takes one when it believes a key matches most of the table, as it
+    // may of a table whose statistics were taken before a load's rows.
+    QStringList lecturasPorIndice() const override { return {QStringLiteral("SET LOCAL enable_seqscan = off")}; }
+    // The fence (OFFSET 0) keeps the subquery whole, so that the condition
+    // stays tied to the row before it.
+    QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const override
+    {
+        return QStringLiteral(" CROSS JOIN LATERAL (SELECT * FROM ") + tabla + u' ' + alias + QStringLiteral(" WHERE ") +
+               condicion + QStringLiteral(" OFFSET 0) ") + alias;
+    }
 };
 
 void PostgresDialect::prepararTextos(const Database &db) const

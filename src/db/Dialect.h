@@ -118,6 +118,23 @@ public:
         Q_UNUSED(db);
         Q_UNUSED(tablas);
     }
+    // Statements that, run first in a transaction just opened, keep its
+    // look-ups on their indexes until it ends, whatever the planner's
+    // statistics say of how many rows a key matches (PostgreSQL: no
+    // sequential scans): for the transaction of a load's data file, whose
+    // own rows are in no statistics yet. Empty where plans need no such
+    // hold.
+    virtual QStringList lecturasPorIndice() const { return {}; }
+    // A join, for a FROM clause after the tables it refers to, of `tabla`
+    // under `alias` on `condicion` (over the alias and those tables): the
+    // rows of `tabla` that match each row before it. On PostgreSQL a
+    // lateral subquery, looked up once for every row before it through the
+    // index over the condition's columns: a plain join may scan the rows of
+    // a constant the statistics think rare once per row before it.
+    virtual QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const
+    {
+        return QStringLiteral(" JOIN ") + tabla + u' ' + alias + QStringLiteral(" ON ") + condicion;
+    }
     // The statement that, run first in a transaction just opened, makes all
     // its reads see the database as it stood at the first of them (commits
     // of other sessions made later are not seen); empty where a transaction

@@ -251,9 +251,11 @@ ControlUnicidad::Leida ControlUnicidad::letraLeida(const QString &tabla, const Q
                                    exclusionConsultas(tabla, QStringLiteral("D."));
             const QString sql =
                 QStringLiteral("SELECT ") + columnas.join(QLatin1String(", ")) + QStringLiteral(", D.Tipo_RIPS FROM ") +
-                (deRemision ? QString(QStringLiteral("Rips_Servicios_Facturados F JOIN ") + tabla +
-                                      QStringLiteral(" D ON D.Cod_IPS = F.Cod_IPS AND D.Num_Factura = F.Num_Factura "
-                                                     "WHERE F.Remision = ? AND F.Cod_IPS = ?"))
+                (deRemision ? QString(QStringLiteral("Rips_Servicios_Facturados F") +
+                                      m_ctx.db->dialecto().unirPorFila(
+                                          tabla, QStringLiteral("D"),
+                                          QStringLiteral("D.Cod_IPS = F.Cod_IPS AND D.Num_Factura = F.Num_Factura")) +
+                                      QStringLiteral(" WHERE F.Remision = ? AND F.Cod_IPS = ?"))
                             : QString(tabla + QStringLiteral(" D WHERE D.") + columnasGrupo(tabla).columnas[0] +
                                       QStringLiteral(" = ?"))) +
                 filtro;

@@ -75,6 +75,14 @@ void TransaccionArchivo::abrir()
         throw FallaArchivo(e);
     }
     m_abierta = true;
+    // The file's look-ups read its own rows, which no statistics know of.
+    for (const QString &sql : m_db.dialecto().lecturasPorIndice()) {
+        try {
+            m_db.ejecutar(sql, {}, "transacción del archivo");
+        } catch (const DbError &e) {
+            fallar(e);
+        }
+    }
     if (m_porLotes && m_puntos)
         ejecutar(m_crear, m_db.dialecto().crearPuntoGuardado(kPuntoRegistro));
 }

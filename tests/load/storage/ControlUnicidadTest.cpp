@@ -676,6 +676,79 @@ TEST_P(Duplicados, CopiasMasAllaDelTopeDeMemoria)
     }
 }
 
+// A provider's file loaded after another provider's load that ended by
+// analysing the tables: the statistics know nothing of the rows the file has
+// stored so far, and the remission's reads go on taking time in proportion
+// to the rows they need (PostgreSQL: under a statement time-out that a plan
+// walking those rows once per invoice cannot meet), whether the earlier
+// provider billed many invoices or one invoice for all its services.
+TEST_P(Duplicados, LecturasDeLaRemisionNoDependenDeLasEstadisticas)
+{
+    const QString ipsB = u"050010000202"_qs;
+    const QString remB = ipsB + u"000001"_qs;
+    const int facturas = 2000;
+    const int porFactura = 5;
+    const QVariant fecha = db().dialecto().valorFecha(QDate(2008, 3, 16));
+    // n emergencies of a provider and remission, `porFactura` to an invoice
+    // of `facturasEn` (their numbers F0, F1, ...), one document each.
+    const auto urgencias = [&](const QString &ips, const QString &remision, int n, int facturasEn) {
+        db().ejecutar(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                      "INSERT INTO Rips_Urgencia (Remision, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                      "Fecha_Ingreso, Hora_Ingreso, Tipo_RIPS) "
+                      "SELECT ?, ?, 'F' || ((i / ?) % ?), 'CC', 'D' || i, ?, '14:35', 'G' FROM n"_qs,
+                      {n - 1, remision, ips, porFactura, facturasEn, fecha});
+    };
+    const auto facturasDe = [&](const QString &ips, const QString &remision, int n) {
+        db().ejecutar(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                      "INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Tipo_RIPS) "
+                      "SELECT ?, ?, 'F' || i, 'G' FROM n"_qs,
+                      {n - 1, remision, ips});
+    };
+    const struct
+    {
+        const char *nombre;
+        int facturasA; // invoices of the provider loaded before
+    } casos[] = {{"muchas facturas", facturas}, {"una factura por todos los servicios", 1}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db().ejecutar(u"DELETE FROM Rips_Urgencia"_qs);
+        db().ejecutar(u"DELETE FROM Rips_Servicios_Facturados"_qs);
+        // Provider A's load, and its end.
+        facturasDe(u"050010000101"_qs, kRemIps, c.facturasA);
+        urgencias(u"050010000101"_qs, kRemIps, facturas * porFactura, c.facturasA);
+        db().dialecto().analizarTablas(db(), {u"Rips_Servicios_Facturados"_qs, u"Rips_Urgencia"_qs});
+        // Provider B: its invoices file committed, then its emergencies file,
+        // which has stored its rows when a record of an invoice that holds
+        // some of them comes.
+        facturasDe(ipsB, remB, facturas);
+        monitor.reiniciar();
+        LoadContext &ctx = contexto();
+        AlmacenRegistros almacen(ctx);
+        almacen.iniciarArchivo();
+        almacen.iniciarRegistro();
+        urgencias(ipsB, remB, facturas * porFactura, facturas);
+        if (db().producto() == Producto::PostgreSQL)
+            db().ejecutar(u"SET statement_timeout = 3000"_qs);
+        ResultadoRegistro r = resultadoDe(TipoArchivo::AU, IPS, 17,
+                                          QString(kUrgencia)
+                                              .replace(u"F0001,050010000101,CC,1020304050"_qs,
+                                                       u"F1999,050010000202,CC,D9999"_qs),
+                                          remB, 7);
+        r.clave = urgencia(7).clave;
+        r.clave[0].valor = ipsB;
+        r.clave[1].valor = u"F1999"_qs;
+        r.clave[3].valor = u"D9999"_qs;
+        Almacenamiento a = Almacenamiento::Rechazado;
+        EXPECT_NO_THROW(a = almacen.AdicionaAceptados(r));
+        EXPECT_EQ(a, Almacenamiento::Repetido);
+        EXPECT_FALSE(monitor.textoPasos().contains(u"Error"_qs)) << monitor.textoPasos().toStdString();
+        if (db().producto() == Producto::PostgreSQL)
+            db().ejecutar(u"SET statement_timeout = 0"_qs);
+        almacen.terminarRegistro();
+        almacen.abandonarArchivo();
+    }
+}
+
 // A consolidated load never changes the stored letter.
 TEST_P(Duplicados, ConsolidadaNoCambiaLaLetra)
 {
