@@ -23,6 +23,8 @@ const QString kErrorProceso = QStringLiteral("      Error Proceso: ");
 
 const QString kBorradoValidacion = QStringLiteral("borrado de los registros de validación");
 
+const QString kEstadisticas = QStringLiteral("estadísticas de las tablas");
+
 // The tables where a validate-only run stores rows marked "V".
 constexpr const char *kTablasValidacion[] = {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Totales"};
 
@@ -141,10 +143,14 @@ void AnalizaTablasCargadas(LoadContext &ctx)
         if (m && !tablas.contains(QLatin1String(m->tabla)))
             tablas << QLatin1String(m->tabla);
     }
+    // A write like the load's others: another workstation's writer is
+    // waited for, and said so. What still cannot run is left for the next
+    // load's end: the data are stored, and this is no error of theirs.
+    const Database &db = *ctx.db;
     try {
-        ctx.db->dialecto().analizarTablas(*ctx.db, tablas);
-    } catch (const DbError &e) {
-        ctx.monitor.lineaPaso(kErrorProceso + e.mensaje());
+        escribirConEspera(db, ctx.avisoEspera(kEstadisticas), "estadísticas de las tablas",
+                          [&] { db.dialecto().analizarTablas(db, tablas); });
+    } catch (const DbError &) {
     }
 }
 

@@ -45,7 +45,9 @@ void EliminaTemporales(LoadContext &ctx);
 // planner's statistics of the tables it wrote up to date (the data tables
 // of the set's file types, the rejections and the quality rows), so that the
 // first export or report after it is not planned for the tables as they
-// were before. A failure writes "      Error Proceso: " to the step log.
+// were before. It waits for another writer as the load's other writes do
+// (and says so in the step log); statistics it still cannot take are left
+// for the next load, without an error line.
 void AnalizaTablasCargadas(LoadContext &ctx);
 
 // EliminaRestosValidacion: at the start of a set, the rows marked "V" that

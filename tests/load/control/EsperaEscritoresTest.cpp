@@ -188,6 +188,22 @@ TEST_P(EsperaEscritores, CadaEscrituraDiceQueEsperaYTermina)
              return escalar("SELECT COUNT(*) FROM Rips_Calidad WHERE Remision_Calidad = ?", {kClaveV});
          },
          QString::number(variablesArchivo(TipoArchivo::AC).size())},
+        // The load's end: rows it stored, read by key, get their statistics.
+        {"estadísticas de las tablas", "Rips_Calidad", parametros(),
+         [&] {
+             insertar("Rips_Calidad (Remision_Calidad, Cod_IPS, Cod_Tabla, Cod_Variable, Total_Validos)",
+                      {kClave, kIps, QStringLiteral("AC"), QStringLiteral("001"), 5});
+             escalar("SELECT Total_Validos FROM Rips_Calidad WHERE Remision_Calidad = ? AND Cod_Tabla = 'AC'", {kClave});
+         },
+         [](LoadContext &ctx) { AnalizaTablasCargadas(ctx); },
+         [&] {
+             return escalar(db().producto() == Producto::PostgreSQL
+                                ? "SELECT COUNT(*) FROM pg_stats WHERE schemaname = current_schema() "
+                                  "AND tablename = 'rips_calidad' AND attname = 'remision_calidad'"
+                                : "SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'Rips_Calidad' "
+                                  "AND idx = 'IX_Rips_Calidad_Remision'");
+         },
+         QStringLiteral("1")},
     };
 
     for (const Caso &c : casos) {
@@ -211,6 +227,20 @@ TEST_P(EsperaEscritores, CadaEscrituraDiceQueEsperaYTermina)
         EXPECT_FALSE(pasos().contains(QStringLiteral("Error"))) << pasos().toStdString();
         EXPECT_EQ(c.hecho(), c.esperado);
     }
+}
+
+// Statistics the load's end cannot take (here its connection is gone) are
+// left for the next load: the data are stored, and no error line says
+// otherwise.
+TEST_P(EsperaEscritores, EstadisticasQueNoSeTomanQuedanParaElSiguienteCargue)
+{
+    auto ap = Database::abrir(base().parametros());
+    ASSERT_TRUE(ap.db);
+    ap.db->qsql().close();
+    monitor.reiniciar();
+    LoadContext ctx(LoadVariant::General(), parametros(), ap.db.get(), monitor);
+    AnalizaTablasCargadas(ctx);
+    EXPECT_FALSE(pasos().contains(QStringLiteral("Error"))) << pasos().toStdString();
 }
 
 // The start of a run: the load's number, then, once the remission is held,
