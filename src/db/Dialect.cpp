@@ -271,8 +271,14 @@ public:
     }
     // A sequential scan is never what a look-up by key needs; the planner
     // takes one when it believes a key matches most of the table, as it
-    // may of a table whose statistics were taken before a load's rows.
-    QStringList lecturasPorIndice() const override { return {QStringLiteral("SET LOCAL enable_seqscan = off")}; }
+    // may of a table whose statistics were taken before a load's rows. The
+    // cost a disabled scan carries would make every statement that has no
+    // other path (the batch's insert from its copy table) look worth
+    // compiling: no JIT either.
+    QStringList lecturasPorIndice() const override
+    {
+        return {QStringLiteral("SET LOCAL enable_seqscan = off"), QStringLiteral("SET LOCAL jit = off")};
+    }
     // The fence (OFFSET 0) keeps the subquery whole, so that the condition
     // stays tied to the row before it.
     QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const override
