@@ -187,7 +187,8 @@ public:
     QStringList esperaBloqueoEnTransaccion(int ms, int tiempoSentencia) const override
     {
         QStringList l{QStringLiteral("SET LOCAL lock_timeout = %1").arg(ms)};
-        if (ms > tiempoSentencia)
+        // 0: the connection bounds no statement, and the wait must not.
+        if (tiempoSentencia > 0 && ms > tiempoSentencia)
             l << QStringLiteral("SET LOCAL statement_timeout = %1").arg(ms);
         return l;
     }
@@ -197,7 +198,7 @@ public:
         return QStringLiteral("SAVEPOINT %1; SET LOCAL lock_timeout = %2; SET LOCAL statement_timeout = %3")
             .arg(n)
             .arg(ms)
-            .arg(qMax(ms, tiempoSentencia));
+            .arg(tiempoSentencia > 0 ? qMax(ms, tiempoSentencia) : 0);
     }
     QString cerrarEsperaAcotada(const QString &n, int tiempoSentencia) const override
     {

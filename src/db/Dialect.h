@@ -195,9 +195,9 @@ public:
     }
     // The statements that bound, until the open transaction ends, how long
     // its statements wait for a lock another session holds (ms), the
-    // statement time-out (`tiempoSentencia`, ms) stretched to that wait;
-    // empty where a writer waits only to open its transaction
-    // (iniciarTransaccionEscritura).
+    // statement time-out (`tiempoSentencia`, ms; 0 for none, left so)
+    // stretched to that wait; empty where a writer waits only to open its
+    // transaction (iniciarTransaccionEscritura).
     virtual QStringList esperaBloqueoEnTransaccion(int milisegundos, int tiempoSentencia) const
     {
         Q_UNUSED(milisegundos);

@@ -1,5 +1,6 @@
 #include "db/Database.h"
 #include "db/SqlQuery.h"
+#include "db/TransaccionEscritura.h"
 
 #include "BaseDePrueba.h"
 
@@ -240,6 +241,27 @@ TEST_P(Dialecto, PlegadoDeLetrasFueraDeAscii)
         EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Plegado WHERE A = B")).toInt(), c.iguales ? 1 : 0);
         EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Prueba_Plegado WHERE A = ?"), {b}).toInt(), c.iguales ? 1 : 0);
     }
+}
+
+// A connection without a statement time-out (0) keeps none while a write
+// waits for another writer: the short first wait bounds the lock, not a
+// statement that runs longer than it.
+TEST_P(Dialecto, EsperaDeEscrituraSinTiempoDeSentencia)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "solo PostgreSQL acota las sentencias de una escritura que espera";
+    ParametrosConexion p = base().parametros();
+    p.tiempoEspera = 0;
+    auto ap = Database::abrir(p);
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    const Database &sin = *ap.db;
+    const QString larga = QStringLiteral("SELECT pg_sleep(%1)").arg((TransaccionEscritura::kPrimeraEspera + 500) / 1000.0);
+    EXPECT_NO_THROW(escribirConEspera(sin, {}, "prueba", [&] { sin.escalar(larga); }));
+    EXPECT_NO_THROW({
+        TransaccionEscritura t(sin, {}, "prueba");
+        enTransaccionConEspera(sin, {}, [&] { sin.escalar(larga); });
+        t.confirmar();
+    });
 }
 
 NORVANE_EN_AMBOS_MOTORES(Dialecto);
