@@ -270,6 +270,8 @@ bool Control::archivoDatos(const EntradaControl &e)
     const QString ruta = buscarArchivoDatos(m_carpeta, e.archivo);
     qint64 registros = 0;
     if (ruta.isEmpty() || !contarRegistros(ruta, registros, [this] { return cancelado(); })) {
+        if (!ruta.isEmpty())
+            m_ctx.archivosIlegibles.insert(e.archivo);
         m_faltaArchivo = true;
         rechazar(QStringLiteral("Archivo ") + e.archivo + QStringLiteral(" No se Encuentra"));
         return false;
