@@ -94,16 +94,16 @@ struct ResultadoControl
 // row of Rips_MatArchivos under the load number. A data file named by an
 // earlier line is refused ("Archivo <name> Repetido en el Control") and read
 // once; a control file without a line is refused with kMsgControlVacio.
-// Then, per entry: the data file is looked up ("Archivo <name> No se Encuentra") and its records
-// counted against the declared count ("Registros En Archivo <name>: <n>.
-// Registros en Control: <m>"); the layout is recognised from the code's
-// length (the provider layout wins); the code is looked up among the
-// institutions (by code, former code or its first 10 characters) or the
-// administrators ("Codigo Prestador ''<code>'' No Existe", "Codigo
-// Administrador ''<code>'' No Existe"; "9999999999", all institutions, is
-// always found). After the first entry the remission check runs
-// (VerificaRemision); a refusal ends the control file with its message as
-// a rejection, nothing loaded.
+// Then, per entry: the data file is looked up ("Archivo <name> No se
+// Encuentra") and its records counted against the declared count
+// ("Registros En Archivo <name>: <n>. Registros en Control: <m>"); the
+// layout is recognised from the code's length (the provider layout wins);
+// the code is looked up among the institutions (by code, former code or its
+// first 10 characters) or the administrators ("Codigo Prestador ''<code>''
+// No Existe", "Codigo Administrador ''<code>'' No Existe"; "9999999999", all
+// institutions, is always found). After the first entry the remission
+// check runs (VerificaRemision); a refusal ends the control file with its
+// message as a rejection, nothing loaded.
 //
 // The submission is loaded only when the last entry's code was found (the
 // gate): the reader of the layout, then for provider sets the remission's
