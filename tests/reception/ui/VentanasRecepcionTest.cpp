@@ -323,6 +323,27 @@ TEST_P(VentanasRecepcion, CertificadoDeCargue)
     EXPECT_EQ(w.grdArchivos->item(2, 4)->text(), QStringLiteral("2"));
     EXPECT_EQ(w.grdArchivos->item(2, 5)->text(), QStringLiteral("1"));
     EXPECT_EQ(w.dtpFechaProc->date(), QDate(2010, 4, 10));
+    // The letter prints the stored dates: the boxes show them fixed, and
+    // what is typed into them is not taken.
+    const struct
+    {
+        QDateEdit *caja;
+        QDate guardada;
+        const char *digitada;
+    } fijas[] = {{w.dtpFechaRecep, QDate(2010, 3, 21), "01022023"},
+                 {w.dtpFechaRemision, QDate(2010, 3, 15), "01022023"},
+                 {w.dtpFechaReporte, QDate(2010, 3, 1), "032020"},
+                 {w.dtpFechaProc, QDate(2010, 4, 10), "31122022"}};
+    for (const auto &f : fijas) {
+        const std::string nombre = f.caja->objectName().toStdString();
+        EXPECT_TRUE(f.caja->isReadOnly()) << nombre;
+        EXPECT_EQ(f.caja->buttonSymbols(), QAbstractSpinBox::NoButtons) << nombre;
+        EXPECT_EQ(f.caja->palette().color(QPalette::Active, QPalette::Base),
+                  f.caja->palette().color(QPalette::Active, QPalette::Window))
+            << nombre;
+        prueba::DigitarFecha(f.caja, QString::fromLatin1(f.digitada));
+        EXPECT_EQ(f.caja->date(), f.guardada) << nombre;
+    }
     EXPECT_EQ(w.txtResponsable->text(), QStringLiteral("PEDRO PEREZ"));
     EXPECT_TRUE(w.btnReporte->isVisible());
     EXPECT_FALSE(w.cmbIPS[0]->isEnabled());
