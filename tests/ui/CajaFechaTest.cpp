@@ -327,6 +327,23 @@ TEST(CajaFecha, AccionDeLaVentanaEsperaUnaFechaAdmitida)
     }
 }
 
+// A date the window puts in the box (its reset, a stored record) replaces a
+// refused entry, even the date the box already had.
+TEST(CajaFecha, FechaPuestaPorLaVentanaTerminaElRechazo)
+{
+    Ventana v(kClases[0]);
+    for (QDate puesta : {kInicial, QDate(2021, 10, 1)}) {
+        v.reiniciar();
+        escribir(v, Accion::ControlA, QStringLiteral("31/02/2021"));
+        ASSERT_TRUE(v.caja->entradaPendiente());
+        v.caja->setDate(puesta);
+        EXPECT_FALSE(v.caja->entradaPendiente()) << puesta.toString().toStdString();
+        EXPECT_EQ(v.caja->text(), puesta.toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::mouseClick(v.aceptar, Qt::LeftButton);
+        EXPECT_EQ(v.fechaAceptada, puesta);
+    }
+}
+
 // The note under a box does not stay drawn over a window that opens over
 // its own (a message, the report viewer).
 TEST(CajaFecha, AvisoSeVaCuandoSeAbreOtraVentana)
