@@ -198,7 +198,6 @@ void CajaFecha::keyPressEvent(QKeyEvent *evento)
             QuitarAvisoDeCampo(this);
             m_rechazada.clear();
             setDate(f);
-            mostrar(textFromDateTime(dateTime()));
             e->selectAll();
         } else if (!pegado.trimmed().isEmpty()) {
             AvisarEnCampo(this, MotivoFechaRechazada(pegado, displayFormat(), minimumDate(), maximumDate()));
