@@ -1482,6 +1482,8 @@ void FrmPrestacionServicios::Registra()
 
 void FrmPrestacionServicios::BtnAceptar_Click()
 {
+    if (FechaPorCorregir(this))
+        return;
     if (m_sesion.ModoConsulta) {
         if (cmbIPS[0]->currentIndex() > 0) {
             Consulta();

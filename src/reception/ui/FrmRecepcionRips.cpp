@@ -13,6 +13,7 @@
 #include "reception/Recepcion.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
+#include "ui/CajaFecha.h"
 #include "ui/Formularios.h"
 
 #include <QApplication>
@@ -266,9 +267,10 @@ bool FrmRecepcionRips::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::FocusOut && frmDatos->isEnabled() && !m_eligiendo) {
         const auto razon = static_cast<QFocusEvent *>(e)->reason();
         if (razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason) {
+            // A period the box refused is not checked with the one it kept.
             if (o == txtRemision)
                 VerificaRemision(0);
-            else if (o == dtpFechaReporte)
+            else if (o == dtpFechaReporte && !static_cast<CajaFecha *>(dtpFechaReporte)->entradaPendiente())
                 VerificaRemision(1);
         }
     }
@@ -601,6 +603,8 @@ void FrmRecepcionRips::cmdRevisar_Click()
 
 void FrmRecepcionRips::BtnAceptar_Click()
 {
+    if (FechaPorCorregir(this))
+        return;
     if (m_sesion.ModoConsulta) {
         if (cmbRemision[1]->currentIndex() > 0)
             ConsultaRemision();

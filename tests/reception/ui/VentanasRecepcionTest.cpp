@@ -25,6 +25,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 using namespace norvane;
 using namespace norvane::ui;
@@ -237,6 +239,42 @@ TEST_P(VentanasRecepcion, ControlDeEntregas)
     }
 }
 
+// A month the box refuses (13/2011) prints nothing in the control of
+// deliveries, whether the operator presses Enter twice or Tab and Enter;
+// Escape, or a month the box takes, and Enter print the months shown.
+TEST_P(VentanasRecepcion, MesRechazadoNoImprimeElControlDeEntregas)
+{
+    prueba::insertarInstituciones(db());
+    FrmMovimientoRips w(db(), sesion, *reportes, 999);
+    w.show();
+    QStringList impresos;
+    QTimer visor;
+    QObject::connect(&visor, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && m->objectName() == QStringLiteral("frmControlReportes")) {
+            impresos << reportes->reporte(1).formulaSeleccion();
+            m->close();
+        }
+    });
+    visor.start(10);
+    for (const prueba::CasoRechazo &c : prueba::kCasosRechazo) {
+        SCOPED_TRACE(c.nombre);
+        impresos.clear();
+        w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+        w.dtpFechaReporte[0]->setDate(QDate(2011, 1, 1));
+        prueba::RechazarYSeguir(w.dtpFechaReporte[1], QStringLiteral("13/2011"), QStringLiteral("05/2011"), c.tras);
+        if (!c.corre) {
+            EXPECT_TRUE(impresos.isEmpty());
+            EXPECT_EQ(w.dtpFechaReporte[1]->text(), QStringLiteral("13/2011"));
+            continue;
+        }
+        ASSERT_EQ(impresos.size(), 1);
+        const QString hasta = c.tras == prueba::TrasRechazo::TabYEscape ? QStringLiteral("date(2011, 6, 01)")
+                                                                          : QStringLiteral("date(2011, 5, 01)");
+        EXPECT_TRUE(impresos[0].contains(QStringLiteral("<= ") + hasta)) << impresos[0].toStdString();
+    }
+}
+
 // The load certificate through its states: no institution, an institution
 // without processed remissions, one with them; a remission chosen in the
 // search dialog shows its files; four presses of Cancel close the window.
@@ -285,6 +323,27 @@ TEST_P(VentanasRecepcion, CertificadoDeCargue)
     EXPECT_EQ(w.grdArchivos->item(2, 4)->text(), QStringLiteral("2"));
     EXPECT_EQ(w.grdArchivos->item(2, 5)->text(), QStringLiteral("1"));
     EXPECT_EQ(w.dtpFechaProc->date(), QDate(2010, 4, 10));
+    // The letter prints the stored dates: the boxes show them fixed, and
+    // what is typed into them is not taken.
+    const struct
+    {
+        QDateEdit *caja;
+        QDate guardada;
+        const char *digitada;
+    } fijas[] = {{w.dtpFechaRecep, QDate(2010, 3, 21), "01022023"},
+                 {w.dtpFechaRemision, QDate(2010, 3, 15), "01022023"},
+                 {w.dtpFechaReporte, QDate(2010, 3, 1), "032020"},
+                 {w.dtpFechaProc, QDate(2010, 4, 10), "31122022"}};
+    for (const auto &f : fijas) {
+        const std::string nombre = f.caja->objectName().toStdString();
+        EXPECT_TRUE(f.caja->isReadOnly()) << nombre;
+        EXPECT_EQ(f.caja->buttonSymbols(), QAbstractSpinBox::NoButtons) << nombre;
+        EXPECT_EQ(f.caja->palette().color(QPalette::Active, QPalette::Base),
+                  f.caja->palette().color(QPalette::Active, QPalette::Window))
+            << nombre;
+        prueba::DigitarFecha(f.caja, QString::fromLatin1(f.digitada));
+        EXPECT_EQ(f.caja->date(), f.guardada) << nombre;
+    }
     EXPECT_EQ(w.txtResponsable->text(), QStringLiteral("PEDRO PEREZ"));
     EXPECT_TRUE(w.btnReporte->isVisible());
     EXPECT_FALSE(w.cmbIPS[0]->isEnabled());
@@ -489,6 +548,55 @@ TEST_P(VentanasRecepcion, OtroArchivoNoReabreLaRemisionAnterior)
     EXPECT_EQ(prueba::filas(db(), QStringLiteral("SELECT Periodo, Remision, Estado FROM Rips_Remision_Control")),
               (QStringList{QStringLiteral("2010-03-01|") + claveA + QStringLiteral("|RC"),
                            QStringLiteral("2010-04-01|") + kA + QStringLiteral("000124|RC")}));
+}
+
+// A control file without a remission date leaves Fecha Remisión to the
+// operator: a date the box refuses registers nothing, whether the operator
+// presses Enter twice or Tab and Enter; Escape, or a date the box takes, and
+// Enter register the remission with the date shown.
+TEST_P(VentanasRecepcion, FechaRechazadaNoRegistraLaRemision)
+{
+    prueba::insertarInstituciones(db());
+    int numero = 130;
+    for (const prueba::CasoRechazo &c : prueba::kCasosRechazo) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray remision = QByteArray::number(++numero).rightJustified(6, '0');
+        QTemporaryDir carpeta;
+        const QString control = envioPequeno(carpeta.path(), remision);
+        QFile ct(control);
+        ASSERT_TRUE(ct.open(QIODevice::ReadOnly));
+        const QByteArray sinFecha = ct.readAll().replace("15/03/2010", "");
+        ct.close();
+        ASSERT_TRUE(ct.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ct.write(sinFecha);
+        ct.close();
+
+        FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, 4, [&] { return control; });
+        w.show();
+        w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+        w.optTipoRx_Click(0);
+        w.BtnAceptar_Click();
+        w.SetValor(QStringLiteral("NUEVO"));
+        mensajes.responder(true);
+        w.ElegirMedio();
+        ASSERT_FALSE(w.dtpFechaRemision->isReadOnly());
+        w.cmdRevisar_Click();
+        textos();
+        sesion.DatosModificados = true;
+        prueba::RechazarYSeguir(w.dtpFechaRemision, QStringLiteral("31/02/2010"), QStringLiteral("28/02/2010"),
+                                c.tras);
+        const QVariant guardada = db().escalar(
+            QStringLiteral("SELECT Fecha_Remision FROM Rips_Remision WHERE Cod_Remision = ?"), {QString::fromLatin1(remision)});
+        if (!c.corre) {
+            EXPECT_TRUE(textos().isEmpty());
+            EXPECT_FALSE(guardada.isValid());
+            EXPECT_EQ(w.dtpFechaRemision->text(), QStringLiteral("31/02/2010"));
+            continue;
+        }
+        EXPECT_EQ(textos(), QStringList{QStringLiteral("Transacción exitosa ")});
+        const QDate vista = c.tras == prueba::TrasRechazo::TabYEscape ? QDate(2011, 6, 15) : QDate(2010, 2, 28);
+        EXPECT_EQ(guardada.toDate(), vista);
+    }
 }
 
 // A code without its site stands for the main site in the load certificate
