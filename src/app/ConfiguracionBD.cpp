@@ -88,7 +88,7 @@ ErrorEntrada CheckErrors(const EntradaBD &e)
     switch (e.opcion) {
     case OpcionBD::Ninguna:
         return error(
-            "Debe seleccionar una opción entre ''Local'', ''Servidor PostgreSQL'' y ''Origen de datos ODBC'' "
+            "Debe seleccionar una opción entre «Local», «Servidor PostgreSQL» y «Origen de datos ODBC» "
             "para la base de datos",
             "optBdLocal");
     case OpcionBD::Local:

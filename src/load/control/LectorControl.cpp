@@ -344,7 +344,7 @@ void Control::buscarCodigo(const EntradaControl &e)
         }
     }
     if (!encontrado) {
-        rechazar(m_error + QStringLiteral("''") + e.codigo + QStringLiteral("'' No Existe"));
+        rechazar(m_error + QStringLiteral("«") + e.codigo + QStringLiteral("» No Existe"));
         return;
     }
     if (m_ctx.NumRegistro == 1) {

@@ -87,8 +87,8 @@ struct ResultadoControl
 // Registros en Control: <m>"); the layout is recognised from the code's
 // length (the provider layout wins); the code is looked up among the
 // institutions (by code, former code or its first 10 characters) or the
-// administrators ("Codigo Prestador ''<code>'' No Existe", "Codigo
-// Administrador ''<code>'' No Existe"; "9999999999", all institutions, is
+// administrators ("Codigo Prestador «<code>» No Existe", "Codigo
+// Administrador «<code>» No Existe"; "9999999999", all institutions, is
 // always found). After the first line the remission check runs
 // (VerificaRemision); a refusal ends the control file with its message as
 // a rejection, nothing loaded.
