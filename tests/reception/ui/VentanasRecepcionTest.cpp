@@ -22,6 +22,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -446,6 +449,44 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
             w.BtnCancelar_Click();
         EXPECT_FALSE(w.isVisible());
     }
+}
+
+// While the files are counted, the progress line names the file being read
+// and each listed file has its label, the one being read in bold.
+TEST_P(VentanasRecepcion, VerificandoNombraElArchivoQueSeLee)
+{
+    prueba::insertarInstituciones(db());
+    QTemporaryDir carpeta;
+    const QString control = envioPequeno(carpeta.path());
+    FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, 4, [&] { return control; });
+    w.show();
+    w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+    w.optTipoRx_Click(0);
+    w.BtnAceptar_Click();
+    w.SetValor(QStringLiteral("NUEVO"));
+    mensajes.responder(true);
+    w.ElegirMedio();
+    ASSERT_FALSE(w.cmdRevisar->isHidden()) << textos().join(u'\n').toStdString();
+
+    // What the window shows each time it repaints during the run.
+    QStringList vistos;
+    QTimer muestra;
+    QObject::connect(&muestra, &QTimer::timeout, [&] {
+        auto *linea = w.findChild<QLabel *>(QStringLiteral("lblVerificacion"));
+        if (!linea->isVisible())
+            return;
+        QString visto = linea->text();
+        for (QLabel *e : w.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^lblArchivo_"))))
+            visto += u'|' + e->text() + (e->font().bold() ? QStringLiteral("*") : QString());
+        if (vistos.isEmpty() || vistos.constLast() != visto)
+            vistos << visto;
+    });
+    muestra.start(0);
+    w.cmdRevisar_Click();
+    muestra.stop();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Verificando (AF000123)| AF000123*| US000123| AP000123"),
+                                   QStringLiteral("Verificando (US000123)| AF000123| US000123*| AP000123")}))
+        << vistos.join(u'\n').toStdString();
 }
 
 // A contract reception where the operator first picks the control file of a
