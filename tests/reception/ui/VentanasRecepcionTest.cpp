@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -449,6 +450,64 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
             w.BtnCancelar_Click();
         EXPECT_FALSE(w.isVisible());
     }
+}
+
+// The reception as the README tells it, with the mouse: institution and kind,
+// "..." beside "Remisión a Consultar", Buscar, "Nueva"; the "Serie De
+// Volumen" box gives the control file; Validar; Aceptar registers; Imprimir
+// then shows the reception certificate and the invoice control.
+TEST_P(VentanasRecepcion, PasosDelLeeme)
+{
+    prueba::insertarInstituciones(db());
+    QTemporaryDir carpeta;
+    const QString control = envioPequeno(carpeta.path());
+    FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, 4, [&] { return control; });
+    w.show();
+    w.cmbIPS[0]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+    QTest::mouseClick(w.optTipoRx[0], Qt::LeftButton, {}, QPoint(5, w.optTipoRx[0]->height() / 2));
+    ASSERT_TRUE(w.optTipoRx[0]->isChecked());
+
+    // Each modal window the steps open, as it comes.
+    QStringList abiertas;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || m == &w || abiertas.contains(m->objectName()))
+            return;
+        abiertas << m->objectName();
+        if (m == busqueda.get()) {
+            QTest::mouseClick(busqueda->btnBusqueda, Qt::LeftButton);
+            const QModelIndex nueva = busqueda->grdDatosConsulta->model()->index(0, 0);
+            EXPECT_EQ(nueva.data().toString(), QStringLiteral("Nueva"));
+            QTest::mouseClick(busqueda->grdDatosConsulta->viewport(), Qt::LeftButton, {},
+                              busqueda->grdDatosConsulta->visualRect(nueva).center());
+        } else {
+            for (QPushButton *b : m->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^btnReporte1"))))
+                if (b->isVisible())
+                    abiertas << b->text();
+            static_cast<QDialog *>(m)->reject();
+        }
+    });
+    reloj.start(10);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btnBuscarRemCo")), Qt::LeftButton);
+    EXPECT_EQ(abiertas, QStringList{QStringLiteral("FrmBusqueda")});
+    ASSERT_TRUE(w.frmDatos->isEnabled()) << textos().join(u'\n').toStdString();
+
+    mensajes.responder(true);
+    QTest::mouseClick(w.txtVolumen, Qt::LeftButton);
+    EXPECT_EQ(w.txtRemision->text(), QStringLiteral("000123"));
+    QTest::mouseClick(w.cmdRevisar, Qt::LeftButton);
+    EXPECT_EQ(w.grdArchivos->rowCount(), 3);
+    textos();
+    QTest::mouseClick(w.BtnAceptar, Qt::LeftButton);
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Transacción exitosa ")});
+
+    ASSERT_TRUE(w.btnReporte->isVisible());
+    QTest::mouseClick(w.btnReporte, Qt::LeftButton);
+    reloj.stop();
+    EXPECT_EQ(abiertas, (QStringList{QStringLiteral("FrmBusqueda"), QStringLiteral("frmControlReportes"),
+                                     QStringLiteral("Certificado"), QStringLiteral("Control Factura")}));
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
 }
 
 // While the files are counted, the progress line names the file being read
