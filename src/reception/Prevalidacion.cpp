@@ -209,6 +209,12 @@ ResultadoPrevalidacion Prevalidar(const Database &db, const QString &rutaControl
     if (!control.error().isEmpty())
         r.filas.append({{}, {}, {}, {}, QStringLiteral("Error al leer el archivo de control: ") + control.error(), {}});
 
+    if (avance.archivos) {
+        QStringList codigos;
+        for (const FilaArchivo &f : std::as_const(r.filas))
+            codigos << f.codArchivo;
+        avance.archivos(codigos);
+    }
     const QString carpeta = carpetaDe(rutaControl);
     Transaccion t(db, "tablas de control de la recepción");
     EscritorTablasControl tablas(db, claveTablas);

@@ -66,6 +66,9 @@ struct ResultadoPrevalidacion
 // How a run reports its progress (may be left empty).
 struct AvancePrevalidacion
 {
+    // The control file has been read: the file code of each row, in order
+    // (empty for a line without one).
+    std::function<void(const QStringList &codigos)> archivos;
     // The file a row stands for starts being read; declared records.
     std::function<void(int fila, qint64 declarados)> archivo;
     // Lines counted so far in it.

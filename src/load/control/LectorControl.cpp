@@ -335,7 +335,7 @@ void Control::buscarCodigo(const EntradaControl &e)
         }
     }
     if (!encontrado) {
-        rechazar(m_error + QStringLiteral("''") + e.codigo + QStringLiteral("'' No Existe"));
+        rechazar(m_error + QStringLiteral("«") + e.codigo + QStringLiteral("» No Existe"));
         return;
     }
     if (m_ctx.MatrizControl.size() == 1) {

@@ -99,8 +99,8 @@ struct ResultadoControl
 // ("Registros En Archivo <name>: <n>. Registros en Control: <m>"); the
 // layout is recognised from the code's length (the provider layout wins);
 // the code is looked up among the institutions (by code, former code or its
-// first 10 characters) or the administrators ("Codigo Prestador ''<code>''
-// No Existe", "Codigo Administrador ''<code>'' No Existe"; "9999999999", all
+// first 10 characters) or the administrators ("Codigo Prestador «<code>»
+// No Existe", "Codigo Administrador «<code>» No Existe"; "9999999999", all
 // institutions, is always found). After the first entry the remission
 // check runs (VerificaRemision); a refusal ends the control file with its
 // message as a rejection, nothing loaded.

@@ -577,6 +577,14 @@ TEST_F(Shell, ServidorQueNoRespondeAbreElFormularioSinPerderLaConfiguracion)
         QStringLiteral("No se ha obtenido respuesta del servidor de base de datos\n\n"
                        "Servidor: 127.0.0.1, puerto: 1, base de datos: rips.\nCausa: ")))
         << avisos().first().texto.toStdString();
+    // Aceptar on entries that do not open says which server and why, before
+    // asking whether to go on configuring.
+    ASSERT_EQ(avisos().size(), 2) << textos();
+    EXPECT_TRUE(avisos().last().texto.startsWith(
+        QStringLiteral("No se ha obtenido respuesta del servidor de base de datos\n\n"
+                       "Servidor: 127.0.0.1, puerto: 2, base de datos: otra.\nCausa: ")))
+        << avisos().last().texto.toStdString();
+    EXPECT_GT(avisos().last().texto.size(), avisos().last().texto.indexOf(QStringLiteral("Causa: ")) + 8);
     ASSERT_FALSE(preguntas().isEmpty());
     EXPECT_TRUE(preguntas().last().texto.startsWith(
         QStringLiteral("La base de datos no se encuentra configurada correctamente.")));

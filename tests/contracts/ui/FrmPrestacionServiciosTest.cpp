@@ -5,6 +5,7 @@
 #include "db/SqlQuery.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/DocumentoReporte.h"
+#include "ui/AvisoCampo.h"
 #include "ui/EdicionGrilla.h"
 
 #include "../ContratoDePrueba.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -123,7 +126,7 @@ TEST_P(VentanaContrato, MunicipioInstitucionContratoNuevoYGuardado)
     mensajes().responder(true);
     v->CboNumContrato->setEditText(QStringLiteral("CT-9"));
     v->BtnAceptar_Click();
-    EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("¿Desea adicionar un nuevo Contrato Número ''CT-9''?"));
+    EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("¿Desea adicionar un nuevo Contrato Número «CT-9»?"));
     ASSERT_TRUE(v->ContratoNuevo);
     EXPECT_FALSE(sesion.ModoConsulta);
     EXPECT_TRUE(v->TabContrato->isEnabled());
@@ -250,6 +253,33 @@ TEST_P(VentanaContrato, BloqueoPorNivel)
             EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("No es posible eliminar este contrato"));
         }
         v->reject();
+    }
+}
+
+// The number box takes 8 characters, typed or pasted, and says why under
+// the box when it stops; the window's title reads with one blank.
+TEST_P(VentanaContrato, NumeroDeContratoDiceSuLimite)
+{
+    auto v = abrir(5);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Contratación Prestación de Servicios"));
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+    v->CboNumContrato->setFocus();
+    QTest::keyClicks(v->CboNumContrato, QStringLiteral("CT-2024-"));
+    EXPECT_EQ(ui::AvisoDeCampo(v->CboNumContrato), QString());
+    QTest::keyClicks(v->CboNumContrato, QStringLiteral("9"));
+    EXPECT_EQ(v->CboNumContrato->currentText(), QStringLiteral("CT-2024-"));
+    EXPECT_EQ(ui::AvisoDeCampo(v->CboNumContrato),
+              QStringLiteral("El número de contrato admite máximo 8 caracteres: se guarda unido a los 12 dígitos "
+                             "del código de la institución."));
+
+    ui::QuitarAvisoDeCampo(v->CboNumContrato);
+    QApplication::clipboard()->setText(QStringLiteral("CONTRATO-2024-15"));
+    QTest::keyClick(v->CboNumContrato, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(v->CboNumContrato, Qt::Key_V, Qt::ControlModifier);
+    if (QApplication::clipboard()->text() == QStringLiteral("CONTRATO-2024-15")) {
+        EXPECT_EQ(v->CboNumContrato->currentText(), QStringLiteral("CONTRATO"));
+        EXPECT_FALSE(ui::AvisoDeCampo(v->CboNumContrato).isEmpty());
     }
 }
 

@@ -94,7 +94,7 @@ TEST_P(DialogoExportacion, CorridaDesdeElDialogo)
     d->BtnAceptar->click();
     ASSERT_FALSE(mensajes.llamadas().isEmpty());
     EXPECT_EQ(mensajes.llamadas()[0].texto,
-              QStringLiteral("La opción ''Valores totales por concepto'' no tiene aplicación en la exportación del "
+              QStringLiteral("La opción «Valores totales por concepto» no tiene aplicación en la exportación del "
                              "consolidado de RIPS"));
     EXPECT_FALSE(d->lstArchivos->item(1)->isSelected());
     EXPECT_EQ(d->result(), QDialog::Accepted);

@@ -35,7 +35,7 @@ TEST_P(LectorControl, CamposRechazadosArchivosYCodigos)
 
     EXPECT_EQ(filasGrilla(carga->grillas().control()),
               (QStringList{QStringLiteral("2|Código Institución Excede Longitud Máxima"),
-                           QStringLiteral("2|Codigo Prestador '''' No Existe"),
+                           QStringLiteral("2|Codigo Prestador «» No Existe"),
                            QStringLiteral("3|Formato de Fecha No Válido"),
                            QStringLiteral("4|Fecha De Remisión mayor a la Fecha Actual"),
                            QStringLiteral("5|Código Archivo Excede Longitud Máxima"),
@@ -46,9 +46,9 @@ TEST_P(LectorControl, CamposRechazadosArchivosYCodigos)
                            QStringLiteral("10|Campo 'Total de Registros' Debe ser Numérico"),
                            QStringLiteral("11|Registros En Archivo AM000123.txt: 2. Registros en Control: 3"),
                            QStringLiteral("12|Archivo AT000123.txt No se Encuentra"),
-                           QStringLiteral("12|Codigo Prestador ''050010000999'' No Existe"),
+                           QStringLiteral("12|Codigo Prestador «050010000999» No Existe"),
                            QStringLiteral("14|Archivo AD000125.txt No se Encuentra"),
-                           QStringLiteral("14|Codigo Prestador ''0500'00101'' No Existe"),
+                           QStringLiteral("14|Codigo Prestador «0500'00101» No Existe"),
                            QStringLiteral("15|Total de Registros Debe ser Relacionado")}));
     // The grid shows the line's four fields beside the message.
     const GrillaRechazos &g = carga->grillas().control();
@@ -108,7 +108,7 @@ TEST_P(LectorControl, PuertaSegunElCodigoDeLaUltimaLinea)
     EXPECT_TRUE(carga->resultado().cargado);
     EXPECT_FALSE(pasos().contains(QStringLiteral("No se cargó ningún archivo")));
     EXPECT_EQ(filasGrilla(carga->grillas().control()),
-              QStringList{QStringLiteral("1|Codigo Prestador ''050010000999'' No Existe")});
+              QStringList{QStringLiteral("1|Codigo Prestador «050010000999» No Existe")});
 
     const QString todas =
         envio.escribir(QStringLiteral("CT000003.txt"), {QStringLiteral("9999999999,31/05/2008,AF000123,0")});

@@ -22,6 +22,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -505,6 +509,102 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
             w.BtnCancelar_Click();
         EXPECT_FALSE(w.isVisible());
     }
+}
+
+// The reception as the README tells it, with the mouse: institution and kind,
+// "..." beside "Remisión a Consultar", Buscar, "Nueva"; the "Serie De
+// Volumen" box gives the control file; Validar; Aceptar registers; Imprimir
+// then shows the reception certificate and the invoice control.
+TEST_P(VentanasRecepcion, PasosDelLeeme)
+{
+    prueba::insertarInstituciones(db());
+    QTemporaryDir carpeta;
+    const QString control = envioPequeno(carpeta.path());
+    FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, 4, [&] { return control; });
+    w.show();
+    w.cmbIPS[0]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+    QTest::mouseClick(w.optTipoRx[0], Qt::LeftButton, {}, QPoint(5, w.optTipoRx[0]->height() / 2));
+    ASSERT_TRUE(w.optTipoRx[0]->isChecked());
+
+    // Each modal window the steps open, as it comes.
+    QStringList abiertas;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || m == &w || abiertas.contains(m->objectName()))
+            return;
+        abiertas << m->objectName();
+        if (m == busqueda.get()) {
+            QTest::mouseClick(busqueda->btnBusqueda, Qt::LeftButton);
+            const QModelIndex nueva = busqueda->grdDatosConsulta->model()->index(0, 0);
+            EXPECT_EQ(nueva.data().toString(), QStringLiteral("Nueva"));
+            QTest::mouseClick(busqueda->grdDatosConsulta->viewport(), Qt::LeftButton, {},
+                              busqueda->grdDatosConsulta->visualRect(nueva).center());
+        } else {
+            for (QPushButton *b : m->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^btnReporte1"))))
+                if (b->isVisible())
+                    abiertas << b->text();
+            static_cast<QDialog *>(m)->reject();
+        }
+    });
+    reloj.start(10);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btnBuscarRemCo")), Qt::LeftButton);
+    EXPECT_EQ(abiertas, QStringList{QStringLiteral("FrmBusqueda")});
+    ASSERT_TRUE(w.frmDatos->isEnabled()) << textos().join(u'\n').toStdString();
+
+    mensajes.responder(true);
+    QTest::mouseClick(w.txtVolumen, Qt::LeftButton);
+    EXPECT_EQ(w.txtRemision->text(), QStringLiteral("000123"));
+    QTest::mouseClick(w.cmdRevisar, Qt::LeftButton);
+    EXPECT_EQ(w.grdArchivos->rowCount(), 3);
+    textos();
+    QTest::mouseClick(w.BtnAceptar, Qt::LeftButton);
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Transacción exitosa ")});
+
+    ASSERT_TRUE(w.btnReporte->isVisible());
+    QTest::mouseClick(w.btnReporte, Qt::LeftButton);
+    reloj.stop();
+    EXPECT_EQ(abiertas, (QStringList{QStringLiteral("FrmBusqueda"), QStringLiteral("frmControlReportes"),
+                                     QStringLiteral("Certificado"), QStringLiteral("Control Factura")}));
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+}
+
+// While the files are counted, the progress line names the file being read
+// and each listed file has its label, the one being read in bold.
+TEST_P(VentanasRecepcion, VerificandoNombraElArchivoQueSeLee)
+{
+    prueba::insertarInstituciones(db());
+    QTemporaryDir carpeta;
+    const QString control = envioPequeno(carpeta.path());
+    FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, 4, [&] { return control; });
+    w.show();
+    w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+    w.optTipoRx_Click(0);
+    w.BtnAceptar_Click();
+    w.SetValor(QStringLiteral("NUEVO"));
+    mensajes.responder(true);
+    w.ElegirMedio();
+    ASSERT_FALSE(w.cmdRevisar->isHidden()) << textos().join(u'\n').toStdString();
+
+    // What the window shows each time it repaints during the run.
+    QStringList vistos;
+    QTimer muestra;
+    QObject::connect(&muestra, &QTimer::timeout, [&] {
+        auto *linea = w.findChild<QLabel *>(QStringLiteral("lblVerificacion"));
+        if (!linea->isVisible())
+            return;
+        QString visto = linea->text();
+        for (QLabel *e : w.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^lblArchivo_"))))
+            visto += u'|' + e->text() + (e->font().bold() ? QStringLiteral("*") : QString());
+        if (vistos.isEmpty() || vistos.constLast() != visto)
+            vistos << visto;
+    });
+    muestra.start(0);
+    w.cmdRevisar_Click();
+    muestra.stop();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Verificando (AF000123)| AF000123*| US000123| AP000123"),
+                                   QStringLiteral("Verificando (US000123)| AF000123| US000123*| AP000123")}))
+        << vistos.join(u'\n').toStdString();
 }
 
 // A contract reception where the operator first picks the control file of a

@@ -224,7 +224,7 @@ TEST_P(VentanaAlarmas, ChequeosTodosImpresionYCancelar)
 
     // The checks, in order, each with its message; Enter in a list is Aceptar.
     QTest::keyClick(combo("CmbInstitucion"), Qt::Key_Return);
-    EXPECT_EQ(ultimoMensaje(), QStringLiteral("Debe seleccionar una opción en el campo ''Institución''"));
+    EXPECT_EQ(ultimoMensaje(), QStringLiteral("Debe seleccionar una opción en el campo «Institución»"));
     combo("CmbInstitucion")->setCurrentIndex(combo("CmbInstitucion")->findText(QStringLiteral("HOSPITAL NORTE")));
     EXPECT_EQ(combo("CmbCodInstitucion")->currentText(), QStringLiteral("IPS1"));
     aceptar();
@@ -244,7 +244,7 @@ TEST_P(VentanaAlarmas, ChequeosTodosImpresionYCancelar)
     anio->setText(QStringLiteral("2004"));
     EXPECT_EQ(barra->value(), 2004);
     aceptar();
-    EXPECT_EQ(ultimoMensaje(), QStringLiteral("Debe seleccionar una opción en el campo ''Tipo de Alarma''"));
+    EXPECT_EQ(ultimoMensaje(), QStringLiteral("Debe seleccionar una opción en el campo «Tipo de Alarma»"));
     EXPECT_TRUE(ventana->modoConsulta());
 
     // "(Todos)": every grid by its own rule, the tab stays.
