@@ -261,6 +261,10 @@ struct Lector
             cp.negrita = logico(c, "negrita", d);
             if (c.contains(QLatin1String("total")))
                 cp.total = agregado(texto(c, "total", d), ruta(d, "total"));
+            // A ratio or a percentage prints on every totals line, taken from
+            // that line's sums, whether or not the template asks for it.
+            if (cp.calculo != ColumnaPlantilla::Calculo::Ninguno && cp.total == Agregado::Ninguno)
+                cp.total = Agregado::Suma;
             for (const QJsonValue &v : arreglo(c, "unaVezPor", d)) {
                 if (!v.isString() || v.toString().trimmed().isEmpty())
                     fallar(ruta(d, "unaVezPor"), QStringLiteral("se esperaban nombres de campos"));

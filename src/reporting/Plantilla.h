@@ -103,7 +103,8 @@ namespace norvane::reporte {
 //                                              no "campo" and no "calculo": an empty spacer
 //            "calculo": {"porcentaje": "Casos", "base": "reporte" | "grupo"}
 //                     | {"razon": ["Casos", "Poblacion"], "factor": 1000},
-//                                              per row, and on "totales" lines from the sums;
+//                                              per row, and on every "totales" line from that
+//                                              line's sums (with or without "total");
 //                                              razon options: "denominador": "maximo" takes the
 //                                              span's largest base on "totales" lines (a base
 //                                              each row repeats, such as a population);

@@ -194,6 +194,28 @@ TEST_P(DocumentoEnBase, GruposTotalesYPorcentajesEnElPdf)
     EXPECT_FALSE(lineas.join(u'\n').contains(QStringLiteral("Pasto")));
 }
 
+// A percentage or a ratio column prints on every totals line the figure of
+// that line's sums, even where the template gives it no "total".
+TEST_P(DocumentoEnBase, CalculosEnCadaLineaDeTotales)
+{
+    filas({{QStringLiteral("Cali"), QStringLiteral("F"), 30, 2000},
+           {QStringLiteral("Cali"), QStringLiteral("M"), 10, 1000},
+           {QStringLiteral("Medellín"), QStringLiteral("F"), 20, 1000},
+           {QStringLiteral("Medellín"), QStringLiteral("M"), 40, 4000}});
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos", "orden": ["Sexo"]},
+        "grupos": [{"campo": "Municipio", "pie": [{"izquierda": "Total {Municipio}", "totales": true}]}],
+        "columnas": [{"campo": "Sexo"}, {"campo": "Casos", "formato": "entero", "total": "suma"},
+                     {"campo": "Poblacion", "formato": "entero", "total": "suma"},
+                     {"calculo": {"porcentaje": "Casos", "base": "grupo"}},
+                     {"calculo": {"porcentaje": "Casos"}},
+                     {"calculo": {"razon": ["Casos", "Poblacion"], "factor": 1000}}],
+        "resumen": [{"izquierda": "Total general", "totales": true}]})");
+    const QString t = r->documento().textosPagina(0).join(u'|');
+    for (const char *linea : {"40|3.000|100,0 %|40,0 %|13,33|Total Cali", "60|5.000|100,0 %|60,0 %|12,00|Total Medellín",
+                              "100|8.000|100,0 %|100,0 %|12,50|Total general"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(linea))) << linea << "\n" << t.toStdString();
+}
+
 // Many rows: pages break, the header and column titles repeat, page numbers
 // count the whole document, and no page ends with a group's header.
 TEST_P(DocumentoEnBase, PaginasConEncabezadosRepetidos)
