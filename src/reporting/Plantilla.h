@@ -51,6 +51,9 @@ namespace norvane::reporte {
 //     "ordenBinario": true                       the texts of "orden" sort byte by byte, and
 //                                                 NULLs first in ascending items, on every
 //                                                 engine (not by the columns' comparison)
+//     "fuera": "Tabla_Fuera T LEFT JOIN ..."     FROM of the rows the report leaves out, with the
+//                                                 aliases of "tablas": {#fuera} counts those the
+//                                                 selection picks ("filtro" does not apply)
 //   },
 //   The SQL of "desde", "consulta" and "filtro" is the template's own text and
 //   must run unchanged on every engine; nothing from outside ever enters it.
@@ -142,6 +145,8 @@ namespace norvane::reporte {
 //   {#registros}               rows of the group (of the report, outside groups)
 //   {#grupos}                  groups one level down (in "resumen": groups of the first level)
 //   {#porcentaje}              the group's rows as a percentage of the report's
+//   {#porcentaje por Clave, Clave2}  the same, each combination of the keys once
+//   {#fuera}                   rows of "datos.fuera" that the selection picks
 //   {suma:Campo} {promedio:Campo} {minimo:Campo} {maximo:Campo} {cuenta:Campo}
 //                              over the group's (or the report's) rows
 //   {suma:Campo por Clave, Clave2}  the same, each combination of the keys once
@@ -162,7 +167,7 @@ struct TextoPlantilla
         QString nombre;        // field name ("@Titulo", "Campo", "#registros", "Pagina")
         Agregado agregado = Agregado::Ninguno; // {suma:Campo}
         std::optional<FormatoValor> formato;
-        QStringList unaVezPor;                // {suma:Campo por Clave}
+        QStringList unaVezPor;                // {suma:Campo por Clave}, {#porcentaje por Clave}
         bool esCampo() const { return !nombre.isEmpty(); }
     };
     QList<Parte> partes;
@@ -241,6 +246,7 @@ struct DatosPlantilla
     QString filtro;
     QList<OrdenPlantilla> orden;
     bool ordenBinario = false;
+    QString fuera; // FROM of the rows left out, counted by {#fuera}
 };
 
 class PlantillaReporte
