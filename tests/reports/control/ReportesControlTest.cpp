@@ -565,6 +565,26 @@ TEST_P(ReportesControl, CadaFacturaYCadaPersonaUnaVez)
     EXPECT_TRUE(t.contains(QStringLiteral("$ 380.001|Total del reporte (4 facturas)"))) << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("|F1|")), 1) << t.toStdString();
 
+    // 500 referred again to IPS 1 in September, in both services.
+    const Dialect &d = db().dialecto();
+    insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, Via_Ingreso, "
+             "Fecha_Ingreso, Cod_Dx_Ppal_In, Estado_Salida, Fecha_Egreso, Tipo_RIPS)",
+             {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F1"), QStringLiteral("CC"), QStringLiteral("500"), 3,
+              d.valorFecha(QDate(2024, 9, 1)), QStringLiteral("J189"), 1, d.valorFecha(QDate(2024, 9, 2)), QStringLiteral("G")});
+    insertar("Rips_Urgencia (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, Fecha_Ingreso, "
+             "Hora_Ingreso, Cod_Dx_Salida, Destino_Salida, Estado_Salida, Fecha_Salida_Obs, Hora_Salida_Obs, Tipo_RIPS)",
+             {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F1"), QStringLiteral("CC"), QStringLiteral("500"),
+              d.valorFecha(QDate(2024, 9, 1)), QStringLiteral("08:00"), QStringLiteral("J189"), 2, 1,
+              d.valorFecha(QDate(2024, 9, 1)), QStringLiteral("10:00"), QStringLiteral("G")});
+    for (const auto &[indice, texto] :
+         {std::pair{10, QStringLiteral("Pacientes remitidos a IPS NORTE (%1): 1 (2 ingresos)|Total de pacientes remitidos: 1 (2 ingresos)")},
+          {11, QStringLiteral("Pacientes remitidos desde IPS NORTE (%1): 1 (2 egresos)|Total de pacientes remitidos: 1 (2 egresos)")}}) {
+        control->descargarVentana();
+        ASSERT_TRUE(DespacharReporte(contexto(), indice));
+        t = pagina(1);
+        EXPECT_TRUE(t.contains(texto.arg(kIps1))) << t.toStdString();
+    }
+
     ASSERT_TRUE(RptTipoUsuario(contexto()));
     t = pagina(1);
     // 600 stands in R1 and R2: eight persons in nine user rows, each listed
