@@ -400,11 +400,11 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
         lec.soloClaves(o, d, {"desde", "consulta", "alias", "tablas", "filtro", "orden", "ordenBinario", "fuera"});
         DatosPlantilla &dp = p.datos;
         dp.desde = lec.texto(o, "desde", d).trimmed();
+        dp.fuera = lec.texto(o, "fuera", d).trimmed();
         dp.consulta = lec.texto(o, "consulta", d).trimmed();
         dp.alias = lec.texto(o, "alias", d).trimmed();
         dp.filtro = lec.texto(o, "filtro", d).trimmed();
         dp.ordenBinario = lec.logico(o, "ordenBinario", d);
-        dp.fuera = lec.texto(o, "fuera", d).trimmed();
         if (dp.desde.isEmpty() == dp.consulta.isEmpty())
             lec.fallar(d, QStringLiteral("lleva «desde» o «consulta», uno de los dos"));
         if (!dp.consulta.isEmpty() && dp.alias.isEmpty())

@@ -46,14 +46,14 @@ namespace norvane::reporte {
 //     "tablas": ["Rpt_Rechazos"]                 the names selection formulas and fields may use;
 //               | {"Municipio_1": "Municipio"}   as an object: name -> table (aliases in "desde").
 //                                                 Default: the table of a one-table "desde", or "alias".
+//     "fuera": "Tabla_Fuera T LEFT JOIN ..."     FROM of the rows the report leaves out, with the
+//                                                 aliases of "tablas": {#fuera} counts those the
+//                                                 selection picks ("filtro" does not apply)
 //     "filtro": "Tipo_Rechazo = 'RE'",           a fixed condition, always applied
 //     "orden": ["Num_Linea", "Causa_Rechazo desc"] row order inside the innermost group
 //     "ordenBinario": true                       the texts of "orden" sort byte by byte, and
 //                                                 NULLs first in ascending items, on every
 //                                                 engine (not by the columns' comparison)
-//     "fuera": "Tabla_Fuera T LEFT JOIN ..."     FROM of the rows the report leaves out, with the
-//                                                 aliases of "tablas": {#fuera} counts those the
-//                                                 selection picks ("filtro" does not apply)
 //   },
 //   The SQL of "desde", "consulta" and "filtro" is the template's own text and
 //   must run unchanged on every engine; nothing from outside ever enters it.
@@ -241,12 +241,12 @@ struct DatosPlantilla
 {
     QString desde;
     QString consulta;
+    QString fuera; // FROM of the rows left out, counted by {#fuera}
     QString alias;
     QList<QPair<QString, QString>> tablas; // name in formulas -> table or view
     QString filtro;
     QList<OrdenPlantilla> orden;
     bool ordenBinario = false;
-    QString fuera; // FROM of the rows left out, counted by {#fuera}
 };
 
 class PlantillaReporte
