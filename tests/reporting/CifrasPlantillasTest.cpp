@@ -111,7 +111,7 @@ bool hayCampo(const QStringList &claves, std::initializer_list<const char *> nom
 // computed one (the engine prints it on every totals line from that line's
 // sums) or averages its rows; one that leaves the lines above a level blank
 // has a sibling that prints there.
-TEST(ReglasPlantillas, CadaRazonEnCadaLineaDeTotales)
+TEST(CifrasEnPlantillas, CadaRazonEnCadaLineaDeTotales)
 {
     static const QRegularExpression razon(QStringLiteral("%|promedio|\\btasa\\b|raz[oó]n(?! social)|por cada|valor por|por egreso"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -146,7 +146,7 @@ TEST(ReglasPlantillas, CadaRazonEnCadaLineaDeTotales)
 // once; no text counts invoices, users, persons or patients by rows; and a
 // key that counts once holds a whole identity (a document number with its
 // type, an invoice number with its provider).
-TEST(ReglasPlantillas, CadaFacturaYCadaPersonaUnaVez)
+TEST(CifrasEnPlantillas, CadaFacturaYCadaPersonaUnaVez)
 {
     static const QRegularExpression porFilas(
         QStringLiteral("(facturas|usuarios|personas|pacientes)\\b[^:]*:\\s*\\{#(registros|porcentaje)\\}"
