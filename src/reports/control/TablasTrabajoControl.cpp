@@ -241,15 +241,14 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     // record of it an attention: the branches add up (UNION ALL) and one pass
     // of plain sums groups them. A COUNT(DISTINCT) over the whole union would
     // sort every service record, slow on PostgreSQL.
-    const QString facturas = QStringLiteral("(SELECT SF.Cod_IPS AS Cod_IPS, SF.Num_Factura AS Num_Factura, ") + ano
+    const QString facturas = QStringLiteral("(SELECT DISTINCT SF.Cod_IPS AS Cod_IPS, SF.Num_Factura AS Num_Factura, ") + ano
                              + QStringLiteral(" AS Ano, ") + mes
-                             + QStringLiteral(" AS Mes, MAX(SF.Neto_Pagar_Contratante) AS Valor FROM Rips_Servicios_Facturados SF "
-                                              "WHERE ")
-                             + filtro + QStringLiteral(" GROUP BY SF.Cod_IPS, SF.Num_Factura, ") + ano + QStringLiteral(", ")
-                             + mes + QStringLiteral(") I");
-    QStringList ramas{QStringLiteral("SELECT I.Cod_IPS AS Cod_IPS, I.Ano AS Ano, I.Mes AS Mes, I.Valor AS Valor, "
-                                     "CASE WHEN I.Num_Factura IS NULL THEN 0 ELSE 1 END AS Factura, 0 AS Atencion FROM ")
-                      + facturas};
+                             + QStringLiteral(" AS Mes FROM Rips_Servicios_Facturados SF WHERE ") + filtro
+                             + QStringLiteral(") I");
+    QStringList ramas{QStringLiteral("SELECT SF.Cod_IPS AS Cod_IPS, ") + ano + QStringLiteral(" AS Ano, ") + mes
+                      + QStringLiteral(" AS Mes, MAX(SF.Neto_Pagar_Contratante) AS Valor, CASE WHEN SF.Num_Factura IS NULL "
+                                       "THEN 0 ELSE 1 END AS Factura, 0 AS Atencion FROM Rips_Servicios_Facturados SF WHERE ")
+                      + filtro + QStringLiteral(" GROUP BY SF.Cod_IPS, SF.Num_Factura, ") + ano + QStringLiteral(", ") + mes};
     QVariantList valores{operador};
     valores << filtroValores;
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
