@@ -30,12 +30,12 @@ void crearTablaFacturas(const Database &db, const QString &nombre, const QString
     db.ejecutar(d.crearTablaTemporal(nombre, ddl.join(QStringLiteral(", "))), {}, "tabla de trabajo");
 }
 
+// The table is analysed once filled, by the caller.
 void insertar(const Database &db, const QString &tabla, const QString &columnas, const Sentencia &select)
 {
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas + QStringLiteral(") ")
                     + select.sql(),
                 select.valores(), "tabla de trabajo");
-    db.dialecto().analizarTabla(db, tabla);
 }
 
 DescripcionArchivo procedimientos()
@@ -166,6 +166,7 @@ DescripcionArchivo medicamentos()
         k.lugar(s, QStringLiteral("F.Cod_IPS"));
         k.almacenados(s, QStringLiteral("F"));
         insertar(db, kFacturasAM, QStringLiteral("Remision, Num_Factura, Cod_IPS"), s);
+        db.dialecto().analizarTabla(db, kFacturasAM);
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
         const Sentencia usuarios = usuariosMedicamento(k);
@@ -317,6 +318,7 @@ DescripcionArchivo facturas()
             s.agregar(desdeAgrupada(k));
             insertar(db, kFacturasAF, columnas, s);
         }
+        db.dialecto().analizarTabla(db, kFacturasAF);
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
         Sentencia s(QStringLiteral(

@@ -26,29 +26,27 @@ constexpr qsizetype kMaximo = 200;
 
 std::optional<QStringList> RemisionesSinFactura(const Database &db, const SeleccionArchivos &seleccion)
 {
-    // The lines' invoice keys and the stored invoices' are grouped byte by
-    // byte, which is cheap on every engine: a key of lines alone is a line
-    // without its invoice, or one that names it in other letters' case (its
-    // remission is then looked up line by line, as the others need not).
+    // The lines' invoice keys are matched to the stored invoices' byte by
+    // byte, which every engine does cheaply (a hash, or an index it builds
+    // for the statement): a line without a match lacks its invoice, or names
+    // it in other letters' case (its remission is then looked up line by
+    // line, as the others need not be).
     const Dialect &d = db.dialecto();
-    const QString claves = QStringLiteral("SELECT Remision, %1 AS R, %2 AS I, %3 AS N, ")
+    const QString claves = QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
                                .arg(d.ordenBinario(QStringLiteral("Remision")),
                                     d.ordenBinario(QStringLiteral("Cod_IPS")),
                                     d.ordenBinario(QStringLiteral("Num_Factura")));
-    QStringList partes;
+    QStringList lineas;
     for (const auto &l : kLineas)
         if (seleccion.test(l.item))
-            partes << claves + QStringLiteral("1 AS Linea FROM ") + QLatin1String(l.tabla);
-    if (partes.isEmpty())
+            lineas << QStringLiteral("SELECT Remision, ") + claves + QLatin1String(l.tabla);
+    if (lineas.isEmpty())
         return QStringList();
-    // An invoice with a key part missing is no line's invoice.
-    partes << claves + QStringLiteral("0 FROM Rips_Servicios_Facturados WHERE Remision IS NOT NULL "
-                                      "AND Cod_IPS IS NOT NULL AND Num_Factura IS NOT NULL AND ")
-                  + sinFilasValidacion();
     SqlQuery q(db,
-               QStringLiteral("SELECT DISTINCT K.Remision FROM (SELECT MIN(X.Remision) AS Remision FROM (")
-                   + partes.join(QStringLiteral(" UNION ALL "))
-                   + QStringLiteral(") X GROUP BY X.R, X.I, X.N HAVING MIN(X.Linea) = 1) K"),
+               QStringLiteral("SELECT DISTINCT L.Remision FROM (") + lineas.join(QStringLiteral(" UNION ALL "))
+                   + QStringLiteral(") L LEFT JOIN (SELECT ") + claves
+                   + QStringLiteral("Rips_Servicios_Facturados WHERE ") + sinFilasValidacion()
+                   + QStringLiteral(") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL"),
                "remisiones con líneas sin su factura");
     q.exec();
     QStringList remisiones;
