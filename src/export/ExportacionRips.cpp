@@ -290,7 +290,7 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
     LecturaConsistente lectura(m_db);
     try {
         q.criterios.remisionesEnCargue = RemisionesEnCargue(m_db, lectura);
-        q.criterios.remisionesSinFactura = RemisionesSinFactura(m_db, p.seleccion);
+        q.criterios.remisionesSinFactura = RemisionesSinFactura(m_db, q.criterios, p.seleccion);
     } catch (const DbError &e) {
         r.error = e.mensaje();
         m_monitor.lineaPaso(QStringLiteral("   ") + e.mensaje());

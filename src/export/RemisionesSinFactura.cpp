@@ -9,45 +9,62 @@ namespace norvane {
 
 namespace {
 
-// The tables of the files whose lines go with their invoice.
+// The tables of the files whose lines go with their invoice, and the column
+// of the period their files and the users file select on (none: medicines
+// and other services go by their invoice's date).
 constexpr struct
 {
     ItemArchivo item;
     const char *tabla;
-} kLineas[] = {{kItemAC, "Rips_Consulta"},        {kItemAP, "Rips_Procedimiento"},
-               {kItemAU, "Rips_Urgencia"},        {kItemAH, "Rips_Hospitalizacion"},
-               {kItemAN, "Rips_Recien_Nacido"},   {kItemAM, "Rips_Medicamentos"},
-               {kItemAT, "Rips_Otros_Servicios"}, {kItemAD, "Rips_Descripcion_Agrupada"}};
+    const char *fecha;
+} kLineas[] = {{kItemAC, "Rips_Consulta", "Fecha_Consulta"},
+               {kItemAP, "Rips_Procedimiento", "Fecha_Procedimiento"},
+               {kItemAU, "Rips_Urgencia", "Fecha_Salida_Obs"},
+               {kItemAH, "Rips_Hospitalizacion", "Fecha_Egreso"},
+               {kItemAN, "Rips_Recien_Nacido", "Fecha_Nacimiento"},
+               {kItemAM, "Rips_Medicamentos", nullptr},
+               {kItemAT, "Rips_Otros_Servicios", nullptr},
+               {kItemAD, "Rips_Descripcion_Agrupada", "Fecha_Sistema"}};
 
 // Beyond this the writers look every line up rather than name them all.
 constexpr qsizetype kMaximo = 200;
 
 } // namespace
 
-std::optional<QStringList> RemisionesSinFactura(const Database &db, const SeleccionArchivos &seleccion)
+std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
+                                               const SeleccionArchivos &seleccion)
 {
     // The lines' invoice keys are matched to the stored invoices' byte by
     // byte, which every engine does cheaply (a hash, or an index it builds
     // for the statement): a line without a match lacks its invoice, or names
     // it in other letters' case (its remission is then looked up line by
-    // line, as the others need not be).
+    // line, as the others need not be). Only the lines of the period and
+    // place chosen, which every writer asks for too.
     const Dialect &d = db.dialecto();
+    const Condiciones k(criterios, d);
     const QString claves = QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
                                .arg(d.ordenBinario(QStringLiteral("Remision")),
                                     d.ordenBinario(QStringLiteral("Cod_IPS")),
                                     d.ordenBinario(QStringLiteral("Num_Factura")));
-    QStringList lineas;
-    for (const auto &l : kLineas)
-        if (seleccion.test(l.item))
-            lineas << QStringLiteral("SELECT Remision, ") + claves + QLatin1String(l.tabla);
-    if (lineas.isEmpty())
+    Sentencia s(QStringLiteral("SELECT DISTINCT L.Remision FROM ("));
+    bool alguna = false;
+    for (const auto &l : kLineas) {
+        if (!seleccion.test(l.item))
+            continue;
+        if (alguna)
+            s << u" UNION ALL ";
+        alguna = true;
+        s << u"SELECT Remision, " << claves << QString::fromLatin1(l.tabla) << u" WHERE 1 = 1";
+        if (l.fecha)
+            k.periodo(s, QString::fromLatin1(l.fecha));
+        k.lugar(s, QStringLiteral("Cod_IPS"));
+    }
+    if (!alguna)
         return QStringList();
-    SqlQuery q(db,
-               QStringLiteral("SELECT DISTINCT L.Remision FROM (") + lineas.join(QStringLiteral(" UNION ALL "))
-                   + QStringLiteral(") L LEFT JOIN (SELECT ") + claves
-                   + QStringLiteral("Rips_Servicios_Facturados WHERE ") + sinFilasValidacion()
-                   + QStringLiteral(") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL"),
-               "remisiones con líneas sin su factura");
+    s << u") L LEFT JOIN (SELECT " << claves << u"Rips_Servicios_Facturados WHERE " << sinFilasValidacion()
+      << u") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL";
+    SqlQuery q(db, s.sql(), "remisiones con líneas sin su factura");
+    q.bindTodos(s.valores());
     q.exec();
     QStringList remisiones;
     while (q.next()) {

@@ -451,7 +451,7 @@ TEST_P(Exportacion, SoloSeBuscaLaFacturaDeLasRemisionesQuePuedenNoTenerla)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         caso.hacer();
-        std::optional<QStringList> remisiones = RemisionesSinFactura(db(), todos());
+        std::optional<QStringList> remisiones = RemisionesSinFactura(db(), criterios, todos());
         if (remisiones)
             remisiones->sort();
         EXPECT_EQ(remisiones, caso.remisiones);
