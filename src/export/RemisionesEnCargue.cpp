@@ -16,9 +16,10 @@ namespace {
 // in its control file's order, so a remission under load may have rows in
 // any one of them and none in the others. All but the grouped descriptions
 // have an index that begins with the remission.
-constexpr const char *kConIndice[] = {"Rips_Servicios_Facturados", "Rips_Usuario",         "Rips_Consulta",
-                                      "Rips_Procedimiento",        "Rips_Urgencia",        "Rips_Hospitalizacion",
-                                      "Rips_Recien_Nacido",        "Rips_Medicamentos",    "Rips_Otros_Servicios"};
+constexpr const char *kConIndice[] = {
+    "Rips_Servicios_Facturados", "Rips_Usuario",      "Rips_Consulta",
+    "Rips_Procedimiento",        "Rips_Urgencia",     "Rips_Hospitalizacion",
+    "Rips_Recien_Nacido",        "Rips_Medicamentos", "Rips_Otros_Servicios"};
 
 // The remissions with rows in any of them. Through the index each
 // remission costs a look-up per table, the one after the last found, and
@@ -35,8 +36,9 @@ QSet<QString> almacenadas(const Database &db)
     for (const char *t : kConIndice) {
         const QString tabla = QLatin1String(t);
         SqlQuery primera(db, QStringLiteral("SELECT MIN(Remision) FROM ") + tabla, "remisiones almacenadas");
-        SqlQuery siguiente(db, QStringLiteral("SELECT MIN(Remision) FROM ") + tabla + QStringLiteral(" WHERE Remision > ?"),
-                           "remisiones almacenadas");
+        SqlQuery siguiente(
+            db, QStringLiteral("SELECT MIN(Remision) FROM ") + tabla + QStringLiteral(" WHERE Remision > ?"),
+            "remisiones almacenadas");
         primera.exec();
         QVariant v = primera.next() ? primera.value(0) : QVariant();
         while (!v.isNull()) {
@@ -46,8 +48,8 @@ QSet<QString> almacenadas(const Database &db)
         }
     }
     SqlQuery q(db,
-               QStringLiteral("SELECT MIN(Remision) FROM Rips_Descripcion_Agrupada GROUP BY ")
-                   + db.dialecto().ordenBinario(QStringLiteral("Remision")),
+               QStringLiteral("SELECT MIN(Remision) FROM Rips_Descripcion_Agrupada GROUP BY ") +
+                   db.dialecto().ordenBinario(QStringLiteral("Remision")),
                "remisiones almacenadas");
     q.exec();
     while (q.next())

@@ -32,7 +32,7 @@ constexpr qsizetype kMaximo = 200;
 } // namespace
 
 std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
-                                               const SeleccionArchivos &seleccion)
+                                                const SeleccionArchivos &seleccion)
 {
     // The lines' invoice keys are matched to the stored invoices' byte by
     // byte, which every engine does cheaply (a hash, or an index it builds
@@ -42,10 +42,10 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     // place chosen, which every writer asks for too.
     const Dialect &d = db.dialecto();
     const Condiciones k(criterios, d);
-    const QString claves = QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
-                               .arg(d.ordenBinario(QStringLiteral("Remision")),
-                                    d.ordenBinario(QStringLiteral("Cod_IPS")),
-                                    d.ordenBinario(QStringLiteral("Num_Factura")));
+    const QString claves =
+        QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
+            .arg(d.ordenBinario(QStringLiteral("Remision")), d.ordenBinario(QStringLiteral("Cod_IPS")),
+                 d.ordenBinario(QStringLiteral("Num_Factura")));
     Sentencia s(QStringLiteral("SELECT DISTINCT L.Remision FROM ("));
     bool alguna = false;
     for (const auto &l : kLineas) {

@@ -20,6 +20,6 @@ class Database;
 // are too many to name, or a line has no remission: every line is then
 // looked up. Throws DbError.
 std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
-                                               const SeleccionArchivos &seleccion);
+                                                const SeleccionArchivos &seleccion);
 
 } // namespace norvane
