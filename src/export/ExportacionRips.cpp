@@ -11,6 +11,7 @@
 #include "export/CodigoEntidad.h"
 #include "export/FormasCampo.h"
 #include "export/RemisionesEnCargue.h"
+#include "export/RemisionesSinFactura.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -289,6 +290,7 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
     LecturaConsistente lectura(m_db);
     try {
         q.criterios.remisionesEnCargue = RemisionesEnCargue(m_db, lectura);
+        q.criterios.remisionesSinFactura = RemisionesSinFactura(m_db, q.criterios, p.seleccion);
     } catch (const DbError &e) {
         r.error = e.mensaje();
         m_monitor.lineaPaso(QStringLiteral("   ") + e.mensaje());
