@@ -286,13 +286,7 @@ TEST_F(AyudaVentanas, CadaVentanaAbreSuPropiaPagina)
     {
         const QString ini = dir.filePath(QStringLiteral("servidor/Norvane.INI"));
         QDir().mkpath(QFileInfo(ini).absolutePath());
-        Configuracion cfg;
-        cfg.motor = Motor::PostgreSQL;
-        cfg.NombreDSN = QStringLiteral("rips");
-        cfg.servidor = QStringLiteral("127.0.0.1");
-        cfg.puerto = 1;
-        cfg.UsuarioBD = QStringLiteral("norvane");
-        ASSERT_TRUE(GuardarConexion(cfg, ini));
+        ASSERT_TRUE(GuardarConexion(prueba::servidorQueNoResponde(), ini));
         EXPECT_FALSE(principal(ini)->Iniciar());
     }
 

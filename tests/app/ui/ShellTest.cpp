@@ -546,13 +546,7 @@ TEST_F(Shell, ServidorGuardadoEnElFormularioSeUsaEnElSiguienteInicio)
 // open a database either are never saved over the settings in use.
 TEST_F(Shell, ServidorQueNoRespondeAbreElFormularioSinPerderLaConfiguracion)
 {
-    Configuracion cfg;
-    cfg.motor = Motor::PostgreSQL;
-    cfg.NombreDSN = QStringLiteral("rips");
-    cfg.servidor = QStringLiteral("127.0.0.1");
-    cfg.puerto = 1;
-    cfg.UsuarioBD = QStringLiteral("norvane");
-    ASSERT_TRUE(GuardarConexion(cfg, ini));
+    ASSERT_TRUE(GuardarConexion(prueba::servidorQueNoResponde(), ini));
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray antes = f.readAll();
