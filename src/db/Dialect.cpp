@@ -170,6 +170,7 @@ public:
     // columns; hours (VARCHAR) and untyped literals go as text too.
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(")::text COLLATE \"C\""); }
     QString nulosPrimero(const QString &item) const override { return item + QStringLiteral(" NULLS FIRST"); }
+    QString nulosAlFinal(const QString &item) const override { return item + QStringLiteral(" NULLS LAST"); }
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT LOCALTIMESTAMP(0)"); }
     int filasPorInsercion(int columnas) const override { return qBound(1, 16000 / qMax(1, columnas), 500); }
     QString consultaSesionesOperador() const override
@@ -463,6 +464,7 @@ public:
         return QStringLiteral("NLSSORT(") + e + QStringLiteral(", 'NLS_SORT=BINARY')");
     }
     QString nulosPrimero(const QString &item) const override { return item + QStringLiteral(" NULLS FIRST"); }
+    QString nulosAlFinal(const QString &item) const override { return item + QStringLiteral(" NULLS LAST"); }
     QString limitar(const QString &select, int n) const override
     {
         return QStringLiteral("SELECT * FROM (") + select + QStringLiteral(") WHERE ROWNUM <= %1").arg(n);

@@ -78,6 +78,9 @@ public:
     // An ascending ORDER BY item that puts NULLs first, as SQLite and SQL
     // Server do by default.
     virtual QString nulosPrimero(const QString &item) const { return item; }
+    // A descending ORDER BY item that puts NULLs last, as SQLite and SQL
+    // Server do by default.
+    virtual QString nulosAlFinal(const QString &item) const { return item; }
     virtual QString longitud(const QString &expr) const { return QStringLiteral("LENGTH(") + expr + u')'; }
     // The condition that a text expression matches a bound LIKE pattern
     // (one "?"), letters compared as the text columns compare them; escape

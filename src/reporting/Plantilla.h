@@ -47,10 +47,19 @@ namespace norvane::reporte {
 //               | {"Municipio_1": "Municipio"}   as an object: name -> table (aliases in "desde").
 //                                                 Default: the table of a one-table "desde", or "alias".
 //     "filtro": "Tipo_Rechazo = 'RE'",           a fixed condition, always applied
-//     "orden": ["Num_Linea", "Causa_Rechazo desc"] row order inside the innermost group
-//     "ordenBinario": true                       the texts of "orden" sort byte by byte, and
-//                                                 NULLs first in ascending items, on every
-//                                                 engine (not by the columns' comparison)
+//     "orden": ["Num_Linea", "Causa_Rechazo desc", "Primer_Apellido alfabetico"]
+//                                                 row order inside the innermost group. Texts
+//                                                 sort byte by byte (codes, numbers kept as
+//                                                 text), NULLs first in ascending items, on
+//                                                 every engine; "alfabetico" sorts names in
+//                                                 Spanish order (ÁLVAREZ beside ALVAREZ, Ñ
+//                                                 after N), as the program's lists do. The
+//                                                 other fields the template reads follow, byte
+//                                                 by byte, so that two rows tie only when they
+//                                                 print alike: the page is the same on every
+//                                                 engine.
+//     "ordenBinario": true                       accepted from older templates; texts always
+//                                                 sort so
 //   },
 //   The SQL of "desde", "consulta" and "filtro" is the template's own text and
 //   must run unchanged on every engine; nothing from outside ever enters it.
@@ -229,6 +238,7 @@ struct OrdenPlantilla
 {
     QString campo;
     bool descendente = false;
+    bool alfabetico = false; // a name: Spanish alphabetical order
 };
 
 struct DatosPlantilla
@@ -239,7 +249,6 @@ struct DatosPlantilla
     QList<QPair<QString, QString>> tablas; // name in formulas -> table or view
     QString filtro;
     QList<OrdenPlantilla> orden;
-    bool ordenBinario = false;
 };
 
 class PlantillaReporte

@@ -376,4 +376,42 @@ TEST_P(DocumentoEnBase, MuchasFilasConFechasRepetidas)
     EXPECT_EQ(d.totales().at(k).suma, double(kFilas - 1) * kFilas / 2);
 }
 
+// One listing, one page on every engine: names in Spanish order (accents
+// with their letter, Ñ after N) however the database compares texts, and
+// rows whose named keys tie ordered by the rest of what they show, NULLs
+// first.
+TEST_P(DocumentoEnBase, ElMismoOrdenEnCadaMotor)
+{
+    const Tabla t = Tabla(QStringLiteral("Prueba_Personas"))
+                        .texto(QStringLiteral("Apellido"), 30)
+                        .texto(QStringLiteral("Documento"), 20)
+                        .fecha(QStringLiteral("Fecha"));
+    for (const QString &s : ddlCrearTabla(t, db().dialecto()))
+        db().ejecutar(s);
+    const auto fecha = [&](int dia) { return dia ? db().dialecto().valorFecha(QDate(2024, 1, dia)) : QVariant(); };
+    const QVariant nulo(QMetaType(QMetaType::QString));
+    const QList<QVariantList> filas{
+        {QStringLiteral("Z"), QStringLiteral("10"), fecha(2)},       {QStringLiteral("ÑUÑEZ"), QStringLiteral("7"), fecha(1)},
+        {QStringLiteral("NUÑEZ"), QStringLiteral("3"), fecha(1)},    {QStringLiteral("Ñ"), QStringLiteral("12"), fecha(2)},
+        {QStringLiteral("ÁLVAREZ"), QStringLiteral("5"), fecha(1)},  {QStringLiteral("NUNEZ"), QStringLiteral("9"), fecha(2)},
+        {QStringLiteral("OCAMPO"), QStringLiteral("2"), fecha(0)},   {QStringLiteral("ALVAREZ"), QStringLiteral("11"), fecha(1)},
+        {QStringLiteral("ÁLVAREZ"), QStringLiteral("4"), fecha(2)},  {nulo, QStringLiteral("8"), fecha(2)},
+    };
+    for (const QVariantList &f : filas)
+        db().ejecutar(QStringLiteral("INSERT INTO Prueba_Personas VALUES (?, ?, ?)"), f);
+    const auto documentos = [&](const char *orden) {
+        auto r = abrir(QByteArray(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Personas", "orden": )") + orden
+                       + R"(}, "columnas": [{"campo": "Documento"}, {"campo": "Apellido"}, {"campo": "Fecha", "formato": "fecha"}]})");
+        const DatosReporte &d = r->documento().datos();
+        QStringList out;
+        for (int i = 0; i < d.numeroFilas(); ++i)
+            out << d.valor(i, d.indiceCampo(QStringLiteral("Documento"))).toString();
+        return out.join(u' ');
+    };
+    EXPECT_EQ(documentos(R"(["Apellido alfabetico"])"), QStringLiteral("8 11 4 5 9 3 12 7 2 10"));
+    EXPECT_EQ(documentos(R"(["Apellido alfabetico", "Fecha"])"), QStringLiteral("8 11 5 4 9 3 12 7 2 10"));
+    EXPECT_EQ(documentos(R"(["Fecha"])"), QStringLiteral("2 11 3 5 7 10 12 4 8 9"));
+    EXPECT_EQ(documentos(R"(["Fecha desc"])"), QStringLiteral("10 12 4 8 9 11 3 5 7 2"));
+}
+
 NORVANE_EN_AMBOS_MOTORES(DocumentoEnBase);
