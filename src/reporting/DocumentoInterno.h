@@ -123,8 +123,11 @@ struct DocumentoReporte::Interno
     double altoFilaColumnas(const Conjunto &cj, const std::function<QString(const Col &)> &valor) const;
     int lineasAjustadas(const QString &t, const QFont &f, double ancho) const;
     // Lines a band line takes: a left text alone that is wider than the page
-    // runs on over more lines instead of being cut.
+    // (on a totals line: than the room left of the first figure) runs on
+    // over more lines instead of being cut.
     int renglones(const LineaPlantilla &ln, const Ambito &a) const;
+    // Where the label of a totals line must end: before the first figure.
+    double finEtiqueta(const Conjunto &totales, const Ambito &a) const;
     mutable MedidorTexto medidor;
     const QList<LineaPlantilla> &lineasDe(const Banda &b) const;
 

@@ -152,20 +152,15 @@ void DocumentoReporte::Interno::dibujarLinea(Lienzo &l, const LineaPlantilla &ln
                                              const Conjunto *totales) const
 {
     const QFont &f = fuentes[int(ln.estilo)];
-    // The label runs up to where the first total's figure begins.
-    double finIzquierda = ancho;
+    // The label runs up to where the first total's figure begins; the
+    // figures stand on its first line.
+    const double finIzquierda = totales ? finEtiqueta(*totales, a) : ancho;
     if (totales) {
         for (const Col &c : totales->cols) {
             if (c.c->total == Agregado::Ninguno)
                 continue;
-            const QString t = celdaTotal(c, a);
-            const QRectF r(c.x + relleno, y, std::max(0.0, c.w - 2 * relleno), h);
-            const double libre = std::max(0.0, r.width() - medidor.ancho(fuenteCeldaNegrita, t));
-            const double inicio = c.alinear == Alineacion::Derecha ? r.x() + libre
-                                  : c.alinear == Alineacion::Centro ? r.x() + libre / 2
-                                                                    : r.x();
-            finIzquierda = std::min(finIzquierda, inicio - 2 * relleno);
-            l.texto(r, t, fuenteCeldaNegrita, c.alinear, false);
+            const QRectF r(c.x + relleno, y, std::max(0.0, c.w - 2 * relleno), std::min(h, altoLinea[int(ln.estilo)]));
+            l.texto(r, celdaTotal(c, a), fuenteCeldaNegrita, c.alinear, false);
         }
     }
     // A band given more than one line's height holds a text that runs on.
@@ -346,6 +341,17 @@ QStringList DocumentoReporte::textosPagina(int indice) const
     LienzoTextos l(d->altoCelda, d->medidor);
     d->dibujar(l, indice);
     return l.textos;
+}
+
+QList<DocumentoReporte::ColumnaEnPagina> DocumentoReporte::columnasEnPagina() const
+{
+    QList<ColumnaEnPagina> out;
+    for (const Interno::Conjunto &cj : d->conjuntos) {
+        for (const Interno::Col &c : cj.cols)
+            out << ColumnaEnPagina{c.c, std::max(0.0, c.w - 2 * d->relleno),
+                                   c.c->negrita ? d->fuenteCeldaNegrita : d->fuenteCelda, d->fuenteTitulos};
+    }
+    return out;
 }
 
 } // namespace norvane::reporte

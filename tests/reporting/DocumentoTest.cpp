@@ -308,6 +308,25 @@ TEST_P(DocumentoEnBase, LineaDeGrupoLargaNoSeCorta)
         EXPECT_FALSE(x.endsWith(QChar(0x2026))) << x.toStdString();
 }
 
+// A totals line whose label is longer than the room left of its first figure
+// runs on over more lines, the figure on its first: nothing is cut.
+TEST_P(DocumentoEnBase, RotuloDeTotalesLargoNoSeCorta)
+{
+    filas({{QStringLiteral("E.S.E. HOSPITAL SAN JUAN DE DIOS DE SANTA FE DE ANTIOQUIA"), QStringLiteral("F"), 117, 10}});
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos"},
+        "grupos": [{"campo": "Municipio", "pie": [{"izquierda": "Reingresos en {Municipio} (050420000101): {#registros} estancias",
+                                                   "totales": true}]}],
+        "columnas": [{"campo": "Sexo", "ancho": 30}, {"campo": "Casos", "ancho": 20, "total": "suma"},
+                     {"campo": "Poblacion", "expandir": true}],
+        "resumen": [{"izquierda": "Total del reporte", "totales": true}]})");
+    const QStringList t = r->documento().textosPagina(0);
+    for (const QString &x : t)
+        EXPECT_FALSE(x.endsWith(QChar(0x2026))) << x.toStdString();
+    EXPECT_TRUE(t.join(u' ').contains(QStringLiteral(
+        "117 Reingresos en E.S.E. HOSPITAL SAN JUAN DE DIOS DE SANTA FE DE ANTIOQUIA (050420000101): 1 estancias 117 Total del reporte")))
+        << t.join(u'|').toStdString();
+}
+
 // Dates print alike whether the engine keeps them as dates or as ISO text.
 TEST_P(DocumentoEnBase, FechasIgualesEnCadaMotor)
 {

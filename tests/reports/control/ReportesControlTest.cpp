@@ -155,6 +155,12 @@ TEST_P(ReportesControl, CadaPosicionAbreSusPlantillas)
             QString error;
             EXPECT_TRUE(control->reporte(n).documento().exportarPdf(ruta, &error)) << error.toStdString();
             guardarSalida(ruta, QStringLiteral("control_") + c.plantillas[n - 1] + QStringLiteral(".pdf"));
+            // Every value and caption whole: nothing cut short with "…".
+            const reporte::DocumentoReporte &doc = control->reporte(n).documento();
+            for (int pagina = 0; pagina < doc.paginas(); ++pagina) {
+                for (const QString &t : doc.textosPagina(pagina))
+                    EXPECT_FALSE(t.endsWith(QChar(0x2026))) << c.plantillas[n - 1].toStdString() << ": " << t.toStdString();
+            }
             vistas << c.plantillas[n - 1];
         }
         EXPECT_EQ(control->reporte(1).formulaSeleccion(), c.formula);
