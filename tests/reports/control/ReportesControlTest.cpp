@@ -169,6 +169,9 @@ TEST_P(ReportesControl, CadaPosicionAbreSusPlantillas)
         EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
     }
     EXPECT_EQ(vistas.size(), 32);
+    control->descargarVentana();
+    ASSERT_TRUE(DespacharReporte(contexto(), 12));
+    EXPECT_EQ(control->reporte(1).titulo(), QStringLiteral("Valor Neto a pagar por prestador"));
     EXPECT_FALSE(DespacharReporte(contexto(), 0));
     EXPECT_FALSE(DespacharReporte(contexto(), 18));
 }
