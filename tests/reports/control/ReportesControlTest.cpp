@@ -361,7 +361,8 @@ TEST_P(ReportesControl, DiezDiagnosticosPorValorSumado)
             const qsizetype i = pagina.indexOf(rotulo);
             return i < 1 ? QString() : pagina.at(i - 1);
         };
-        EXPECT_EQ(total(QStringLiteral("Total de los diez mayores valores de IPS NORTE")), QStringLiteral("$ 1.260"));
+        EXPECT_EQ(total(QStringLiteral("Total de los diez mayores valores de IPS NORTE (050010000101)")),
+                  QStringLiteral("$ 1.260"));
         EXPECT_EQ(total(QStringLiteral("Total del reporte")), QStringLiteral("$ 1.260"));
     }
 }
