@@ -425,12 +425,12 @@ TEST_P(DocumentoEnBase, ElMismoOrdenEnCadaMotor)
         QStringList out;
         for (int i = 0; i < d.numeroFilas(); ++i)
             out << d.valor(i, d.indiceCampo(QStringLiteral("Documento"))).toString();
-        return out.join(u' ');
+        return out.join(u' ').toStdString();
     };
-    EXPECT_EQ(documentos(R"(["Apellido alfabetico"])"), QStringLiteral("8 11 4 5 9 3 12 7 2 10"));
-    EXPECT_EQ(documentos(R"(["Apellido alfabetico", "Fecha"])"), QStringLiteral("8 11 5 4 9 3 12 7 2 10"));
-    EXPECT_EQ(documentos(R"(["Fecha"])"), QStringLiteral("2 11 3 5 7 10 12 4 8 9"));
-    EXPECT_EQ(documentos(R"(["Fecha desc"])"), QStringLiteral("10 12 4 8 9 11 3 5 7 2"));
+    EXPECT_EQ(documentos(R"(["Fecha"])"), "2 11 3 5 7 10 12 4 8 9");
+    EXPECT_EQ(documentos(R"(["Fecha desc"])"), "10 12 4 8 9 11 3 5 7 2");
+    EXPECT_EQ(documentos(R"(["Apellido alfabetico"])"), "8 11 4 5 9 3 12 7 2 10");
+    EXPECT_EQ(documentos(R"(["Apellido alfabetico", "Fecha"])"), "8 11 5 4 9 3 12 7 2 10");
 }
 
 NORVANE_EN_AMBOS_MOTORES(DocumentoEnBase);
