@@ -42,6 +42,7 @@ public:
     QString soloFecha(const QString &e) const override { return QStringLiteral("date(") + e + u')'; }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("strftime('%d/%m/%Y',") + e + u')'; }
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE BINARY"); }
+    QString ordenSinMayusculas(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE NOCASE"); }
     QString crearTablaTemporal(const QString &n, const QString &c) const override
     {
         return QStringLiteral("CREATE TEMP TABLE ") + n + QStringLiteral(" (") + c + u')';
@@ -169,6 +170,12 @@ public:
     // The explicit collation overrides the case-insensitive one of the text
     // columns; hours (VARCHAR) and untyped literals go as text too.
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(")::text COLLATE \"C\""); }
+    // LOWER would fold letters beyond ASCII too, as SQLite does not.
+    QString ordenSinMayusculas(const QString &e) const override
+    {
+        return QStringLiteral("translate((") + e
+               + QStringLiteral(")::text, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') COLLATE \"C\"");
+    }
     QString nulosPrimero(const QString &item) const override { return item + QStringLiteral(" NULLS FIRST"); }
     QString nulosAlFinal(const QString &item) const override { return item + QStringLiteral(" NULLS LAST"); }
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT LOCALTIMESTAMP(0)"); }

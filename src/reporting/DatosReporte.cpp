@@ -94,9 +94,14 @@ void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
         bool descendente;
         QList<int> rango; // names: each row's place in Spanish order (0: NULL)
     };
+    // The items after the last name came from the database in their order
+    // already, among rows of one name.
+    qsizetype hasta = orden.size();
+    while (hasta > 0 && !orden.at(hasta - 1).alfabetico)
+        --hasta;
     QList<Clave> claves;
     const QCollator alfabeto = ordenAlfabetico();
-    for (const OrdenPlantilla &o : orden) {
+    for (const OrdenPlantilla &o : orden.first(hasta)) {
         Clave k{indiceCampo(o.campo), o.descendente, {}};
         if (o.alfabetico) {
             // Each distinct name is placed once; equal names but for their
@@ -433,14 +438,16 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     const Dialect &dialecto = m_db.dialecto();
     QStringList orden;
     QSet<int> ordenados;
-    // Groups by the column's own comparison, so that codes equal but for
-    // their letter case stay one group; their texts come byte by byte too, at
-    // the end.
-    for (const GrupoPlantilla &g : p.grupos)
-        orden << dialecto.nulosPrimero(QString::number(d.indiceCampo(g.campo) + 1));
+    // A formula field's bound values go by position only.
+    const auto esTexto = [&](int c) { return d.m_tipos.at(c) == TipoDato::Texto && !clavesSql.at(c).isEmpty(); };
+    // Groups of codes equal but for their letter case stay one group; their
+    // texts come byte by byte too, at the end.
+    for (const GrupoPlantilla &g : p.grupos) {
+        const int c = d.indiceCampo(g.campo);
+        orden << dialecto.nulosPrimero(esTexto(c) ? dialecto.ordenSinMayusculas(sqlCampos.at(c)) : QString::number(c + 1));
+    }
     const auto itemOrden = [&](int c, bool descendente) {
-        // A formula field's bound values go by position only.
-        const bool texto = d.m_tipos.at(c) == TipoDato::Texto && !clavesSql.at(c).isEmpty();
+        const bool texto = esTexto(c);
         const QString item = texto ? dialecto.ordenBinario(sqlCampos.at(c)) : QString::number(c + 1);
         return descendente ? dialecto.nulosAlFinal(item + QStringLiteral(" DESC")) : dialecto.nulosPrimero(item);
     };

@@ -86,7 +86,8 @@ private:
     void agregarValor(QVariant &&v);
     // Puts the rows of each innermost group in the order of the template's
     // "orden", names in Spanish alphabetical order: no engine sorts them so.
-    // Rows equal in every item keep the order they came in.
+    // Rows come sorted by the database with names byte by byte; those equal
+    // up to the last name keep that order.
     void ordenarNombres(const QList<OrdenPlantilla> &orden);
     QList<QList<QVariant>> m_bloques;
     int m_filas = 0;

@@ -257,8 +257,18 @@ int DocumentoReporte::Interno::renglones(const LineaPlantilla &ln, const Ambito 
 {
     if (!ln.centro.partes.isEmpty() || !ln.derecha.partes.isEmpty())
         return 1;
-    const double util = ln.totales ? finEtiqueta(conjuntos.at(conjuntoDetalle), a) - relleno : ancho - 2 * relleno;
-    return lineasAjustadas(evaluar(ln.izquierda, a), fuentes[int(ln.estilo)], std::max(1.0, util));
+    const QString texto = evaluar(ln.izquierda, a);
+    const QFont &f = fuentes[int(ln.estilo)];
+    if (ln.totales && etiquetaAlLado(texto, f, a))
+        return 1;
+    // A label that does not fit beside its figures goes over them, on
+    // lines of its own.
+    return lineasAjustadas(texto, f, std::max(1.0, ancho - 2 * relleno)) + (ln.totales ? 1 : 0);
+}
+
+bool DocumentoReporte::Interno::etiquetaAlLado(const QString &texto, const QFont &f, const Ambito &a) const
+{
+    return lineasAjustadas(texto, f, std::max(1.0, finEtiqueta(conjuntos.at(conjuntoDetalle), a) - relleno)) == 1;
 }
 
 double DocumentoReporte::Interno::finEtiqueta(const Conjunto &totales, const Ambito &a) const

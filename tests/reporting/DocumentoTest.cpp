@@ -308,8 +308,23 @@ TEST_P(DocumentoEnBase, LineaDeGrupoLargaNoSeCorta)
         EXPECT_FALSE(x.endsWith(QChar(0x2026))) << x.toStdString();
 }
 
+// Groups of codes come in byte order, letters of either case together, on
+// every engine and whatever the database's locale: punctuation as its byte
+// places it, not as a language would.
+TEST_P(DocumentoEnBase, GruposDeCodigosEnElMismoOrden)
+{
+    filas({{QStringLiteral("X_1"), QStringLiteral("F"), 1, 1},
+           {QStringLiteral("x1"), QStringLiteral("M"), 2, 1},
+           {QStringLiteral("X-1"), QStringLiteral("F"), 3, 1},
+           {QStringLiteral("X1"), QStringLiteral("F"), 4, 1}});
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos"},
+        "grupos": [{"campo": "Municipio", "encabezado": [{"izquierda": "Código {Municipio}"}]}],
+        "columnas": [{"campo": "Casos"}]})");
+    EXPECT_EQ(r->documento().textosPagina(0).join(u' ').toStdString(), "Código X-1 3 Código X1 4 2 Código X_1 1");
+}
+
 // A totals line whose label is longer than the room left of its first figure
-// runs on over more lines, the figure on its first: nothing is cut.
+// puts the label over the figures: nothing is cut.
 TEST_P(DocumentoEnBase, RotuloDeTotalesLargoNoSeCorta)
 {
     filas({{QStringLiteral("E.S.E. HOSPITAL SAN JUAN DE DIOS DE SANTA FE DE ANTIOQUIA"), QStringLiteral("F"), 117, 10}});
