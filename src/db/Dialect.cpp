@@ -170,11 +170,11 @@ public:
     // The explicit collation overrides the case-insensitive one of the text
     // columns; hours (VARCHAR) and untyped literals go as text too.
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(")::text COLLATE \"C\""); }
-    // LOWER would fold letters beyond ASCII too, as SQLite does not.
+    // Under the "C" collation LOWER folds ASCII letters only, as SQLite's
+    // NOCASE does.
     QString ordenSinMayusculas(const QString &e) const override
     {
-        return QStringLiteral("translate((") + e
-               + QStringLiteral(")::text, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') COLLATE \"C\"");
+        return QStringLiteral("LOWER((") + e + QStringLiteral(")::text COLLATE \"C\")");
     }
     QString nulosPrimero(const QString &item) const override { return item + QStringLiteral(" NULLS FIRST"); }
     QString nulosAlFinal(const QString &item) const override { return item + QStringLiteral(" NULLS LAST"); }

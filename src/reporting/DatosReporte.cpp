@@ -433,15 +433,17 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
         sql += QStringLiteral(" GROUP BY ") + agrupar.join(QLatin1String(", "));
     // Positions, not expressions: a formula field's values are bound once.
     // Texts sort byte by byte and NULLs come first in ascending items, alike
-    // on every engine; the fields not named follow, so that rows tie only
-    // when every field the page shows or counts is equal.
+    // on every engine; then the groups' codes as stored. In a listing the
+    // fields not named follow, those of its columns first, so that rows tie
+    // only when every field the page shows or counts is equal; group lines
+    // alone read fields that do not change within their group (a code's
+    // name), and no order of equal rows changes their sums.
     const Dialect &dialecto = m_db.dialecto();
     QStringList orden;
     QSet<int> ordenados;
     // A formula field's bound values go by position only.
     const auto esTexto = [&](int c) { return d.m_tipos.at(c) == TipoDato::Texto && !clavesSql.at(c).isEmpty(); };
-    // Groups of codes equal but for their letter case stay one group; their
-    // texts come byte by byte too, at the end.
+    // Groups of codes equal but for their letter case stay one group.
     for (const GrupoPlantilla &g : p.grupos) {
         const int c = d.indiceCampo(g.campo);
         orden << dialecto.nulosPrimero(esTexto(c) ? dialecto.ordenSinMayusculas(sqlCampos.at(c)) : QString::number(c + 1));
@@ -460,9 +462,20 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
         ordenados.insert(c);
         orden << itemOrden(c, o.descendente);
     }
-    for (int c = 0; c < sqlCampos.size(); ++c) {
-        if (!ordenados.contains(c))
+    QList<int> resto;
+    for (const GrupoPlantilla &g : p.grupos)
+        resto << d.indiceCampo(g.campo);
+    if (!p.soloGrupos) {
+        for (const ColumnaPlantilla &col : p.columnas)
+            resto << d.indiceCampo(col.campo);
+        for (int c = 0; c < sqlCampos.size(); ++c)
+            resto << c;
+    }
+    for (int c : resto) {
+        if (c >= 0 && !ordenados.contains(c)) {
+            ordenados.insert(c);
             orden << itemOrden(c, false);
+        }
     }
     if (!orden.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orden.join(QLatin1String(", "));

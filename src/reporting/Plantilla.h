@@ -53,11 +53,11 @@ namespace norvane::reporte {
 //                                                 text), NULLs first in ascending items, on
 //                                                 every engine; "alfabetico" sorts names in
 //                                                 Spanish order (ÁLVAREZ beside ALVAREZ, Ñ
-//                                                 after N), as the program's lists do. The
-//                                                 other fields the template reads follow, byte
-//                                                 by byte, so that two rows tie only when they
-//                                                 print alike: the page is the same on every
-//                                                 engine.
+//                                                 after N), as the program's lists do. In a
+//                                                 listing the other fields the template reads
+//                                                 follow, byte by byte, so that two rows tie
+//                                                 only when they print alike: the page is the
+//                                                 same on every engine.
 //     "ordenBinario": true                       accepted from older templates; texts always
 //                                                 sort so
 //   },
@@ -77,6 +77,8 @@ namespace norvane::reporte {
 //   "encabezado": [linea, ...],                  page header, on every page
 //   "pie": [linea, ...],                         page footer, on every page
 //   "grupos": [grupo, ...],                      outermost first; rows are sorted by them
+//                                                (codes byte by byte, letters of either case
+//                                                together; never group by a name)
 //   "columnas": [columna, ...],                  required: one detail line per row
 //   "resumen": [linea, ...],                     after the last row (report totals)
 //   "sinDatos": "No se encontraron registros."   printed when the selection finds no row
@@ -95,7 +97,8 @@ namespace norvane::reporte {
 //          "siVarios": "Campo",       shown only when the group's (report's) rows hold more
 //          "siUno": "Campo",          than one value of the field / at most one
 //          "totales": true }          (group "pie" and "resumen") also write each column's
-//                                     "total" under it; the left text then stops at the first total
+//                                     "total" under it; the left text then stops before the first
+//                                     figure, or stands over the figures when it does not fit there
 //
 // grupo: { "campo": "Num_Linea",               required: rows with equal values form a group
 //          "encabezado": [linea, ...],         lines before the group's rows
