@@ -2,11 +2,16 @@
 // plain SELECT of the same rows written as comma lines, in the same run.
 //
 //   bench_export <sqlite:archivo | postgresql:base> [carpeta]
-//   bench_export <sqlite:archivo | postgresql:base> <carpeta> <opción 0-3>
+//   bench_export <sqlite:archivo | postgresql:base> <carpeta> <opción 0-3> [entidad]
 //
-// With an option, every writer it applies to runs once under it, as one
-// export does (0: the insurer structure of general RIPS), and the whole
-// export's time is printed: the measure of an export right after a load.
+// With an option, the whole export runs as the dialog's accept runs it
+// (0: the insurer structure of general RIPS): the look for remissions under
+// load and the one state it reads, every file the option admits (US first,
+// CT last) into <carpeta> as USBENCH.txt, ACBENCH.txt ... Prints the time
+// before the first writer, each writer's time (its start text to its
+// totals) with its lines, and the whole export's time: the measure of an
+// export right after a load. The entity code (default 12345) is the one
+// option 1 selects on.
 //
 // Load the database first with bench_cargue ("cargar"). The provider
 // writers run under option 3 (every RIPS type, remission last), the totals
@@ -16,12 +21,14 @@
 // of the writer's phase (Linux). PostgreSQL uses NORVANE_TEST_PG_HOST /
 // _PORT / _USER.
 
+#include "common/Mensajes.h"
 #include "common/MonitorProceso.h"
 #include "DestinoBench.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
 #include "export/DescripcionArchivo.h"
+#include "export/ExportacionRips.h"
 #include "export/MotorExportacion.h"
 
 #include <QCoreApplication>
@@ -102,6 +109,90 @@ qint64 planos(const Database &db, const Sentencia &s, const QString &ruta)
     return n;
 }
 
+// A monitor that prints, per writer, the time from its start text to its
+// totals and the lines it exported; the logs go nowhere else.
+class Cronometro final : public MonitorProceso
+{
+public:
+    Cronometro() { m_total.start(); }
+
+    void reiniciar() override { m_m.reiniciar(); }
+    void mostrar() override {}
+    void cerrar() override { m_m.cerrar(); }
+    void fijarTitulo(const QString &titulo) override { m_m.fijarTitulo(titulo); }
+    void fijarRotulos(Rotulos r) override { m_m.fijarRotulos(r); }
+    void mostrarContadores(bool visible) override { m_m.mostrarContadores(visible); }
+    void lineaPaso(const QString &linea) override { m_m.lineaPaso(linea); }
+    void lineaProceso(const QString &linea) override
+    {
+        m_m.lineaProceso(linea);
+        if (linea.startsWith(QStringLiteral("Realizando Exportación de "))) {
+            if (!m_antes)
+                salida << QStringLiteral("%1 %2 %3")
+                              .arg(QStringLiteral("(antes)"), -14)
+                              .arg(QString(), 10)
+                              .arg(double(m_total.nsecsElapsed()) / 1e9, 9, 'f', 2)
+                       << Qt::endl;
+            m_antes = true;
+            m_nombre = linea.mid(26).remove(QStringLiteral(".")).trimmed();
+            m_escritor.start();
+        } else if (linea.startsWith(QLatin1String("   Total Registros Exportados"))) {
+            salida << QStringLiteral("%1 %2 %3")
+                          .arg(m_nombre.left(14), -14)
+                          .arg(linea.section(u':', -1).trimmed(), 10)
+                          .arg(double(m_escritor.nsecsElapsed()) / 1e9, 9, 'f', 2)
+                   << Qt::endl;
+        }
+    }
+    qint64 contador(Contador c) const override { return m_m.contador(c); }
+    void fijarContador(Contador c, qint64 valor) override { m_m.fijarContador(c, valor); }
+    bool cancelado() const override { return false; }
+    void mostrarBotonCancelar(bool) override {}
+    void mostrarBotonImprimir(bool) override {}
+    void iniciarAnimacion() override {}
+    void detenerAnimacion() override {}
+    void cederInterfaz() override {}
+
+    const QString &pasos() const { return m_m.textoPasos(); }
+    double segundos() const { return double(m_total.nsecsElapsed()) / 1e9; }
+
+private:
+    MonitorSinVentanas m_m;
+    QElapsedTimer m_total;
+    QElapsedTimer m_escritor;
+    QString m_nombre;
+    bool m_antes = false;
+};
+
+// The whole export under one option, every file it admits selected.
+int exportacionCompleta(const Database &db, const QString &carpeta, int opcion, const QString &entidad)
+{
+    ParametrosExportacion p;
+    p.criterios.origen = OrigenExportacion(opcion);
+    p.criterios.codEntidad = entidad;
+    p.hoy = QDate::currentDate();
+    SeleccionArchivos todos;
+    todos.set();
+    p.seleccion = RevisarSeleccion(p.criterios.origen, todos).seleccion;
+    Cronometro monitor;
+    MensajesSinInterfaz mensajes;
+    ExportacionRips exportacion(db, monitor, mensajes, [&](const PeticionGuardar &) {
+        return QDir(carpeta).filePath(QStringLiteral("USBENCH.txt"));
+    });
+    const ResultadoExportacion r = exportacion.ejecutar(p);
+    const double total = monitor.segundos();
+    // The step log's lines of what was left out, as the operator reads them.
+    for (const QString &l : monitor.pasos().split(u'\n'))
+        if (l.contains(QLatin1String("No se exporta")) || l.contains(QLatin1String("no exportados")))
+            salida << l << Qt::endl;
+    if (!r.error.isEmpty()) {
+        salida << r.error << Qt::endl;
+        return 1;
+    }
+    salida << QStringLiteral("Exportación completa: %1 s").arg(total, 0, 'f', 2) << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,34 +214,9 @@ int main(int argc, char **argv)
     todos.set();
     MonitorSinVentanas monitor;
     salida << db->dialecto().nombre() << Qt::endl;
-    if (a.size() > 3) {
-        CriteriosExportacion c;
-        c.origen = OrigenExportacion(qBound(0, a[3].toInt(), 3));
-        c.codEntidad = QStringLiteral("12345");
-        MotorExportacion motor(*db, monitor, c, QDate::currentDate());
-        QElapsedTimer total;
-        total.start();
-        try {
-            for (ItemArchivo item : OrdenEjecucion()) {
-                const DescripcionArchivo *d = Descripcion(item);
-                if (!d || !d->aplica(c))
-                    continue;
-                QElapsedTimer t;
-                t.start();
-                const ResultadoEscritor r =
-                    motor.ejecutar(*d, QDir(carpeta).filePath(d->letras + QStringLiteral("BENCH.txt")), todos);
-                salida << QStringLiteral("%1 %2 %3").arg(d->letras, -8).arg(r.exportados, 10).arg(
-                              double(t.nsecsElapsed()) / 1e9, 9, 'f', 2)
-                       << Qt::endl;
-            }
-        } catch (const ErrorExportacion &e) {
-            salida << e.mensaje() << Qt::endl;
-            return 1;
-        }
-        salida << QStringLiteral("Exportación completa: %1 s").arg(double(total.nsecsElapsed()) / 1e9, 0, 'f', 2)
-               << Qt::endl;
-        return 0;
-    }
+    if (a.size() > 3)
+        return exportacionCompleta(*db, carpeta, qBound(0, a[3].toInt(), 3),
+                                   a.size() > 4 ? a[4] : QStringLiteral("12345"));
     salida << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                   .arg(QStringLiteral("archivo"), -8)
                   .arg(QStringLiteral("filas"), 10)

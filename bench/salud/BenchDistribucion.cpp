@@ -1,6 +1,7 @@
 // 0102001 (the attention table and its four views, each built with its first
 // page) against the plain aggregate of the same figures over the stored
-// tables, over a database loaded with bench_cargue:
+// tables, and 0105004 (the procedure table and its three views), over a
+// database loaded with bench_cargue:
 //
 //   bench_distribucion <sqlite:archivo | postgresql:base>
 //
@@ -103,5 +104,16 @@ int main(int argc, char **argv)
                   .arg(plano, 0, 'f', 1)
                   .arg(reporte / plano, 0, 'f', 2)
                   .arg(llenado, 0, 'f', 1);
+
+    // 0105004: the procedure table, its clean-up and its three views with
+    // their first page.
+    ctx.mostrarVisor = [](reporte::ControlReportes &c) {
+        for (int n = 1; n <= 3; ++n)
+            c.reporte(n).documento().textosPagina(0);
+    };
+    const double procedimientos = mejor([&] { RptFrecMorbilidadProcedimientos(ctx); });
+    salida << QStringLiteral("0105004 (tabla de procedimientos de %1 filas y tres vistas): %2 ms\n")
+                  .arg(db.escalar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rips_Procedimiento")).toLongLong())
+                  .arg(procedimientos, 0, 'f', 1);
     return 0;
 }

@@ -88,7 +88,7 @@ ErrorEntrada CheckErrors(const EntradaBD &e)
     switch (e.opcion) {
     case OpcionBD::Ninguna:
         return error(
-            "Debe seleccionar una opción entre ''Local'', ''Servidor PostgreSQL'' y ''Origen de datos ODBC'' "
+            "Debe seleccionar una opción entre «Local», «Servidor PostgreSQL» y «Origen de datos ODBC» "
             "para la base de datos",
             "optBdLocal");
     case OpcionBD::Local:
@@ -194,8 +194,8 @@ bool Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, Q
     // file or of an empty server database.
     const BaseAbierta b = AbrirYActualizar(nueva, e.opcion == OpcionBD::Local);
     if (!b.db) {
-        if (b.fallaEsquema)
-            avisar(b.mensaje);
+        // A database that does not open is named with its cause, as at start-up.
+        avisar(b.mensaje);
         return false;
     }
     cfg = nueva;

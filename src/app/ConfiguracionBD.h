@@ -54,7 +54,8 @@ QStringList atributosFuenteDatos(const EntradaBD &e);
 // opens the database they name (building the schema of a new one) and only
 // then writes the settings file. cfg receives the new settings. False when
 // the database does not open: the settings file and cfg are left as they
-// were. The problems met (the operator is told them) go to avisos.
+// were. The problems met (the operator is told them) go to avisos: a database
+// that does not open, with its server, port, database and cause.
 bool Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, QStringList *avisos);
 
 // True when the configured database opens.

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 namespace norvane {
 
@@ -38,6 +39,11 @@ struct CriteriosExportacion
     QString codEntidad;
     // Remissions another workstation is loading: left out whole.
     QStringList remisionesEnCargue;
+    // Remissions some of whose service lines may have no invoice stored
+    // under them (export/RemisionesSinFactura.h), as stored: only their
+    // lines are looked up for it and counted when left out; none, usually.
+    // Unset: every line is.
+    std::optional<QStringList> remisionesSinFactura;
 
     bool prestador() const { return origen == OrigenExportacion::Contratado || origen == OrigenExportacion::Consolidado; }
     bool conRemision() const { return origen == OrigenExportacion::Consolidado; }

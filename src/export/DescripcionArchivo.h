@@ -64,6 +64,7 @@ struct DescripcionArchivo
     // remission (a remission sent again keeps copies of lines already sent).
     // This statement counts, by remission (Remision, count), the lines left
     // out so, for the log; none for the files that do not apply the rule.
+    // Empty when no line of the run may lack its invoice.
     std::function<Sentencia(const Condiciones &)> sinFactura;
 
     // Fields of the insurer and provider structures; under option 3 the

@@ -35,10 +35,12 @@ Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k, bool sinFactu
     desde << u")";
     k.periodo(desde, QStringLiteral("R.") + t(d.fecha));
     k.lugar(desde, QStringLiteral("R.Cod_IPS"));
-    desde << (sinFactura ? u" AND NOT " : u" AND ");
-    desde.agregar(escritores::facturaDe(k, QStringLiteral("R"), true, false));
-    if (sinFactura)
+    if (sinFactura) {
+        if (!escritores::sinFacturaPropia(desde, k, QStringLiteral("R")))
+            return {};
         return escritores::porRemision(QStringLiteral("R"), desde);
+    }
+    escritores::conFacturaPropia(desde, k, QStringLiteral("R"));
     Sentencia s(QStringLiteral("SELECT R.* "));
     s.agregar(desde);
     k.ordenar(s, escritores::de("R", QList<ClaveOrden>{escritores::tx("Cod_IPS"), escritores::tx("Num_Factura")}
@@ -127,8 +129,7 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
         if (r.item == kItemAM || r.item == kItemAT) {
             k.almacenados(s, QStringLiteral("F"));
         } else {
-            s << u" AND ";
-            s.agregar(escritores::facturaDe(k, QStringLiteral("R"), true, false));
+            escritores::conFacturaPropia(s, k, QStringLiteral("R"));
         }
     }
     if (s.vacia())

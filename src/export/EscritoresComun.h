@@ -85,6 +85,52 @@ inline Sentencia facturaDe(const Condiciones &k, const QString &alias, bool prop
     return s;
 }
 
+// "<alias>.Remision [NOT] IN (...)", the remissions as bound values.
+inline void remisionEn(Sentencia &s, const QString &alias, const QStringList &remisiones, bool negada)
+{
+    QStringList marcas;
+    s << alias << (negada ? u".Remision NOT IN (" : u".Remision IN (");
+    for (const QString &r : remisiones) {
+        marcas << QStringLiteral("?");
+        s.valor(r);
+    }
+    s << marcas.join(QStringLiteral(", ")) << u")";
+}
+
+// " AND ...": the line on alias has its invoice stored under its own
+// remission. Only the lines of the remissions that may lack it are looked
+// up; when none may, nothing is added.
+inline void conFacturaPropia(Sentencia &s, const Condiciones &k, const QString &alias)
+{
+    const std::optional<QStringList> &dudosas = k.criterios().remisionesSinFactura;
+    if (dudosas && dudosas->isEmpty())
+        return;
+    s << u" AND (";
+    if (dudosas) {
+        remisionEn(s, alias, *dudosas, true);
+        s << u" OR ";
+    }
+    s.agregar(facturaDe(k, alias, true, false));
+    s << u")";
+}
+
+// " AND ...": the line on alias has no invoice stored under its own
+// remission. False, with nothing added, when no line may lack it: the lines
+// left out so need no count.
+inline bool sinFacturaPropia(Sentencia &s, const Condiciones &k, const QString &alias)
+{
+    const std::optional<QStringList> &dudosas = k.criterios().remisionesSinFactura;
+    if (dudosas) {
+        if (dudosas->isEmpty())
+            return false;
+        s << u" AND ";
+        remisionEn(s, alias, *dudosas, false);
+    }
+    s << u" AND NOT ";
+    s.agregar(facturaDe(k, alias, true, false));
+    return true;
+}
+
 // The lines a statement would write but for their invoice, by remission:
 // "SELECT <alias>.Remision, COUNT(*)" over the tables and conditions given.
 inline Sentencia porRemision(const QString &alias, const Sentencia &desde)

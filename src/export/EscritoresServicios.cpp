@@ -30,12 +30,12 @@ void crearTablaFacturas(const Database &db, const QString &nombre, const QString
     db.ejecutar(d.crearTablaTemporal(nombre, ddl.join(QStringLiteral(", "))), {}, "tabla de trabajo");
 }
 
+// The table is analysed once filled, by the caller.
 void insertar(const Database &db, const QString &tabla, const QString &columnas, const Sentencia &select)
 {
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas + QStringLiteral(") ")
                     + select.sql(),
                 select.valores(), "tabla de trabajo");
-    db.dialecto().analizarTabla(db, tabla);
 }
 
 DescripcionArchivo procedimientos()
@@ -166,6 +166,7 @@ DescripcionArchivo medicamentos()
         k.lugar(s, QStringLiteral("F.Cod_IPS"));
         k.almacenados(s, QStringLiteral("F"));
         insertar(db, kFacturasAM, QStringLiteral("Remision, Num_Factura, Cod_IPS"), s);
+        db.dialecto().analizarTabla(db, kFacturasAM);
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
         const Sentencia usuarios = usuariosMedicamento(k);
@@ -203,8 +204,9 @@ DescripcionArchivo medicamentos()
     // Left out: the medicines whose invoice is stored under another
     // remission only, that invoice meeting the criteria.
     d.sinFactura = [](const Condiciones &k) {
-        Sentencia s(QStringLiteral("FROM Rips_Medicamentos M WHERE NOT "));
-        s.agregar(escritores::facturaDe(k, QStringLiteral("M"), true, false));
+        Sentencia s(QStringLiteral("FROM Rips_Medicamentos M WHERE 1 = 1"));
+        if (!escritores::sinFacturaPropia(s, k, QStringLiteral("M")))
+            return Sentencia();
         s << u" AND ";
         s.agregar(escritores::facturaDe(k, QStringLiteral("M"), false, true));
         k.lugar(s, QStringLiteral("M.Cod_IPS"));
@@ -316,6 +318,7 @@ DescripcionArchivo facturas()
             s.agregar(desdeAgrupada(k));
             insertar(db, kFacturasAF, columnas, s);
         }
+        db.dialecto().analizarTabla(db, kFacturasAF);
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
         Sentencia s(QStringLiteral(
@@ -354,16 +357,15 @@ DescripcionArchivo descripcionAgrupada()
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
         Sentencia s(QStringLiteral("SELECT D.* "));
         s.agregar(desdeAgrupada(k));
-        s << u" AND ";
-        s.agregar(escritores::facturaDe(k, QStringLiteral("D"), true, false));
+        escritores::conFacturaPropia(s, k, QStringLiteral("D"));
         k.ordenar(s, escritores::de("D", {tx("Cod_IPS"), tx("Num_Factura"), tx("Cod_Concepto"), tx("Remision"),
                                           vl("Cantidad"), vl("Valor_Unitario"), vl("Valor_Total_Concepto")}));
         return s;
     };
     d.sinFactura = [](const Condiciones &k) {
         Sentencia s = desdeAgrupada(k);
-        s << u" AND NOT ";
-        s.agregar(escritores::facturaDe(k, QStringLiteral("D"), true, false));
+        if (!escritores::sinFacturaPropia(s, k, QStringLiteral("D")))
+            return Sentencia();
         return escritores::porRemision(QStringLiteral("D"), s);
     };
     d.prestador = {c("Num_Factura", F::Recortado), c("Cod_IPS", F::Institucion), c("Cod_Concepto"), c("Cantidad"),
@@ -387,8 +389,8 @@ Sentencia sentenciaOtros(const Condiciones &k, bool sinFactura)
     if (sinFactura) {
         // Left out: an invoice under another remission only, that one in
         // the period.
-        desde << u" AND NOT ";
-        desde.agregar(escritores::facturaDe(k, QStringLiteral("O"), true, false));
+        if (!escritores::sinFacturaPropia(desde, k, QStringLiteral("O")))
+            return Sentencia();
         desde << u" AND ";
         desde.agregar(escritores::facturaDe(k, QStringLiteral("O"), false, true));
         return escritores::porRemision(QStringLiteral("O"), desde);

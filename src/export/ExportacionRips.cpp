@@ -11,6 +11,7 @@
 #include "export/CodigoEntidad.h"
 #include "export/FormasCampo.h"
 #include "export/RemisionesEnCargue.h"
+#include "export/RemisionesSinFactura.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,11 +66,11 @@ QString lista(const QString &introduccion, int cuantos)
 }
 
 const QString kTextoC = QStringLiteral(
-    "Para exportar ''Archivo de control'' debe seleccionar al menos uno de los siguientes archivos:");
+    "Para exportar «Archivo de control» debe seleccionar al menos uno de los siguientes archivos:");
 const QString kTextoT = QStringLiteral(
-    "Para exportar ''Valores totales por concepto'' debe seleccionar al menos uno de los siguientes archivos:");
+    "Para exportar «Valores totales por concepto» debe seleccionar al menos uno de los siguientes archivos:");
 const QString kTextoU = QStringLiteral(
-    "Para exportar ''Usuarios de los servicios de salud'' debe seleccionar al menos uno de los siguientes archivos:");
+    "Para exportar «Usuarios de los servicios de salud» debe seleccionar al menos uno de los siguientes archivos:");
 
 Mensaje aviso(const QString &titulo, const QString &texto)
 {
@@ -111,7 +112,7 @@ ChequeoSeleccion RevisarSeleccion(std::optional<OrigenExportacion> origen, Selec
     }
     if (s.test(kItemAX)) {
         if (prestador) {
-            r.mensajes << informacion(QStringLiteral("La opción ''Valores totales por concepto'' no tiene aplicación "
+            r.mensajes << informacion(QStringLiteral("La opción «Valores totales por concepto» no tiene aplicación "
                                                      "en la exportación del consolidado de RIPS"));
             s.reset(kItemAX);
         } else if (!algunoEntre(s, kItemAC, kItemAM)) {
@@ -126,11 +127,11 @@ ChequeoSeleccion RevisarSeleccion(std::optional<OrigenExportacion> origen, Selec
     }
     if (!prestador) {
         const std::pair<int, const char16_t *> solo[] = {
-            {kItemAF, u"La opción ''Transacción de servicios facturados'' sólo aplica a la exportación del "
+            {kItemAF, u"La opción «Transacción de servicios facturados» sólo aplica a la exportación del "
                       u"consolidado de RIPS"},
-            {kItemAD, u"La opción ''Descripción agrupada de los servicios de salud prestados'' sólo aplica a la "
+            {kItemAD, u"La opción «Descripción agrupada de los servicios de salud prestados» sólo aplica a la "
                       u"exportación del consolidado de RIPS"},
-            {kItemAT, u"La opción ''Otros servicios'' sólo aplica a la exportación del consolidado de RIPS"},
+            {kItemAT, u"La opción «Otros servicios» sólo aplica a la exportación del consolidado de RIPS"},
         };
         for (const auto &[item, texto] : solo) {
             if (s.test(item)) {
@@ -149,8 +150,8 @@ Mensaje RevisarNombreArchivo(const QString &ruta, const QString &tipoArchivo)
     if (base.startsWith(tipoArchivo, Qt::CaseSensitive) && base.size() >= 3 && base.size() <= 8)
         return {};
     return Mensaje{Icono::Critico, kProducto,
-                   QStringLiteral("La longitud del archivo debe ser entre 3 y 8 caracteres, comenzando por ''")
-                       + tipoArchivo + QStringLiteral("''")};
+                   QStringLiteral("La longitud del archivo debe ser entre 3 y 8 caracteres, comenzando por «")
+                       + tipoArchivo + QStringLiteral("»")};
 }
 
 QString NombrePropuesto(const QString &carpeta, const QString &tipoArchivo)
@@ -289,6 +290,7 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
     LecturaConsistente lectura(m_db);
     try {
         q.criterios.remisionesEnCargue = RemisionesEnCargue(m_db, lectura);
+        q.criterios.remisionesSinFactura = RemisionesSinFactura(m_db, q.criterios, p.seleccion);
     } catch (const DbError &e) {
         r.error = e.mensaje();
         m_monitor.lineaPaso(QStringLiteral("   ") + e.mensaje());

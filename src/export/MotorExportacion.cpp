@@ -227,8 +227,8 @@ ResultadoEscritor MotorExportacion::ejecutar(const DescripcionArchivo &d, const 
                 throw ErrorExportacion(QStringLiteral("No se pudo escribir el archivo %1: %2")
                                            .arg(QDir::toNativeSeparators(rutaArchivo), archivo.error()));
         }
-        if (d.sinFactura) {
-            const Sentencia c = d.sinFactura(k);
+        // No count when no line of the run may lack its invoice.
+        if (const Sentencia c = d.sinFactura ? d.sinFactura(k) : Sentencia(); !c.vacia()) {
             SqlQuery q(m_db, c.sql(), "exportación");
             q.bindTodos(c.valores()).exec();
             while (q.next())

@@ -2,6 +2,7 @@
 
 #include "db/CerrojoRemision.h"
 #include "db/Database.h"
+#include "db/Dialect.h"
 #include "db/LecturaConsistente.h"
 #include "db/SqlQuery.h"
 
@@ -13,26 +14,46 @@ namespace {
 
 // Every table an export reads: a load commits each data file on its own,
 // in its control file's order, so a remission under load may have rows in
-// any one of them and none in the others.
-constexpr const char *kTablas[] = {"Rips_Servicios_Facturados", "Rips_Usuario",       "Rips_Descripcion_Agrupada",
-                                   "Rips_Consulta",             "Rips_Procedimiento", "Rips_Urgencia",
-                                   "Rips_Hospitalizacion",      "Rips_Recien_Nacido", "Rips_Medicamentos",
-                                   "Rips_Otros_Servicios"};
+// any one of them and none in the others. All but the grouped descriptions
+// have an index that begins with the remission.
+constexpr const char *kConIndice[] = {
+    "Rips_Servicios_Facturados", "Rips_Usuario",      "Rips_Consulta",
+    "Rips_Procedimiento",        "Rips_Urgencia",     "Rips_Hospitalizacion",
+    "Rips_Recien_Nacido",        "Rips_Medicamentos", "Rips_Otros_Servicios"};
 
-// The remissions with rows in any of them, in one statement (one state).
+// The remissions with rows in any of them. Through the index each
+// remission costs a look-up per table, the one after the last found, and
+// no table is read whole; the grouped descriptions are read in one pass,
+// grouped byte by byte (cheap on every engine).
 QSet<QString> almacenadas(const Database &db)
 {
-    QStringList partes;
-    for (const char *t : kTablas)
-        partes << QStringLiteral("SELECT DISTINCT Remision FROM ") + QLatin1String(t);
-    SqlQuery q(db, partes.join(QStringLiteral(" UNION ")), "remisiones almacenadas");
-    q.exec();
     QSet<QString> claves;
-    while (q.next()) {
-        const QString clave = q.value(0).toString().trimmed().toUpper();
+    const auto tomar = [&claves](const QVariant &v) {
+        const QString clave = v.toString().trimmed().toUpper();
         if (!clave.isEmpty())
             claves.insert(clave);
+    };
+    for (const char *t : kConIndice) {
+        const QString tabla = QLatin1String(t);
+        SqlQuery primera(db, QStringLiteral("SELECT MIN(Remision) FROM ") + tabla, "remisiones almacenadas");
+        SqlQuery siguiente(
+            db, QStringLiteral("SELECT MIN(Remision) FROM ") + tabla + QStringLiteral(" WHERE Remision > ?"),
+            "remisiones almacenadas");
+        primera.exec();
+        QVariant v = primera.next() ? primera.value(0) : QVariant();
+        while (!v.isNull()) {
+            tomar(v);
+            siguiente.bind(v).exec();
+            v = siguiente.next() ? siguiente.value(0) : QVariant();
+        }
     }
+    SqlQuery q(db,
+               QStringLiteral("SELECT MIN(Remision) FROM Rips_Descripcion_Agrupada GROUP BY ") +
+                   db.dialecto().ordenBinario(QStringLiteral("Remision")),
+               "remisiones almacenadas");
+    q.exec();
+    while (q.next())
+        tomar(q.value(0));
     return claves;
 }
 

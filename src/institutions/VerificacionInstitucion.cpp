@@ -50,9 +50,9 @@ ResultadoVerificacion CheckErrors(const Database &db, const DatosInstitucion &d,
         case 4:
             return {d.tipo < 1, "Debe seleccionar Tipo de Institucion", "CmbTipoInstitucion"};
         case 5:
-            return {d.nivel < 0, "Debe seleccionar una opción en el cuadro ''Nivel de Atención''", "OptNivel_0"};
+            return {d.nivel < 0, "Debe seleccionar una opción en el cuadro «Nivel de Atención»", "OptNivel_0"};
         case 6:
-            return {d.naturaleza < 0, "Debe seleccionar una opción en el cuadro ''Naturaleza del Hospital''",
+            return {d.naturaleza < 0, "Debe seleccionar una opción en el cuadro «Naturaleza del Hospital»",
                     "OptNaturaleza_0"};
         case 7:
             return {d.recursos[0].isEmpty(), "Debe digitar el número de médicos generales", "txtRecurso_0"};
@@ -96,8 +96,8 @@ ResultadoVerificacion CheckErrors(const Database &db, const DatosInstitucion &d,
             return {};
         }
         if (!mensajes.preguntar(kTituloIPS,
-                                QStringLiteral("Desea registrar el servicio ''") + servicio.texto
-                                    + QStringLiteral("'' sin adicionar procedimientos Cups ? ¿Desea continuar?"),
+                                QStringLiteral("Desea registrar el servicio «") + servicio.texto
+                                    + QStringLiteral("» sin adicionar procedimientos Cups ? ¿Desea continuar?"),
                                 Icono::Pregunta, true))
             return {};
         if (cups.isEmpty())
@@ -106,8 +106,8 @@ ResultadoVerificacion CheckErrors(const Database &db, const DatosInstitucion &d,
         QStringList &soat = oferta.grdServicioSoat[i];
         if (soat.isEmpty() || soat.first().isEmpty()) {
             if (!mensajes.preguntar(kTituloIPS,
-                                    QStringLiteral("Desea registrar el servicio ''") + servicio.texto
-                                        + QStringLiteral("'' sin adicionar procedimientos Soat? ¿Desea continuar?"),
+                                    QStringLiteral("Desea registrar el servicio «") + servicio.texto
+                                        + QStringLiteral("» sin adicionar procedimientos Soat? ¿Desea continuar?"),
                                     Icono::Pregunta, true))
                 return {};
             if (soat.isEmpty())

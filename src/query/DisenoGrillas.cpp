@@ -59,8 +59,8 @@ std::array<DisenoGrilla, kNumGrillas> construir()
     d[int(Grilla::Consulta)] = grilla(
         "grdRConsulta", "Consulta",
         claves() + QList<ColumnaGrilla>{
-                       c("Fecha Consulta", 1200, "Fecha_Consulta", F::FechaLocal),
-                       c("Número Autorización", 2000, "Num_Autorizacion"), c("Codigo Consulta", 1200, "Cod_Consulta"),
+                       c("Fecha Consulta", 1200, "Fecha_Consulta", F::Fecha),
+                       c("Número Autorización", 2000, "Num_Autorizacion"), c("Código Consulta", 1200, "Cod_Consulta"),
                        c("Finalidad Consulta", 1200, "Finalidad_Consulta"), c("Causa Externa", 800, "Causa_Externa"),
                        c("Dx Principal", 1200, "Cod_Dx_Principal"), c("Dx Relacionado 1", 1200, "Cod_Dx_Relacionado1"),
                        c("Dx Relacionado 2", 1200, "Cod_Dx_Relacionado2"),
@@ -75,10 +75,10 @@ std::array<DisenoGrilla, kNumGrillas> construir()
         claves() + QList<ColumnaGrilla>{
                        c("Fecha del Procedimiento", 1200, "Fecha_Procedimiento", F::Fecha),
                        c("Número Autorización", 2000, "Num_Autorizacion"),
-                       c("Codigo del Procedimiento", 1200, "Cod_Procedimiento"),
-                       c("Ambito Realización", 900, "Ambito_Realizacion"),
+                       c("Código del Procedimiento", 1200, "Cod_Procedimiento"),
+                       c("Ámbito Realización", 900, "Ambito_Realizacion"),
                        c("Finalidad Procedimiento", 1100, "Finalidad_Procedimiento"),
-                       c("Personal  que atiende", 1000, "Personal_Atiende"),
+                       c("Personal que atiende", 1000, "Personal_Atiende"),
                        c("Diagnóstico Principal", 1200, "Cod_Dx_Principal"),
                        c("Diagnóstico Relacionado", 1200, "Cod_Dx_Relacionado"),
                        c("Complicación", 1200, "Complicacion"), c("Forma Realización", 1000, "Forma_Realiza_AQ"),
@@ -138,7 +138,7 @@ std::array<DisenoGrilla, kNumGrillas> construir()
         "grdServicios", "Otros Servicios",
         claves() + QList<ColumnaGrilla>{
                        c("Número Autorización", 2000, "Num_Autorizacion"), c("Tipo Servicio", 800, "Tipo_Servicio"),
-                       c("Codigo del Servicio", 2000, "Cod_Servicio"), c("Nombre del Servicio", 5500, "Nombre_Servicio"),
+                       c("Código del Servicio", 2000, "Cod_Servicio"), c("Nombre del Servicio", 5500, "Nombre_Servicio"),
                        c("Cantidad", 800, "Cantidad"), c("Valor Unitario", 1500, "Valor_Unitario", F::Moneda),
                        c("Valor Total", 1500, "Valor_Total", F::Moneda)});
     return d;
@@ -159,13 +159,9 @@ QString textoCelda(const QVariant &valor, Formato formato, const Dialect &dialec
     switch (formato) {
     case Formato::Texto:
         return valor.toString();
-    case Formato::FechaLocal:
     case Formato::Fecha: {
         const QDate d = dialecto.leerFecha(valor);
-        if (!d.isValid())
-            return valor.toString();
-        return formato == Formato::Fecha ? d.toString(QStringLiteral("dd/MM/yyyy"))
-                                         : localeCO().toString(d, QLocale::ShortFormat);
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : valor.toString();
     }
     case Formato::Hora: {
         const QString s = valor.toString().trimmed();

@@ -17,8 +17,7 @@ constexpr int kNumGrillas = 9;
 // How a stored value is shown in its cell.
 enum class Formato {
     Texto,       // as stored
-    FechaLocal,  // a date in the regional short form
-    Fecha,       // "dd/MM/yyyy"
+    Fecha,       // "dd/MM/yyyy", in every grid
     Hora,        // "hh:mm"
     Moneda,      // regional currency form
 };

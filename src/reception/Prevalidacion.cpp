@@ -4,6 +4,7 @@
 #include "db/SqlQuery.h"
 #include "load/checks/LectorCampos.h"
 #include "load/checks/ReglasTexto.h"
+#include "load/control/LectorControl.h"
 #include "load/readers/ArchivosDatos.h"
 #include "reception/TablasControl.h"
 
@@ -103,6 +104,9 @@ DatosMedio TomaDatosRIPS(const QString &rutaControl)
     if (control.abrir(rutaControl)) {
         QString linea;
         while (control.siguiente(linea)) {
+            // A damaged or foreign line tells nothing of the submission.
+            if (!rechazoLineaControl(linea, control.cortada()).isEmpty())
+                continue;
             const QDate f = fechaDe(campo(linea, 2));
             if (f.isValid())
                 d.fechaRemision = f;
@@ -176,8 +180,14 @@ ResultadoPrevalidacion Prevalidar(const Database &db, const QString &rutaControl
     QString linea;
     while (control.siguiente(linea)) {
         FilaArchivo f;
-        if (!linea.contains(u',')) {
+        if (!control.cortada() && !linea.contains(u',')) {
             f.observaciones = QStringLiteral("Línea de control sin campos: ") + linea.trimmed();
+            r.filas.append(f);
+            continue;
+        }
+        // A damaged or foreign line names no data file: its row says why.
+        if (const QString rechazo = rechazoLineaControl(linea, control.cortada()); !rechazo.isEmpty()) {
+            f.observaciones = rechazo;
             r.filas.append(f);
             continue;
         }
@@ -199,6 +209,12 @@ ResultadoPrevalidacion Prevalidar(const Database &db, const QString &rutaControl
     if (!control.error().isEmpty())
         r.filas.append({{}, {}, {}, {}, QStringLiteral("Error al leer el archivo de control: ") + control.error(), {}});
 
+    if (avance.archivos) {
+        QStringList codigos;
+        for (const FilaArchivo &f : std::as_const(r.filas))
+            codigos << f.codArchivo;
+        avance.archivos(codigos);
+    }
     const QString carpeta = carpetaDe(rutaControl);
     Transaccion t(db, "tablas de control de la recepción");
     EscritorTablasControl tablas(db, claveTablas);

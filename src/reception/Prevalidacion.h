@@ -19,9 +19,10 @@ class Database;
 QString NumeroRemisionControl(const QString &ruta);
 
 // What the reception takes from the medium (TomaDatosRIPS): the remission
-// number, the remission date of the control file's last line, the report
-// period (first day of the month of field 7 of the invoices file's first
-// line) and the invoices file's path. mensaje holds "Archivo De Facturas
+// number, the remission date of the control file's last entry (lines that
+// are no control entry are passed over), the report period (first day of
+// the month of field 7 of the invoices file's first line) and the invoices
+// file's path. mensaje holds "Archivo De Facturas
 // '<path>' No Encontrado" when that file is missing (the period is then
 // invalid).
 struct DatosMedio
@@ -65,6 +66,9 @@ struct ResultadoPrevalidacion
 // How a run reports its progress (may be left empty).
 struct AvancePrevalidacion
 {
+    // The control file has been read: the file code of each row, in order
+    // (empty for a line without one).
+    std::function<void(const QStringList &codigos)> archivos;
     // The file a row stands for starts being read; declared records.
     std::function<void(int fila, qint64 declarados)> archivo;
     // Lines counted so far in it.
@@ -73,7 +77,8 @@ struct AvancePrevalidacion
 
 // Pre-validates a submission against its control file for the chosen
 // institution: one grid row per control line ("Línea de control sin campos"
-// for a line without commas), each listed data file counted as the loads
+// for a line without commas; for another line that is no control entry, the
+// reason rechazoLineaControl gives, and no file looked for), each listed data file counted as the loads
 // count it (found in the control file's folder, letter case ignored), the
 // invoices' first and last numbers and sums ("." as decimal sign), and the
 // lines of the data files copied into the reception's work tables under

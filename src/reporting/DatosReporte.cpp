@@ -166,7 +166,7 @@ void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
 bool esCampoEspecial(const QString &nombre)
 {
     static const char *const especiales[] = {"TituloReporte", "Pagina", "Paginas", "FechaImpresion", "HoraImpresion",
-                                             "#registros", "#grupos", "#porcentaje"};
+                                             "#registros", "#grupos", "#porcentaje", "#fuera"};
     for (const char *e : especiales) {
         if (nombre.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
             return true;
@@ -240,6 +240,11 @@ struct Referencias
             campo(l.siUno);
             for (const TextoPlantilla *t : {&l.izquierda, &l.centro, &l.derecha}) {
                 for (const TextoPlantilla::Parte &parte : t->partes) {
+                    // A share of key combinations counts them as "cuenta" does.
+                    if (!parte.unaVezPor.isEmpty() && parte.agregado == Agregado::Ninguno) {
+                        agregado(parte.unaVezPor.last(), parte.unaVezPor);
+                        continue;
+                    }
                     if (!parte.esCampo() || esCampoEspecial(parte.nombre))
                         continue;
                     if (parte.agregado != Agregado::Ninguno) {
@@ -620,6 +625,16 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
                     }
                 }
             }
+        }
+        if (!p.datos.fuera.isEmpty()) {
+            SqlQuery c(m_db,
+                       QStringLiteral("SELECT COUNT(*) FROM ") + p.datos.fuera
+                           + (seleccion.vacia() ? QString() : QStringLiteral(" WHERE ") + seleccion.sql),
+                       "filas que el reporte deja fuera");
+            c.bindTodos(seleccion.valores);
+            c.exec();
+            if (c.next())
+                d.m_fuera = c.value(0).toLongLong();
         }
     } catch (const DbError &e) {
         throw ErrorReporte(ErrorReporte::BaseDeDatos,

@@ -71,6 +71,8 @@ public:
     // Whether the rows [inicio, fin) hold more than one value of a field.
     bool variosValores(int campo, int inicio, int fin) const;
     const QList<Acumulado> &totales() const { return m_totales; }
+    // Rows of the template's "fuera" source that the selection picks.
+    qint64 fuera() const { return m_fuera; }
 
 private:
     friend class ConsultaReporte;
@@ -95,6 +97,7 @@ private:
     QList<int> m_agregados;                // the field of each aggregated position
     QList<QList<int>> m_clavesAgregados;  // and the keys it counts once per (none: every row)
     QList<Acumulado> m_totales;
+    qint64 m_fuera = 0;
 };
 
 // The query of one template on one connection: the columns its data source

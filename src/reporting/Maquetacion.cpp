@@ -577,7 +577,17 @@ QString DocumentoReporte::Interno::valorParte(const TextoPlantilla::Parte &parte
                                            : d->grupos(a.nivel).at(a.segmento).subgrupos;
             return conFormato(grupos, {FormatoValor::Entero, -1});
         }
-        // #porcentaje: the group's rows over the report's.
+        if (l == QLatin1String("#fuera"))
+            return conFormato(d->fuera(), {FormatoValor::Entero, -1});
+        // #porcentaje: the group's rows over the report's; with keys, the
+        // group's combinations over the report's.
+        if (!parte.unaVezPor.isEmpty()) {
+            const int k = d->agregado(parte.unaVezPor.last(), parte.unaVezPor);
+            if (k < 0)
+                return {};
+            return conFormato(cociente(double(acumulados(a).at(k).presentes), double(d->totales().at(k).presentes), 100.0),
+                              {FormatoValor::Porcentaje, -1});
+        }
         return conFormato(cociente(filas, d->numeroFilas(), 100.0), {FormatoValor::Porcentaje, -1});
     }
     if (const FormulaPlantilla *f = p->formula(n)) {

@@ -150,17 +150,19 @@ struct Lector
             if (dos >= 0) {
                 p.agregado = agregado(dentro.left(dos).trimmed(), donde);
                 dentro = dentro.mid(dos + 1).trimmed();
-                static const QRegularExpression por(QStringLiteral("\\s+por\\s+"));
-                const QStringList partes = dentro.split(por);
-                if (partes.size() > 2)
-                    fallar(donde, QStringLiteral("«por» va una vez en «%1»").arg(t));
-                if (partes.size() == 2) {
-                    dentro = partes.at(0).trimmed();
-                    for (const QString &k : partes.at(1).split(u','))
-                        p.unaVezPor << k.trimmed();
-                    if (p.unaVezPor.contains(QString()))
-                        fallar(donde, QStringLiteral("falta un campo después de «por» en «%1»").arg(t));
-                }
+            }
+            static const QRegularExpression por(QStringLiteral("\\s+por\\s+"));
+            const QStringList partes = dentro.split(por);
+            if (partes.size() > 2)
+                fallar(donde, QStringLiteral("«por» va una vez en «%1»").arg(t));
+            if (partes.size() == 2) {
+                dentro = partes.at(0).trimmed();
+                if (p.agregado == Agregado::Ninguno && dentro.compare(QLatin1String("#porcentaje"), Qt::CaseInsensitive) != 0)
+                    fallar(donde, QStringLiteral("«por» va tras un total o «#porcentaje» en «%1»").arg(t));
+                for (const QString &k : partes.at(1).split(u','))
+                    p.unaVezPor << k.trimmed();
+                if (p.unaVezPor.contains(QString()))
+                    fallar(donde, QStringLiteral("falta un campo después de «por» en «%1»").arg(t));
             }
             if (dentro.isEmpty())
                 fallar(donde, QStringLiteral("hay un campo sin nombre en «%1»").arg(t));
@@ -261,6 +263,10 @@ struct Lector
             cp.negrita = logico(c, "negrita", d);
             if (c.contains(QLatin1String("total")))
                 cp.total = agregado(texto(c, "total", d), ruta(d, "total"));
+            // A ratio or a percentage prints on every totals line, taken from
+            // that line's sums, whether or not the template asks for it.
+            if (cp.calculo != ColumnaPlantilla::Calculo::Ninguno && cp.total == Agregado::Ninguno)
+                cp.total = Agregado::Suma;
             for (const QJsonValue &v : arreglo(c, "unaVezPor", d)) {
                 if (!v.isString() || v.toString().trimmed().isEmpty())
                     fallar(ruta(d, "unaVezPor"), QStringLiteral("se esperaban nombres de campos"));
@@ -309,6 +315,26 @@ void soloSumas(const Lector &lec, const PlantillaReporte &p)
         lineas(g.encabezado);
         lineas(g.pie);
     }
+}
+
+// Whether a text of the template counts the rows left out ({#fuera}).
+bool cuentaFuera(const PlantillaReporte &p)
+{
+    const auto en = [](const QList<LineaPlantilla> &ls) {
+        for (const LineaPlantilla &l : ls) {
+            for (const TextoPlantilla *t : {&l.izquierda, &l.centro, &l.derecha}) {
+                for (const TextoPlantilla::Parte &parte : t->partes) {
+                    if (parte.nombre.compare(QLatin1String("#fuera"), Qt::CaseInsensitive) == 0)
+                        return true;
+                }
+            }
+        }
+        return false;
+    };
+    bool hay = en(p.encabezado) || en(p.pie) || en(p.resumen);
+    for (const GrupoPlantilla &g : p.grupos)
+        hay = hay || en(g.encabezado) || en(g.pie);
+    return hay;
 }
 
 } // namespace
@@ -371,9 +397,10 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
         if (!raiz.contains(d))
             lec.fallar(QString(), QStringLiteral("falta «datos»"));
         const QJsonObject o = lec.objeto(raiz.value(d), d);
-        lec.soloClaves(o, d, {"desde", "consulta", "alias", "tablas", "filtro", "orden", "ordenBinario"});
+        lec.soloClaves(o, d, {"desde", "consulta", "alias", "tablas", "filtro", "orden", "ordenBinario", "fuera"});
         DatosPlantilla &dp = p.datos;
         dp.desde = lec.texto(o, "desde", d).trimmed();
+        dp.fuera = lec.texto(o, "fuera", d).trimmed();
         dp.consulta = lec.texto(o, "consulta", d).trimmed();
         dp.alias = lec.texto(o, "alias", d).trimmed();
         dp.filtro = lec.texto(o, "filtro", d).trimmed();
@@ -466,6 +493,8 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
     }
     if (p.sumarEnBase)
         soloSumas(lec, p);
+    if (p.datos.fuera.isEmpty() && cuentaFuera(p))
+        lec.fallar(QStringLiteral("datos"), QStringLiteral("{#fuera} necesita «fuera»"));
     return p;
 }
 

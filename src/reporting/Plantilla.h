@@ -46,6 +46,9 @@ namespace norvane::reporte {
 //     "tablas": ["Rpt_Rechazos"]                 the names selection formulas and fields may use;
 //               | {"Municipio_1": "Municipio"}   as an object: name -> table (aliases in "desde").
 //                                                 Default: the table of a one-table "desde", or "alias".
+//     "fuera": "Tabla_Fuera T LEFT JOIN ..."     FROM of the rows the report leaves out, with the
+//                                                 aliases of "tablas": {#fuera} counts those the
+//                                                 selection picks ("filtro" does not apply)
 //     "filtro": "Tipo_Rechazo = 'RE'",           a fixed condition, always applied
 //     "orden": ["Num_Linea", "Causa_Rechazo desc", "Primer_Apellido alfabetico"]
 //                                                 row order inside the innermost group. Texts
@@ -115,7 +118,8 @@ namespace norvane::reporte {
 //                                              no "campo" and no "calculo": an empty spacer
 //            "calculo": {"porcentaje": "Casos", "base": "reporte" | "grupo"}
 //                     | {"razon": ["Casos", "Poblacion"], "factor": 1000},
-//                                              per row, and on "totales" lines from the sums;
+//                                              per row, and on every "totales" line from that
+//                                              line's sums (with or without "total");
 //                                              razon options: "denominador": "maximo" takes the
 //                                              span's largest base on "totales" lines (a base
 //                                              each row repeats, such as a population);
@@ -153,6 +157,8 @@ namespace norvane::reporte {
 //   {#registros}               rows of the group (of the report, outside groups)
 //   {#grupos}                  groups one level down (in "resumen": groups of the first level)
 //   {#porcentaje}              the group's rows as a percentage of the report's
+//   {#porcentaje por Clave, Clave2}  the same, each combination of the keys once
+//   {#fuera}                   rows of "datos.fuera" that the selection picks
 //   {suma:Campo} {promedio:Campo} {minimo:Campo} {maximo:Campo} {cuenta:Campo}
 //                              over the group's (or the report's) rows
 //   {suma:Campo por Clave, Clave2}  the same, each combination of the keys once
@@ -173,7 +179,7 @@ struct TextoPlantilla
         QString nombre;        // field name ("@Titulo", "Campo", "#registros", "Pagina")
         Agregado agregado = Agregado::Ninguno; // {suma:Campo}
         std::optional<FormatoValor> formato;
-        QStringList unaVezPor;                // {suma:Campo por Clave}
+        QStringList unaVezPor;                // {suma:Campo por Clave}, {#porcentaje por Clave}
         bool esCampo() const { return !nombre.isEmpty(); }
     };
     QList<Parte> partes;
@@ -248,6 +254,7 @@ struct DatosPlantilla
 {
     QString desde;
     QString consulta;
+    QString fuera; // FROM of the rows left out, counted by {#fuera}
     QString alias;
     QList<QPair<QString, QString>> tablas; // name in formulas -> table or view
     QString filtro;

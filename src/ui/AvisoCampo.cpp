@@ -1,5 +1,6 @@
 #include "ui/AvisoCampo.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +18,33 @@ QLabel *avisoDe(const QWidget *campo)
 {
     return campo->findChild<QLabel *>(kNombreAviso, Qt::FindDirectChildrenOnly);
 }
+
+// The note floats above every window: it goes away when its box's window
+// gives way to another (a message, a dialog, the report viewer) or hides.
+class OcultarConLaVentana : public QObject
+{
+public:
+    explicit OcultarConLaVentana(QLabel *aviso) : QObject(aviso), m_aviso(aviso) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::WindowBlocked:
+        case QEvent::WindowDeactivate:
+        case QEvent::Hide:
+        case QEvent::Close:
+            m_aviso->hide();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QLabel *m_aviso;
+};
 
 } // namespace
 
@@ -36,6 +64,10 @@ void AvisarEnCampo(QWidget *campo, const QString &texto)
         auto *reloj = new QTimer(aviso);
         reloj->setSingleShot(true);
         QObject::connect(reloj, &QTimer::timeout, aviso, &QWidget::hide);
+        auto *vigia = new OcultarConLaVentana(aviso);
+        campo->installEventFilter(vigia);
+        if (campo->window() != campo)
+            campo->window()->installEventFilter(vigia);
     }
     aviso->setText(texto);
     aviso->setMaximumWidth(std::max(campo->width(), 360));

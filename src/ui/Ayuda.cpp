@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QWidget>
 
 namespace norvane {
@@ -14,6 +15,19 @@ QString &actual()
 }
 
 const char *const kPaginaOrigen = "norvanePaginaOrigen";
+
+// The windows on screen, in the order they were shown.
+QList<QPointer<QWidget>> &abiertas()
+{
+    static QList<QPointer<QWidget>> l;
+    return l;
+}
+
+// Windows and dialogs; not menus, tooltips or notes.
+bool esVentana(const QWidget *w)
+{
+    return w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+}
 
 // The page named after the window or one of its parents; empty when none is.
 QString paginaPropia(const QWidget *ventana)
@@ -57,18 +71,34 @@ QString paginaAyudaDe(const QWidget *ventana)
 
 void anotarOrigenAyuda(QWidget *ventana)
 {
-    if (!ventana || !ventana->isWindow())
+    if (!ventana || !esVentana(ventana))
         return;
+    auto &l = abiertas();
+    l.removeAll(nullptr);
+    l.removeAll(ventana);
     QString origen;
     if (paginaPropia(ventana).isEmpty()) {
-        // While it is being shown, the window is not yet the active one.
-        QWidget *debajo = QApplication::activeModalWidget();
+        // The last window shown that is still on screen: a message that a
+        // window gives while it opens comes before that window is the active
+        // or the modal one.
+        QWidget *debajo = nullptr;
+        for (auto it = l.crbegin(); it != l.crend() && !debajo; ++it)
+            if ((*it)->isVisible())
+                debajo = *it;
+        if (!debajo)
+            debajo = QApplication::activeModalWidget();
         if (!debajo || debajo == ventana)
             debajo = QApplication::activeWindow();
         if (debajo && debajo != ventana)
             origen = paginaAyudaDe(debajo);
     }
     ventana->setProperty(kPaginaOrigen, origen);
+    l.append(ventana);
+}
+
+void olvidarOrigenAyuda(QWidget *ventana)
+{
+    abiertas().removeAll(ventana);
 }
 
 } // namespace norvane

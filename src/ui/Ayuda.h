@@ -20,7 +20,9 @@ QString paginaAyuda(const QString &archivo = AyudaActual());
 // file dialog, a certificate); else the page of the help file in use.
 QString paginaAyudaDe(const QWidget *ventana);
 
-// Called as a window is shown: notes the page of the window it opens over.
+// Called as a window is shown: notes the page of the window it opens over,
+// the last one shown that is still on screen; and as it is hidden.
 void anotarOrigenAyuda(QWidget *ventana);
+void olvidarOrigenAyuda(QWidget *ventana);
 
 } // namespace norvane

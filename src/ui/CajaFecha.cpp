@@ -7,13 +7,33 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalBlocker>
 
 namespace norvane::ui {
 
-CajaFecha::CajaFecha(QWidget *padre) : QDateEdit(padre) {}
+CajaFecha::CajaFecha(QWidget *padre) : QDateEdit(padre)
+{
+    iniciar();
+}
 
-CajaFecha::CajaFecha(QDate fecha, QWidget *padre) : QDateEdit(fecha, padre) {}
+CajaFecha::CajaFecha(QDate fecha, QWidget *padre) : QDateEdit(fecha, padre)
+{
+    iniciar();
+}
+
+void CajaFecha::iniciar()
+{
+    // A date taken (typed, stepped, chosen in the calendar or set by the
+    // window) ends a refused entry.
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (!m_rechazada.isEmpty()) {
+            m_rechazada.clear();
+            QuitarAvisoDeCampo(this);
+            update();
+        }
+    });
+}
 
 QDate CajaFecha::admitida(const QString &texto) const
 {
@@ -22,8 +42,9 @@ QDate CajaFecha::admitida(const QString &texto) const
 
 QValidator::State CajaFecha::validate(QString &texto, int &posicion) const
 {
-    // The typing shows what was typed; the box reads it when it ends.
-    if (m_escribiendo)
+    // The typing shows what was typed; the box reads it when it ends. A
+    // refused entry stays as typed (QDateEdit would turn 31/02 into 28/02).
+    if (m_escribiendo || (!m_rechazada.isEmpty() && texto == m_rechazada))
         return QValidator::Intermediate;
     const QValidator::State estado = QDateEdit::validate(texto, posicion);
     if (estado != QValidator::Invalid)
@@ -36,6 +57,13 @@ QValidator::State CajaFecha::validate(QString &texto, int &posicion) const
         return QValidator::Acceptable;
     }
     return QValidator::Invalid;
+}
+
+void CajaFecha::fixup(QString &texto) const
+{
+    if (m_escribiendo || (!m_rechazada.isEmpty() && texto == m_rechazada))
+        return;
+    QDateEdit::fixup(texto);
 }
 
 QDateTime CajaFecha::dateTimeFromText(const QString &texto) const
@@ -73,9 +101,57 @@ bool CajaFecha::terminarEntrada()
         if (date() != fecha)
             setDate(fecha);
     }
-    if (f.isValid() || entrada.trimmed().isEmpty())
+    if (f.isValid() || entrada.trimmed().isEmpty()) {
+        m_rechazada.clear();
+        update();
         return true;
-    AvisarEnCampo(this, MotivoFechaRechazada(entrada, displayFormat(), minimumDate(), maximumDate()));
+    }
+    // The operator sees what the box refused, not an older date that the
+    // window would then use.
+    m_rechazada = entrada;
+    m_motivo = MotivoFechaRechazada(entrada, displayFormat(), minimumDate(), maximumDate());
+    mostrar(m_rechazada);
+    lineEdit()->setCursorPosition(int(m_rechazada.size()));
+    update();
+    AvisarEnCampo(this, m_motivo);
+    return false;
+}
+
+bool CajaFecha::rechazada() const
+{
+    return !m_rechazada.isEmpty() && lineEdit()->text() == m_rechazada;
+}
+
+void CajaFecha::sostenerRechazo()
+{
+    if (!m_rechazada.isEmpty() && lineEdit()->text() != m_rechazada)
+        mostrar(m_rechazada);
+    update();
+}
+
+void CajaFecha::descartarRechazo()
+{
+    m_rechazada.clear();
+    mostrar(textFromDateTime(dateTime()));
+    lineEdit()->selectAll();
+    QuitarAvisoDeCampo(this);
+    update();
+}
+
+bool CajaFecha::entradaPendiente() const
+{
+    return m_escribiendo || rechazada();
+}
+
+bool CajaFecha::confirmarEntrada()
+{
+    if (m_escribiendo && terminarEntrada())
+        return true;
+    if (!rechazada())
+        return true;
+    setFocus(Qt::OtherFocusReason);
+    sostenerRechazo();
+    AvisarEnCampo(this, m_motivo);
     return false;
 }
 
@@ -83,11 +159,21 @@ bool CajaFecha::event(QEvent *evento)
 {
     // Tab is seen before keyPressEvent (it would move to the next part or
     // box): a refused typing keeps the operator in the box to read why.
-    if (evento->type() == QEvent::KeyPress && m_escribiendo) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        if ((tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) && !terminarEntrada()) {
-            evento->accept();
-            return true;
+    if (evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) {
+            if (m_escribiendo && !terminarEntrada()) {
+                evento->accept();
+                return true;
+            }
+            // The next Tab goes on, the refused entry staying in the box;
+            // QDateEdit would move between the parts of a text not its own.
+            if (rechazada()) {
+                const bool adelante = tecla->key() == Qt::Key_Tab && !(tecla->modifiers() & Qt::ShiftModifier);
+                QWidget::focusNextPrevChild(adelante);
+                evento->accept();
+                return true;
+            }
         }
     }
     return QDateEdit::event(evento);
@@ -110,6 +196,7 @@ void CajaFecha::keyPressEvent(QKeyEvent *evento)
         const QDate f = admitida(pegado);
         if (f.isValid()) {
             QuitarAvisoDeCampo(this);
+            m_rechazada.clear();
             setDate(f);
             e->selectAll();
         } else if (!pegado.trimmed().isEmpty()) {
@@ -124,7 +211,9 @@ void CajaFecha::keyPressEvent(QKeyEvent *evento)
         if (!m_escribiendo) {
             m_escribiendo = true;
             m_entrada.clear();
+            m_rechazada.clear();
             QuitarAvisoDeCampo(this);
+            update();
         }
         const QString nueva = m_entrada + t;
         if (!InicioFechaDigitada(nueva, displayFormat())) {
@@ -167,6 +256,35 @@ void CajaFecha::keyPressEvent(QKeyEvent *evento)
             break;
         }
     }
+    if (rechazada()) {
+        switch (evento->key()) {
+        case Qt::Key_Backspace:
+            // Takes the refused entry up again, to mend its end.
+            m_escribiendo = true;
+            m_entrada = m_rechazada;
+            m_entrada.chop(1);
+            m_rechazada.clear();
+            QuitarAvisoDeCampo(this);
+            mostrar(m_entrada);
+            update();
+            evento->accept();
+            return;
+        case Qt::Key_Escape:
+            descartarRechazo();
+            evento->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The window's default button waits for a date the box takes.
+            AvisarEnCampo(this, m_motivo);
+            evento->accept();
+            return;
+        default:
+            QDateEdit::keyPressEvent(evento);
+            sostenerRechazo();
+            return;
+        }
+    }
     QDateEdit::keyPressEvent(evento);
 }
 
@@ -175,14 +293,50 @@ void CajaFecha::stepBy(int pasos)
     // An arrow or the wheel in the middle of the typing ends it first.
     if (m_escribiendo)
         terminarEntrada();
+    if (rechazada())
+        descartarRechazo();
     QDateEdit::stepBy(pasos);
+}
+
+void CajaFecha::focusInEvent(QFocusEvent *evento)
+{
+    const bool pendiente = rechazada();
+    QDateEdit::focusInEvent(evento);
+    if (pendiente) {
+        sostenerRechazo();
+        lineEdit()->selectAll();
+    }
 }
 
 void CajaFecha::focusOutEvent(QFocusEvent *evento)
 {
     if (m_escribiendo)
         terminarEntrada();
+    const bool pendiente = rechazada();
     QDateEdit::focusOutEvent(evento);
+    if (pendiente)
+        sostenerRechazo();
+}
+
+void CajaFecha::paintEvent(QPaintEvent *evento)
+{
+    QDateEdit::paintEvent(evento);
+    if (!rechazada())
+        return;
+    QPainter p(this);
+    p.setPen(QPen(QColor(0xC0, 0x00, 0x00), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+bool FechaPorCorregir(QWidget *ventana)
+{
+    const QList<CajaFecha *> cajas = ventana->findChildren<CajaFecha *>();
+    for (CajaFecha *c : cajas) {
+        if (c->isVisibleTo(ventana) && c->isEnabled() && !c->isReadOnly() && !c->confirmarEntrada())
+            return true;
+    }
+    return false;
 }
 
 } // namespace norvane::ui

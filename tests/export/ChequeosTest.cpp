@@ -17,11 +17,11 @@ SeleccionArchivos sel(std::initializer_list<int> l)
 const QString kL6 = QStringLiteral("\r\n\r\n* Consulta\r\n* Procedimientos\r\n* Prestación de servicios de urgencia\r\n"
                                    "* Hospitalización\r\n* Recién nacidos\r\n* Medicamentos");
 const QString kC = QStringLiteral(
-    "Para exportar ''Archivo de control'' debe seleccionar al menos uno de los siguientes archivos:");
+    "Para exportar «Archivo de control» debe seleccionar al menos uno de los siguientes archivos:");
 const QString kU = QStringLiteral(
-    "Para exportar ''Usuarios de los servicios de salud'' debe seleccionar al menos uno de los siguientes archivos:");
+    "Para exportar «Usuarios de los servicios de salud» debe seleccionar al menos uno de los siguientes archivos:");
 const QString kT = QStringLiteral(
-    "Para exportar ''Valores totales por concepto'' debe seleccionar al menos uno de los siguientes archivos:");
+    "Para exportar «Valores totales por concepto» debe seleccionar al menos uno de los siguientes archivos:");
 
 } // namespace
 
@@ -42,12 +42,12 @@ TEST(ChequeosExportacion, TablaDeCasos)
     const QString sinOrigen =
         QStringLiteral("Seleccione el origen de la Información para obtener los archivos RIPS a exportar.");
     const QString totalesNo = QStringLiteral(
-        "La opción ''Valores totales por concepto'' no tiene aplicación en la exportación del consolidado de RIPS");
+        "La opción «Valores totales por concepto» no tiene aplicación en la exportación del consolidado de RIPS");
     const QString af = QStringLiteral(
-        "La opción ''Transacción de servicios facturados'' sólo aplica a la exportación del consolidado de RIPS");
-    const QString ad = QStringLiteral("La opción ''Descripción agrupada de los servicios de salud prestados'' sólo "
+        "La opción «Transacción de servicios facturados» sólo aplica a la exportación del consolidado de RIPS");
+    const QString ad = QStringLiteral("La opción «Descripción agrupada de los servicios de salud prestados» sólo "
                                       "aplica a la exportación del consolidado de RIPS");
-    const QString at = QStringLiteral("La opción ''Otros servicios'' sólo aplica a la exportación del consolidado de RIPS");
+    const QString at = QStringLiteral("La opción «Otros servicios» sólo aplica a la exportación del consolidado de RIPS");
     const QString l8 = kL6 + QStringLiteral("\r\n* Transacciones de servicios facturados\r\n* Otros servicios");
     const Caso casos[] = {
         {"sin origen", std::nullopt, sel({0, 2, 3}), {sinOrigen}, sel({0, 2, 3}), true},
@@ -96,7 +96,7 @@ TEST(ChequeosExportacion, NombreDelArchivoDeUsuarios)
     for (const auto &c : casos)
         EXPECT_EQ(RevisarNombreArchivo(QString::fromLatin1(c.ruta), QStringLiteral("US")).vacio(), c.aceptado) << c.ruta;
     const Mensaje m = RevisarNombreArchivo(QStringLiteral("/e/us1.txt"), QStringLiteral("US"));
-    EXPECT_EQ(m.texto, QStringLiteral("La longitud del archivo debe ser entre 3 y 8 caracteres, comenzando por ''US''"));
+    EXPECT_EQ(m.texto, QStringLiteral("La longitud del archivo debe ser entre 3 y 8 caracteres, comenzando por «US»"));
     EXPECT_EQ(m.icono, Icono::Critico);
 }
 

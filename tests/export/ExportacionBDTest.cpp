@@ -1,6 +1,7 @@
 #include "PruebaExportacion.h"
 #include "db/CerrojoRemision.h"
 #include "db/Database.h"
+#include "export/RemisionesSinFactura.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -372,6 +373,108 @@ TEST_P(Exportacion, RemisionReenviadaNoSeExporta)
                 .arg(d.lineas)))
             << d.palabra << "\n"
             << monitor.textoPasos().toStdString();
+}
+
+// The remissions some of whose lines may lack their invoice under their own
+// remission are found once per run, in its state. With none (the usual
+// case) no writer looks a line's invoice up nor counts lines left out; with
+// some, only their lines are, and the files and the step log are those of
+// looking every line up. A line that names its invoice in other letters'
+// case has it.
+TEST_P(Exportacion, SoloSeBuscaLaFacturaDeLasRemisionesQuePuedenNoTenerla)
+{
+    const QString R3 = QStringLiteral("050010000101000125");
+    const QString R4 = QStringLiteral("050010000101000126");
+    const auto exportar = [this](const std::optional<QStringList> &remisiones) {
+        QTemporaryDir salida;
+        respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
+        const ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        QMap<QString, QByteArray> archivos;
+        for (const QString &n : QDir(salida.path()).entryList(QDir::Files))
+            archivos[n] = leerArchivo(QDir(salida.path()).filePath(n));
+        // What the files left out, as the step log says it.
+        QStringList dejadas = monitor.textoPasos().split(u'\n').filter(QStringLiteral("no exportados"));
+        // The statements of those remissions.
+        CriteriosExportacion c = criterios;
+        c.origen = OrigenExportacion::Consolidado;
+        c.remisionesSinFactura = remisiones;
+        const Condiciones k(c, db().dialecto());
+        const bool porLinea = !remisiones || !remisiones->isEmpty();
+        for (ItemArchivo item : {kItemUS, kItemAC, kItemAP, kItemAU, kItemAH, kItemAN, kItemAD}) {
+            const QString sql =
+                Descripcion(item)->sentencia(k, items({kItemAC, kItemAP, kItemAU, kItemAH, kItemAN})).sql();
+            EXPECT_EQ(sql.contains(QLatin1String("Rips_Servicios_Facturados")), porLinea) << sql.toStdString();
+        }
+        for (ItemArchivo item : OrdenEjecucion())
+            if (const DescripcionArchivo *d = Descripcion(item); d->sinFactura)
+                EXPECT_EQ(d->sinFactura(k).vacia(), !porLinea) << d->letras.toStdString();
+        return std::pair{archivos, dejadas};
+    };
+    struct Caso
+    {
+        const char *nombre;
+        std::function<void()> hacer;
+        std::optional<QStringList> remisiones;
+    };
+    const Caso casos[] = {
+        {"todas con su factura", [] {}, QStringList()},
+        {"reenviada, su factura en otra remisión",
+         [&] {
+             usuario(R3, "CC", "1001", "12345", "1", "PEÑA", 30, "F", "C");
+             consulta(R3, "F100", "CC", "1001", "2024-01-22", 1, 13, 90, 90, "C");
+         },
+         QStringList{R3}},
+        {"su factura en ninguna",
+         [&] { db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados WHERE Remision = ?"), {R2}); },
+         QStringList{R2, R3}},
+        {"su factura solo en filas de una validación",
+         [&] {
+             usuario(R4, "CC", "1001", "12345", "1", "PEÑA", 30, "F", "C");
+             factura(R4, "F600", "890123", "2024-01-02", f("2024-01-31"), "12345", 60, "V");
+             consulta(R4, "F600", "CC", "1001", "2024-01-23", 1, 13, 60, 60, "C");
+         },
+         QStringList{R2, R3, R4}},
+        {"su factura con otras mayúsculas",
+         [&] { consulta(R1, "f100", "CC", "1001", "2024-01-18", 1, 13, 80, 80, "C"); },
+         QStringList{R1, R2, R3, R4}},
+        {"una línea sin remisión",
+         [&] {
+             insertar("Rips_Consulta (Remision, Origen_Rips, Num_Factura, Cod_IPS, Tipo_Documento, Num_Documento, "
+                      "Fecha_Consulta, Tipo_RIPS)",
+                      {nulo(), "I", "F100", IPS, "CC", "1001", f("2024-01-24"), "C"});
+         },
+         std::nullopt},
+    };
+    QMap<QString, QByteArray> antes;
+    QStringList dejadasAntes;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        caso.hacer();
+        std::optional<QStringList> remisiones = RemisionesSinFactura(db(), criterios, todos());
+        if (remisiones)
+            remisiones->sort();
+        EXPECT_EQ(remisiones, caso.remisiones);
+        const auto [archivos, dejadas] = exportar(remisiones);
+        if (!caso.remisiones) {
+            // Every line looked up: the same files and the same log.
+            EXPECT_EQ(archivos, antes);
+            EXPECT_EQ(dejadas, dejadasAntes);
+        }
+        antes = archivos;
+        dejadasAntes = dejadas;
+    }
+    EXPECT_TRUE(antes.value(QStringLiteral("AC01.txt")).contains("\nf100,050010000101,CC,1001,18/01/2024,"));
+    EXPECT_EQ(dejadasAntes.filter(QStringLiteral(" Consulta de la remisión")),
+              QStringList({"   Consulta de la remisión " + R2 + QStringLiteral(", registros no exportados porque su "
+                                                                            "factura no está almacenada en esa "
+                                                                            "remisión: 1"),
+                           "   Consulta de la remisión " + R3 + QStringLiteral(", registros no exportados porque su "
+                                                                            "factura no está almacenada en esa "
+                                                                            "remisión: 1"),
+                           "   Consulta de la remisión " + R4 + QStringLiteral(", registros no exportados porque su "
+                                                                            "factura no está almacenada en esa "
+                                                                            "remisión: 1")}));
 }
 
 // A remission whose load holds its lock on another connection is left out

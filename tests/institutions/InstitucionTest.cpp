@@ -178,10 +178,10 @@ TEST_P(Institucion, ReglasEnOrdenYMarcadoresDeProcedimientos)
         {[](DatosInstitucion &d) { d.direccion = QStringLiteral("   "); }, "Debe digitar la Dirección", "txtDireccion"},
         {[](DatosInstitucion &d) { d.gerente.clear(); }, "Debe digitar el nombre del Jefe De Referencia", "txtGerente"},
         {[](DatosInstitucion &d) { d.tipo = 0; }, "Debe seleccionar Tipo de Institucion", "CmbTipoInstitucion"},
-        {[](DatosInstitucion &d) { d.nivel = -1; }, "Debe seleccionar una opción en el cuadro ''Nivel de Atención''",
+        {[](DatosInstitucion &d) { d.nivel = -1; }, "Debe seleccionar una opción en el cuadro «Nivel de Atención»",
          "OptNivel_0"},
         {[](DatosInstitucion &d) { d.naturaleza = -1; },
-         "Debe seleccionar una opción en el cuadro ''Naturaleza del Hospital''", "OptNaturaleza_0"},
+         "Debe seleccionar una opción en el cuadro «Naturaleza del Hospital»", "OptNaturaleza_0"},
         {[](DatosInstitucion &d) { d.recursos[4].clear(); d.recursos[6].clear(); }, "Debe digitar el camas de urgencias",
          "txtRecurso_4"},
         {[](DatosInstitucion &d) { d.nit.clear(); d.codVerif.clear(); }, "Debe contener el NIT de referencia", "txtNit"},
@@ -218,7 +218,7 @@ TEST_P(Institucion, ReglasEnOrdenYMarcadoresDeProcedimientos)
     EXPECT_FALSE(CheckErrors(db(), d, false, kIps, o, m1).ok);
     EXPECT_EQ(m1.llamadas().size(), 2);
     EXPECT_EQ(m1.llamadas().at(0).texto,
-              QStringLiteral("Desea registrar el servicio ''URGENCIAS'' sin adicionar procedimientos Cups ? ¿Desea continuar?"));
+              QStringLiteral("Desea registrar el servicio «URGENCIAS» sin adicionar procedimientos Cups ? ¿Desea continuar?"));
     EXPECT_EQ(o.grdServicioCUPS[0], QStringList{QStringLiteral("000000")});
     EXPECT_TRUE(m1.llamadas().at(1).texto.contains(QLatin1String("procedimientos Soat?")));
     MensajesDePrueba m2;

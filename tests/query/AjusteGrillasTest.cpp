@@ -73,6 +73,18 @@ TEST(AjusteGrillas, DisenosDeLasNueveGrillas)
             total += col.ancho;
         EXPECT_EQ(total, c.anchoTotal) << c.nombre;
     }
+    // Captions spelt as Spanish writes them: no word left unaccented, no
+    // double blank.
+    const char *const sinTilde[] = {"Codigo", "Ambito", "Diagnostico", "Numero", "Via ", "Remision",
+                                    "Identificacion", "Recien", "Razon", "Poliza", "Comision", "Generico"};
+    for (int g = 0; g < kNumGrillas; ++g) {
+        for (const ColumnaGrilla &col : disenoGrilla(Grilla(g)).columnas) {
+            const std::string donde = disenoGrilla(Grilla(g)).nombre.toStdString() + ": " + col.titulo.toStdString();
+            EXPECT_FALSE(col.titulo.contains(QLatin1String("  "))) << donde;
+            for (const char *palabra : sinTilde)
+                EXPECT_FALSE(col.titulo.contains(QLatin1String(palabra))) << donde;
+        }
+    }
     // Only the hospitalisation header is centred vertically.
     EXPECT_FALSE(disenoGrilla(Grilla::Hospitalizacion).encabezadoArriba);
     EXPECT_TRUE(disenoGrilla(Grilla::Urgencia).encabezadoArriba);

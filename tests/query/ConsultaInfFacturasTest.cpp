@@ -2,6 +2,8 @@
 
 #include "DatosConsulta.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 using namespace norvane;
@@ -58,6 +60,35 @@ TEST_P(ConsultaInfFacturasTest, TodosLosRegistrosDeLaPersona)
     EXPECT_EQ(r.listas.entradasFactura(), (QStringList{s("Todos"), s("F1"), s("F2"), s("F3")}));
     EXPECT_EQ(r.listas.entradasIps(), (QStringList{s("Todos"), s("IPS UNO"), s("IPS DOS"), s("IPS NUEVE")}));
     EXPECT_EQ(r.listas.codigosIps(), (QStringList{s("0"), kIps1, kIps2, kIps9}));
+}
+
+// Every date cell of every tab reads dd/MM/yyyy, whatever the engine hands
+// back (a date value on PostgreSQL, text on SQLite).
+TEST_P(ConsultaInfFacturasTest, UnaSolaFormaDeFechaEnTodasLasPestanas)
+{
+    const ResultadoConsulta r = consultar(s("1001"));
+    ASSERT_TRUE(r.encontrado);
+    EXPECT_EQ(r.celdas[int(Grilla::Consulta)].value(0).value(5).toStdString(), "11/10/2021");
+    const QRegularExpression ddmmaaaa(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    int fechas = 0;
+    for (int g = 0; g < kNumGrillas; ++g) {
+        const DisenoGrilla &d = disenoGrilla(Grilla(g));
+        for (int col = 0; col < d.columnas.size(); ++col) {
+            if (!d.columnas[col].titulo.startsWith(QLatin1String("Fecha")))
+                continue;
+            EXPECT_EQ(d.columnas[col].formato, Formato::Fecha) << d.nombre.toStdString() << " " << col;
+            for (const QStringList &fila : r.celdas[g]) {
+                const QString celda = fila.value(col);
+                if (celda.isEmpty())
+                    continue;
+                ++fechas;
+                EXPECT_TRUE(ddmmaaaa.match(celda).hasMatch())
+                    << d.nombre.toStdString() << " " << d.columnas[col].titulo.toStdString() << ": "
+                    << celda.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(fechas, 5);
 }
 
 TEST_P(ConsultaInfFacturasTest, LaMadreVeSusRecienNacidos)

@@ -41,10 +41,10 @@ protected:
         insertar(factura, {s("R2"), kIps1, s("CLINICA UNO"), s("F1"), fecha, 0.0});
         insertar(factura, {s("R2"), kIps2, s("CLINICA DOS"), s("F2"), fecha, QVariant()});
         insertar(factura, {s("R2"), kIps9, s("IPS NUEVE"), s("F3"), fecha, 1500.5});
-        const char *consulta =
-            "Rips_Consulta (Remision, Num_Factura, Cod_IPS, Tipo_Documento, Num_Documento, Valor_Consulta)";
-        insertar(consulta, {s("R1"), s("F1"), kIps1, kCC, s("1001"), 25000.0});
-        insertar(consulta, {s("R1"), s("F1"), kIps1, kCC, s("3003"), 25000.0});
+        const char *consulta = "Rips_Consulta (Remision, Num_Factura, Cod_IPS, Tipo_Documento, Num_Documento, "
+                               "Valor_Consulta, Fecha_Consulta)";
+        insertar(consulta, {s("R1"), s("F1"), kIps1, kCC, s("1001"), 25000.0, d.valorFecha(QDate(2021, 10, 11))});
+        insertar(consulta, {s("R1"), s("F1"), kIps1, kCC, s("3003"), 25000.0, d.valorFecha(QDate(2021, 11, 4))});
         insertar("Rips_Procedimiento (Remision, Num_Factura, Cod_IPS, Tipo_Documento, Num_Documento, "
                  "Fecha_Procedimiento, Forma_Realiza_AQ)",
                  {s("R2"), s("F2"), kIps2, kCC, s("1001"), fecha, 1});

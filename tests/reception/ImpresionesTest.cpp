@@ -181,6 +181,32 @@ TEST_P(Impresiones, CertificadoConNombreLargoNoSeCorta)
     EXPECT_FALSE(todo.contains(QChar(0x2026))) << todo.toStdString();
 }
 
+// The reception certificate names the medium chosen and, under its own
+// caption, the serial of the volume the files were read from.
+TEST_P(Impresiones, CertificadoDiceElMedioYLaSerieDelVolumen)
+{
+    prueba::insertarRemision(db(), kA + QStringLiteral("000123"), QStringLiteral("000123"), kA, QStringLiteral("RD"),
+                             QDate(2010, 3, 1));
+    prueba::insertarArchivo(db(), kA + QStringLiteral("000123"), QStringLiteral("000123"), QStringLiteral("AF000123.TXT"),
+                            2, 0, 0);
+    prueba::insertarTrabajoRecepcion(db(), kA + QStringLiteral("000123"));
+    const struct
+    {
+        int formato;
+        const char *medio;
+    } casos[] = {{1, "Disquete 3.5"}, {5, "Vía e-Mail"}, {6, "Desde Aplicación WEB"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.medio);
+        db().ejecutar(QStringLiteral("UPDATE Rips_Remision SET Formato = ?"), {c.formato});
+        control->descargarVentana();
+        ASSERT_TRUE(ImprimirRecepcion(*control, recepcion(kA, false), false));
+        const QStringList t = textos(1, QStringLiteral("CertRips_medio"));
+        EXPECT_TRUE(t.contains(QStringLiteral("Medio: %1      Serie de volumen: 1A2B-3C4D").arg(QString::fromUtf8(c.medio))))
+            << t.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+}
+
 // The reception's print: without the order the certificate and the letter
 // take slots 1 and 2, with it 2 and 3; each report shows its remission.
 TEST_P(Impresiones, ImpresionDeLaRecepcion)

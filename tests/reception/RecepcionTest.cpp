@@ -1,5 +1,6 @@
 #include "reception/Prevalidacion.h"
 #include "reception/Recepcion.h"
+#include "load/control/LectorControl.h"
 #include "load/control/Remision.h"
 
 #include "DatosRecepcion.h"
@@ -207,6 +208,56 @@ TEST_P(Recepcion, LineasYArchivosIlegibles)
     const ResultadoPrevalidacion nada = Prevalidar(db(), carpeta.filePath(QStringLiteral("CT9.TXT")), kA, kA);
     ASSERT_EQ(nada.filas.size(), 1);
     EXPECT_TRUE(nada.filas[0].observaciones.startsWith(QStringLiteral("No se puede leer el archivo de control")));
+}
+
+// A control line that is no control entry (cut at the length limit, short
+// of fields, naming no RIPS file) gets a row saying what is wrong and
+// nothing else: no file is looked for, and the medium's date and invoices
+// file stay those of the entries.
+TEST_P(Recepcion, LineaQueNoEsDelControl)
+{
+    const QString control = escribirEnvio(carpeta.path());
+    const QByteArray buenas = prueba::leerArchivo(control);
+    const QString clave = kA + QStringLiteral("000123");
+    const ResultadoPrevalidacion antes = Prevalidar(db(), control, kA, clave);
+    const auto grilla = [](const ResultadoPrevalidacion &r) {
+        QStringList g;
+        for (const FilaArchivo &f : r.filas)
+            g << QStringList{f.codArchivo, f.codPrestador, f.fechaRemision, f.registros, f.observaciones, f.declarados}
+                     .join(u'|');
+        return g;
+    };
+    QByteArray sieteLargo;
+    for (int i = 0; i < 1500000; ++i)
+        sieteLargo += "7,";
+    const struct
+    {
+        const char *caso;
+        QByteArray linea;
+        QString mensaje;
+    } casos[] = {
+        {"3 MB de 7, cortada en el tope", sieteLargo, kMsgLineaDemasiadoLarga},
+        {"8000 caracteres de 7,", sieteLargo.left(8000), kMsgArchivoNoReconocido},
+        {"tres campos", "123450000101,15/03/2010,AF000999",
+         QStringLiteral("Línea con 3 campos: una línea de control tiene cuatro (código, fecha de remisión, código de "
+                        "archivo y total de registros)")},
+        {"código desconocido con otra fecha", "123450000101,01/01/2011,XX000123,1", kMsgArchivoNoReconocido},
+        {"código largo", "123450000101,15/03/2010,AF0001234,1", kMsgArchivoLongitud},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile f(control);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(buenas + c.linea + "\r\n");
+        f.close();
+        const ResultadoPrevalidacion r = Prevalidar(db(), control, kA, clave);
+        EXPECT_EQ(grilla(r), grilla(antes) << QStringLiteral("||||") + c.mensaje + u'|');
+        EXPECT_DOUBLE_EQ(r.valorFacturado, antes.valorFacturado);
+        const DatosMedio m = TomaDatosRIPS(control);
+        EXPECT_EQ(m.fechaRemision, QDate(2010, 3, 15));
+        EXPECT_EQ(m.periodo, QDate(2010, 3, 1));
+        EXPECT_TRUE(m.mensaje.isEmpty()) << m.mensaje.toStdString();
+    }
 }
 
 // The state check: the remission's state × how it is checked × the kind

@@ -69,6 +69,8 @@ TEST(PlantillaReporte, LosErroresNombranLaPlantillaYLaClave)
         {R"({"formato": "norvane-reporte/1", "datos": {"desde": "T"}, "soloGrupos": true, "sumarEnBase": true,
             "columnas": [{"campo": "A", "total": "cuenta"}]})",
          "sumarEnBase: solo admite sumas y porcentajes"},
+        {base + R"(, "resumen": [{"izquierda": "{#fuera}"}]})", "{#fuera} necesita «fuera»"},
+        {base + R"(, "resumen": [{"izquierda": "{A por B}"}]})", "«por» va tras un total o «#porcentaje»"},
         {"{", "error de sintaxis"},
     };
     for (const auto &[json, detalle] : casos) {
@@ -192,6 +194,51 @@ TEST_P(DocumentoEnBase, GruposTotalesYPorcentajesEnElPdf)
     };
     EXPECT_TRUE(prueba::enOrden(lineas, esperadas, true));
     EXPECT_FALSE(lineas.join(u'\n').contains(QStringLiteral("Pasto")));
+}
+
+// A percentage or a ratio column prints on every totals line the figure of
+// that line's sums, even where the template gives it no "total".
+TEST_P(DocumentoEnBase, CalculosEnCadaLineaDeTotales)
+{
+    filas({{QStringLiteral("Cali"), QStringLiteral("F"), 30, 2000},
+           {QStringLiteral("Cali"), QStringLiteral("M"), 10, 1000},
+           {QStringLiteral("Medellín"), QStringLiteral("F"), 20, 1000},
+           {QStringLiteral("Medellín"), QStringLiteral("M"), 40, 4000}});
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos", "orden": ["Sexo"]},
+        "grupos": [{"campo": "Municipio", "pie": [{"izquierda": "Total {Municipio}", "totales": true}]}],
+        "columnas": [{"campo": "Sexo"}, {"campo": "Casos", "formato": "entero", "total": "suma"},
+                     {"campo": "Poblacion", "formato": "entero", "total": "suma"},
+                     {"calculo": {"porcentaje": "Casos", "base": "grupo"}},
+                     {"calculo": {"porcentaje": "Casos"}},
+                     {"calculo": {"razon": ["Casos", "Poblacion"], "factor": 1000}}],
+        "resumen": [{"izquierda": "Total general", "totales": true}]})");
+    const QString t = r->documento().textosPagina(0).join(u'|');
+    for (const char *linea : {"40|3.000|100,0 %|40,0 %|13,33|Total Cali", "60|5.000|100,0 %|60,0 %|12,00|Total Medellín",
+                              "100|8.000|100,0 %|100,0 %|12,50|Total general"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(linea))) << linea << "\n" << t.toStdString();
+}
+
+// A group's share counted once per key combination, and the rows the
+// report leaves out that the same selection picks.
+TEST_P(DocumentoEnBase, PorcentajePorClaveYFilasFuera)
+{
+    filas({{QStringLiteral("Cali"), QStringLiteral("F"), 30, 2000},
+           {QStringLiteral("Cali"), QStringLiteral("F"), 5, 2000},
+           {QStringLiteral("Cali"), QStringLiteral("M"), 0, 1000},
+           {QStringLiteral("Medellín"), QStringLiteral("F"), 20, 1000},
+           {QStringLiteral("Medellín"), QStringLiteral("M"), 0, 1000},
+           {QStringLiteral("Pasto"), QStringLiteral("M"), 0, 100}});
+    auto r = abrir(R"({"formato": "norvane-reporte/1",
+        "datos": {"desde": "Prueba_Casos", "filtro": "Casos > 0",
+                  "fuera": "(SELECT * FROM Prueba_Casos WHERE Casos <= 0) Prueba_Casos"},
+        "grupos": [{"campo": "Municipio", "pie": [{"izquierda": "{Municipio}: {#porcentaje} de las filas, {#porcentaje por Municipio, Sexo} de los pares"}]}],
+        "columnas": [{"campo": "Sexo"}],
+        "resumen": [{"izquierda": "{#fuera} filas sin casos"}]})");
+    r->setFormulaSeleccion(QStringLiteral("{Prueba_Casos.Municipio} <> 'Pasto'"));
+    const QStringList t = r->documento().textosPagina(0);
+    EXPECT_TRUE(prueba::enOrden(t, {"Cali: 66,7 % de las filas, 50,0 % de los pares",
+                                    "Medellín: 33,3 % de las filas, 50,0 % de los pares", "2 filas sin casos"}))
+        << t.join(u'|').toStdString();
 }
 
 // Many rows: pages break, the header and column titles repeat, page numbers

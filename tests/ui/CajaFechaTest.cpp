@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace norvane;
@@ -35,7 +36,8 @@ std::string nombre(const Clase &c)
 }
 
 // A dialog with a box before the date box (to tab into it) and a default
-// button (that Enter would press).
+// button (that Enter would press) whose action, as every window's, first
+// asks whether a date is to be corrected.
 struct Ventana
 {
     QDialog dialogo;
@@ -43,6 +45,7 @@ struct Ventana
     CajaFecha *caja;
     QPushButton *aceptar;
     int aceptado = 0;
+    QDate fechaAceptada;
 
     explicit Ventana(const Clase &c)
     {
@@ -53,7 +56,12 @@ struct Ventana
         caja->setCalendarPopup(c.calendario);
         aceptar = new QPushButton(QStringLiteral("Aceptar"), &dialogo);
         aceptar->setDefault(true);
-        QObject::connect(aceptar, &QPushButton::clicked, [this] { ++aceptado; });
+        QObject::connect(aceptar, &QPushButton::clicked, [this] {
+            if (FechaPorCorregir(&dialogo))
+                return;
+            ++aceptado;
+            fechaAceptada = caja->date();
+        });
         l->addWidget(anterior);
         l->addWidget(caja);
         l->addWidget(aceptar);
@@ -78,6 +86,7 @@ struct Ventana
         anterior->setFocus();
         QuitarAvisoDeCampo(caja);
         aceptado = 0;
+        fechaAceptada = {};
     }
 };
 
@@ -189,10 +198,11 @@ TEST(CajaFecha, TomaLaFechaDigitadaComoSeaQueSeElijaElTexto)
     }
 }
 
-// A typing that makes no date the box takes leaves the date shown and says
-// why under the box; Tab and Enter keep the operator there (the window's
-// default button is not pressed), the next Tab goes on.
-TEST(CajaFecha, EntradaQueNoEsFechaDejaLaCajaYDicePorQue)
+// A typing that makes no date the box takes is refused: it stays in the box,
+// marked, the box keeps its date and says why under it; Tab and Enter keep
+// the operator there (the window's default button is not pressed), the next
+// Tab goes on and the entry stays.
+TEST(CajaFecha, EntradaQueNoEsFechaQuedaEnLaCajaYDicePorQue)
 {
     struct Caso
     {
@@ -220,19 +230,137 @@ TEST(CajaFecha, EntradaQueNoEsFechaDejaLaCajaYDicePorQue)
                 v.reiniciar();
                 escribir(v, Accion::ControlA, QString::fromLatin1(c.texto), fin);
                 const std::string donde = nombre(clase) + " «" + c.texto + "»";
+                EXPECT_EQ(v.caja->text(), QString::fromLatin1(c.texto)) << donde;
+                EXPECT_TRUE(v.caja->entradaPendiente()) << donde;
                 // A month box's day is QDateEdit's: a click in the box may
                 // set it to the first; the month stays.
-                EXPECT_EQ(v.caja->text(), kInicial.toString(v.caja->displayFormat())) << donde;
                 if (v.caja->displayFormat().startsWith(u'd'))
                     EXPECT_EQ(v.caja->date(), kInicial) << donde;
+                else
+                    EXPECT_EQ(v.caja->date().addDays(1 - v.caja->date().day()), kInicial.addDays(1 - kInicial.day()))
+                        << donde;
                 EXPECT_EQ(AvisoDeCampo(v.caja), QString::fromUtf8(c.motivo)) << donde;
                 EXPECT_TRUE(v.caja->hasFocus()) << donde;
                 EXPECT_EQ(v.aceptado, 0) << donde;
                 QTest::keyClick(v.caja, Qt::Key_Tab);
                 EXPECT_FALSE(v.caja->hasFocus()) << donde;
+                EXPECT_EQ(v.caja->text(), QString::fromLatin1(c.texto)) << donde;
+                EXPECT_TRUE(v.caja->entradaPendiente()) << donde;
             }
         }
     }
+}
+
+// The window's action never runs on a refused entry, however the operator
+// goes on: Enter, Tab then Enter, a click on the default button. Escape puts
+// the box's date back and a date the box takes ends the refusal: then the
+// action runs with the date shown.
+TEST(CajaFecha, AccionDeLaVentanaEsperaUnaFechaAdmitida)
+{
+    enum class Sigue { Enter, TabYEnter, Clic, EscapeYEnter, CorregidaYEnter };
+    struct Caso
+    {
+        const char *nombre;
+        Sigue sigue;
+        bool corre;
+    };
+    const Caso casos[] = {
+        {"Enter", Sigue::Enter, false},
+        {"Tab y Enter", Sigue::TabYEnter, false},
+        {"clic en Aceptar", Sigue::Clic, false},
+        {"Escape y Enter", Sigue::EscapeYEnter, true},
+        {"corregida y Enter", Sigue::CorregidaYEnter, true},
+    };
+    for (const Clase &clase : kClases) {
+        Ventana v(clase);
+        const bool dia = v.caja->displayFormat().startsWith(u'd');
+        const QString rechazada = dia ? QStringLiteral("31/02/2021") : QStringLiteral("13/2022");
+        const QString corregida = dia ? QStringLiteral("28/02/2021") : QStringLiteral("12/2022");
+        const QDate fechaCorregida = dia ? QDate(2021, 2, 28) : QDate(2022, 12, 1);
+        for (const Caso &c : casos) {
+            const std::string donde = nombre(clase) + ", " + c.nombre;
+            v.reiniciar();
+            hacer(v, Accion::ControlA);
+            QTest::keyClicks(v.caja, rechazada);
+            switch (c.sigue) {
+            case Sigue::Enter:
+                QTest::keyClick(v.caja, Qt::Key_Return);
+                QTest::keyClick(v.caja, Qt::Key_Return);
+                break;
+            case Sigue::TabYEnter:
+                QTest::keyClick(v.caja, Qt::Key_Tab);
+                QTest::keyClick(v.caja, Qt::Key_Return);
+                break;
+            case Sigue::Clic:
+                QTest::mouseClick(v.aceptar, Qt::LeftButton);
+                QTest::keyClick(v.caja, Qt::Key_Return);
+                break;
+            case Sigue::EscapeYEnter:
+                QTest::keyClick(v.caja, Qt::Key_Tab);
+                QTest::keyClick(v.caja, Qt::Key_Escape);
+                QTest::keyClick(v.caja, Qt::Key_Return);
+                break;
+            case Sigue::CorregidaYEnter:
+                QTest::keyClick(v.caja, Qt::Key_Tab);
+                QTest::keyClicks(v.caja, corregida);
+                QTest::keyClick(v.caja, Qt::Key_Return);
+                break;
+            }
+            EXPECT_TRUE(v.dialogo.isVisible()) << donde; // Escape drops the entry, not the window
+            if (!c.corre) {
+                EXPECT_EQ(v.aceptado, 0) << donde;
+                EXPECT_EQ(v.caja->text(), rechazada) << donde;
+                EXPECT_TRUE(v.caja->entradaPendiente()) << donde;
+                EXPECT_TRUE(v.caja->hasFocus()) << donde;
+                EXPECT_FALSE(AvisoDeCampo(v.caja).isEmpty()) << donde;
+                continue;
+            }
+            EXPECT_EQ(v.aceptado, 1) << donde;
+            const QDate esperada = c.sigue == Sigue::EscapeYEnter ? v.caja->date() : fechaCorregida;
+            EXPECT_EQ(v.caja->text(), esperada.toString(v.caja->displayFormat())) << donde;
+            EXPECT_EQ(v.fechaAceptada, esperada) << donde;
+            if (c.sigue == Sigue::EscapeYEnter)
+                EXPECT_EQ(v.caja->text(), kInicial.toString(v.caja->displayFormat())) << donde;
+            EXPECT_FALSE(v.caja->entradaPendiente()) << donde;
+            EXPECT_EQ(AvisoDeCampo(v.caja), QString()) << donde;
+        }
+    }
+}
+
+// A date the window puts in the box (its reset, a stored record) replaces a
+// refused entry, even the date the box already had.
+TEST(CajaFecha, FechaPuestaPorLaVentanaTerminaElRechazo)
+{
+    Ventana v(kClases[0]);
+    for (QDate puesta : {kInicial, QDate(2021, 10, 1)}) {
+        v.reiniciar();
+        escribir(v, Accion::ControlA, QStringLiteral("31/02/2021"));
+        ASSERT_TRUE(v.caja->entradaPendiente());
+        v.caja->setDate(puesta);
+        EXPECT_FALSE(v.caja->entradaPendiente()) << puesta.toString().toStdString();
+        EXPECT_EQ(v.caja->text(), puesta.toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::mouseClick(v.aceptar, Qt::LeftButton);
+        EXPECT_EQ(v.fechaAceptada, puesta);
+    }
+}
+
+// The note under a box does not stay drawn over a window that opens over
+// its own (a message, the report viewer).
+TEST(CajaFecha, AvisoSeVaCuandoSeAbreOtraVentana)
+{
+    Ventana v(kClases[0]);
+    v.reiniciar();
+    escribir(v, Accion::ControlA, QStringLiteral("31/02/2021"));
+    ASSERT_FALSE(AvisoDeCampo(v.caja).isEmpty());
+    QString durante = QStringLiteral("sin abrir");
+    QDialog encima(&v.dialogo);
+    QTimer::singleShot(0, &encima, [&] {
+        durante = AvisoDeCampo(v.caja);
+        encima.accept();
+    });
+    encima.exec();
+    EXPECT_EQ(durante, QString());
+    EXPECT_TRUE(v.caja->entradaPendiente());
 }
 
 // The box's range: a date out of it is refused with the bound; a month box
@@ -244,6 +372,7 @@ TEST(CajaFecha, FueraDelRango)
     d.reiniciar();
     escribir(d, Accion::ClicEntreUnoYCinco, QStringLiteral("21/12/2026"));
     EXPECT_EQ(d.caja->date(), kInicial);
+    EXPECT_EQ(d.caja->text(), QStringLiteral("21/12/2026"));
     EXPECT_EQ(AvisoDeCampo(d.caja),
               QStringLiteral("La fecha 21/12/2026 es posterior a 20/12/2026, la última que admite este campo."));
 
@@ -254,7 +383,8 @@ TEST(CajaFecha, FueraDelRango)
     EXPECT_EQ(m.caja->date(), QDate(2026, 3, 15));
     m.reiniciar();
     escribir(m, Accion::ControlA, QStringLiteral("022026"));
-    EXPECT_EQ(m.caja->text(), QStringLiteral("12/2026"));
+    EXPECT_EQ(m.caja->date().month(), 12);
+    EXPECT_EQ(m.caja->text(), QStringLiteral("022026"));
     EXPECT_EQ(AvisoDeCampo(m.caja), QStringLiteral("El mes 02/2026 es anterior a 03/2026, el primero que admite este campo."));
 }
 

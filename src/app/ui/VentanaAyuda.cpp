@@ -52,6 +52,8 @@ public:
     {
         if (e->type() == QEvent::Show && o->isWidgetType() && !qobject_cast<VentanaAyuda *>(o))
             anotarOrigenAyuda(static_cast<QWidget *>(o));
+        if (e->type() == QEvent::Hide && o->isWidgetType())
+            olvidarOrigenAyuda(static_cast<QWidget *>(o));
         if (e->type() != QEvent::KeyPress || !o->isWidgetType())
             return false;
         const auto *k = static_cast<QKeyEvent *>(e);

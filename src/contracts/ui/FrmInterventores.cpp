@@ -228,8 +228,8 @@ void FrmInterventores::Consultar()
     const bool seleccionada = CmbCodigo->currentIndex() >= 1 && CmbCodigo->currentText() == texto;
     if (!seleccionada && !texto.trimmed().isEmpty()) {
         const bool si = Preguntar({Icono::Pregunta, windowTitle(),
-                                   QStringLiteral("¿Desea adicionar un Nuevo Auditor con Código ''") +
-                                       texto.trimmed() + QStringLiteral("''?")});
+                                   QStringLiteral("¿Desea adicionar un Nuevo Auditor con Código «") +
+                                       texto.trimmed() + QStringLiteral("»?")});
         if (!si) {
             IniciaCampos();
             return;

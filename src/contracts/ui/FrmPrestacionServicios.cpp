@@ -12,6 +12,7 @@
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
 #include "reporting/ui/FrmControlReportes.h"
+#include "ui/AvisoCampo.h"
 #include "ui/CajaFecha.h"
 #include "ui/EdicionGrilla.h"
 #include "ui/Formularios.h"
@@ -48,7 +49,7 @@ using namespace contratos;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Contratación  Prestación de Servicios");
+const QString kCaption = QStringLiteral("Contratación Prestación de Servicios");
 const int kRolValor = Qt::UserRole;     // an amount kept as a number
 const int kRolCodigo = Qt::UserRole + 1; // a code kept beside its text
 
@@ -164,6 +165,12 @@ void FrmPrestacionServicios::construir()
     CboNumContrato->setInsertPolicy(QComboBox::NoInsert);
     CboNumContrato->setCompleter(nullptr);
     CboNumContrato->lineEdit()->setMaxLength(8);
+    // The stored key is the institution's 12 digits and this number, in 20
+    // characters: a ninth one is refused aloud, not silently.
+    connect(CboNumContrato->lineEdit(), &QLineEdit::inputRejected, this, [this] {
+        AvisarEnCampo(CboNumContrato, QStringLiteral("El número de contrato admite máximo 8 caracteres: se guarda unido "
+                                                     "a los 12 dígitos del código de la institución."));
+    });
     CboNumContrato->setMinimumWidth(Pixeles(1800));
     cmbInterventor = nombrar(new QComboBox(this), QStringLiteral("cmbInterventor"));
     cmbInterventor->setMinimumWidth(Pixeles(4000));
@@ -913,7 +920,7 @@ void FrmPrestacionServicios::Consulta()
         }
         if (m_nivel <= 4 ||
             !Preguntar({Icono::Pregunta, windowTitle(),
-                        QStringLiteral("¿Desea adicionar un nuevo Contrato Número ''") + numero + QStringLiteral("''?")})) {
+                        QStringLiteral("¿Desea adicionar un nuevo Contrato Número «") + numero + QStringLiteral("»?")})) {
             estado(QStringLiteral("Listo"));
             return;
         }
@@ -1482,6 +1489,8 @@ void FrmPrestacionServicios::Registra()
 
 void FrmPrestacionServicios::BtnAceptar_Click()
 {
+    if (FechaPorCorregir(this))
+        return;
     if (m_sesion.ModoConsulta) {
         if (cmbIPS[0]->currentIndex() > 0) {
             Consulta();
@@ -1524,7 +1533,7 @@ void FrmPrestacionServicios::BtnEliminar_Click()
     }
     const QString numero = CboNumContrato->currentText();
     if (!Preguntar({Icono::Pregunta, windowTitle(),
-                    QStringLiteral("¿Desea eliminar el contrato de número ''") + numero + QStringLiteral("''?")}))
+                    QStringLiteral("¿Desea eliminar el contrato de número «") + numero + QStringLiteral("»?")}))
         return;
     bool eliminado = false;
     try {

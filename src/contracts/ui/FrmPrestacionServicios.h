@@ -32,7 +32,7 @@ class ControlReportes;
 
 namespace norvane::ui {
 
-// "Contratación  Prestación de Servicios": the service contracts of provider
+// "Contratación Prestación de Servicios": the service contracts of provider
 // institutions. The operator chooses a municipality, an institution and one
 // of its contracts (or types a new number), edits the contract on five tabs
 // and saves, deletes or prints it. The contract's fields are read into a

@@ -276,6 +276,8 @@ bool FrmExportaRIPS::resolverTexto(QComboBox *combo, const QString &mensaje)
 
 void FrmExportaRIPS::BtnAceptar_Click()
 {
+    if (FechaPorCorregir(this))
+        return;
     SeleccionArchivos seleccion;
     for (int i = 0; i < kNumItems; ++i)
         seleccion.set(i, lstArchivos->item(i)->isSelected());

@@ -241,7 +241,7 @@ void FrmIPS::construir()
     CmbTelefonos->setInsertPolicy(QComboBox::NoInsert);
     CmbTelefonos->lineEdit()->setValidator(new ValidadorDigitos(10, this));
     CmbTelefonos->setToolTip(
-        QStringLiteral("Seleccione ''<Nuevo>'' y digite un número telefónico para agregarlo a la lista"));
+        QStringLiteral("Seleccione «<Nuevo>» y digite un número telefónico para agregarlo a la lista"));
     CmbTelefonos->installEventFilter(this);
     CmbTelefonos->lineEdit()->installEventFilter(this);
     dg->addWidget(CmbTelefonos, 3, 1);
@@ -1345,8 +1345,8 @@ void FrmIPS::BtnEliminarTel_Click()
     if (i <= 0)
         return;
     if (!MensajesPrograma().preguntar(kTituloIPS,
-                                      QStringLiteral("¿Desea eliminar de la lista el teléfono ''")
-                                          + CmbTelefonos->itemText(i) + QStringLiteral("''?"),
+                                      QStringLiteral("¿Desea eliminar de la lista el teléfono «")
+                                          + CmbTelefonos->itemText(i) + QStringLiteral("»?"),
                                       Icono::Pregunta, false))
         return;
     CmbTelefonos->removeItem(i);

@@ -114,6 +114,7 @@ void LoadContext::reiniciarControl()
     NombreIPS.clear();
     CodMedicamento.clear();
     calidad.reiniciar();
+    archivosIlegibles.clear();
     // A set loaded again later in the run replaces its quality rows.
     m_calidadRenovada.clear();
     RegistroActual.clear();

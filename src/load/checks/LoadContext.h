@@ -186,6 +186,9 @@ public:
     QString CodMedicamento;
     // Empty and invalid values per quality variable of the file being read.
     ContadoresCalidad calidad;
+    // The data files (named as in MatrizControl) found but not read, and
+    // said so: nothing later speaks of them again.
+    QSet<QString> archivosIlegibles;
 
     // --- the record in hand (the readers set them)
     QString RegistroActual;

@@ -129,8 +129,8 @@ Veredicto ValidaDiagnostico(LoadContext &ctx, QStringView codigo, QStringView nu
         return v;
     const LimitesDiagnostico *dx = cie9 ? ctx.codigos.cie9.buscar(codigo) : ctx.codigos.cie10.buscar(codigo);
     if (!dx) {
-        v.mensaje = (cie9 ? QStringLiteral("No se reconoce Diagnostico CIE9 ''") : QStringLiteral("No se reconoce Diagnostico CIE10 ''")) +
-                    codigo + QStringLiteral("''");
+        v.mensaje = (cie9 ? QStringLiteral("No se reconoce Diagnostico CIE9 «") : QStringLiteral("No se reconoce Diagnostico CIE10 «")) +
+                    codigo + QStringLiteral("»");
         return v;
     }
     if (columna == u"Recien Nacido" || columna == u"Causa de Muerte") {

@@ -47,7 +47,7 @@ Veredicto ValidaNumId(LoadContext &ctx, QStringView campo, QStringView tipoDocum
     QString sinGuiones;
     QStringView valor = campo;
     if (campo.size() > 15) {
-        v.mensaje = QStringLiteral("Campo Excede su Tamaño ''Número de Documento''");
+        v.mensaje = QStringLiteral("Campo Excede su Tamaño «Número de Documento»");
     } else if (campo.contains(u'-')) {
         sinGuiones = sinCaracter(campo, u'-');
         valor = sinGuiones;
@@ -170,7 +170,7 @@ Veredicto ValidaTipoSexo(QStringView campo, bool requerido)
     if (campo.isEmpty())
         return requerido ? Veredicto{QStringLiteral("Se Requiere Campo 'Tipo Sexo'"), true} : Veredicto{};
     if (campo != u"M" && campo != u"F")
-        return {QStringLiteral("Valor inválido en campo ''Sexo'' (M,F)"), false};
+        return {QStringLiteral("Valor inválido en campo «Sexo» (M,F)"), false};
     return {};
 }
 
@@ -188,7 +188,7 @@ Veredicto ValidaMpio(const LoadContext &ctx, QStringView campo, QStringView depa
         v.mensaje = QStringLiteral("Campo Excede su Tamaño 'Código del Municipio'");
     const QString codigo = departamento + campo;
     if (!codigo.trimmed().isEmpty() && !ctx.codigos.municipios.existe(codigo))
-        v.mensaje = QStringLiteral("Código Depto-Municipio ''") + codigo + QStringLiteral("'' No Reconocido");
+        v.mensaje = QStringLiteral("Código Depto-Municipio «") + codigo + QStringLiteral("» No Reconocido");
     v.vacio = campo.isEmpty();
     return v;
 }

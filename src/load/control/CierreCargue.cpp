@@ -38,7 +38,9 @@ QString nombreCarpeta(const QString &texto)
     return r;
 }
 
-void copiar(LoadContext &ctx, const QString &origen, const QString &destino)
+// `dicho`: the original's reading already failed and was said; a copy that
+// fails for it adds nothing.
+void copiar(LoadContext &ctx, const QString &origen, const QString &destino, bool dicho = false)
 {
     if (QFile::exists(destino) && !QFile::remove(destino)) {
         ctx.monitor.lineaPaso(kErrorProceso + QStringLiteral("no se puede reemplazar la copia ") + destino);
@@ -51,9 +53,11 @@ void copiar(LoadContext &ctx, const QString &origen, const QString &destino)
     QFile leido(origen);
     const bool abierto = leido.open(QIODevice::ReadOnly);
     char byte;
-    const QString causa = abierto && leido.read(&byte, 1) >= 0
-                              ? QStringLiteral("no se puede escribir la copia ") + destino
-                              : causaLectura(origen, abierto);
+    const bool escritura = abierto && leido.read(&byte, 1) >= 0;
+    if (dicho && !escritura)
+        return;
+    const QString causa =
+        escritura ? QStringLiteral("no se puede escribir la copia ") + destino : causaLectura(origen, abierto);
     ctx.monitor.lineaPaso(kErrorProceso + QStringLiteral("no se puede copiar ") + origen + QStringLiteral(": ") + causa);
 }
 
@@ -85,7 +89,7 @@ void CopiaRipsCarpeta(LoadContext &ctx, const QString &codigo, const QString &pe
     for (const EntradaControl &e : std::as_const(ctx.MatrizControl)) {
         const QString origen = buscarArchivoDatos(carpeta, e.archivo);
         if (!origen.isEmpty())
-            copiar(ctx, origen, destino + e.archivo);
+            copiar(ctx, origen, destino + e.archivo, ctx.archivosIlegibles.contains(e.archivo));
     }
 }
 

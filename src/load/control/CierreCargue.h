@@ -19,8 +19,10 @@ QString carpetaInformes(const QString &dirDatos, const QString &codigo, const QS
 // (the path `archivoControl`) and every data file that ctx.MatrizControl
 // names (found in the control file's folder without regard to letter case),
 // in the archive folder of the code and period; a copy of the same name is
-// replaced. A data file that is not there is passed over without a word;
-// any other failure is written to the step log and the copying goes on.
+// replaced. A data file that is not there is passed over without a word,
+// and so is one that cannot be read when the load already said so
+// (ctx.archivosIlegibles); any other failure is written to the step log and
+// the copying goes on.
 // Shows "Creando Carpeta Informe de IPS ..." and "Copiando Archivos RIPS ..."
 // in the status bar. Nothing in validate-only runs or when the load keeps
 // no copies.

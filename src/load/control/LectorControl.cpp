@@ -58,14 +58,14 @@ bool tipoReconocido(const QString &tipo)
 
 // The four fields of a line, each trimmed; a field that the line lacks is
 // empty, and the fourth ends at the next comma.
-std::array<QString, 4> campos(const QString &linea)
+std::array<QString, 4> campos(QStringView linea)
 {
     std::array<QString, 4> c;
     qsizetype inicio = 0;
     for (int k = 0; k < 4 && inicio <= linea.size(); ++k) {
         const qsizetype coma = linea.indexOf(u',', inicio);
         const qsizetype fin = coma < 0 ? linea.size() : coma;
-        c[size_t(k)] = linea.mid(inicio, fin - inicio).trimmed();
+        c[size_t(k)] = linea.mid(inicio, fin - inicio).trimmed().toString();
         inicio = coma < 0 ? linea.size() + 1 : coma + 1;
     }
     return c;
@@ -204,28 +204,17 @@ void Control::validar(EntradaControl &e, const std::array<QString, 4> &c)
         e.fechaRemision = c[1];
         celda(5, e.fechaRemision);
     }
-    // 3: data file code; a code of other characters than letters and digits
-    // names no file of the folder.
-    if (c[2].size() > 8) {
-        rechazar(kMsgArchivoLongitud);
-    } else if (c[2].isEmpty()) {
-        rechazar(kMsgArchivoRequerido);
-    } else if (!codigoArchivoValido(c[2])) {
-        rechazar(kMsgArchivoNoReconocido);
+    // 3: data file code, a RIPS file's (rechazoLineaControl)
+    e.tipo = c[2].left(2).toUpper();
+    e.archivo = c[2] + QStringLiteral(".txt");
+    if (repetido(e.archivo)) {
+        // Read once: a second reading would store every record twice.
+        rechazar(QStringLiteral("Archivo ") + e.archivo + QStringLiteral(" Repetido en el Control"));
+        e.tipo.clear();
+        e.archivo.clear();
     } else {
-        e.tipo = c[2].left(2).toUpper();
-        e.archivo = c[2] + QStringLiteral(".txt");
-        if (repetido(e.archivo)) {
-            // Read once: a second reading would store every record twice.
-            rechazar(QStringLiteral("Archivo ") + e.archivo + QStringLiteral(" Repetido en el Control"));
-            e.tipo.clear();
-            e.archivo.clear();
-        } else if (!tipoReconocido(e.tipo)) {
-            rechazar(kMsgArchivoNoReconocido);
-        } else {
-            celda(2, e.tipo);
-            celda(3, e.archivo);
-        }
+        celda(2, e.tipo);
+        celda(3, e.archivo);
     }
     // 4: record count
     e.registros = QStringLiteral("0");
@@ -281,6 +270,8 @@ bool Control::archivoDatos(const EntradaControl &e)
     const QString ruta = buscarArchivoDatos(m_carpeta, e.archivo);
     qint64 registros = 0;
     if (ruta.isEmpty() || !contarRegistros(ruta, registros, [this] { return cancelado(); })) {
+        if (!ruta.isEmpty())
+            m_ctx.archivosIlegibles.insert(e.archivo);
         m_faltaArchivo = true;
         rechazar(QStringLiteral("Archivo ") + e.archivo + QStringLiteral(" No se Encuentra"));
         return false;
@@ -344,10 +335,10 @@ void Control::buscarCodigo(const EntradaControl &e)
         }
     }
     if (!encontrado) {
-        rechazar(m_error + QStringLiteral("''") + e.codigo + QStringLiteral("'' No Existe"));
+        rechazar(m_error + QStringLiteral("«") + e.codigo + QStringLiteral("» No Existe"));
         return;
     }
-    if (m_ctx.NumRegistro == 1) {
+    if (m_ctx.MatrizControl.size() == 1) {
         const QString mostrado = todas ? kTodas : nombre;
         m_ctx.monitor.lineaPaso(QStringLiteral("         ") + mostrado);
         m_ctx.NombreIPS = e.codigo + QStringLiteral(" - ") + mostrado;
@@ -438,7 +429,16 @@ ResultadoControl Control::leer()
             continue;
         m_ctx.RegistroActual = linea;
         ++m_ctx.NumRegistro;
-        if (m_ctx.NumRegistro == 1) {
+        if (const QString rechazo = rechazoLineaControl(linea, lector.cortada()); !rechazo.isEmpty()) {
+            // A damaged or foreign line: the set is judged by its entries, so
+            // the gate stays as they left it.
+            const QString puerta = m_error;
+            rechazar(rechazo);
+            m_error = puerta;
+            m.cederInterfaz();
+            continue;
+        }
+        if (m_ctx.MatrizControl.isEmpty()) {
             m.lineaPaso(QStringLiteral("      Institución/EAS: ") + linea.section(u',', 0, 0).trimmed());
             m.lineaProceso(QStringLiteral("Realizando Importación Archivo ") + m_nombre);
         }
@@ -473,8 +473,9 @@ ResultadoControl Control::leer()
     if (!lector.error().isEmpty())
         error(QStringLiteral("no se puede leer el archivo de control ") + m_nombre + QStringLiteral(": ") +
               lector.error());
-    const bool puerta = m_error.isEmpty();
-    const bool cargable = puerta && (m_ctx.RipsIPS || m_ctx.RipsEAS) && m_ctx.NumRegistro > 0;
+    // Lines without a single entry among them describe no set.
+    const bool puerta = m_error.isEmpty() && (m_ctx.NumRegistro == 0 || !m_ctx.MatrizControl.isEmpty());
+    const bool cargable = puerta && (m_ctx.RipsIPS || m_ctx.RipsEAS) && !m_ctx.MatrizControl.isEmpty();
     // Another workstation loading the same remission is waited for before
     // anything of this set is written: two loads at once would each store
     // it, neither seeing the other's rows. A cancel, before or while
@@ -530,6 +531,27 @@ void Control::terminar(ResultadoControl &r)
 }
 
 } // namespace
+
+QString rechazoLineaControl(QStringView linea, bool cortada)
+{
+    if (cortada)
+        return kMsgLineaDemasiadoLarga;
+    const qsizetype n = linea.count(u',') + 1;
+    if (n < 4)
+        return QStringLiteral("Línea con %1 %2: una línea de control tiene cuatro (código, fecha de remisión, código "
+                              "de archivo y total de registros)")
+            .arg(n)
+            .arg(n == 1 ? QStringLiteral("campo") : QStringLiteral("campos"));
+    const QString codigo = campos(linea)[2];
+    if (codigo.size() > 8)
+        return kMsgArchivoLongitud;
+    if (codigo.isEmpty())
+        return kMsgArchivoRequerido;
+    // Letters and digits only: the code never names another folder.
+    if (!codigoArchivoValido(codigo) || !tipoReconocido(codigo.left(2).toUpper()))
+        return kMsgArchivoNoReconocido;
+    return {};
+}
 
 ResultadoControl LeerArchivoRips(LoadContext &ctx, const QString &archivo, EntornoControl &entorno)
 {

@@ -29,6 +29,15 @@ extern const QString kMsgTotalLongitud;      // "Total de Registros Excede Longi
 extern const QString kMsgTotalNumerico;      // "Campo 'Total de Registros' Debe ser Numérico"
 extern const QString kMsgControlVacio;       // "Archivo de control vacío"
 
+// Why a line of a control file is no control entry, or the empty text when it
+// is one: a line cut at the reader's length limit (kMsgLineaDemasiadoLarga),
+// one of fewer than four fields ("Línea con <n> campos: una línea de control
+// tiene cuatro (...)"), or one whose data file code names no RIPS file (the
+// code's own message: too long, empty, not letters and digits or of no RIPS
+// file type). Such a line is a damaged or foreign line: it names no data
+// file and tells nothing of the submission.
+QString rechazoLineaControl(QStringView linea, bool cortada);
+
 // What run control gives the control-file reader besides the run context.
 struct EntornoControl
 {
@@ -70,30 +79,33 @@ struct ResultadoControl
 
 // LeerArchivoRips: reads one control file and loads its submission.
 //
-// Every non-blank line (blank: empty or spaces only) describes one data
-// file in four comma-separated fields, each trimmed: the provider (7 to 12
-// characters) or administrator code (fewer than 7), the remission date
-// (dd/mm/yyyy), the data file code (the type's two letters and the
-// remission number; the file is the code followed by ".txt" in the control
-// file's folder) and its record count. A missing field is empty; text
-// after a fourth comma is ignored. Each refused field is a control-file
+// Every non-blank line (blank: empty or spaces only) that is a control entry
+// (rechazoLineaControl) describes one data file in four comma-separated
+// fields, each trimmed: the provider (7 to 12 characters) or administrator
+// code (fewer than 7), the remission date (dd/mm/yyyy), the data file code
+// (the type's two letters and the remission number; the file is the code
+// followed by ".txt" in the control file's folder) and its record count;
+// text after a fourth comma is ignored. A line that is no entry is refused
+// with its reason and counts for nothing else: the set's layout, files,
+// remission and gate come from its entries alone, and a control file
+// without any loads nothing. Each refused field is a control-file
 // rejection (kMsg... above, through ctx.rechazos) and leaves its cell of
 // ctx.MatrizControl empty (the count: "0"); every accepted cell is also a
 // row of Rips_MatArchivos under the load number. A data file named by an
 // earlier line is refused ("Archivo <name> Repetido en el Control") and read
-// once; a control file without a line is refused with kMsgControlVacio. Then, per line: the data
-// file is looked up ("Archivo <name> No se Encuentra") and its records
-// counted against the declared count ("Registros En Archivo <name>: <n>.
-// Registros en Control: <m>"); the layout is recognised from the code's
-// length (the provider layout wins); the code is looked up among the
-// institutions (by code, former code or its first 10 characters) or the
-// administrators ("Codigo Prestador ''<code>'' No Existe", "Codigo
-// Administrador ''<code>'' No Existe"; "9999999999", all institutions, is
-// always found). After the first line the remission check runs
-// (VerificaRemision); a refusal ends the control file with its message as
-// a rejection, nothing loaded.
+// once; a control file without a line is refused with kMsgControlVacio.
+// Then, per entry: the data file is looked up ("Archivo <name> No se
+// Encuentra") and its records counted against the declared count
+// ("Registros En Archivo <name>: <n>. Registros en Control: <m>"); the
+// layout is recognised from the code's length (the provider layout wins);
+// the code is looked up among the institutions (by code, former code or its
+// first 10 characters) or the administrators ("Codigo Prestador «<code>»
+// No Existe", "Codigo Administrador «<code>» No Existe"; "9999999999", all
+// institutions, is always found). After the first entry the remission
+// check runs (VerificaRemision); a refusal ends the control file with its
+// message as a rejection, nothing loaded.
 //
-// The submission is loaded only when the last line's code was found (the
+// The submission is loaded only when the last entry's code was found (the
 // gate): the reader of the layout, then for provider sets the remission's
 // state, for validate-only runs the purge of their rows, and the archive
 // copy. A data file that was missing makes the set's result "RE"; a

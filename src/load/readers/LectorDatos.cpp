@@ -224,6 +224,7 @@ bool Lector::abrir(const EntradaControl &e, LectorLineas &lector)
         return false;
     }
     if (!lector.abrir(ruta)) {
+        m_ctx.archivosIlegibles.insert(e.archivo);
         if (!dicho)
             error(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + lector.error());
         if (p)
@@ -353,6 +354,7 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
                         : QString(QStringLiteral("ninguna línea del archivo ") + e.archivo + QStringLiteral(" fue aceptada"));
     if (!errorLectura.isEmpty()) {
         const QString causa = QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + errorLectura;
+        m_ctx.archivosIlegibles.insert(e.archivo);
         if (m_ruta)
             fallarRuta(e, causa);
         error(causa);

@@ -169,13 +169,13 @@ void FrmDevolucionRips::IniciaCampos()
     }
     m_remisionMostrada.clear();
     txtRemision->clear();
+    // The letter prints the stored dates, whatever these boxes show: they
+    // only show them, greyed as reception's fixed dates.
     const QDate hoy = m_sesion.FechaSistema.date();
-    dtpFechaRemision->setMaximumDate(hoy);
-    dtpFechaRecep->setDateRange(QDate(1900, 1, 1), hoy);
-    dtpFechaRemision->setDate(hoy);
-    dtpFechaReporte->setMaximumDate(hoy);
-    dtpFechaReporte->setDate(hoy);
-    dtpFechaProc->setDate(hoy);
+    FijarFecha(dtpFechaRecep, qMin(dtpFechaRecep->date(), hoy));
+    FijarFecha(dtpFechaRemision, hoy);
+    FijarFecha(dtpFechaReporte, hoy);
+    FijarFecha(dtpFechaProc, hoy);
     txtResponsable->clear();
     txtTelefono->clear();
     frmArchivos->show();
@@ -246,10 +246,10 @@ void FrmDevolucionRips::ConsultaRemision()
     if (!r)
         return;
     m_remisionMostrada = r->remision;
-    dtpFechaRecep->setDate(r->fechaRecepcion);
-    dtpFechaRemision->setDate(r->fechaRemision);
-    dtpFechaReporte->setDate(r->fechaReporte);
-    dtpFechaProc->setDate(r->fechaProceso.isValid() ? r->fechaProceso : m_sesion.FechaSistema.date());
+    FijarFecha(dtpFechaRecep, r->fechaRecepcion);
+    FijarFecha(dtpFechaRemision, r->fechaRemision);
+    FijarFecha(dtpFechaReporte, r->fechaReporte);
+    FijarFecha(dtpFechaProc, r->fechaProceso.isValid() ? r->fechaProceso : m_sesion.FechaSistema.date());
     txtResponsable->setText(r->responsable);
     txtTelefono->setText(r->telefono);
     txtRemision->setText(r->remisionCorreccion);

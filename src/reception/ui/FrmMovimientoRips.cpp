@@ -106,6 +106,8 @@ bool FrmMovimientoRips::prepararReportes()
 
 void FrmMovimientoRips::btnReporte_Click()
 {
+    if (FechaPorCorregir(this))
+        return;
     if (prepararReportes())
         MostrarReportes(m_reportes, this);
     IniciaCampos();

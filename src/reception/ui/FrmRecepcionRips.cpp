@@ -13,6 +13,7 @@
 #include "reception/Recepcion.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
+#include "ui/CajaFecha.h"
 #include "ui/Formularios.h"
 
 #include <QApplication>
@@ -266,9 +267,10 @@ bool FrmRecepcionRips::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::FocusOut && frmDatos->isEnabled() && !m_eligiendo) {
         const auto razon = static_cast<QFocusEvent *>(e)->reason();
         if (razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason) {
+            // A period the box refused is not checked with the one it kept.
             if (o == txtRemision)
                 VerificaRemision(0);
-            else if (o == dtpFechaReporte)
+            else if (o == dtpFechaReporte && !static_cast<CajaFecha *>(dtpFechaReporte)->entradaPendiente())
                 VerificaRemision(1);
         }
     }
@@ -563,19 +565,28 @@ void FrmRecepcionRips::cmdRevisar_Click()
     frmArchivos[1]->show();
     InicializaGrillaArchivos();
     QList<QLabel *> etiquetas;
+    QStringList codigos;
     AvancePrevalidacion avance;
-    avance.archivo = [&](int fila, qint64 declarados) {
-        while (etiquetas.size() <= fila) {
-            auto *e = new QLabel(frmArchivos[1]);
+    lblVerificacion->hide();
+    avance.archivos = [&](const QStringList &lista) {
+        codigos = lista;
+        lblVerificacion->show();
+        for (const QString &c : lista) {
+            auto *e = new QLabel(u' ' + c, frmArchivos[1]);
             e->setObjectName(QStringLiteral("lblArchivo_%1").arg(etiquetas.size()));
+            e->setVisible(!c.isEmpty());
             m_etiquetas->addWidget(e);
             etiquetas << e;
         }
+    };
+    avance.archivo = [&](int fila, qint64 declarados) {
         for (QLabel *e : std::as_const(etiquetas)) {
             QFont f = e->font();
-            f.setBold(e == etiquetas[fila]);
+            f.setBold(e == etiquetas.value(fila));
             e->setFont(f);
         }
+        // The labels stack in a layout: the line names the file it checks.
+        lblVerificacion->setText(QStringLiteral("Verificando (") + codigos.value(fila) + u')');
         proValida->setRange(0, int(qMax<qint64>(declarados, 0)));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
@@ -601,6 +612,8 @@ void FrmRecepcionRips::cmdRevisar_Click()
 
 void FrmRecepcionRips::BtnAceptar_Click()
 {
+    if (FechaPorCorregir(this))
+        return;
     if (m_sesion.ModoConsulta) {
         if (cmbRemision[1]->currentIndex() > 0)
             ConsultaRemision();

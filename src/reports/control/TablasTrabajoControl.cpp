@@ -236,23 +236,21 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     const QString ano = d.anio(QStringLiteral("SF.Fecha_Factura"));
     const QString mes = d.mes(QStringLiteral("SF.Fecha_Factura"));
 
-    // The invoices give value, each distinct invoice (provider and number;
-    // one stored in two remissions is one) a number, each service record of
-    // it an attention: the branches add up (UNION ALL) and one pass of plain
-    // sums groups them. A COUNT(DISTINCT) over the whole union would sort
-    // every service record, slow on PostgreSQL.
+    // Each distinct invoice (provider and number; one stored in two
+    // remissions is one) gives its value and a number once, each service
+    // record of it an attention: the branches add up (UNION ALL) and one pass
+    // of plain sums groups them. A COUNT(DISTINCT) over the whole union would
+    // sort every service record, slow on PostgreSQL.
     const QString facturas = QStringLiteral("(SELECT DISTINCT SF.Cod_IPS AS Cod_IPS, SF.Num_Factura AS Num_Factura, ") + ano
                              + QStringLiteral(" AS Ano, ") + mes
                              + QStringLiteral(" AS Mes FROM Rips_Servicios_Facturados SF WHERE ") + filtro
                              + QStringLiteral(") I");
     QStringList ramas{QStringLiteral("SELECT SF.Cod_IPS AS Cod_IPS, ") + ano + QStringLiteral(" AS Ano, ") + mes
-                          + QStringLiteral(" AS Mes, SF.Neto_Pagar_Contratante AS Valor, 0 AS Factura, 0 AS Atencion FROM "
-                                           "Rips_Servicios_Facturados SF WHERE ")
-                          + filtro,
-                      QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, NULL, CASE WHEN I.Num_Factura IS NULL THEN 0 ELSE 1 END, 0 FROM ")
-                          + facturas};
+                      + QStringLiteral(" AS Mes, MAX(SF.Neto_Pagar_Contratante) AS Valor, CASE WHEN SF.Num_Factura IS NULL "
+                                       "THEN 0 ELSE 1 END AS Factura, 0 AS Atencion FROM Rips_Servicios_Facturados SF WHERE ")
+                      + filtro + QStringLiteral(" GROUP BY SF.Cod_IPS, SF.Num_Factura, ") + ano + QStringLiteral(", ") + mes};
     QVariantList valores{operador};
-    valores << filtroValores << filtroValores;
+    valores << filtroValores;
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
                           "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
         ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ") + facturas + QStringLiteral(" INNER JOIN ")

@@ -429,12 +429,18 @@ bool RptCausMorbilidadNutricion(ContextoReporteSalud &ctx)
     return true;
 }
 
+namespace {
+
+// A code that no catalogue holds as written.
+const QString kSinCatalogo = QStringLiteral("Cod_Procedimiento NOT IN (SELECT Cod_Cups FROM Cups) "
+                                            "AND Cod_Procedimiento NOT IN (SELECT Cod_Soat FROM Soat) "
+                                            "AND Cod_Procedimiento NOT IN (SELECT Cod_Mapipos FROM Mapipos)");
+
+} // namespace
+
 int NormalizarProcedimientos(const Database &db)
 {
-    db.ejecutar(QStringLiteral("DELETE FROM Rpt_Rips_Procedimiento WHERE Cod_Procedimiento NOT IN (SELECT Cod_Cups FROM Cups) "
-                               "AND Cod_Procedimiento NOT IN (SELECT Cod_Soat FROM Soat) "
-                               "AND Cod_Procedimiento NOT IN (SELECT Cod_Mapipos FROM Mapipos)"),
-                {}, "códigos de procedimientos");
+    db.ejecutar(QStringLiteral("DELETE FROM Rpt_Rips_Procedimiento WHERE ") + kSinCatalogo, {}, "códigos de procedimientos");
     const Dialect &d = db.dialecto();
     const int largo = db.escalar(QStringLiteral("SELECT MAX(") + d.longitud(QStringLiteral("Cod_Procedimiento"))
                                  + QStringLiteral(") FROM Rpt_Rips_Procedimiento"))
@@ -465,13 +471,15 @@ bool RptFrecMorbilidadProcedimientos(ContextoReporteSalud &ctx)
     const QString municipio = d.concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")});
     const QVariantList periodo{d.valorFecha(ctx.form.FechaInicioReporte), d.valorFecha(ctx.form.FechaFinReporte)};
     try {
-        crearTabla(db, QStringLiteral("Rpt_Rips_Procedimiento"),
-                   {texto("Cod_Municipio", 5), texto("Zona", 1), texto("Sexo", 1), entero("Tipo_Edad"), entero("Edad"),
-                    texto("Tipo_Usuario", 2), texto("Cod_Procedimiento", 20), Columna{QStringLiteral("Fecha_Procedimiento"), TipoColumna::Fecha},
-                    texto("Cod_IPS", 15)});
-        const QString columnas = QStringLiteral("INSERT INTO Rpt_Rips_Procedimiento (Cod_Municipio, Zona, Sexo, Tipo_Edad, "
-                                                "Edad, Tipo_Usuario, Cod_Procedimiento, Fecha_Procedimiento, Cod_IPS) "
-                                                "SELECT ")
+        const QList<Columna> definicion{texto("Cod_Municipio", 5), texto("Zona", 1), texto("Sexo", 1), entero("Tipo_Edad"),
+                                        entero("Edad"), texto("Tipo_Usuario", 2), texto("Cod_Procedimiento", 20),
+                                        Columna{QStringLiteral("Fecha_Procedimiento"), TipoColumna::Fecha}, texto("Cod_IPS", 15)};
+        crearTabla(db, QStringLiteral("Rpt_Rips_Procedimiento"), definicion);
+        // The records the report leaves out, for its pages to count them.
+        crearTabla(db, QStringLiteral("Rpt_Rips_Procedimiento_Fuera"), definicion);
+        const QString nombres = QStringLiteral("Cod_Municipio, Zona, Sexo, Tipo_Edad, Edad, Tipo_Usuario, Cod_Procedimiento, "
+                                               "Fecha_Procedimiento, Cod_IPS");
+        const QString columnas = QStringLiteral("INSERT INTO Rpt_Rips_Procedimiento (") + nombres + QStringLiteral(") SELECT ")
                                  + municipio + QStringLiteral(", U.Zona, U.Sexo, U.Tipo_Edad, U.Edad, U.Tipo_Usuario, ");
         insertar(db,
                  columnas + QStringLiteral("R.Cod_Procedimiento, R.Fecha_Procedimiento, R.Cod_IPS") + conUsuario("Rips_Procedimiento")
@@ -481,8 +489,12 @@ bool RptFrecMorbilidadProcedimientos(ContextoReporteSalud &ctx)
                  columnas + QStringLiteral("R.Cod_Consulta, R.Fecha_Consulta, R.Cod_IPS") + conUsuario("Rips_Consulta")
                      + QStringLiteral("WHERE R.Fecha_Consulta >= ? AND R.Fecha_Consulta <= ?"),
                  periodo);
+        db.ejecutar(QStringLiteral("INSERT INTO Rpt_Rips_Procedimiento_Fuera (") + nombres + QStringLiteral(") SELECT ") + nombres
+                        + QStringLiteral(" FROM Rpt_Rips_Procedimiento WHERE ") + kSinCatalogo,
+                    {}, "códigos de procedimientos");
         NormalizarProcedimientos(db);
         d.analizarTabla(db, QStringLiteral("Rpt_Rips_Procedimiento"));
+        d.analizarTabla(db, QStringLiteral("Rpt_Rips_Procedimiento_Fuera"));
     } catch (const DbError &e) {
         AvisarFallaBase(ctx, e);
         return false;

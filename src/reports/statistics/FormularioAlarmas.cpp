@@ -19,7 +19,7 @@ std::optional<FallaCriterioAlarma> ValidarCriteriosAlarma(int institucion, int m
 {
     if (institucion < 1)
         return FallaCriterioAlarma{CampoAlarma::Institucion,
-                                   QStringLiteral("Debe seleccionar una opción en el campo ''Institución''")};
+                                   QStringLiteral("Debe seleccionar una opción en el campo «Institución»")};
     if (mes < 1)
         return FallaCriterioAlarma{CampoAlarma::Mes, QStringLiteral("Debe seleccionar el Mes a Procesar")};
     bool ok = false;
@@ -29,7 +29,7 @@ std::optional<FallaCriterioAlarma> ValidarCriteriosAlarma(int institucion, int m
         return FallaCriterioAlarma{CampoAlarma::Anio, QStringLiteral("Debe digitar un año de consulta válido")};
     if (tipo < 1)
         return FallaCriterioAlarma{CampoAlarma::TipoAlarma,
-                                   QStringLiteral("Debe seleccionar una opción en el campo ''Tipo de Alarma''")};
+                                   QStringLiteral("Debe seleccionar una opción en el campo «Tipo de Alarma»")};
     return std::nullopt;
 }
 

@@ -106,15 +106,20 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("Tmp_Usuarios_Rips"));
 
-    db.ejecutar(insertar + QStringLiteral("SELECT 'F', U.Tipo_Usuario, I.Cod_Municipio, COUNT(R.Cod_IPS), R.Cod_IPS, ")
-                    + d.mes(QStringLiteral("R.Fecha_Inicio")) + QStringLiteral(", ") + d.anio(QStringLiteral("R.Fecha_Inicio"))
-                    + QStringLiteral(", R.Fecha_Inicio FROM Rips_Servicios_Facturados R "
-                                     "INNER JOIN Institucion I ON I.Cod_Institucion = R.Cod_IPS "
+    // An invoice counts once per person billed on it (provider, number and
+    // document): its copies in other remissions and the person's rows in
+    // each of them add nothing.
+    db.ejecutar(insertar + QStringLiteral("SELECT 'F', X.Tipo_Usuario, I.Cod_Municipio, COUNT(*), X.Cod_IPS, ")
+                    + d.mes(QStringLiteral("X.Fecha_Inicio")) + QStringLiteral(", ") + d.anio(QStringLiteral("X.Fecha_Inicio"))
+                    + QStringLiteral(", X.Fecha_Inicio FROM (SELECT R.Cod_IPS AS Cod_IPS, MIN(R.Fecha_Inicio) AS Fecha_Inicio, "
+                                     "MIN(U.Tipo_Usuario) AS Tipo_Usuario FROM Rips_Servicios_Facturados R "
                                      "INNER JOIN Tmp_Usuarios_Rips T ON T.Cod_IPS = R.Cod_IPS AND T.Num_Factura = R.Num_Factura "
                                      "INNER JOIN Rips_Usuario U ON T.Num_Documento = U.Num_Documento "
                                      "AND T.Tipo_Documento = U.Tipo_Documento AND T.Remision = U.Remision WHERE ")
                     + sinFilasValidacion(QStringLiteral("R")) + QStringLiteral(" AND ") + sinFilasValidacion(QStringLiteral("U"))
-                    + QStringLiteral(" GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, R.Fecha_Inicio"),
+                    + QStringLiteral(" GROUP BY R.Cod_IPS, R.Num_Factura, T.Tipo_Documento, T.Num_Documento) X "
+                                     "INNER JOIN Institucion I ON I.Cod_Institucion = X.Cod_IPS "
+                                     "GROUP BY X.Tipo_Usuario, I.Cod_Municipio, X.Cod_IPS, X.Fecha_Inicio"),
                 {}, kContexto);
     db.ejecutar(QStringLiteral("CREATE INDEX IDX_Rips_Balance ON Rips_Balance (Cod_IPS)"), {}, kContexto);
     d.analizarTabla(db, l(kRipsBalance));
@@ -134,13 +139,15 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
     fuentes << Fuente{"F", "Rips_Servicios_Facturados", "Fecha_Factura", nullptr, nullptr};
     for (const Fuente &f : fuentes) {
         const QString mes = d.mes(l(f.fecha));
+        // An invoice (provider and number) counts once, however many
+        // remissions store it.
+        const bool facturas = qstrcmp(f.tabla, "Rips_Servicios_Facturados") == 0;
         db.ejecutar(QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) "
-                                   "SELECT Cod_IPS, '%1', %2, COUNT(*) FROM %3 WHERE %4 >= ? AND %4 < ?%5 "
+                                   "SELECT Cod_IPS, '%1', %2, %6 FROM %3 WHERE %4 >= ? AND %4 < ?%5 "
                                    "GROUP BY Cod_IPS, %2")
                         .arg(l(f.letra), mes, l(f.tabla), l(f.fecha),
-                             qstrcmp(f.tabla, "Rips_Servicios_Facturados") == 0
-                                 ? QStringLiteral(" AND ") + sinFilasValidacion()
-                                 : QString()),
+                             facturas ? QStringLiteral(" AND ") + sinFilasValidacion() : QString(),
+                             facturas ? QStringLiteral("COUNT(DISTINCT Num_Factura)") : QStringLiteral("COUNT(*)")),
                     p, kContexto);
     }
     d.analizarTabla(db, l(kRipsBalanceConsolidado));

@@ -303,8 +303,8 @@ TEST_F(CargueMenu, ControlRechazadoDiceQueNoSeCargoNada)
     EXPECT_FALSE(panelArchivos) << "nothing loaded: no empty data grids";
     EXPECT_TRUE(controlVisible);
     EXPECT_EQ(filasControl,
-              (QStringList{QStringLiteral("1|Codigo Prestador ''050010000999'' No Existe|050010000999|31/05/2008|AF000123|3"),
-                           QStringLiteral("2|Codigo Prestador ''050010000999'' No Existe|050010000999|31/05/2008|US000123|4")}));
+              (QStringList{QStringLiteral("1|Codigo Prestador «050010000999» No Existe|050010000999|31/05/2008|AF000123|3"),
+                           QStringLiteral("2|Codigo Prestador «050010000999» No Existe|050010000999|31/05/2008|US000123|4")}));
     EXPECT_TRUE(pasos(*w).endsWith(QStringLiteral("   Cerrando Archivo\n   No se cargó ningún archivo: el archivo de "
                                                   "control fue rechazado\n   Generando Estadistica Final\n\n   "
                                                   "Proceso Finalizado")))

@@ -4,6 +4,7 @@
 // window gets its step when it opens.
 
 #include "app/ui/VentanaAyuda.h"
+#include "common/Configuracion.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -108,6 +109,18 @@ inline QString ayudaConF1(QWidget *ventana)
     const QString texto = ayuda->findChild<QTextBrowser *>()->toPlainText();
     ayuda->close();
     return texto;
+}
+
+// A PostgreSQL server nobody answers at (port 1 on loopback).
+inline Configuracion servidorQueNoResponde()
+{
+    Configuracion cfg;
+    cfg.motor = Motor::PostgreSQL;
+    cfg.NombreDSN = QStringLiteral("rips");
+    cfg.servidor = QStringLiteral("127.0.0.1");
+    cfg.puerto = 1;
+    cfg.UsuarioBD = QStringLiteral("norvane");
+    return cfg;
 }
 
 } // namespace norvane::prueba

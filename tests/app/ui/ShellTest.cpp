@@ -546,13 +546,7 @@ TEST_F(Shell, ServidorGuardadoEnElFormularioSeUsaEnElSiguienteInicio)
 // open a database either are never saved over the settings in use.
 TEST_F(Shell, ServidorQueNoRespondeAbreElFormularioSinPerderLaConfiguracion)
 {
-    Configuracion cfg;
-    cfg.motor = Motor::PostgreSQL;
-    cfg.NombreDSN = QStringLiteral("rips");
-    cfg.servidor = QStringLiteral("127.0.0.1");
-    cfg.puerto = 1;
-    cfg.UsuarioBD = QStringLiteral("norvane");
-    ASSERT_TRUE(GuardarConexion(cfg, ini));
+    ASSERT_TRUE(GuardarConexion(prueba::servidorQueNoResponde(), ini));
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray antes = f.readAll();
@@ -577,6 +571,14 @@ TEST_F(Shell, ServidorQueNoRespondeAbreElFormularioSinPerderLaConfiguracion)
         QStringLiteral("No se ha obtenido respuesta del servidor de base de datos\n\n"
                        "Servidor: 127.0.0.1, puerto: 1, base de datos: rips.\nCausa: ")))
         << avisos().first().texto.toStdString();
+    // Aceptar on entries that do not open says which server and why, before
+    // asking whether to go on configuring.
+    ASSERT_EQ(avisos().size(), 2) << textos();
+    EXPECT_TRUE(avisos().last().texto.startsWith(
+        QStringLiteral("No se ha obtenido respuesta del servidor de base de datos\n\n"
+                       "Servidor: 127.0.0.1, puerto: 2, base de datos: otra.\nCausa: ")))
+        << avisos().last().texto.toStdString();
+    EXPECT_GT(avisos().last().texto.size(), avisos().last().texto.indexOf(QStringLiteral("Causa: ")) + 8);
     ASSERT_FALSE(preguntas().isEmpty());
     EXPECT_TRUE(preguntas().last().texto.startsWith(
         QStringLiteral("La base de datos no se encuentra configurada correctamente.")));

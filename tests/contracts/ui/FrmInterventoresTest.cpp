@@ -100,7 +100,7 @@ TEST_P(VentanaAuditores, NuevoRenombradoYCambioDeTipo)
     auto v = abrir(2);
     mensajes().responder(true);
     consultar(*v, QStringLiteral("77"));
-    EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("¿Desea adicionar un Nuevo Auditor con Código ''77''?"));
+    EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("¿Desea adicionar un Nuevo Auditor con Código «77»?"));
     EXPECT_TRUE(sesion.DatosModificados);
     EXPECT_FALSE(v->optAuditor[0]->isChecked() || v->optAuditor[1]->isChecked());
 

@@ -5,17 +5,21 @@
 #include "db/SqlQuery.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/DocumentoReporte.h"
+#include "ui/AvisoCampo.h"
 #include "ui/EdicionGrilla.h"
 
 #include "../ContratoDePrueba.h"
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
+#include "TecladoFecha.h"
 #include "TextosCortados.h"
 #include "VentanaDePrueba.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -122,7 +126,7 @@ TEST_P(VentanaContrato, MunicipioInstitucionContratoNuevoYGuardado)
     mensajes().responder(true);
     v->CboNumContrato->setEditText(QStringLiteral("CT-9"));
     v->BtnAceptar_Click();
-    EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("¿Desea adicionar un nuevo Contrato Número ''CT-9''?"));
+    EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("¿Desea adicionar un nuevo Contrato Número «CT-9»?"));
     ASSERT_TRUE(v->ContratoNuevo);
     EXPECT_FALSE(sesion.ModoConsulta);
     EXPECT_TRUE(v->TabContrato->isEnabled());
@@ -199,6 +203,34 @@ TEST_P(VentanaContrato, CargarEditarYGuardar)
     EXPECT_EQ(v->CboNumContrato->currentIndex(), 0) << "back to the contract choice";
 }
 
+// A Fecha Suscripción the box refuses saves nothing when Aceptar is clicked,
+// whether the operator pressed Enter or Tab; after Escape, or a date the box
+// takes, Aceptar saves the date the box then shows.
+TEST_P(VentanaContrato, FechaRechazadaNoGuardaElContrato)
+{
+    contratoGuardado();
+    for (const prueba::CasoRechazo &c : prueba::kCasosRechazo) {
+        SCOPED_TRACE(c.nombre);
+        auto v = abrir(5);
+        v->CboNumContrato->setCurrentIndex(v->CboNumContrato->findText(QStringLiteral("15")));
+        v->BtnAceptar_Click();
+        sesion.DatosModificados = true; // another field edited
+        mensajes().limpiar();
+        prueba::RechazarYSeguir(v->dtpFechaSuscripcion, QStringLiteral("31/02/2024"), QStringLiteral("05/01/2024"),
+                                c.tras, v->BtnAceptar);
+        const QDate guardada = TraerContrato(db(), kIps, QStringLiteral("15"))->suscripcion;
+        if (!c.corre) {
+            EXPECT_TRUE(mensajes().llamadas().isEmpty());
+            EXPECT_EQ(v->dtpFechaSuscripcion->text(), QStringLiteral("31/02/2024"));
+            EXPECT_EQ(guardada, QDate(2024, 1, 10));
+            continue;
+        }
+        ASSERT_FALSE(mensajes().llamadas().isEmpty());
+        EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("Transacción exitosa "));
+        EXPECT_EQ(guardada, c.tras == prueba::TrasRechazo::TabYEscape ? QDate(2024, 1, 10) : QDate(2024, 1, 5));
+    }
+}
+
 // Below level 5 a stored contract's dates and funding are locked and its
 // recorded advance keeps it from being deleted; at level 5 they are free.
 TEST_P(VentanaContrato, BloqueoPorNivel)
@@ -221,6 +253,33 @@ TEST_P(VentanaContrato, BloqueoPorNivel)
             EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("No es posible eliminar este contrato"));
         }
         v->reject();
+    }
+}
+
+// The number box takes 8 characters, typed or pasted, and says why under
+// the box when it stops; the window's title reads with one blank.
+TEST_P(VentanaContrato, NumeroDeContratoDiceSuLimite)
+{
+    auto v = abrir(5);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Contratación Prestación de Servicios"));
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v.get()));
+    v->CboNumContrato->setFocus();
+    QTest::keyClicks(v->CboNumContrato, QStringLiteral("CT-2024-"));
+    EXPECT_EQ(ui::AvisoDeCampo(v->CboNumContrato), QString());
+    QTest::keyClicks(v->CboNumContrato, QStringLiteral("9"));
+    EXPECT_EQ(v->CboNumContrato->currentText(), QStringLiteral("CT-2024-"));
+    EXPECT_EQ(ui::AvisoDeCampo(v->CboNumContrato),
+              QStringLiteral("El número de contrato admite máximo 8 caracteres: se guarda unido a los 12 dígitos "
+                             "del código de la institución."));
+
+    ui::QuitarAvisoDeCampo(v->CboNumContrato);
+    QApplication::clipboard()->setText(QStringLiteral("CONTRATO-2024-15"));
+    QTest::keyClick(v->CboNumContrato, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(v->CboNumContrato, Qt::Key_V, Qt::ControlModifier);
+    if (QApplication::clipboard()->text() == QStringLiteral("CONTRATO-2024-15")) {
+        EXPECT_EQ(v->CboNumContrato->currentText(), QStringLiteral("CONTRATO"));
+        EXPECT_FALSE(ui::AvisoDeCampo(v->CboNumContrato).isEmpty());
     }
 }
 

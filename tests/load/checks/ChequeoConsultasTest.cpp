@@ -73,7 +73,7 @@ TEST_F(ConsultasIps, LineasDelArchivoDePrueba)
           QStringLiteral("Código Consulta '999999' No Reconocido"),
           QStringLiteral("Valor inválido en el campo 'Finalidad de la Consulta'"),
           QStringLiteral("Campo 'Causa Externa' Requerido"),
-          QStringLiteral("No se reconoce Diagnostico CIE9 ''J069''"),
+          QStringLiteral("No se reconoce Diagnostico CIE9 «J069»"),
           QStringLiteral("Campo Excede su Tamaño 'Tipo Diagnostico'"),
           QStringLiteral("Valor campo 'Valor Consulta' debe ser numérico"),
           QStringLiteral("Valor en el campo 'Valor Cuota Moderadora' debe ser positivo"),

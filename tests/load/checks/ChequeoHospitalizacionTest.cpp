@@ -49,7 +49,7 @@ TEST_P(HospitalizacionIps, LineasDelArchivo)
               "Imposible Validar Sexo, Edad en Dx. [Ppal Ingreso] Usuario No Registrado ",
               "Imposible Validar Sexo, Edad en Dx. [Ppal Egreso] Usuario No Registrado "}},
             // A stay of 2002: the older coding.
-            {11, false, {"No se reconoce Diagnostico CIE9 ''J189''"}},
+            {11, false, {"No se reconoce Diagnostico CIE9 «J189»"}},
             {12,
              false,
              {"Longitud inválida en campo 'Número de Autorización'",
@@ -118,7 +118,7 @@ TEST_P(HospitalizacionEas, LineasDelArchivo)
                        // Another provider of the administrator, an invoice not stored.
                        {2, true, {}},
                        // The cause of death is always judged here.
-                       {3, false, {"No se reconoce Diagnostico CIE10 ''XXXX''"}},
+                       {3, false, {"No se reconoce Diagnostico CIE10 «XXXX»"}},
                        {4, false, {"Requiere Valor en campo Diagnóstico 'Causa Muerte'"}},
                        {5, false, {"Hora Ingreso mayor a Hora Egreso"}},
                        {6, false, {"Código Administradora Diferente al del Archivo de Control"}},

@@ -251,8 +251,8 @@ TEST_P(CargueCompleto, FaltantesMalformadoYCancelado)
     EXPECT_TRUE(carga->resultado().cancelado);
     EXPECT_EQ(filasGrilla(carga->grillas().control()),
               (QStringList{QStringLiteral("9|Archivo AM000123.txt No se Encuentra"),
-                           QStringLiteral("11|Código Archivo es Requerido"),
-                           QStringLiteral("11|Total de Registros Debe ser Relacionado"),
+                           QStringLiteral("11|Línea con 2 campos: una línea de control tiene cuatro (código, fecha de "
+                                          "remisión, código de archivo y total de registros)"),
                            QStringLiteral("12|Archivo US000123.txt Repetido en el Control"),
                            QStringLiteral("|IMPORTACIÓN CANCELADA")}));
     EXPECT_EQ(filas("Rips_Usuario", kClave), 3);

@@ -1,9 +1,48 @@
 #include "BaseCargue.h"
 
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 using namespace norvane;
 using namespace norvane::prueba;
 
 namespace {
+
+// While alive, the calling thread reads files as their permissions say,
+// even as the superuser (who reads any file otherwise).
+class SinPrivilegioDeLectura
+{
+public:
+    SinPrivilegioDeLectura()
+    {
+#ifdef Q_OS_LINUX
+        if (syscall(SYS_capget, &m_cabecera, m_antes) != 0)
+            return;
+        __user_cap_data_struct sin[2] = {m_antes[0], m_antes[1]};
+        sin[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_cambiado = syscall(SYS_capset, &m_cabecera, sin) == 0;
+#endif
+    }
+    ~SinPrivilegioDeLectura()
+    {
+#ifdef Q_OS_LINUX
+        if (m_cambiado)
+            syscall(SYS_capset, &m_cabecera, m_antes);
+#endif
+    }
+    SinPrivilegioDeLectura(const SinPrivilegioDeLectura &) = delete;
+    SinPrivilegioDeLectura &operator=(const SinPrivilegioDeLectura &) = delete;
+
+private:
+#ifdef Q_OS_LINUX
+    __user_cap_header_struct m_cabecera{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_antes[2]{};
+#endif
+    bool m_cambiado = false;
+};
 
 const QString kIps = QStringLiteral("050010000101");
 const QString kClave = QStringLiteral("050010000101000123");
@@ -150,6 +189,46 @@ TEST_P(Cierre, CancelacionEntreRegistros)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rechazos WHERE Cod_Reporte = 2103160 AND "
                                     "Cod_Usuario_Rpt = 'OPER1'")),
               2);
+}
+
+// A data file that is there but cannot be read is reported once: its
+// archive copy, which fails as well, adds nothing, and the readable files
+// are copied. Whether the set's reader or only the control file's count
+// opened it.
+TEST_P(Cierre, ArchivoIlegibleSeDiceUnaVez)
+{
+    const struct
+    {
+        const char *codigo;
+        const char *ilegible;
+    } casos[] = {
+        {"050010000101", "AC000123.txt"},
+        {"EPS001", "AD000123.txt"}, // not read in the administrator layout
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ilegible);
+        const CarpetaEnvio carpeta;
+        const QString codigo = QLatin1String(c.codigo);
+        const QString ilegible = QLatin1String(c.ilegible);
+        carpeta.escribir(QStringLiteral("AF000123.txt"), {});
+        carpeta.escribir(ilegible, {QStringLiteral("x")});
+        ASSERT_TRUE(QFile::setPermissions(carpeta.ruta(ilegible), {}));
+        const QString control = carpeta.escribir(
+            QStringLiteral("CT000123.txt"), {codigo + QStringLiteral(",31/05/2011,AF000123,0"),
+                                             codigo + QStringLiteral(",31/05/2011,") + ilegible.left(8) + QStringLiteral(",1")});
+        monitor.reiniciar();
+        QDir(datos.filePath(QStringLiteral("InformesRIPS"))).removeRecursively();
+        const SinPrivilegioDeLectura comoUsuario;
+        if (QFile(carpeta.ruta(ilegible)).open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "file permissions cannot be enforced here";
+        auto carga = cargar(control, parametros2011());
+        ASSERT_TRUE(carga->resultado().cargado);
+        qsizetype dichos = 0;
+        for (const QString &linea : pasos().split(u'\n'))
+            dichos += linea.contains(ilegible) && !linea.startsWith(QLatin1String("Verificando"));
+        EXPECT_EQ(dichos, 1) << pasos().toStdString();
+        EXPECT_EQ(archivosBajo(datos.filePath(QStringLiteral("InformesRIPS"))).size(), 2);
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(Cierre);

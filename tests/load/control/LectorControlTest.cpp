@@ -29,27 +29,26 @@ TEST_P(LectorControl, CamposRechazadosArchivosYCodigos)
          QStringLiteral("050010000101,31/05/2008,AH000123,12345678901"),
          QStringLiteral("050010000101,31/05/2008,AN000123,abc"), QStringLiteral("050010000101,31/05/2008,AM000123,3"),
          QStringLiteral("050010000999,31/05/2008,AT000123,0"), QStringLiteral(" 050010000101 , 31/05/2008 ,AD000123,0,9"),
-         QStringLiteral("0500'00101,31/05/2008,AD000125,0"), QStringLiteral("05001000011,31/05/2008,AC000124")});
+         QStringLiteral("0500'00101,31/05/2008,AD000125,0"), QStringLiteral("05001000011,31/05/2008,AC000124,")});
 
     auto carga = cargar(control);
 
     EXPECT_EQ(filasGrilla(carga->grillas().control()),
               (QStringList{QStringLiteral("2|Código Institución Excede Longitud Máxima"),
-                           QStringLiteral("2|Codigo Prestador '''' No Existe"),
+                           QStringLiteral("2|Codigo Prestador «» No Existe"),
                            QStringLiteral("3|Formato de Fecha No Válido"),
                            QStringLiteral("4|Fecha De Remisión mayor a la Fecha Actual"),
                            QStringLiteral("5|Código Archivo Excede Longitud Máxima"),
                            QStringLiteral("6|Código Archivo es Requerido"),
                            QStringLiteral("7|Código del Archivo No Reconocido"),
-                           QStringLiteral("7|Archivo CT000123.txt No se Encuentra"),
                            QStringLiteral("8|Total de Registros Debe ser Relacionado"),
                            QStringLiteral("9|Total de Registros Excede Longitud Máxima"),
                            QStringLiteral("10|Campo 'Total de Registros' Debe ser Numérico"),
                            QStringLiteral("11|Registros En Archivo AM000123.txt: 2. Registros en Control: 3"),
                            QStringLiteral("12|Archivo AT000123.txt No se Encuentra"),
-                           QStringLiteral("12|Codigo Prestador ''050010000999'' No Existe"),
+                           QStringLiteral("12|Codigo Prestador «050010000999» No Existe"),
                            QStringLiteral("14|Archivo AD000125.txt No se Encuentra"),
-                           QStringLiteral("14|Codigo Prestador ''0500'00101'' No Existe"),
+                           QStringLiteral("14|Codigo Prestador «0500'00101» No Existe"),
                            QStringLiteral("15|Total de Registros Debe ser Relacionado")}));
     // The grid shows the line's four fields beside the message.
     const GrillaRechazos &g = carga->grillas().control();
@@ -57,18 +56,17 @@ TEST_P(LectorControl, CamposRechazadosArchivosYCodigos)
     EXPECT_EQ(g.celda(7, 4), QStringLiteral("CT000123"));
     EXPECT_EQ(g.celda(7, 5), QStringLiteral("0"));
 
+    // The lines whose file code names no RIPS file (5 to 7) are no entries.
     const QList<EntradaControl> &m = carga->contexto().MatrizControl;
-    ASSERT_EQ(m.size(), 15);
+    ASSERT_EQ(m.size(), 12);
     EXPECT_EQ(m[1].codigo, QString());
-    EXPECT_EQ(m[6].tipo, QStringLiteral("CT"));
-    EXPECT_EQ(m[6].archivo, QStringLiteral("CT000123.txt"));
-    EXPECT_EQ(m[7].registros, QStringLiteral("0"));
-    EXPECT_EQ(m[12].codigo, QStringLiteral("050010000101"));
-    EXPECT_EQ(m[12].fechaRemision, QStringLiteral("31/05/2008"));
+    EXPECT_EQ(m[4].registros, QStringLiteral("0"));
+    EXPECT_EQ(m[9].codigo, QStringLiteral("050010000101"));
+    EXPECT_EQ(m[9].fechaRemision, QStringLiteral("31/05/2008"));
     // One row per accepted cell; an apostrophe is stored like any character.
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_MatArchivos WHERE Sesion_Cargue = ?"),
                      {carga->SesionCargue()}),
-              62);
+              53);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_MatArchivos WHERE Valor = ?"),
                      {QStringLiteral("0500'00101")}),
               1);
@@ -110,7 +108,7 @@ TEST_P(LectorControl, PuertaSegunElCodigoDeLaUltimaLinea)
     EXPECT_TRUE(carga->resultado().cargado);
     EXPECT_FALSE(pasos().contains(QStringLiteral("No se cargó ningún archivo")));
     EXPECT_EQ(filasGrilla(carga->grillas().control()),
-              QStringList{QStringLiteral("1|Codigo Prestador ''050010000999'' No Existe")});
+              QStringList{QStringLiteral("1|Codigo Prestador «050010000999» No Existe")});
 
     const QString todas =
         envio.escribir(QStringLiteral("CT000003.txt"), {QStringLiteral("9999999999,31/05/2008,AF000123,0")});
@@ -155,6 +153,76 @@ TEST_P(LectorControl, ArchivosDeDatosEnLaCarpetaDelControl)
     EXPECT_EQ(filasGrilla(carga->grillas().control()),
               QStringList{QStringLiteral("2|Archivo US000123.txt No se Encuentra")});
     EXPECT_TRUE(pasos().contains(QStringLiteral("Verificando transacciones de servicios AF000123.txt\n      OK. (100%)")));
+}
+
+// A line that is no control entry (cut at the length limit, short of
+// fields, or naming no RIPS file) is refused with what is wrong and leaves
+// the set alone: wherever it stands, the good lines load as without it.
+TEST_P(LectorControl, LineaQueNoEsDelControl)
+{
+    insertar("Medicamento (Cod_Medicamento)", {QStringLiteral("19812345")});
+    const QString control = copiarConjunto(QStringLiteral("ips"), QStringLiteral("CT000123.txt"), envio);
+    const QByteArray buenas = leerArchivo(control);
+    QStringList tablas;
+    for (const MapaTabla &m : todosLosMapas())
+        if (!tablas.contains(QLatin1String(m.tabla)))
+            tablas << QLatin1String(m.tabla);
+    const auto vaciar = [&] {
+        for (const QString &t : std::as_const(tablas))
+            db().ejecutar(QStringLiteral("DELETE FROM ") + t);
+    };
+    auto carga = cargar(control);
+    ASSERT_TRUE(carga->resultado().cargado);
+    const QStringList esperadas = filasAlmacenadas(db());
+    ASSERT_FALSE(esperadas.isEmpty());
+
+    QByteArray sieteLargo;
+    for (int i = 0; i < 1500000; ++i)
+        sieteLargo += "7,";
+    const QString campos = QStringLiteral(": una línea de control tiene cuatro (código, fecha de remisión, código de "
+                                          "archivo y total de registros)");
+    const struct
+    {
+        const char *caso;
+        QByteArray linea;
+        int antesDe; // the good line it comes before (0-based; 10: last)
+        QString mensaje;
+    } casos[] = {
+        {"3 MB de 7, cortada en el tope", sieteLargo, 3, kMsgLineaDemasiadoLarga},
+        {"8000 caracteres de 7,", sieteLargo.left(8000), 3, kMsgArchivoNoReconocido},
+        {"tres campos, primera", "050010000101,31/05/2008,AC000124", 0, QStringLiteral("Línea con 3 campos") + campos},
+        {"un campo", "050010000101", 5, QStringLiteral("Línea con 1 campo") + campos},
+        {"código de archivo desconocido, última", "050010000101,31/05/2008,XX000123,1", 10, kMsgArchivoNoReconocido},
+        {"código de archivo vacío", "EPS001,31/05/2008,,1", 10, kMsgArchivoRequerido},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        vaciar();
+        monitor.reiniciar();
+        QList<QByteArray> lineas = buenas.split('\n');
+        lineas.insert(c.antesDe, c.linea + '\r');
+        QFile f(control);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lineas.join('\n'));
+        f.close();
+
+        carga = cargar(control);
+        EXPECT_EQ(filasGrilla(carga->grillas().control()),
+                  QStringList{QString::number(c.antesDe + 1) + u'|' + c.mensaje});
+        EXPECT_TRUE(carga->resultado().cargado);
+        EXPECT_EQ(filasAlmacenadas(db()), esperadas);
+        EXPECT_EQ(carga->contexto().MatrizControl.size(), 10);
+        EXPECT_TRUE(pasos().contains(QStringLiteral("      Institución/EAS: 050010000101\n")));
+        for (const char *ajeno : {"Reconocido como Estructura EAS", "No se encuentra", "Diferente al del Archivo"})
+            EXPECT_FALSE(pasos().contains(QLatin1String(ajeno))) << ajeno;
+    }
+
+    // A control file of such lines alone loads nothing and says why.
+    const QString sinEntradas = envio.escribir(QStringLiteral("CT000124.txt"), {QStringLiteral("7,7,7,7,7")});
+    carga = cargar(sinEntradas);
+    EXPECT_FALSE(carga->resultado().cargado);
+    EXPECT_FALSE(carga->resultado().panelArchivos);
+    EXPECT_EQ(filasGrilla(carga->grillas().control()), QStringList{QStringLiteral("1|") + kMsgArchivoNoReconocido});
 }
 
 NORVANE_EN_AMBOS_MOTORES(LectorControl);

@@ -22,9 +22,15 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 using namespace norvane;
 using namespace norvane::ui;
@@ -237,6 +243,42 @@ TEST_P(VentanasRecepcion, ControlDeEntregas)
     }
 }
 
+// A month the box refuses (13/2011) prints nothing in the control of
+// deliveries, whether the operator presses Enter twice or Tab and Enter;
+// Escape, or a month the box takes, and Enter print the months shown.
+TEST_P(VentanasRecepcion, MesRechazadoNoImprimeElControlDeEntregas)
+{
+    prueba::insertarInstituciones(db());
+    FrmMovimientoRips w(db(), sesion, *reportes, 999);
+    w.show();
+    QStringList impresos;
+    QTimer visor;
+    QObject::connect(&visor, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && m->objectName() == QStringLiteral("frmControlReportes")) {
+            impresos << reportes->reporte(1).formulaSeleccion();
+            m->close();
+        }
+    });
+    visor.start(10);
+    for (const prueba::CasoRechazo &c : prueba::kCasosRechazo) {
+        SCOPED_TRACE(c.nombre);
+        impresos.clear();
+        w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+        w.dtpFechaReporte[0]->setDate(QDate(2011, 1, 1));
+        prueba::RechazarYSeguir(w.dtpFechaReporte[1], QStringLiteral("13/2011"), QStringLiteral("05/2011"), c.tras);
+        if (!c.corre) {
+            EXPECT_TRUE(impresos.isEmpty());
+            EXPECT_EQ(w.dtpFechaReporte[1]->text(), QStringLiteral("13/2011"));
+            continue;
+        }
+        ASSERT_EQ(impresos.size(), 1);
+        const QString hasta = c.tras == prueba::TrasRechazo::TabYEscape ? QStringLiteral("date(2011, 6, 01)")
+                                                                          : QStringLiteral("date(2011, 5, 01)");
+        EXPECT_TRUE(impresos[0].contains(QStringLiteral("<= ") + hasta)) << impresos[0].toStdString();
+    }
+}
+
 // The load certificate through its states: no institution, an institution
 // without processed remissions, one with them; a remission chosen in the
 // search dialog shows its files; four presses of Cancel close the window.
@@ -285,6 +327,27 @@ TEST_P(VentanasRecepcion, CertificadoDeCargue)
     EXPECT_EQ(w.grdArchivos->item(2, 4)->text(), QStringLiteral("2"));
     EXPECT_EQ(w.grdArchivos->item(2, 5)->text(), QStringLiteral("1"));
     EXPECT_EQ(w.dtpFechaProc->date(), QDate(2010, 4, 10));
+    // The letter prints the stored dates: the boxes show them fixed, and
+    // what is typed into them is not taken.
+    const struct
+    {
+        QDateEdit *caja;
+        QDate guardada;
+        const char *digitada;
+    } fijas[] = {{w.dtpFechaRecep, QDate(2010, 3, 21), "01022023"},
+                 {w.dtpFechaRemision, QDate(2010, 3, 15), "01022023"},
+                 {w.dtpFechaReporte, QDate(2010, 3, 1), "032020"},
+                 {w.dtpFechaProc, QDate(2010, 4, 10), "31122022"}};
+    for (const auto &f : fijas) {
+        const std::string nombre = f.caja->objectName().toStdString();
+        EXPECT_TRUE(f.caja->isReadOnly()) << nombre;
+        EXPECT_EQ(f.caja->buttonSymbols(), QAbstractSpinBox::NoButtons) << nombre;
+        EXPECT_EQ(f.caja->palette().color(QPalette::Active, QPalette::Base),
+                  f.caja->palette().color(QPalette::Active, QPalette::Window))
+            << nombre;
+        prueba::DigitarFecha(f.caja, QString::fromLatin1(f.digitada));
+        EXPECT_EQ(f.caja->date(), f.guardada) << nombre;
+    }
     EXPECT_EQ(w.txtResponsable->text(), QStringLiteral("PEDRO PEREZ"));
     EXPECT_TRUE(w.btnReporte->isVisible());
     EXPECT_FALSE(w.cmbIPS[0]->isEnabled());
@@ -448,6 +511,102 @@ TEST_P(VentanasRecepcion, RecepcionDeUnaRemision)
     }
 }
 
+// The reception as the README tells it, with the mouse: institution and kind,
+// "..." beside "Remisión a Consultar", Buscar, "Nueva"; the "Serie De
+// Volumen" box gives the control file; Validar; Aceptar registers; Imprimir
+// then shows the reception certificate and the invoice control.
+TEST_P(VentanasRecepcion, PasosDelLeeme)
+{
+    prueba::insertarInstituciones(db());
+    QTemporaryDir carpeta;
+    const QString control = envioPequeno(carpeta.path());
+    FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, 4, [&] { return control; });
+    w.show();
+    w.cmbIPS[0]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+    QTest::mouseClick(w.optTipoRx[0], Qt::LeftButton, {}, QPoint(5, w.optTipoRx[0]->height() / 2));
+    ASSERT_TRUE(w.optTipoRx[0]->isChecked());
+
+    // Each modal window the steps open, as it comes.
+    QStringList abiertas;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || m == &w || abiertas.contains(m->objectName()))
+            return;
+        abiertas << m->objectName();
+        if (m == busqueda.get()) {
+            QTest::mouseClick(busqueda->btnBusqueda, Qt::LeftButton);
+            const QModelIndex nueva = busqueda->grdDatosConsulta->model()->index(0, 0);
+            EXPECT_EQ(nueva.data().toString(), QStringLiteral("Nueva"));
+            QTest::mouseClick(busqueda->grdDatosConsulta->viewport(), Qt::LeftButton, {},
+                              busqueda->grdDatosConsulta->visualRect(nueva).center());
+        } else {
+            for (QPushButton *b : m->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^btnReporte1"))))
+                if (b->isVisible())
+                    abiertas << b->text();
+            static_cast<QDialog *>(m)->reject();
+        }
+    });
+    reloj.start(10);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btnBuscarRemCo")), Qt::LeftButton);
+    EXPECT_EQ(abiertas, QStringList{QStringLiteral("FrmBusqueda")});
+    ASSERT_TRUE(w.frmDatos->isEnabled()) << textos().join(u'\n').toStdString();
+
+    mensajes.responder(true);
+    QTest::mouseClick(w.txtVolumen, Qt::LeftButton);
+    EXPECT_EQ(w.txtRemision->text(), QStringLiteral("000123"));
+    QTest::mouseClick(w.cmdRevisar, Qt::LeftButton);
+    EXPECT_EQ(w.grdArchivos->rowCount(), 3);
+    textos();
+    QTest::mouseClick(w.BtnAceptar, Qt::LeftButton);
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Transacción exitosa ")});
+
+    ASSERT_TRUE(w.btnReporte->isVisible());
+    QTest::mouseClick(w.btnReporte, Qt::LeftButton);
+    reloj.stop();
+    EXPECT_EQ(abiertas, (QStringList{QStringLiteral("FrmBusqueda"), QStringLiteral("frmControlReportes"),
+                                     QStringLiteral("Certificado"), QStringLiteral("Control Factura")}));
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
+}
+
+// While the files are counted, the progress line names the file being read
+// and each listed file has its label, the one being read in bold.
+TEST_P(VentanasRecepcion, VerificandoNombraElArchivoQueSeLee)
+{
+    prueba::insertarInstituciones(db());
+    QTemporaryDir carpeta;
+    const QString control = envioPequeno(carpeta.path());
+    FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, 4, [&] { return control; });
+    w.show();
+    w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+    w.optTipoRx_Click(0);
+    w.BtnAceptar_Click();
+    w.SetValor(QStringLiteral("NUEVO"));
+    mensajes.responder(true);
+    w.ElegirMedio();
+    ASSERT_FALSE(w.cmdRevisar->isHidden()) << textos().join(u'\n').toStdString();
+
+    // What the window shows each time it repaints during the run.
+    QStringList vistos;
+    QTimer muestra;
+    QObject::connect(&muestra, &QTimer::timeout, [&] {
+        auto *linea = w.findChild<QLabel *>(QStringLiteral("lblVerificacion"));
+        if (!linea->isVisible())
+            return;
+        QString visto = linea->text();
+        for (QLabel *e : w.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^lblArchivo_"))))
+            visto += u'|' + e->text() + (e->font().bold() ? QStringLiteral("*") : QString());
+        if (vistos.isEmpty() || vistos.constLast() != visto)
+            vistos << visto;
+    });
+    muestra.start(0);
+    w.cmdRevisar_Click();
+    muestra.stop();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Verificando (AF000123)| AF000123*| US000123| AP000123"),
+                                   QStringLiteral("Verificando (US000123)| AF000123| US000123*| AP000123")}))
+        << vistos.join(u'\n').toStdString();
+}
+
 // A contract reception where the operator first picks the control file of a
 // remission already received, then another one: registering the second
 // leaves the first remission's month as it was.
@@ -489,6 +648,55 @@ TEST_P(VentanasRecepcion, OtroArchivoNoReabreLaRemisionAnterior)
     EXPECT_EQ(prueba::filas(db(), QStringLiteral("SELECT Periodo, Remision, Estado FROM Rips_Remision_Control")),
               (QStringList{QStringLiteral("2010-03-01|") + claveA + QStringLiteral("|RC"),
                            QStringLiteral("2010-04-01|") + kA + QStringLiteral("000124|RC")}));
+}
+
+// A control file without a remission date leaves Fecha Remisión to the
+// operator: a date the box refuses registers nothing, whether the operator
+// presses Enter twice or Tab and Enter; Escape, or a date the box takes, and
+// Enter register the remission with the date shown.
+TEST_P(VentanasRecepcion, FechaRechazadaNoRegistraLaRemision)
+{
+    prueba::insertarInstituciones(db());
+    int numero = 130;
+    for (const prueba::CasoRechazo &c : prueba::kCasosRechazo) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray remision = QByteArray::number(++numero).rightJustified(6, '0');
+        QTemporaryDir carpeta;
+        const QString control = envioPequeno(carpeta.path(), remision);
+        QFile ct(control);
+        ASSERT_TRUE(ct.open(QIODevice::ReadOnly));
+        const QByteArray sinFecha = ct.readAll().replace("15/03/2010", "");
+        ct.close();
+        ASSERT_TRUE(ct.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ct.write(sinFecha);
+        ct.close();
+
+        FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, 4, [&] { return control; });
+        w.show();
+        w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+        w.optTipoRx_Click(0);
+        w.BtnAceptar_Click();
+        w.SetValor(QStringLiteral("NUEVO"));
+        mensajes.responder(true);
+        w.ElegirMedio();
+        ASSERT_FALSE(w.dtpFechaRemision->isReadOnly());
+        w.cmdRevisar_Click();
+        textos();
+        sesion.DatosModificados = true;
+        prueba::RechazarYSeguir(w.dtpFechaRemision, QStringLiteral("31/02/2010"), QStringLiteral("28/02/2010"),
+                                c.tras);
+        const QVariant guardada = db().escalar(
+            QStringLiteral("SELECT Fecha_Remision FROM Rips_Remision WHERE Cod_Remision = ?"), {QString::fromLatin1(remision)});
+        if (!c.corre) {
+            EXPECT_TRUE(textos().isEmpty());
+            EXPECT_FALSE(guardada.isValid());
+            EXPECT_EQ(w.dtpFechaRemision->text(), QStringLiteral("31/02/2010"));
+            continue;
+        }
+        EXPECT_EQ(textos(), QStringList{QStringLiteral("Transacción exitosa ")});
+        const QDate vista = c.tras == prueba::TrasRechazo::TabYEscape ? QDate(2011, 6, 15) : QDate(2010, 2, 28);
+        EXPECT_EQ(guardada.toDate(), vista);
+    }
 }
 
 // A code without its site stands for the main site in the load certificate

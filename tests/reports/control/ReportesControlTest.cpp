@@ -74,6 +74,27 @@ protected:
                  {remision, QStringLiteral("I"), ips, factura, tipo, numero, fecha, QStringLiteral("J189"), 1000,
                   QStringLiteral("G")});
     }
+    // A death at each service of IPS 1 (100 in August, in emergencies on
+    // 1 May) and a stay of 700 at IPS 2 three days after its procedure there.
+    void muertesYReingresos()
+    {
+        const Dialect &d = db().dialecto();
+        for (auto [ips, tipo, numero, ingreso, egreso, estado] :
+             {std::tuple{kIps1, "CC", "100", QDate(2024, 8, 1), QDate(2024, 8, 3), 2},
+              {kIps2, "TI", "700", QDate(2024, 2, 5), QDate(2024, 2, 10), 1}})
+            insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                     "Via_Ingreso, Fecha_Ingreso, Cod_Dx_Ppal_In, Cod_Dx_Ppal_Egreso, Estado_Salida, Fecha_Egreso, Tipo_RIPS)",
+                     {QStringLiteral("R1"), QStringLiteral("I"), ips, QStringLiteral("F3"), QString::fromLatin1(tipo),
+                      QString::fromLatin1(numero), 1, d.valorFecha(ingreso), QStringLiteral("J189"), QStringLiteral("J189"),
+                      estado, d.valorFecha(egreso), QStringLiteral("G")});
+        insertar("Rips_Urgencia (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, Fecha_Ingreso, "
+                 "Hora_Ingreso, Cod_Dx_Salida, Destino_Salida, Estado_Salida, Fecha_Salida_Obs, Hora_Salida_Obs, Tipo_RIPS)",
+                 {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F9"), QStringLiteral("CC"), QStringLiteral("100"),
+                  d.valorFecha(QDate(2024, 5, 1)), QStringLiteral("08:00"), QStringLiteral("J189"), 1, 2,
+                  d.valorFecha(QDate(2024, 5, 1)), QStringLiteral("09:00"), QStringLiteral("G")});
+    }
+    // The texts of a slot's first page, joined with "|".
+    QString pagina(int ranura) { return control->reporte(ranura).documento().textosPagina(0).join(u'|'); }
     // A field of every row of a slot, joined with "|" per row.
     QStringList columnas(int ranura, const QStringList &campos)
     {
@@ -405,10 +426,11 @@ TEST_P(ReportesControl, ConsolidadoFacturado)
                                             "Rpt_Servicios_Facturados WHERE Cod_Usuario = ? ORDER BY Cod_IPS, Ano, Mes");
     contexto().filtros.tipoRips = TipoRips::Generales;
     ASSERT_TRUE(RptConsolidadoFacturado(contexto()));
-    // March: F1 twice and F4 (without services) are two invoices; F1's four
-    // consultations, procedure and hospitalisation are six attentions.
+    // March: F1, stored in two remissions, and F4 (without services) are two
+    // invoices, each valued once; F1's four consultations, procedure and
+    // hospitalisation are six attentions.
     EXPECT_EQ(filas(consulta, {kOperador}),
-              (QStringList{QStringLiteral("%1|2024|3|23000000|2|6").arg(kIps1),
+              (QStringList{QStringLiteral("%1|2024|3|13000000|2|6").arg(kIps1),
                            QStringLiteral("%1|2024|12|20000050|1|3").arg(kIps1)}));
     contexto().filtros.tipoRips = TipoRips::Contratados;
     contexto().filtros.institucion = kIps2;
@@ -490,6 +512,95 @@ TEST_P(ReportesControl, PrestadoresDelMismoNombre)
         for (const QString &t : c.textos)
             EXPECT_EQ(pagina.count(t), 1) << t.toStdString() << "\n" << pagina.join(u'|').toStdString();
     }
+}
+
+// Every ratio and average prints on the provider's line and the report's
+// the figure of that line's sums, not of its rows.
+TEST_P(ReportesControl, IndicadoresEnCadaLineaDeTotales)
+{
+    muertesYReingresos();
+    contexto().filtros.tipoRips = TipoRips::Generales;
+    const QString norte = QStringLiteral("IPS NORTE (%1)").arg(kIps1);
+    const QString bello = QStringLiteral("IPS BELLO (%1)").arg(kIps2);
+    struct Caso
+    {
+        int indice, ranura;
+        QStringList lineas; // totals then label, each line as the page gives it
+    };
+    const QList<Caso> casos{
+        // Deaths over stays ended in 2024: 1 of 3 at IPS 1, none of 1 at IPS 2.
+        {3, 3, {"3|1|33,33 %|Indicador de " + norte, "1|0|0,00 %|Indicador de " + bello, "4|1|25,00 %|Indicador del reporte"}},
+        {5, 3, {"6|1|16,67 %|Indicador de " + norte, "1|0|0,00 %|Indicador de " + bello, "7|1|14,29 %|Indicador del reporte"}},
+        // Procedures followed by a stay at the same provider.
+        {8, 3, {"4|2|50,00 %|Indicador de " + norte, "1|1|100,00 %|Indicador de " + bello, "5|3|60,00 %|Indicador del reporte"}},
+        // 330.000,50 of 9 attentions and of 3 invoices, not the mean of the
+        // months' figures.
+        {17, 1, {"9|$ 330.001|$ 36.667|Total IPS NORTE", "9|$ 330.001|$ 36.667|Total a cargo del ente territorial"}},
+        {17, 2, {"3|$ 330.001|$ 110.000|Total IPS NORTE", "3|$ 330.001|$ 110.000|Total a cargo del ente territorial"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.indice << "/" << c.ranura);
+        control->descargarVentana();
+        ASSERT_TRUE(DespacharReporte(contexto(), c.indice));
+        const QString t = pagina(c.ranura);
+        for (const QString &l : c.lineas)
+            EXPECT_TRUE(t.contains(l)) << l.toStdString() << "\n" << t.toStdString();
+    }
+}
+
+// 0201008 lists each procedure date with the stay that follows it, and its
+// totals count the stays; the percentage says what it counts.
+TEST_P(ReportesControl, ReingresosPostquirurgicosCuentanEstancias)
+{
+    muertesYReingresos();
+    ASSERT_TRUE(RptReingresosProcedimiento(contexto()));
+    for (int ranura : {1, 2}) {
+        SCOPED_TRACE(ranura);
+        // 500's stay of 5 June after procedures of 1 and 4 June; 700's.
+        EXPECT_EQ(control->reporte(ranura).documento().datos().numeroFilas(), 3);
+        const QString t = pagina(ranura);
+        EXPECT_TRUE(t.contains(QStringLiteral("|Total de reingresos: 2;"))) << t.toStdString();
+    }
+    EXPECT_TRUE(pagina(3).contains(QStringLiteral("Con reingreso cuenta procedimientos, no hospitalizaciones")));
+}
+
+// An invoice stored in two remissions and a person with a user row in each
+// count once in every total.
+TEST_P(ReportesControl, CadaFacturaYCadaPersonaUnaVez)
+{
+    ASSERT_TRUE(RptValorIPS(contexto()));
+    QString t = pagina(1);
+    // F1 (R1 and R2), F2 and F4 at IPS 1; F3 at IPS 2.
+    EXPECT_TRUE(t.contains(QStringLiteral("$ 330.001|Total IPS NORTE (%1): 3 facturas").arg(kIps1))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("$ 380.001|Total del reporte (4 facturas)"))) << t.toStdString();
+
+    // 500 referred again to IPS 1 in September, in both services.
+    const Dialect &d = db().dialecto();
+    insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, Via_Ingreso, "
+             "Fecha_Ingreso, Cod_Dx_Ppal_In, Estado_Salida, Fecha_Egreso, Tipo_RIPS)",
+             {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F1"), QStringLiteral("CC"), QStringLiteral("500"), 3,
+              d.valorFecha(QDate(2024, 9, 1)), QStringLiteral("J189"), 1, d.valorFecha(QDate(2024, 9, 2)), QStringLiteral("G")});
+    insertar("Rips_Urgencia (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, Fecha_Ingreso, "
+             "Hora_Ingreso, Cod_Dx_Salida, Destino_Salida, Estado_Salida, Fecha_Salida_Obs, Hora_Salida_Obs, Tipo_RIPS)",
+             {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F1"), QStringLiteral("CC"), QStringLiteral("500"),
+              d.valorFecha(QDate(2024, 9, 1)), QStringLiteral("08:00"), QStringLiteral("J189"), 2, 1,
+              d.valorFecha(QDate(2024, 9, 1)), QStringLiteral("10:00"), QStringLiteral("G")});
+    for (const auto &[indice, texto] :
+         {std::pair{10, QStringLiteral("Pacientes remitidos a IPS NORTE (%1): 1 (2 ingresos)|Total de pacientes remitidos: 1 (2 ingresos)")},
+          {11, QStringLiteral("Pacientes remitidos desde IPS NORTE (%1): 1 (2 egresos)|Total de pacientes remitidos: 1 (2 egresos)")}}) {
+        control->descargarVentana();
+        ASSERT_TRUE(DespacharReporte(contexto(), indice));
+        t = pagina(1);
+        EXPECT_TRUE(t.contains(texto.arg(kIps1))) << t.toStdString();
+    }
+
+    ASSERT_TRUE(RptTipoUsuario(contexto()));
+    t = pagina(1);
+    // 600 stands in R1 and R2: eight persons in nine user rows, each listed
+    // once although R1 bills at two providers.
+    EXPECT_TRUE(t.contains(QStringLiteral("Usuarios de tipo 3: 4 (50,0 % del reporte)"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Total de usuarios: 8 (9 registros, uno por remisión; cada persona cuenta una vez)")))
+        << t.toStdString();
 }
 
 // Rows whose printed keys tie come in the same order on every engine: the

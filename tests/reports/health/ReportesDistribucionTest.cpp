@@ -295,6 +295,29 @@ TEST_P(ReportesDistribucion, NutricionSoloEnHospitalizacionYProcedimientosNormal
     EXPECT_EQ(NormalizarProcedimientos(db()), 0);
 }
 
+// 0105004 says on each view how many records of its selection it leaves out
+// for a code that no catalogue holds, and why.
+TEST_P(ReportesDistribucion, ProcedimientosSinCatalogoSeCuentanFuera)
+{
+    contexto().form.FechaInicioReporte = QDate(2024, 2, 2);
+    contexto().form.FechaFinReporte = QDate(2024, 2, 2);
+    // 0999 of document 2, at IPS 1.
+    for (const auto &[institucion, fuera] : {std::pair{kIps1, 1}, {kIps2, 0}}) {
+        SCOPED_TRACE(fuera);
+        contexto().filtros.institucion = institucion;
+        control->descargarVentana();
+        ASSERT_TRUE(RptFrecMorbilidadProcedimientos(contexto()));
+        for (int ranura = 1; ranura <= 3; ++ranura) {
+            const reporte::DocumentoReporte &doc = control->reporte(ranura).documento();
+            const QStringList t = doc.textosPagina(doc.paginas() - 1);
+            EXPECT_TRUE(t.contains(QStringLiteral("Registros del período dejados fuera: %1; su código de procedimiento o "
+                                                  "consulta no está, tal como viene, en los catálogos CUPS, SOAT ni MAPIPOS.")
+                                       .arg(fuera)))
+                << ranura << "\n" << t.join(u'|').toStdString();
+        }
+    }
+}
+
 // The console reaches every distribution from its position, and 0102001 and
 // 0102003 differ by the dispatch's argument alone.
 TEST_P(ReportesDistribucion, LaConsolaLlegaPorSuPosicion)

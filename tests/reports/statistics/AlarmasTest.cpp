@@ -234,7 +234,7 @@ TEST(CriteriosAlarma, ChequeosYAnio)
         }
     }
     EXPECT_EQ(ValidarCriteriosAlarma(0, 0, {}, 0)->mensaje,
-              QStringLiteral("Debe seleccionar una opción en el campo ''Institución''"));
+              QStringLiteral("Debe seleccionar una opción en el campo «Institución»"));
     EXPECT_EQ(ValidarCriteriosAlarma(1, 1, QStringLiteral("1"), 0)->mensaje,
               QStringLiteral("Debe digitar un año de consulta válido"));
 

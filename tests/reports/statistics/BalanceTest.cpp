@@ -108,6 +108,38 @@ TEST_P(Balance, LasFilasDeUnaValidacionNoCuentan)
     EXPECT_EQ(construir(), antes);
 }
 
+// The invoice stored again under R2 with its services and users (a load
+// without duplicate control), and a second row of CC 1 in R1: the invoice
+// still counts once per person billed on it, and once in the consolidation.
+TEST_P(Balance, FacturaGuardadaEnDosRemisiones)
+{
+    for (const char *t : {"Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento", "Rips_Servicios_Facturados"}) {
+        db().ejecutar(QStringLiteral("CREATE TEMP TABLE Copia_R2 AS SELECT * FROM %1 WHERE Remision = 'R1'").arg(QLatin1String(t)));
+        db().ejecutar(QStringLiteral("UPDATE Copia_R2 SET Remision = 'R2'"));
+        db().ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM Copia_R2").arg(QLatin1String(t)));
+        db().ejecutar(QStringLiteral("DROP TABLE Copia_R2"));
+    }
+    insertar("Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_Usuario)",
+             {QStringLiteral("R1"), QStringLiteral("CC"), QStringLiteral("1"), QStringLiteral("1")});
+    ProcesaBalance(db(), QDate(2004, 2, 1), QDate(2005, 3, 31));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Tipo_Usuario, Fecha_Atencion, CuentaDeCod_IPS FROM Rips_Balance WHERE TipoRips = 'F'")),
+              QStringList{"1|2004-02-25|2"});
+    ProcesaConsolidado(db(), QDate(2004, 3, 1), QDate(2005, 3, 31));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Cod_IPS, Mes, Total FROM Rips_Balance_Consolidado WHERE Tipo_Rips = 'F'")),
+              QStringList{"IPS1|3|1"});
+}
+
+// The concordance names the remission's date and the day it was received.
+TEST_P(Balance, ConcordanciaConSuFechaDeRecepcion)
+{
+    db().ejecutar(QStringLiteral("UPDATE Rips_Remision SET Fecha_Recepcion = ? WHERE Remision = 'R1'"),
+                  {db().dialecto().valorFecha(QDate(2004, 3, 5))});
+    ASSERT_TRUE(RptConcordancia(contexto()));
+    const QStringList t = control->reporte(1).documento().textosPagina(0);
+    EXPECT_TRUE(t.contains(QStringLiteral("Remisión R1 · IPS1 HOSPITAL NORTE · fecha de remisión 02/03/2004 · recibida el 05/03/2004")))
+        << t.join(u'|').toStdString();
+}
+
 TEST_P(Balance, BalanceConSusCuatroReportes)
 {
     ASSERT_TRUE(EjecutarEstadistica(contexto(), 3));

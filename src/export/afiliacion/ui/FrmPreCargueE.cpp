@@ -552,6 +552,8 @@ QString FrmPreCargueE::SeleccionaArchivo(const QString &titulo, const QString &e
 
 void FrmPreCargueE::BtnAceptar_Click()
 {
+    if (norvane::ui::FechaPorCorregir(this))
+        return;
     const TipoExportacion *t = BuscarTipoExportacion(m_tipo);
     if (!t || !t->escritor) {
         // Kind 75 and unknown kinds have no file: nothing is asked or written.

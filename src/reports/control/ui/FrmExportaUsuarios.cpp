@@ -188,6 +188,8 @@ ContextoControl &FrmExportaUsuarios::contexto()
 
 void FrmExportaUsuarios::imprimir()
 {
+    if (ui::FechaPorCorregir(this))
+        return;
     if (m_entorno.estado)
         m_entorno.estado(QStringLiteral("Generando Reporte..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -720,6 +720,8 @@ ContextoReporteSalud &FrmReportesSalud::contexto()
 
 void FrmReportesSalud::imprimir()
 {
+    if (ui::FechaPorCorregir(this))
+        return;
     const int posicion = m_cmbTipoReporte->currentIndex();
     if (posicion <= 0)
         return;

@@ -166,6 +166,8 @@ void FrmEstadisticoRips::leerCriterios()
 
 void FrmEstadisticoRips::imprimir()
 {
+    if (ui::FechaPorCorregir(this))
+        return;
     if (m_entorno.estado)
         m_entorno.estado(QStringLiteral("Generando Reporte..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,6 +1,7 @@
 #include "ComunReporte.h"
 #include "FixtureEstadistica.h"
 #include "MensajesDePrueba.h"
+#include "TecladoFecha.h"
 #include "common/Sesion.h"
 #include "common/Twips.h"
 #include "reporting/ui/FrmControlReportes.h"
@@ -127,6 +128,31 @@ TEST_P(VentanaEstadistica, CadaTipoAbreElVisorConSusReportes)
     captura(ventana.get(), QStringLiteral("frmEstadisticoRips.png"));
 }
 
+// A Fecha Final the box refuses opens no report, whether the operator presses
+// Enter twice or Tab and Enter; Escape, or a date the box takes, and Enter open
+// it for the date the box then shows.
+TEST_P(VentanaEstadistica, FechaRechazadaNoAbreElReporte)
+{
+    auto *fin = hijo<QDateEdit>(ventana.get(), "dtpFin");
+    for (const CasoRechazo &c : kCasosRechazo) {
+        SCOPED_TRACE(c.nombre);
+        ventana->activar();
+        hijo<QDateEdit>(ventana.get(), "dtpInicio")->setDate(QDate(2004, 3, 1));
+        fin->setDate(QDate(2005, 3, 31));
+        combo("CmbTipoReporte")->setCurrentIndex(1);
+        vistos.clear();
+        RechazarYSeguir(fin, QStringLiteral("31/02/2005"), QStringLiteral("28/02/2005"), c.tras);
+        if (!c.corre) {
+            EXPECT_TRUE(vistos.isEmpty());
+            EXPECT_EQ(fin->text(), QStringLiteral("31/02/2005"));
+            continue;
+        }
+        EXPECT_EQ(vistos, QStringList{QStringLiteral("StatImport")});
+        const QDate vista = c.tras == TrasRechazo::TabYEscape ? QDate(2005, 3, 31) : QDate(2005, 2, 28);
+        EXPECT_EQ(ventana->contexto().criterios.fin, vista);
+    }
+}
+
 NORVANE_EN_AMBOS_MOTORES(VentanaEstadistica);
 
 class VentanaAlarmas : public PruebaEstadistica
@@ -198,7 +224,7 @@ TEST_P(VentanaAlarmas, ChequeosTodosImpresionYCancelar)
 
     // The checks, in order, each with its message; Enter in a list is Aceptar.
     QTest::keyClick(combo("CmbInstitucion"), Qt::Key_Return);
-    EXPECT_EQ(ultimoMensaje(), QStringLiteral("Debe seleccionar una opción en el campo ''Institución''"));
+    EXPECT_EQ(ultimoMensaje(), QStringLiteral("Debe seleccionar una opción en el campo «Institución»"));
     combo("CmbInstitucion")->setCurrentIndex(combo("CmbInstitucion")->findText(QStringLiteral("HOSPITAL NORTE")));
     EXPECT_EQ(combo("CmbCodInstitucion")->currentText(), QStringLiteral("IPS1"));
     aceptar();
@@ -218,7 +244,7 @@ TEST_P(VentanaAlarmas, ChequeosTodosImpresionYCancelar)
     anio->setText(QStringLiteral("2004"));
     EXPECT_EQ(barra->value(), 2004);
     aceptar();
-    EXPECT_EQ(ultimoMensaje(), QStringLiteral("Debe seleccionar una opción en el campo ''Tipo de Alarma''"));
+    EXPECT_EQ(ultimoMensaje(), QStringLiteral("Debe seleccionar una opción en el campo «Tipo de Alarma»"));
     EXPECT_TRUE(ventana->modoConsulta());
 
     // "(Todos)": every grid by its own rule, the tab stays.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "export/DescripcionArchivo.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace norvane {
+
+class Database;
+
+// The remissions some of whose service lines, in the tables of the files
+// chosen and in the period and place of the criteria, may have no invoice
+// stored under their own remission (a remission sent again whose invoices
+// were refused as repeated, lines whose invoice is stored nowhere): every
+// remission with such a line and, at most, a few more (a line that names
+// its invoice in other letters' case). Usually none: the writers then look
+// up no line's invoice and count no line left out. Read in one statement,
+// in the state the export reads, and returned as stored. nullopt when they
+// are too many to name, or a line has no remission: every line is then
+// looked up. Throws DbError.
+std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
+                                                const SeleccionArchivos &seleccion);
+
+} // namespace norvane
