@@ -152,14 +152,30 @@ void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
         igual = filas.at(f) == f;
     if (igual)
         return;
+    // Rows go to their places in cycles, in place: a large listing is not
+    // copied whole.
     const qsizetype campos = m_nombres.size();
-    QList<QList<QVariant>> anteriores = std::move(m_bloques);
-    m_bloques.clear();
-    for (int f : filas) {
-        for (qsizetype c = 0; c < campos; ++c) {
-            const qsizetype i = qsizetype(f) * campos + c;
-            agregarValor(std::move(anteriores[i >> kBitsBloque][i & (kTamBloque - 1)]));
+    const auto celda = [&](int fila, qsizetype c) -> QVariant & {
+        const qsizetype i = qsizetype(fila) * campos + c;
+        return m_bloques[i >> kBitsBloque][i & (kTamBloque - 1)];
+    };
+    QList<QVariant> apartada(campos);
+    QList<bool> puesta(m_filas, false);
+    for (int inicio = 0; inicio < m_filas; ++inicio) {
+        if (puesta.at(inicio) || filas.at(inicio) == inicio)
+            continue;
+        for (qsizetype c = 0; c < campos; ++c)
+            apartada[c] = std::move(celda(inicio, c));
+        int destino = inicio;
+        for (int origen = filas.at(destino); origen != inicio; origen = filas.at(destino)) {
+            for (qsizetype c = 0; c < campos; ++c)
+                celda(destino, c) = std::move(celda(origen, c));
+            puesta[destino] = true;
+            destino = origen;
         }
+        for (qsizetype c = 0; c < campos; ++c)
+            celda(destino, c) = std::move(apartada[c]);
+        puesta[destino] = true;
     }
 }
 
