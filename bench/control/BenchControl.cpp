@@ -1,7 +1,8 @@
 // The billing consolidation (0201017) and the emergency readmissions
 // (0201007), built and laid out, against the plain aggregate SELECT of the
 // same figures, over one million stored service records that this program
-// writes into an empty database first:
+// writes into an empty database first; and the listing of users by type
+// and surname (0201013) over 80,000 users:
 //
 //   bench_control <sqlite:archivo | postgresql:base> [registros]
 //
@@ -103,6 +104,25 @@ void generar(const Database &db, qint64 registros)
     insertar(db, QStringLiteral("Rips_Medicamentos"), servicio, medicamentos, [&](qint64 i) { return base(i); });
 }
 
+// One user row per person, surnames with accents and Ñ, each person in a
+// remission of its own (no invoice: one line each in the listing).
+void generarUsuarios(const Database &db)
+{
+    static const char *const apellidos[] = {"ÁLVAREZ", "ALVAREZ", "NÚÑEZ", "NUÑEZ", "NUNEZ", "ÑUSTES", "OCAMPO",
+                                            "PÉREZ", "PEREZ", "ZULUAGA", "GÓMEZ", "ÁVILA", "URIBE", "MUÑOZ"};
+    insertar(db, QStringLiteral("Rips_Usuario"),
+             {QStringLiteral("Remision"), QStringLiteral("Origen_Rips"), QStringLiteral("Tipo_Documento"),
+              QStringLiteral("Num_Documento"), QStringLiteral("Tipo_Usuario"), QStringLiteral("Primer_Apellido"),
+              QStringLiteral("Primer_Nombre"), QStringLiteral("Edad"), QStringLiteral("Tipo_Edad"), QStringLiteral("Sexo"),
+              QStringLiteral("Tipo_RIPS")},
+             kPersonas, [](qint64 i) {
+                 return QVariantList{QStringLiteral("U%1").arg(i % 500), QStringLiteral("I"), QStringLiteral("CC"),
+                                     QString::number(100000 + i), QString::number(1 + i % 5),
+                                     QString(QString::fromUtf8(apellidos[(i * 7) % 14]) + QStringLiteral(" %1").arg(i % 97)),
+                                     QStringLiteral("ANA"), int(i % 90), 1, QStringLiteral("F"), QStringLiteral("G")};
+             });
+}
+
 double medir(const std::function<void()> &f)
 {
     return mejor(f);
@@ -141,6 +161,8 @@ int main(int argc, char **argv)
         generar(db, registros);
         salida << "Generados " << registros << " registros de servicios en " << t.elapsed() / 1000.0 << " s\n";
     }
+    if (db.escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Usuario")).toLongLong() == 0)
+        generarUsuarios(db);
     const Dialect &d = db.dialecto();
     const QVariantList periodo{d.valorFecha(QDate(2024, 1, 1)), d.valorFecha(QDate(2024, 12, 31))};
 
@@ -153,8 +175,10 @@ int main(int argc, char **argv)
     ctx.filtros.fin = QDate(2024, 12, 31);
     ctx.filtros.tipoRips = TipoRips::Generales;
     ctx.mostrarVisor = [](reporte::ControlReportes &c) {
-        for (int n = 1; n <= 2; ++n)
-            c.reporte(n).documento().paginas();
+        for (int n = 1; n <= 2; ++n) {
+            if (c.ocupada(n))
+                c.reporte(n).documento().paginas();
+        }
     };
 
     // 0201017: the builder, its table and both templates laid out, against
@@ -204,6 +228,11 @@ int main(int argc, char **argv)
                                           "U.Hora_Salida_Obs < U2.Hora_Ingreso)) GROUP BY U2.Tipo_Documento, U2.Num_Documento, "
                                           "U2.Fecha_Ingreso, U2.Hora_Ingreso, U2.Cod_IPS"));
     });
+    // 0201013: the listing of users by type and surname.
+    const double usuarios = medir([&] {
+        control.descargarVentana();
+        RptTipoUsuario(ctx);
+    });
     salida << "Reingresos: " << db.escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_URGENCIA_REINGRESO")).toLongLong()
            << ", filas del consolidado: "
            << db.escalar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Servicios_Facturados WHERE Cod_Usuario = 'BENCH'")).toLongLong()
@@ -212,5 +241,7 @@ int main(int argc, char **argv)
            << " ms; razón " << consolidado / consolidadoPlano << '\n';
     salida << "0201007 construido y maquetado: " << reingresos << " ms; consulta plana: " << reingresosPlano << " ms; razón "
            << reingresos / reingresosPlano << '\n';
+    salida << "0201013 maquetado (" << control.reporte(1).documento().datos().numeroFilas() << " filas): " << usuarios
+           << " ms\n";
     return 0;
 }

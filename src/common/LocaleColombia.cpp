@@ -10,6 +10,13 @@ const QLocale &localeCO()
     return l;
 }
 
+QCollator ordenAlfabetico()
+{
+    QCollator orden(localeCO());
+    orden.setCaseSensitivity(Qt::CaseInsensitive);
+    return orden;
+}
+
 QString FormatoMoneda(double valor)
 {
     const QString cifra = localeCO().toString(std::abs(valor), 'f', 2);

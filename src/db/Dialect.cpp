@@ -42,6 +42,7 @@ public:
     QString soloFecha(const QString &e) const override { return QStringLiteral("date(") + e + u')'; }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("strftime('%d/%m/%Y',") + e + u')'; }
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE BINARY"); }
+    QString ordenSinMayusculas(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE NOCASE"); }
     QString crearTablaTemporal(const QString &n, const QString &c) const override
     {
         return QStringLiteral("CREATE TEMP TABLE ") + n + QStringLiteral(" (") + c + u')';
@@ -169,7 +170,14 @@ public:
     // The explicit collation overrides the case-insensitive one of the text
     // columns; hours (VARCHAR) and untyped literals go as text too.
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(")::text COLLATE \"C\""); }
+    // Under the "C" collation LOWER folds ASCII letters only, as SQLite's
+    // NOCASE does.
+    QString ordenSinMayusculas(const QString &e) const override
+    {
+        return QStringLiteral("LOWER((") + e + QStringLiteral(")::text COLLATE \"C\")");
+    }
     QString nulosPrimero(const QString &item) const override { return item + QStringLiteral(" NULLS FIRST"); }
+    QString nulosAlFinal(const QString &item) const override { return item + QStringLiteral(" NULLS LAST"); }
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT LOCALTIMESTAMP(0)"); }
     int filasPorInsercion(int columnas) const override { return qBound(1, 16000 / qMax(1, columnas), 500); }
     QString consultaSesionesOperador() const override
@@ -481,6 +489,7 @@ public:
         return QStringLiteral("NLSSORT(") + e + QStringLiteral(", 'NLS_SORT=BINARY')");
     }
     QString nulosPrimero(const QString &item) const override { return item + QStringLiteral(" NULLS FIRST"); }
+    QString nulosAlFinal(const QString &item) const override { return item + QStringLiteral(" NULLS LAST"); }
     QString limitar(const QString &select, int n) const override
     {
         return QStringLiteral("SELECT * FROM (") + select + QStringLiteral(") WHERE ROWNUM <= %1").arg(n);

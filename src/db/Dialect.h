@@ -75,9 +75,19 @@ public:
     // The expression, for an ORDER BY that sorts texts byte by byte, whatever
     // the column's comparison (the case-insensitive text type included).
     virtual QString ordenBinario(const QString &expr) const = 0;
+    // The same with the ASCII letters taken as lower case (SQLite's NOCASE):
+    // codes equal but for their letter case sort together, byte by byte,
+    // whatever the column's comparison or the database's locale.
+    virtual QString ordenSinMayusculas(const QString &expr) const
+    {
+        return ordenBinario(QStringLiteral("LOWER(") + expr + u')');
+    }
     // An ascending ORDER BY item that puts NULLs first, as SQLite and SQL
     // Server do by default.
     virtual QString nulosPrimero(const QString &item) const { return item; }
+    // A descending ORDER BY item that puts NULLs last, as SQLite and SQL
+    // Server do by default.
+    virtual QString nulosAlFinal(const QString &item) const { return item; }
     virtual QString longitud(const QString &expr) const { return QStringLiteral("LENGTH(") + expr + u')'; }
     // The condition that a text expression matches a bound LIKE pattern
     // (one "?"), letters compared as the text columns compare them; escape

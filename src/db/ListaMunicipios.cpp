@@ -3,7 +3,6 @@
 #include "common/LocaleColombia.h"
 #include "db/SqlQuery.h"
 
-#include <QCollator>
 #include <QHash>
 
 #include <algorithm>
@@ -43,8 +42,7 @@ QList<MunicipioEnLista> LeerMunicipios(const Database &db, const QString &depart
 
 void OrdenarMunicipios(QList<MunicipioEnLista> &lista)
 {
-    QCollator orden(localeCO());
-    orden.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator orden = ordenAlfabetico();
     QHash<QString, int> veces;
     for (const MunicipioEnLista &m : lista)
         ++veces[m.nombre.trimmed().toUpper()];

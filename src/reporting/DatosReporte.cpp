@@ -1,6 +1,7 @@
 #include "reporting/DatosReporte.h"
 
 #include "reporting/ErrorReporte.h"
+#include "common/LocaleColombia.h"
 #include "db/Database.h"
 #include "db/SqlQuery.h"
 
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace norvane::reporte {
 
@@ -59,6 +62,121 @@ void DatosReporte::agregarValor(QVariant &&v)
         m_bloques.last().reserve(kTamBloque);
     }
     m_bloques.last().append(std::move(v));
+}
+
+namespace {
+
+// Two values of a field as the database sorts them byte by byte: NULLs first,
+// numbers and dates by value, texts by their characters.
+int compararValores(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    if (a.metaType().id() != QMetaType::QString && b.metaType().id() != QMetaType::QString) {
+        const QPartialOrdering o = QVariant::compare(a, b);
+        if (o == QPartialOrdering::Less)
+            return -1;
+        if (o == QPartialOrdering::Greater)
+            return 1;
+        if (o == QPartialOrdering::Equivalent)
+            return 0;
+    }
+    return a.toString().compare(b.toString());
+}
+
+} // namespace
+
+void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
+{
+    struct Clave
+    {
+        int campo;
+        bool descendente;
+        QList<int> rango; // names: each row's place in Spanish order (0: NULL)
+    };
+    // The items after the last name came from the database in their order
+    // already, among rows of one name.
+    qsizetype hasta = orden.size();
+    while (hasta > 0 && !orden.at(hasta - 1).alfabetico)
+        --hasta;
+    QList<Clave> claves;
+    const QCollator alfabeto = ordenAlfabetico();
+    for (const OrdenPlantilla &o : orden.first(hasta)) {
+        Clave k{indiceCampo(o.campo), o.descendente, {}};
+        if (o.alfabetico) {
+            // Each distinct name is placed once; equal names but for their
+            // letter case follow byte by byte.
+            QHash<QString, int> lugar;
+            for (int f = 0; f < m_filas; ++f) {
+                const QVariant &v = valor(f, k.campo);
+                if (!v.isNull())
+                    lugar.insert(v.toString(), 0);
+            }
+            std::vector<std::pair<QCollatorSortKey, QString>> nombres;
+            nombres.reserve(lugar.size());
+            for (auto it = lugar.cbegin(); it != lugar.cend(); ++it)
+                nombres.emplace_back(alfabeto.sortKey(it.key()), it.key());
+            std::sort(nombres.begin(), nombres.end(), [](const auto &a, const auto &b) {
+                const int c = a.first.compare(b.first);
+                return c != 0 ? c < 0 : a.second < b.second;
+            });
+            for (qsizetype i = 0; i < qsizetype(nombres.size()); ++i)
+                lugar[nombres.at(i).second] = int(i) + 1;
+            k.rango.resize(m_filas);
+            for (int f = 0; f < m_filas; ++f) {
+                const QVariant &v = valor(f, k.campo);
+                k.rango[f] = v.isNull() ? 0 : lugar.value(v.toString());
+            }
+        }
+        claves << k;
+    }
+    const auto antes = [&](int a, int b) {
+        for (const Clave &k : claves) {
+            const int c = k.rango.isEmpty() ? compararValores(valor(a, k.campo), valor(b, k.campo))
+                                            : (k.rango.at(a) > k.rango.at(b)) - (k.rango.at(a) < k.rango.at(b));
+            if (c != 0)
+                return k.descendente ? c > 0 : c < 0;
+        }
+        return false;
+    };
+    QList<int> filas(m_filas);
+    std::iota(filas.begin(), filas.end(), 0);
+    if (m_grupos.isEmpty()) {
+        std::stable_sort(filas.begin(), filas.end(), antes);
+    } else {
+        for (const SegmentoGrupo &s : m_grupos.last())
+            std::stable_sort(filas.begin() + s.inicio, filas.begin() + s.fin, antes);
+    }
+    bool igual = true;
+    for (int f = 0; f < m_filas && igual; ++f)
+        igual = filas.at(f) == f;
+    if (igual)
+        return;
+    // Rows go to their places in cycles, in place: a large listing is not
+    // copied whole.
+    const qsizetype campos = m_nombres.size();
+    const auto celda = [&](int fila, qsizetype c) -> QVariant & {
+        const qsizetype i = qsizetype(fila) * campos + c;
+        return m_bloques[i >> kBitsBloque][i & (kTamBloque - 1)];
+    };
+    QList<QVariant> apartada(campos);
+    QList<bool> puesta(m_filas, false);
+    for (int inicio = 0; inicio < m_filas; ++inicio) {
+        if (puesta.at(inicio) || filas.at(inicio) == inicio)
+            continue;
+        for (qsizetype c = 0; c < campos; ++c)
+            apartada[c] = std::move(celda(inicio, c));
+        int destino = inicio;
+        for (int origen = filas.at(destino); origen != inicio; origen = filas.at(destino)) {
+            for (qsizetype c = 0; c < campos; ++c)
+                celda(destino, c) = std::move(celda(origen, c));
+            puesta[destino] = true;
+            destino = origen;
+        }
+        for (qsizetype c = 0; c < campos; ++c)
+            celda(destino, c) = std::move(apartada[c]);
+        puesta[destino] = true;
+    }
 }
 
 bool esCampoEspecial(const QString &nombre)
@@ -335,19 +453,50 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     if (!agrupar.isEmpty())
         sql += QStringLiteral(" GROUP BY ") + agrupar.join(QLatin1String(", "));
     // Positions, not expressions: a formula field's values are bound once.
+    // Texts sort byte by byte and NULLs come first in ascending items, alike
+    // on every engine; then the groups' codes as stored. In a listing the
+    // fields not named follow, those of its columns first, so that rows tie
+    // only when every field the page shows or counts is equal; group lines
+    // alone read fields that do not change within their group (a code's
+    // name), and no order of equal rows changes their sums.
+    const Dialect &dialecto = m_db.dialecto();
     QStringList orden;
-    for (const GrupoPlantilla &g : p.grupos)
-        orden << QString::number(d.indiceCampo(g.campo) + 1);
+    QSet<int> ordenados;
+    // A formula field's bound values go by position only.
+    const auto esTexto = [&](int c) { return d.m_tipos.at(c) == TipoDato::Texto && !clavesSql.at(c).isEmpty(); };
+    // Groups of codes equal but for their letter case stay one group.
+    for (const GrupoPlantilla &g : p.grupos) {
+        const int c = d.indiceCampo(g.campo);
+        orden << dialecto.nulosPrimero(esTexto(c) ? dialecto.ordenSinMayusculas(sqlCampos.at(c)) : QString::number(c + 1));
+    }
+    const auto itemOrden = [&](int c, bool descendente) {
+        const bool texto = esTexto(c);
+        const QString item = texto ? dialecto.ordenBinario(sqlCampos.at(c)) : QString::number(c + 1);
+        return descendente ? dialecto.nulosAlFinal(item + QStringLiteral(" DESC")) : dialecto.nulosPrimero(item);
+    };
+    bool alfabetico = false;
     for (const OrdenPlantilla &o : p.datos.orden) {
         const int c = d.indiceCampo(o.campo);
-        // Byte by byte, the texts sort alike on every engine; a formula
-        // field's bound values go by position only.
-        if (p.datos.ordenBinario && d.m_tipos.at(c) == TipoDato::Texto && !clavesSql.at(c).isEmpty()) {
-            const QString item = m_db.dialecto().ordenBinario(sqlCampos.at(c));
-            orden << (o.descendente ? item + QStringLiteral(" DESC") : m_db.dialecto().nulosPrimero(item));
+        alfabetico = alfabetico || o.alfabetico;
+        if (ordenados.contains(c))
             continue;
+        ordenados.insert(c);
+        orden << itemOrden(c, o.descendente);
+    }
+    QList<int> resto;
+    for (const GrupoPlantilla &g : p.grupos)
+        resto << d.indiceCampo(g.campo);
+    if (!p.soloGrupos) {
+        for (const ColumnaPlantilla &col : p.columnas)
+            resto << d.indiceCampo(col.campo);
+        for (int c = 0; c < sqlCampos.size(); ++c)
+            resto << c;
+    }
+    for (int c : resto) {
+        if (c >= 0 && !ordenados.contains(c)) {
+            ordenados.insert(c);
+            orden << itemOrden(c, false);
         }
-        orden << QString::number(c + 1) + (o.descendente ? QStringLiteral(" DESC") : QString());
     }
     if (!orden.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orden.join(QLatin1String(", "));
@@ -374,7 +523,6 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     d.m_grupos = QList<QList<SegmentoGrupo>>(claves.size());
 
     const int nCampos = int(d.m_nombres.size());
-    const Dialect &dialecto = m_db.dialecto();
     // Fields shown with a date format are read as dates, whatever the column
     // (dates are ISO text on SQLite); a text that is no date stays as it is.
     QList<bool> comoFecha(nCampos, false);
@@ -512,6 +660,8 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
         if (!nivel.isEmpty())
             nivel.last().fin = d.m_filas;
     }
+    if (alfabetico)
+        d.ordenarNombres(p.datos.orden);
     return d;
 }
 

@@ -86,6 +86,11 @@ private:
     static constexpr int kBitsBloque = 16;
     static constexpr qsizetype kTamBloque = qsizetype(1) << kBitsBloque;
     void agregarValor(QVariant &&v);
+    // Puts the rows of each innermost group in the order of the template's
+    // "orden", names in Spanish alphabetical order: no engine sorts them so.
+    // Rows come sorted by the database with names byte by byte; those equal
+    // up to the last name keep that order.
+    void ordenarNombres(const QList<OrdenPlantilla> &orden);
     QList<QList<QVariant>> m_bloques;
     int m_filas = 0;
     QList<QList<SegmentoGrupo>> m_grupos;

@@ -123,8 +123,12 @@ struct DocumentoReporte::Interno
     double altoFilaColumnas(const Conjunto &cj, const std::function<QString(const Col &)> &valor) const;
     int lineasAjustadas(const QString &t, const QFont &f, double ancho) const;
     // Lines a band line takes: a left text alone that is wider than the page
-    // runs on over more lines instead of being cut.
+    // runs on over more lines instead of being cut; so does the label of a
+    // totals line, over its figures, when it does not fit beside them.
     int renglones(const LineaPlantilla &ln, const Ambito &a) const;
+    // Where the label of a totals line must end: before the first figure.
+    double finEtiqueta(const Conjunto &totales, const Ambito &a) const;
+    bool etiquetaAlLado(const QString &texto, const QFont &f, const Ambito &a) const;
     mutable MedidorTexto medidor;
     const QList<LineaPlantilla> &lineasDe(const Banda &b) const;
 

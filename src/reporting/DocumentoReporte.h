@@ -60,6 +60,17 @@ public:
     // The texts of a page as drawn, line by line (tests and searches).
     QStringList textosPagina(int indice) const;
 
+    // The columns as laid out, the group levels' first and the detail
+    // line's last: the width a cell's text has and the fonts of its cells
+    // and its title (1/1200 inch). What a check of a template's layout reads.
+    struct ColumnaEnPagina
+    {
+        const ColumnaPlantilla *columna = nullptr;
+        double anchoTexto = 0;
+        QFont fuente, fuenteTitulo;
+    };
+    QList<ColumnaEnPagina> columnasEnPagina() const;
+
     struct Interno;
 
 private:

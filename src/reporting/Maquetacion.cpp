@@ -255,9 +255,38 @@ double DocumentoReporte::Interno::altoFilaColumnas(const Conjunto &cj,
 
 int DocumentoReporte::Interno::renglones(const LineaPlantilla &ln, const Ambito &a) const
 {
-    if (ln.totales || !ln.centro.partes.isEmpty() || !ln.derecha.partes.isEmpty())
+    if (!ln.centro.partes.isEmpty() || !ln.derecha.partes.isEmpty())
         return 1;
-    return lineasAjustadas(evaluar(ln.izquierda, a), fuentes[int(ln.estilo)], std::max(1.0, ancho - 2 * relleno));
+    const QString texto = evaluar(ln.izquierda, a);
+    const QFont &f = fuentes[int(ln.estilo)];
+    if (ln.totales && etiquetaAlLado(texto, f, a))
+        return 1;
+    // A label that does not fit beside its figures goes over them, on
+    // lines of its own.
+    return lineasAjustadas(texto, f, std::max(1.0, ancho - 2 * relleno)) + (ln.totales ? 1 : 0);
+}
+
+bool DocumentoReporte::Interno::etiquetaAlLado(const QString &texto, const QFont &f, const Ambito &a) const
+{
+    return lineasAjustadas(texto, f, std::max(1.0, finEtiqueta(conjuntos.at(conjuntoDetalle), a) - relleno)) == 1;
+}
+
+double DocumentoReporte::Interno::finEtiqueta(const Conjunto &totales, const Ambito &a) const
+{
+    double fin = ancho;
+    for (const Col &c : totales.cols) {
+        const bool calculada = c.c->calculo != ColumnaPlantilla::Calculo::Ninguno;
+        if (c.c->total == Agregado::Ninguno || (calculada ? c.numerador < 0 : c.total < 0))
+            continue;
+        const double util = std::max(0.0, c.w - 2 * relleno);
+        const double libre = std::max(0.0, util - medidor.ancho(fuenteCeldaNegrita, celdaTotal(c, a)));
+        const double inicio = c.x + relleno
+                              + (c.alinear == Alineacion::Derecha ? libre
+                                 : c.alinear == Alineacion::Centro ? libre / 2
+                                                                   : 0.0);
+        fin = std::min(fin, inicio - 2 * relleno);
+    }
+    return fin;
 }
 
 const QList<LineaPlantilla> &DocumentoReporte::Interno::lineasDe(const Banda &b) const

@@ -404,7 +404,7 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
         dp.consulta = lec.texto(o, "consulta", d).trimmed();
         dp.alias = lec.texto(o, "alias", d).trimmed();
         dp.filtro = lec.texto(o, "filtro", d).trimmed();
-        dp.ordenBinario = lec.logico(o, "ordenBinario", d);
+        lec.logico(o, "ordenBinario", d);
         if (dp.desde.isEmpty() == dp.consulta.isEmpty())
             lec.fallar(d, QStringLiteral("lleva «desde» o «consulta», uno de los dos"));
         if (!dp.consulta.isEmpty() && dp.alias.isEmpty())
@@ -440,12 +440,14 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
         }
         for (const QJsonValue &v : lec.arreglo(o, "orden", d)) {
             const QStringList partes = v.toString().simplified().split(u' ');
+            const auto es = [&](const char *palabra) {
+                return partes.size() == 2 && partes.at(1).compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
+            };
             if (!v.isString() || partes.isEmpty() || partes.first().isEmpty() || partes.size() > 2
-                || (partes.size() == 2 && partes.at(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) != 0
-                    && partes.at(1).compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0))
-                lec.fallar(d + QStringLiteral(".orden"), QStringLiteral("se esperaba «Campo» o «Campo desc»"));
-            dp.orden << OrdenPlantilla{partes.first(),
-                                       partes.size() == 2 && partes.at(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0};
+                || (partes.size() == 2 && !es("desc") && !es("asc") && !es("alfabetico")))
+                lec.fallar(d + QStringLiteral(".orden"),
+                           QStringLiteral("se esperaba «Campo», «Campo desc» o «Campo alfabetico»"));
+            dp.orden << OrdenPlantilla{partes.first(), es("desc"), es("alfabetico")};
         }
     }
 

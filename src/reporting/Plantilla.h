@@ -50,10 +50,19 @@ namespace norvane::reporte {
 //                                                 aliases of "tablas": {#fuera} counts those the
 //                                                 selection picks ("filtro" does not apply)
 //     "filtro": "Tipo_Rechazo = 'RE'",           a fixed condition, always applied
-//     "orden": ["Num_Linea", "Causa_Rechazo desc"] row order inside the innermost group
-//     "ordenBinario": true                       the texts of "orden" sort byte by byte, and
-//                                                 NULLs first in ascending items, on every
-//                                                 engine (not by the columns' comparison)
+//     "orden": ["Num_Linea", "Causa_Rechazo desc", "Primer_Apellido alfabetico"]
+//                                                 row order inside the innermost group. Texts
+//                                                 sort byte by byte (codes, numbers kept as
+//                                                 text), NULLs first in ascending items, on
+//                                                 every engine; "alfabetico" sorts names in
+//                                                 Spanish order (ÁLVAREZ beside ALVAREZ, Ñ
+//                                                 after N), as the program's lists do. In a
+//                                                 listing the other fields the template reads
+//                                                 follow, byte by byte, so that two rows tie
+//                                                 only when they print alike: the page is the
+//                                                 same on every engine.
+//     "ordenBinario": true                       accepted from older templates; texts always
+//                                                 sort so
 //   },
 //   The SQL of "desde", "consulta" and "filtro" is the template's own text and
 //   must run unchanged on every engine; nothing from outside ever enters it.
@@ -71,6 +80,8 @@ namespace norvane::reporte {
 //   "encabezado": [linea, ...],                  page header, on every page
 //   "pie": [linea, ...],                         page footer, on every page
 //   "grupos": [grupo, ...],                      outermost first; rows are sorted by them
+//                                                (codes byte by byte, letters of either case
+//                                                together; never group by a name)
 //   "columnas": [columna, ...],                  required: one detail line per row
 //   "resumen": [linea, ...],                     after the last row (report totals)
 //   "sinDatos": "No se encontraron registros."   printed when the selection finds no row
@@ -89,7 +100,8 @@ namespace norvane::reporte {
 //          "siVarios": "Campo",       shown only when the group's (report's) rows hold more
 //          "siUno": "Campo",          than one value of the field / at most one
 //          "totales": true }          (group "pie" and "resumen") also write each column's
-//                                     "total" under it; the left text then stops at the first total
+//                                     "total" under it; the left text then stops before the first
+//                                     figure, or stands over the figures when it does not fit there
 //
 // grupo: { "campo": "Num_Linea",               required: rows with equal values form a group
 //          "encabezado": [linea, ...],         lines before the group's rows
@@ -235,6 +247,7 @@ struct OrdenPlantilla
 {
     QString campo;
     bool descendente = false;
+    bool alfabetico = false; // a name: Spanish alphabetical order
 };
 
 struct DatosPlantilla
@@ -246,7 +259,6 @@ struct DatosPlantilla
     QList<QPair<QString, QString>> tablas; // name in formulas -> table or view
     QString filtro;
     QList<OrdenPlantilla> orden;
-    bool ordenBinario = false;
 };
 
 class PlantillaReporte

@@ -152,26 +152,29 @@ void DocumentoReporte::Interno::dibujarLinea(Lienzo &l, const LineaPlantilla &ln
                                              const Conjunto *totales) const
 {
     const QFont &f = fuentes[int(ln.estilo)];
-    // The label runs up to where the first total's figure begins.
-    double finIzquierda = ancho;
+    const double renglon = altoLinea[int(ln.estilo)];
+    const QString izquierda = evaluar(ln.izquierda, a);
+    // The label runs up to where the first total's figure begins; one that
+    // does not fit there stands over the figures, which take the last line.
+    double finIzquierda = ancho, altoIzquierda = h, yCifras = y;
     if (totales) {
+        if (etiquetaAlLado(izquierda, f, a)) {
+            finIzquierda = finEtiqueta(*totales, a);
+        } else {
+            altoIzquierda = std::max(0.0, h - renglon);
+            yCifras = y + altoIzquierda;
+        }
         for (const Col &c : totales->cols) {
             if (c.c->total == Agregado::Ninguno)
                 continue;
-            const QString t = celdaTotal(c, a);
-            const QRectF r(c.x + relleno, y, std::max(0.0, c.w - 2 * relleno), h);
-            const double libre = std::max(0.0, r.width() - medidor.ancho(fuenteCeldaNegrita, t));
-            const double inicio = c.alinear == Alineacion::Derecha ? r.x() + libre
-                                  : c.alinear == Alineacion::Centro ? r.x() + libre / 2
-                                                                    : r.x();
-            finIzquierda = std::min(finIzquierda, inicio - 2 * relleno);
-            l.texto(r, t, fuenteCeldaNegrita, c.alinear, false);
+            const QRectF r(c.x + relleno, yCifras, std::max(0.0, c.w - 2 * relleno), std::min(h, renglon));
+            l.texto(r, celdaTotal(c, a), fuenteCeldaNegrita, c.alinear, false);
         }
     }
     // A band given more than one line's height holds a text that runs on.
-    const bool corre = h > altoLinea[int(ln.estilo)] * 1.5;
-    l.texto(QRectF(relleno, y, std::max(0.0, finIzquierda - relleno), h), evaluar(ln.izquierda, a), f,
-            Alineacion::Izquierda, corre);
+    const bool corre = altoIzquierda > renglon * 1.5;
+    l.texto(QRectF(relleno, y, std::max(0.0, finIzquierda - relleno), altoIzquierda), izquierda, f, Alineacion::Izquierda,
+            corre);
     l.texto(QRectF(0, y, ancho, h), evaluar(ln.centro, a), f, Alineacion::Centro, false);
     l.texto(QRectF(relleno, y, ancho - 2 * relleno, h), evaluar(ln.derecha, a), f, Alineacion::Derecha, false);
 }
@@ -346,6 +349,17 @@ QStringList DocumentoReporte::textosPagina(int indice) const
     LienzoTextos l(d->altoCelda, d->medidor);
     d->dibujar(l, indice);
     return l.textos;
+}
+
+QList<DocumentoReporte::ColumnaEnPagina> DocumentoReporte::columnasEnPagina() const
+{
+    QList<ColumnaEnPagina> out;
+    for (const Interno::Conjunto &cj : d->conjuntos) {
+        for (const Interno::Col &c : cj.cols)
+            out << ColumnaEnPagina{c.c, std::max(0.0, c.w - 2 * d->relleno),
+                                   c.c->negrita ? d->fuenteCeldaNegrita : d->fuenteCelda, d->fuenteTitulos};
+    }
+    return out;
 }
 
 } // namespace norvane::reporte

@@ -355,6 +355,40 @@ TEST_P(DocumentoEnBase, LineaDeGrupoLargaNoSeCorta)
         EXPECT_FALSE(x.endsWith(QChar(0x2026))) << x.toStdString();
 }
 
+// Groups of codes come in byte order, letters of either case together, on
+// every engine and whatever the database's locale: punctuation as its byte
+// places it, not as a language would.
+TEST_P(DocumentoEnBase, GruposDeCodigosEnElMismoOrden)
+{
+    filas({{QStringLiteral("X_1"), QStringLiteral("F"), 1, 1},
+           {QStringLiteral("x1"), QStringLiteral("M"), 2, 1},
+           {QStringLiteral("X-1"), QStringLiteral("F"), 3, 1},
+           {QStringLiteral("X1"), QStringLiteral("F"), 4, 1}});
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos"},
+        "grupos": [{"campo": "Municipio", "encabezado": [{"izquierda": "Código {Municipio}"}]}],
+        "columnas": [{"campo": "Casos"}]})");
+    EXPECT_EQ(r->documento().textosPagina(0).join(u' ').toStdString(), "Código X-1 3 Código X1 4 2 Código X_1 1");
+}
+
+// A totals line whose label is longer than the room left of its first figure
+// puts the label over the figures: nothing is cut.
+TEST_P(DocumentoEnBase, RotuloDeTotalesLargoNoSeCorta)
+{
+    filas({{QStringLiteral("E.S.E. HOSPITAL SAN JUAN DE DIOS DE SANTA FE DE ANTIOQUIA"), QStringLiteral("F"), 117, 10}});
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos"},
+        "grupos": [{"campo": "Municipio", "pie": [{"izquierda": "Reingresos en {Municipio} (050420000101): {#registros} estancias",
+                                                   "totales": true}]}],
+        "columnas": [{"campo": "Sexo", "ancho": 30}, {"campo": "Casos", "ancho": 20, "total": "suma"},
+                     {"campo": "Poblacion", "expandir": true}],
+        "resumen": [{"izquierda": "Total del reporte", "totales": true}]})");
+    const QStringList t = r->documento().textosPagina(0);
+    for (const QString &x : t)
+        EXPECT_FALSE(x.endsWith(QChar(0x2026))) << x.toStdString();
+    EXPECT_TRUE(t.join(u' ').contains(QStringLiteral(
+        "117 Reingresos en E.S.E. HOSPITAL SAN JUAN DE DIOS DE SANTA FE DE ANTIOQUIA (050420000101): 1 estancias 117 Total del reporte")))
+        << t.join(u'|').toStdString();
+}
+
 // Dates print alike whether the engine keeps them as dates or as ISO text.
 TEST_P(DocumentoEnBase, FechasIgualesEnCadaMotor)
 {
@@ -421,6 +455,44 @@ TEST_P(DocumentoEnBase, MuchasFilasConFechasRepetidas)
     const int k = d.agregado(numero);
     EXPECT_EQ(d.grupos(0).at(0).acumulados.at(k).suma, 39999.0 * 40000 / 2);
     EXPECT_EQ(d.totales().at(k).suma, double(kFilas - 1) * kFilas / 2);
+}
+
+// One listing, one page on every engine: names in Spanish order (accents
+// with their letter, Ñ after N) however the database compares texts, and
+// rows whose named keys tie ordered by the rest of what they show, NULLs
+// first.
+TEST_P(DocumentoEnBase, ElMismoOrdenEnCadaMotor)
+{
+    const Tabla t = Tabla(QStringLiteral("Prueba_Personas"))
+                        .texto(QStringLiteral("Apellido"), 30)
+                        .texto(QStringLiteral("Documento"), 20)
+                        .fecha(QStringLiteral("Fecha"));
+    for (const QString &s : ddlCrearTabla(t, db().dialecto()))
+        db().ejecutar(s);
+    const auto fecha = [&](int dia) { return dia ? db().dialecto().valorFecha(QDate(2024, 1, dia)) : QVariant(); };
+    const QVariant nulo(QMetaType(QMetaType::QString));
+    const QList<QVariantList> filas{
+        {QStringLiteral("Z"), QStringLiteral("10"), fecha(2)},       {QStringLiteral("ÑUÑEZ"), QStringLiteral("7"), fecha(1)},
+        {QStringLiteral("NUÑEZ"), QStringLiteral("3"), fecha(1)},    {QStringLiteral("Ñ"), QStringLiteral("12"), fecha(2)},
+        {QStringLiteral("ÁLVAREZ"), QStringLiteral("5"), fecha(1)},  {QStringLiteral("NUNEZ"), QStringLiteral("9"), fecha(2)},
+        {QStringLiteral("OCAMPO"), QStringLiteral("2"), fecha(0)},   {QStringLiteral("ALVAREZ"), QStringLiteral("11"), fecha(1)},
+        {QStringLiteral("ÁLVAREZ"), QStringLiteral("4"), fecha(2)},  {nulo, QStringLiteral("8"), fecha(2)},
+    };
+    for (const QVariantList &f : filas)
+        db().ejecutar(QStringLiteral("INSERT INTO Prueba_Personas VALUES (?, ?, ?)"), f);
+    const auto documentos = [&](const char *orden) {
+        auto r = abrir(QByteArray(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Personas", "orden": )") + orden
+                       + R"(}, "columnas": [{"campo": "Documento"}, {"campo": "Apellido"}, {"campo": "Fecha", "formato": "fecha"}]})");
+        const DatosReporte &d = r->documento().datos();
+        QStringList out;
+        for (int i = 0; i < d.numeroFilas(); ++i)
+            out << d.valor(i, d.indiceCampo(QStringLiteral("Documento"))).toString();
+        return out.join(u' ').toStdString();
+    };
+    EXPECT_EQ(documentos(R"(["Fecha"])"), "2 11 3 5 7 10 12 4 8 9");
+    EXPECT_EQ(documentos(R"(["Fecha desc"])"), "10 12 4 8 9 11 3 5 7 2");
+    EXPECT_EQ(documentos(R"(["Apellido alfabetico"])"), "8 11 4 5 9 3 12 7 2 10");
+    EXPECT_EQ(documentos(R"(["Apellido alfabetico", "Fecha"])"), "8 11 5 4 9 3 12 7 2 10");
 }
 
 NORVANE_EN_AMBOS_MOTORES(DocumentoEnBase);

@@ -356,7 +356,7 @@ bool RptValorIPS(ContextoControl &ctx)
                           formula(ctx, lugarPeriodo(QStringLiteral("{RIPS_SERVICIOS_FACTURADOS.Fecha_Factura}"),
                                                     QStringLiteral("{RIPS_SERVICIOS_FACTURADOS.Tipo_Rips}"))),
                           kImprimiendo,
-                          {{QStringLiteral("totalentidad.rpt"), QStringLiteral("Valor Neto a pagar por prestrador"), {}}});
+                          {{QStringLiteral("totalentidad.rpt"), QStringLiteral("Valor Neto a pagar por prestador"), {}}});
 }
 
 bool RptTipoUsuario(ContextoControl &ctx)

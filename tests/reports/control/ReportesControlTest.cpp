@@ -176,6 +176,12 @@ TEST_P(ReportesControl, CadaPosicionAbreSusPlantillas)
             QString error;
             EXPECT_TRUE(control->reporte(n).documento().exportarPdf(ruta, &error)) << error.toStdString();
             guardarSalida(ruta, QStringLiteral("control_") + c.plantillas[n - 1] + QStringLiteral(".pdf"));
+            // Every value and caption whole: nothing cut short with "…".
+            const reporte::DocumentoReporte &doc = control->reporte(n).documento();
+            for (int pagina = 0; pagina < doc.paginas(); ++pagina) {
+                for (const QString &t : doc.textosPagina(pagina))
+                    EXPECT_FALSE(t.endsWith(QChar(0x2026))) << c.plantillas[n - 1].toStdString() << ": " << t.toStdString();
+            }
             vistas << c.plantillas[n - 1];
         }
         EXPECT_EQ(control->reporte(1).formulaSeleccion(), c.formula);
@@ -184,6 +190,9 @@ TEST_P(ReportesControl, CadaPosicionAbreSusPlantillas)
         EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
     }
     EXPECT_EQ(vistas.size(), 32);
+    control->descargarVentana();
+    ASSERT_TRUE(DespacharReporte(contexto(), 12));
+    EXPECT_EQ(control->reporte(1).titulo(), QStringLiteral("Valor Neto a pagar por prestador"));
     EXPECT_FALSE(DespacharReporte(contexto(), 0));
     EXPECT_FALSE(DespacharReporte(contexto(), 18));
 }
@@ -373,7 +382,8 @@ TEST_P(ReportesControl, DiezDiagnosticosPorValorSumado)
             const qsizetype i = pagina.indexOf(rotulo);
             return i < 1 ? QString() : pagina.at(i - 1);
         };
-        EXPECT_EQ(total(QStringLiteral("Total de los diez mayores valores de IPS NORTE")), QStringLiteral("$ 1.260"));
+        EXPECT_EQ(total(QStringLiteral("Total de los diez mayores valores de IPS NORTE (050010000101)")),
+                  QStringLiteral("$ 1.260"));
         EXPECT_EQ(total(QStringLiteral("Total del reporte")), QStringLiteral("$ 1.260"));
     }
 }
@@ -594,7 +604,8 @@ TEST_P(ReportesControl, CadaFacturaYCadaPersonaUnaVez)
 }
 
 // Rows whose printed keys tie come in the same order on every engine: the
-// rest of the row's key, byte by byte (an accented surname after Z).
+// rest of the row's key, byte by byte; surnames in Spanish order (ÁLVAREZ
+// before ETA).
 TEST_P(ReportesControl, ListadosEnElMismoOrdenEnCadaMotor)
 {
     const Dialect &d = db().dialecto();
@@ -638,7 +649,7 @@ TEST_P(ReportesControl, ListadosEnElMismoOrdenEnCadaMotor)
         QStringList filas;
     };
     const QList<Caso> casos{
-        {1, 3, afiliado, {"700|F3", "700|F0", "700|F2", "704|F0", "500|F1"}},
+        {1, 3, afiliado, {"704|F0", "700|F3", "700|F0", "700|F2", "500|F1"}},
         {1, 5, afiliado, {"600|F3", "901|FF", "901|FG", "902|FG", "903|FG"}},
         {2, 1, {QStringLiteral("Rips_Usuario_Afil.NUM_DOC"), QStringLiteral("Rips_Usuario_Afil.NUM_FAC")},
          {"500|F1", "700|F0", "704|F0", "700|F2", "901|FF", "901|FG", "902|FG", "903|FG", "600|F3", "700|F3"}},
@@ -650,6 +661,80 @@ TEST_P(ReportesControl, ListadosEnElMismoOrdenEnCadaMotor)
         ASSERT_TRUE(DespacharReporte(contexto(), c.indice));
         EXPECT_EQ(columnas(c.ranura, c.campos), c.filas);
     }
+}
+
+// Listings print the same page on every engine: surnames in Spanish order
+// whatever the database's comparison (0201013), and rows whose date and
+// document tie in the order of the rest of what they show (0201008, 0201016),
+// none of them the order they were stored in.
+TEST_P(ReportesControl, NombresYEmpatesEnElMismoOrdenEnCadaMotor)
+{
+    const Dialect &d = db().dialecto();
+    int numero = 400;
+    for (const char *apellido : {"Z", "ÑUÑEZ", "NUÑEZ", "Ñ", "ÁLVAREZ", "NUNEZ", "ALVAREZ"})
+        insertar("Rips_Usuario (Remision, Origen_Rips, Tipo_Documento, Num_Documento, Tipo_Usuario, Primer_Apellido, "
+                 "Primer_Nombre, Edad, Tipo_Edad, Sexo, Cod_Departamento, Cod_Municipio, Zona, Tipo_RIPS)",
+                 {QStringLiteral("R1"), QStringLiteral("I"), QStringLiteral("CC"), QString::number(numero++),
+                  QStringLiteral("5"), QString::fromUtf8(apellido), QStringLiteral("ANA"), 30, 1, QStringLiteral("F"),
+                  QStringLiteral("05"), QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("G")});
+    // 900 twice, as CC and as TI, admitted on 10 June after a procedure:
+    // CC's of 3 June stored first, TI's of 2 June.
+    for (auto [tipo, dia] : {std::pair{"CC", 3}, {"TI", 2}}) {
+        insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Fecha_Procedimiento, Cod_Procedimiento, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                 {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F9"), QString::fromLatin1(tipo),
+                  QStringLiteral("900"), d.valorFecha(QDate(2024, 6, dia)), QStringLiteral("890201"), QStringLiteral("J189"),
+                  1000, QStringLiteral("G")});
+    }
+    // Three stays of K359 admitted on 10 April, stored against the order of
+    // their exits and documents; the two 900 of 10 June.
+    struct Estancia
+    {
+        const char *tipo, *numero;
+        QDate ingreso, egreso;
+        const char *dx;
+    };
+    for (const Estancia &e : {Estancia{"CC", "300", QDate(2024, 4, 10), QDate(2024, 4, 12), "K359"},
+                              Estancia{"TI", "200", QDate(2024, 4, 10), QDate(2024, 4, 11), "K359"},
+                              Estancia{"CC", "200", QDate(2024, 4, 10), QDate(2024, 4, 11), "K359"},
+                              Estancia{"CC", "900", QDate(2024, 6, 10), QDate(2024, 6, 12), "K359"},
+                              Estancia{"TI", "900", QDate(2024, 6, 10), QDate(2024, 6, 12), "K359"}})
+        insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Via_Ingreso, Fecha_Ingreso, Cod_Dx_Ppal_In, Cod_Dx_Ppal_Egreso, Estado_Salida, Fecha_Egreso, Tipo_RIPS)",
+                 {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F9"), QString::fromLatin1(e.tipo),
+                  QString::fromLatin1(e.numero), 1, d.valorFecha(e.ingreso), QString::fromLatin1(e.dx),
+                  QString::fromLatin1(e.dx), 1, d.valorFecha(e.egreso), QStringLiteral("G")});
+
+    const auto solo = [](const QStringList &filas, const QString &marca) {
+        QStringList out;
+        for (const QString &f : filas) {
+            if (f.startsWith(marca))
+                out << f.mid(marca.size());
+        }
+        return out;
+    };
+    contexto().filtros.tipoRips = TipoRips::Generales;
+    ASSERT_TRUE(DespacharReporte(contexto(), 13));
+    // (a user shows beside each provider of the remission: once is enough here)
+    QStringList apellidos = solo(columnas(1, {QStringLiteral("Tipo_Usuario"), QStringLiteral("Primer_Apellido")}), QStringLiteral("5|"));
+    apellidos.removeDuplicates();
+    EXPECT_EQ(apellidos,
+              (QStringList{QStringLiteral("ALVAREZ"), QStringLiteral("ÁLVAREZ"), QStringLiteral("NUNEZ"),
+                           QStringLiteral("NUÑEZ"), QStringLiteral("Ñ"), QStringLiteral("ÑUÑEZ"), QStringLiteral("Z")}));
+    control->descargarVentana();
+    ASSERT_TRUE(DespacharReporte(contexto(), 8));
+    EXPECT_EQ(solo(columnas(1, {QStringLiteral("NUM_DOC"), QStringLiteral("TIPO_DOC"), QStringLiteral("TIEMPO")}),
+                   QStringLiteral("900|")),
+              (QStringList{QStringLiteral("TI|8"), QStringLiteral("CC|7")}));
+    control->descargarVentana();
+    ASSERT_TRUE(DespacharReporte(contexto(), 16));
+    for (int ranura : {1, 2})
+        EXPECT_EQ(solo(columnas(ranura, {QStringLiteral("Cod_Dx_Ppal_Egreso"), QStringLiteral("Rips_Hospitalizacion.Tipo_Documento"),
+                                         QStringLiteral("Rips_Hospitalizacion.Num_Documento")}),
+                       QStringLiteral("K359|")),
+                  (QStringList{QStringLiteral("CC|200"), QStringLiteral("TI|200"), QStringLiteral("CC|300"),
+                               QStringLiteral("CC|900"), QStringLiteral("TI|900")}))
+            << ranura;
 }
 
 // Procedures without a principal diagnosis, however costly, take no place
