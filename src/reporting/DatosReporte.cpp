@@ -14,11 +14,13 @@
 
 namespace norvane::reporte {
 
-void Acumulado::agregar(const QVariant &v)
+void Acumulado::agregar(const QVariant &v, bool numero)
 {
     if (v.isNull())
         return;
     ++presentes;
+    if (!numero)
+        return;
     bool ok = false;
     const double d = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
     if (!ok || !std::isfinite(d))
@@ -212,6 +214,7 @@ struct Referencias
     {
         QString campo;
         QStringList unaVezPor; // keys it counts once per; none: every row
+        bool numero = false;   // some figure of it is more than a count
     };
     QStringList campos;       // data fields and formula fields, as written
     QList<Agregada> agregados; // fields whose sums, counts... are needed
@@ -221,17 +224,19 @@ struct Referencias
         if (!n.isEmpty() && !campos.contains(n, Qt::CaseInsensitive))
             campos << n;
     }
-    void agregado(const QString &n, const QStringList &unaVezPor = {})
+    void agregado(const QString &n, const QStringList &unaVezPor, bool numero)
     {
         campo(n);
         for (const QString &k : unaVezPor)
             campo(k);
-        for (const Agregada &a : agregados) {
+        for (Agregada &a : agregados) {
             if (a.campo.compare(n, Qt::CaseInsensitive) == 0
-                && a.unaVezPor.join(u',').compare(unaVezPor.join(u','), Qt::CaseInsensitive) == 0)
+                && a.unaVezPor.join(u',').compare(unaVezPor.join(u','), Qt::CaseInsensitive) == 0) {
+                a.numero = a.numero || numero;
                 return;
+            }
         }
-        agregados << Agregada{n, unaVezPor};
+        agregados << Agregada{n, unaVezPor, numero};
     }
 
     void columnas(const QList<ColumnaPlantilla> &cols)
@@ -239,11 +244,11 @@ struct Referencias
         for (const ColumnaPlantilla &c : cols) {
             campo(c.campo);
             if (c.total != Agregado::Ninguno && !c.campo.isEmpty())
-                agregado(c.campo, c.unaVezPor);
+                agregado(c.campo, c.unaVezPor, c.total != Agregado::Cuenta);
             if (c.calculo != ColumnaPlantilla::Calculo::Ninguno) {
-                agregado(c.numerador);
+                agregado(c.numerador, {}, true);
                 if (!c.denominador.isEmpty())
-                    agregado(c.denominador, c.unaVezPor);
+                    agregado(c.denominador, c.unaVezPor, true);
             }
         }
     }
@@ -258,13 +263,13 @@ struct Referencias
                 for (const TextoPlantilla::Parte &parte : t->partes) {
                     // A share of key combinations counts them as "cuenta" does.
                     if (!parte.unaVezPor.isEmpty() && parte.agregado == Agregado::Ninguno) {
-                        agregado(parte.unaVezPor.last(), parte.unaVezPor);
+                        agregado(parte.unaVezPor.last(), parte.unaVezPor, false);
                         continue;
                     }
                     if (!parte.esCampo() || esCampoEspecial(parte.nombre))
                         continue;
                     if (parte.agregado != Agregado::Ninguno) {
-                        agregado(parte.nombre, parte.unaVezPor);
+                        agregado(parte.nombre, parte.unaVezPor, parte.agregado != Agregado::Cuenta);
                         continue;
                     }
                     const FormulaPlantilla *f = p.formula(parte.nombre);
@@ -501,12 +506,14 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     if (!orden.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orden.join(QLatin1String(", "));
 
+    QList<bool> numericos;
     for (const Referencias::Agregada &a : refs.agregados) {
         d.m_agregados << d.indiceCampo(a.campo);
         QList<int> claves;
         for (const QString &k : a.unaVezPor)
             claves << d.indiceCampo(k);
         d.m_clavesAgregados << claves;
+        numericos << a.numero;
     }
     const int nAgregados = int(d.m_agregados.size());
     // The key combinations already counted, per aggregated position counted
@@ -622,23 +629,26 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
             }
             for (int a = 0; a < nAgregados; ++a) {
                 const QVariant &v = d.valor(n, d.m_agregados.at(a));
+                const bool numero = numericos.at(a);
                 if (contadas.at(a).isEmpty()) {
-                    d.m_totales[a].agregar(v);
+                    d.m_totales[a].agregar(v, numero);
                     for (auto &nivel : d.m_grupos)
-                        nivel.last().acumulados[a].agregar(v);
+                        nivel.last().acumulados[a].agregar(v, numero);
                     continue;
                 }
                 QList<QSet<QString>> &vistas = contadas[a];
                 const QString clave = claveFila(d, n, d.m_clavesAgregados.at(a));
-                if (!vistas[0].contains(clave)) {
-                    vistas[0].insert(clave);
-                    d.m_totales[a].agregar(v);
-                }
+                // One look-up a set: a key is new when the set grows.
+                const auto nueva = [&clave](QSet<QString> &vista) {
+                    const qsizetype antes = vista.size();
+                    vista.insert(clave);
+                    return vista.size() != antes;
+                };
+                if (nueva(vistas[0]))
+                    d.m_totales[a].agregar(v, numero);
                 for (int k = 0; k < d.m_grupos.size(); ++k) {
-                    if (!vistas[k + 1].contains(clave)) {
-                        vistas[k + 1].insert(clave);
-                        d.m_grupos[k].last().acumulados[a].agregar(v);
-                    }
+                    if (nueva(vistas[k + 1]))
+                        d.m_grupos[k].last().acumulados[a].agregar(v, numero);
                 }
             }
         }

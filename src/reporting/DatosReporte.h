@@ -25,7 +25,9 @@ struct Acumulado
     double minimo = std::numeric_limits<double>::infinity();
     double maximo = -std::numeric_limits<double>::infinity();
 
-    void agregar(const QVariant &v);
+    // numero false: the figure is only ever counted, so the value is not
+    // read as a number (a listing counts thousands of documents).
+    void agregar(const QVariant &v, bool numero = true);
     // The figure a total asks for; null when there is no value to show.
     QVariant resultado(Agregado a) const;
 };
