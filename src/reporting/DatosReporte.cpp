@@ -108,27 +108,34 @@ void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
         if (o.alfabetico) {
             // Each distinct name is placed once; equal names but for their
             // letter case follow byte by byte.
-            QHash<QString, int> lugar;
+            // Each row first holds its name's number in order of appearance,
+            // then that name's place: one look-up a row.
+            QHash<QString, int> numero;
+            k.rango.resize(m_filas);
             for (int f = 0; f < m_filas; ++f) {
                 const QVariant &v = valor(f, k.campo);
-                if (!v.isNull())
-                    lugar.insert(v.toString(), 0);
+                if (v.isNull()) {
+                    k.rango[f] = 0;
+                    continue;
+                }
+                int &n = numero[v.toString()];
+                if (n == 0)
+                    n = int(numero.size());
+                k.rango[f] = n;
             }
             std::vector<std::pair<QCollatorSortKey, QString>> nombres;
-            nombres.reserve(lugar.size());
-            for (auto it = lugar.cbegin(); it != lugar.cend(); ++it)
+            nombres.reserve(numero.size());
+            for (auto it = numero.cbegin(); it != numero.cend(); ++it)
                 nombres.emplace_back(alfabeto.sortKey(it.key()), it.key());
             std::sort(nombres.begin(), nombres.end(), [](const auto &a, const auto &b) {
                 const int c = a.first.compare(b.first);
                 return c != 0 ? c < 0 : a.second < b.second;
             });
+            QList<int> lugar(numero.size() + 1, 0);
             for (qsizetype i = 0; i < qsizetype(nombres.size()); ++i)
-                lugar[nombres.at(i).second] = int(i) + 1;
-            k.rango.resize(m_filas);
-            for (int f = 0; f < m_filas; ++f) {
-                const QVariant &v = valor(f, k.campo);
-                k.rango[f] = v.isNull() ? 0 : lugar.value(v.toString());
-            }
+                lugar[numero.value(nombres.at(i).second)] = int(i) + 1;
+            for (int &r : k.rango)
+                r = lugar.at(r);
         }
         claves << k;
     }
@@ -517,12 +524,15 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     }
     const int nAgregados = int(d.m_agregados.size());
     // The key combinations already counted, per aggregated position counted
-    // once per key: [0] in the report, [k + 1] in the current group of level k.
-    QList<QList<QSet<QString>>> contadas(nAgregados);
-    for (int a = 0; a < nAgregados; ++a) {
-        if (!d.m_clavesAgregados.at(a).isEmpty())
-            contadas[a] = QList<QSet<QString>>(p.grupos.size() + 1);
-    }
+    // once per key: each key's place, and for each group level the number
+    // of the group where it was last counted (one look-up a row, whatever
+    // the levels).
+    struct Contadas
+    {
+        QHash<QString, qsizetype> lugar; // key -> 1 + its place
+        std::vector<qsizetype> grupo;    // place * levels + level -> group number
+    };
+    QList<Contadas> contadas(nAgregados);
     d.m_totales = QList<Acumulado>(nAgregados);
     QList<int> claves;
     for (const GrupoPlantilla &g : p.grupos)
@@ -613,10 +623,6 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
                 }
             }
             for (int k = cambio; k < claves.size(); ++k) {
-                for (QList<QSet<QString>> &c : contadas) {
-                    if (!c.isEmpty())
-                        c[k + 1].clear();
-                }
                 if (!d.m_grupos[k].isEmpty())
                     d.m_grupos[k].last().fin = n;
                 SegmentoGrupo s;
@@ -630,25 +636,27 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
             for (int a = 0; a < nAgregados; ++a) {
                 const QVariant &v = d.valor(n, d.m_agregados.at(a));
                 const bool numero = numericos.at(a);
-                if (contadas.at(a).isEmpty()) {
+                if (d.m_clavesAgregados.at(a).isEmpty()) {
                     d.m_totales[a].agregar(v, numero);
                     for (auto &nivel : d.m_grupos)
                         nivel.last().acumulados[a].agregar(v, numero);
                     continue;
                 }
-                QList<QSet<QString>> &vistas = contadas[a];
-                const QString clave = claveFila(d, n, d.m_clavesAgregados.at(a));
-                // One look-up a set: a key is new when the set grows.
-                const auto nueva = [&clave](QSet<QString> &vista) {
-                    const qsizetype antes = vista.size();
-                    vista.insert(clave);
-                    return vista.size() != antes;
-                };
-                if (nueva(vistas[0]))
+                Contadas &vistas = contadas[a];
+                const qsizetype niveles = d.m_grupos.size();
+                qsizetype &lugar = vistas.lugar[claveFila(d, n, d.m_clavesAgregados.at(a))];
+                if (lugar == 0) {
+                    lugar = vistas.lugar.size();
+                    vistas.grupo.resize(vistas.grupo.size() + niveles, -1);
                     d.m_totales[a].agregar(v, numero);
-                for (int k = 0; k < d.m_grupos.size(); ++k) {
-                    if (nueva(vistas[k + 1]))
+                }
+                for (qsizetype k = 0; k < niveles; ++k) {
+                    qsizetype &visto = vistas.grupo[(lugar - 1) * niveles + k];
+                    const qsizetype actual = d.m_grupos[k].size();
+                    if (visto != actual) {
+                        visto = actual;
                         d.m_grupos[k].last().acumulados[a].agregar(v, numero);
+                    }
                 }
             }
         }
