@@ -43,6 +43,14 @@ public:
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("strftime('%d/%m/%Y',") + e + u')'; }
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE BINARY"); }
     QString ordenSinMayusculas(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE NOCASE"); }
+    QString ordenBinarioColumna(int posicion, const QString &) const override
+    {
+        return QString::number(posicion) + QStringLiteral(" COLLATE BINARY");
+    }
+    QString ordenSinMayusculasColumna(int posicion, const QString &) const override
+    {
+        return QString::number(posicion) + QStringLiteral(" COLLATE NOCASE");
+    }
     QString crearTablaTemporal(const QString &n, const QString &c) const override
     {
         return QStringLiteral("CREATE TEMP TABLE ") + n + QStringLiteral(" (") + c + u')';

@@ -82,6 +82,20 @@ public:
     {
         return ordenBinario(QStringLiteral("LOWER(") + expr + u')');
     }
+    // The same two orders for the result column at `posicion` (from 1) of
+    // the SELECT, whose expression is `expr`. SQLite takes the position with
+    // a collation and sorts the value it returns; an expression there would
+    // be sorted as a second copy of every row's columns.
+    virtual QString ordenBinarioColumna(int posicion, const QString &expr) const
+    {
+        Q_UNUSED(posicion);
+        return ordenBinario(expr);
+    }
+    virtual QString ordenSinMayusculasColumna(int posicion, const QString &expr) const
+    {
+        Q_UNUSED(posicion);
+        return ordenSinMayusculas(expr);
+    }
     // An ascending ORDER BY item that puts NULLs first, as SQLite and SQL
     // Server do by default.
     virtual QString nulosPrimero(const QString &item) const { return item; }

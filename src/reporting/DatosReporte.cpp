@@ -479,11 +479,12 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     // Groups of codes equal but for their letter case stay one group.
     for (const GrupoPlantilla &g : p.grupos) {
         const int c = d.indiceCampo(g.campo);
-        orden << dialecto.nulosPrimero(esTexto(c) ? dialecto.ordenSinMayusculas(sqlCampos.at(c)) : QString::number(c + 1));
+        orden << dialecto.nulosPrimero(esTexto(c) ? dialecto.ordenSinMayusculasColumna(c + 1, sqlCampos.at(c))
+                                                   : QString::number(c + 1));
     }
     const auto itemOrden = [&](int c, bool descendente) {
         const bool texto = esTexto(c);
-        const QString item = texto ? dialecto.ordenBinario(sqlCampos.at(c)) : QString::number(c + 1);
+        const QString item = texto ? dialecto.ordenBinarioColumna(c + 1, sqlCampos.at(c)) : QString::number(c + 1);
         return descendente ? dialecto.nulosAlFinal(item + QStringLiteral(" DESC")) : dialecto.nulosPrimero(item);
     };
     bool alfabetico = false;
