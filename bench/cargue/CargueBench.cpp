@@ -623,6 +623,17 @@ QString datosSemillas()
     return QStringLiteral(NORVANE_DATOS_SEMILLAS);
 }
 
+// The submission's control file, or empty once the reason it could not be
+// written is printed.
+QString generarEnvio(const bench::OpcionesEnvio &o)
+{
+    QString error;
+    const QString control = bench::generarEnvio(o, &error);
+    if (control.isEmpty())
+        salida << error << Qt::endl;
+    return control;
+}
+
 int generar(const QString &carpeta, qint64 n, double invalidos, bool consolidado = false)
 {
     bench::OpcionesEnvio o;
@@ -631,14 +642,11 @@ int generar(const QString &carpeta, qint64 n, double invalidos, bool consolidado
     o.invalidos = invalidos;
     o.consolidado = consolidado;
     o.datos = datosSemillas();
-    QString error;
     QElapsedTimer t;
     t.start();
-    const QString control = bench::generarEnvio(o, &error);
-    if (control.isEmpty()) {
-        salida << error << Qt::endl;
+    const QString control = generarEnvio(o);
+    if (control.isEmpty())
         return 1;
-    }
     salida << "Envío sintético de " << n << " registros en " << control << " ("
            << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s)" << Qt::endl;
     return 0;
@@ -827,12 +835,9 @@ int proveedores(qint64 n, bool pg, int cuantos, qint64 lineasServicio)
         for (const char *t : {"AU", "AH", "AN"})
             o.lineas.insert(QLatin1String(t), lineasServicio);
         o.datos = datosSemillas();
-        QString error;
-        const QString control = bench::generarEnvio(o, &error);
-        if (control.isEmpty()) {
-            salida << error << Qt::endl;
+        const QString control = generarEnvio(o);
+        if (control.isEmpty())
             return 1;
-        }
         controles << control;
         codigos << o.codigoIps;
     }
@@ -885,12 +890,9 @@ int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool compartidos, boo
         o.numero = QStringLiteral("%1").arg(k + 1, 6, 10, QChar(u'0'));
         o.datos = datosSemillas();
         o.anio = anio;
-        QString error;
-        const QString control = bench::generarEnvio(o, &error);
-        if (control.isEmpty()) {
-            salida << error << Qt::endl;
+        const QString control = generarEnvio(o);
+        if (control.isEmpty())
             return 1;
-        }
         controles << control;
     }
     const QString destino = pg ? QStringLiteral("postgresql:norvane_simultaneos")

@@ -106,10 +106,9 @@ void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
     for (const OrdenPlantilla &o : orden.first(hasta)) {
         Clave k{indiceCampo(o.campo), o.descendente, {}};
         if (o.alfabetico) {
-            // Each distinct name is placed once; equal names but for their
-            // letter case follow byte by byte.
-            // Each row first holds its name's number in order of appearance,
-            // then that name's place: one look-up a row.
+            // Each distinct name is placed once (equal names but for their
+            // letter case follow byte by byte); each row first holds its
+            // name's number in order of appearance, then that name's place.
             QHash<QString, int> numero;
             k.rango.resize(m_filas);
             for (int f = 0; f < m_filas; ++f) {
