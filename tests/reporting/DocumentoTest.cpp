@@ -71,6 +71,10 @@ TEST(PlantillaReporte, LosErroresNombranLaPlantillaYLaClave)
          "sumarEnBase: solo admite sumas y porcentajes"},
         {base + R"(, "resumen": [{"izquierda": "{#fuera}"}]})", "{#fuera} necesita «fuera»"},
         {base + R"(, "resumen": [{"izquierda": "{A por B}"}]})", "«por» va tras un total o «#porcentaje»"},
+        {base + R"(, "resumen": [{"izquierda": "Filas: {#filas}"}]})", "el campo «#filas» no se conoce en «Filas: {#filas}»"},
+        {base + R"(, "grupos": [{"campo": "A", "pie": [{"izquierda": "{#Subgrupos}"}]}]})",
+         "grupos[0].pie[0]: el campo «#Subgrupos» no se conoce"},
+        {base + R"(, "resumen": [{"izquierda": "{suma:#registros}"}]})", "un total va sobre un campo de las filas, no sobre «#registros»"},
         {"{", "error de sintaxis"},
     };
     for (const auto &[json, detalle] : casos) {
