@@ -3,6 +3,7 @@
 #include "reporting/ErrorReporte.h"
 #include "common/LocaleColombia.h"
 #include "db/Database.h"
+#include "db/LecturaConsistente.h"
 #include "db/SqlQuery.h"
 
 #include <QSet>
@@ -703,6 +704,10 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     const Columnas cols = resolverCampos(refs, formulas, d);
     const QString sql = sentencia(refs, cols, seleccion, d);
     try {
+        // The rows left out are counted in the state the rows were read in.
+        LecturaConsistente lectura(m_db);
+        if (!p.datos.fuera.isEmpty())
+            lectura.abrir();
         leerFilas(sql, cols.valores, seleccion, refs, d);
         if (!p.datos.fuera.isEmpty())
             d.m_fuera = contarFuera(seleccion);
