@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QFile>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRawFont>
 #include <QRegularExpression>
 
@@ -302,6 +305,21 @@ TEST(ReglasPlantillas, PiesConLoQueDistingueElNombre)
                 }
             }
         }
+    }
+    EXPECT_TRUE(sinFaltas(faltas));
+}
+
+// No shipped template carries a key the engine accepts only from older
+// templates and otherwise ignores.
+TEST(ReglasPlantillas, SinClavesIgnoradas)
+{
+    QStringList faltas;
+    for (const Shipped &s : plantillas()) {
+        QFile f(kRecursoPlantillas + u'/' + s.archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << s.archivo.toStdString();
+        const QJsonObject datos = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("datos")).toObject();
+        if (datos.contains(QLatin1String("ordenBinario")))
+            faltas << s.archivo + QStringLiteral(": datos.ordenBinario");
     }
     EXPECT_TRUE(sinFaltas(faltas));
 }
