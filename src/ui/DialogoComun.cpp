@@ -1,5 +1,7 @@
 #include "ui/DialogoComun.h"
 
+#include "common/ArchivosBaseSqlite.h"
+#include "common/Utilidades.h"
 #include "ui/VentanasProceso.h"
 
 #include <QDir>
@@ -31,6 +33,18 @@ void seleccionarFiltro(QFileDialog &d, const QString &filtro)
     }
 }
 
+// A file of the program's own database is never read nor written by a
+// chooser's caller: the choice is refused, as if cancelled.
+bool esDeLaBase(const QStringList &elegidos, const QString &titulo)
+{
+    for (const QString &e : elegidos)
+        if (EsArchivoDeBaseSqlite(e)) {
+            MensajesPrograma().mostrar(titulo, AvisoArchivoDeBase(e), InterfazMensajes::Icono::Advertencia);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 DialogoComun &DialogoComun::instancia()
@@ -59,6 +73,8 @@ QStringList DialogoComun::abrir(const PeticionAbrir &peticion, QWidget *parent)
             elegidos = d.selectedFiles();
     }
     elegidos.removeAll(QString());
+    if (esDeLaBase(elegidos, peticion.titulo))
+        return {};
     if (!elegidos.isEmpty())
         m_nombreArchivo = QDir::cleanPath(QFileInfo(elegidos.last()).absoluteFilePath());
     for (QString &e : elegidos)
@@ -85,7 +101,7 @@ QString DialogoComun::guardar(const PeticionGuardar &peticion, QWidget *parent)
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
             elegido = d.selectedFiles().first();
     }
-    if (elegido.isEmpty())
+    if (elegido.isEmpty() || esDeLaBase({elegido}, peticion.titulo))
         return {};
     elegido = QDir::cleanPath(QFileInfo(elegido).absoluteFilePath());
     m_nombreArchivo = elegido;

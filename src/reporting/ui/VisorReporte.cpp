@@ -1,5 +1,6 @@
 #include "reporting/ui/VisorReporte.h"
 
+#include "common/ArchivosBaseSqlite.h"
 #include "common/Utilidades.h"
 #include "reporting/ErrorReporte.h"
 #include "reporting/ReporteCargado.h"
@@ -300,6 +301,10 @@ void VisorReporte::exportarPdf()
                                                                         QStringLiteral("Documentos PDF (*.pdf)"));
     if (ruta.isEmpty())
         return;
+    if (EsArchivoDeBaseSqlite(ruta)) {
+        avisar(AvisoArchivoDeBase(ruta));
+        return;
+    }
     QString error;
     bool ok = false;
     {
