@@ -73,12 +73,12 @@ QStringList DialogoComun::abrir(const PeticionAbrir &peticion, QWidget *parent)
             elegidos = d.selectedFiles();
     }
     elegidos.removeAll(QString());
+    for (QString &e : elegidos)
+        e = QDir::cleanPath(QFileInfo(e).absoluteFilePath());
     if (esDeLaBase(elegidos, peticion.titulo))
         return {};
     if (!elegidos.isEmpty())
-        m_nombreArchivo = QDir::cleanPath(QFileInfo(elegidos.last()).absoluteFilePath());
-    for (QString &e : elegidos)
-        e = QDir::cleanPath(QFileInfo(e).absoluteFilePath());
+        m_nombreArchivo = elegidos.last();
     return elegidos;
 }
 
@@ -101,9 +101,11 @@ QString DialogoComun::guardar(const PeticionGuardar &peticion, QWidget *parent)
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
             elegido = d.selectedFiles().first();
     }
-    if (elegido.isEmpty() || esDeLaBase({elegido}, peticion.titulo))
+    if (elegido.isEmpty())
         return {};
     elegido = QDir::cleanPath(QFileInfo(elegido).absoluteFilePath());
+    if (esDeLaBase({elegido}, peticion.titulo))
+        return {};
     m_nombreArchivo = elegido;
     return elegido;
 }
@@ -111,14 +113,16 @@ QString DialogoComun::guardar(const PeticionGuardar &peticion, QWidget *parent)
 QStringList FiltrosImportar(const QString &aplicacion, const QString &tipoArchivo)
 {
     return {QStringLiteral("Todos los archivos (*.*)"),
-            QStringLiteral("Texto ") + aplicacion + QStringLiteral(" (") + tipoArchivo + QStringLiteral("*.txt)"),
-            QStringLiteral("Datos ") + aplicacion + QStringLiteral(" (") + tipoArchivo + QStringLiteral("*.dat ") +
-                tipoArchivo + QStringLiteral("*.lst)"),
+            QStringLiteral("Texto ") + aplicacion + QStringLiteral(" (") + tipoArchivo +
+                QStringLiteral("*.txt)"),
+            QStringLiteral("Datos ") + aplicacion + QStringLiteral(" (") + tipoArchivo +
+                QStringLiteral("*.dat ") + tipoArchivo + QStringLiteral("*.lst)"),
             QStringLiteral("Texto (*.txt)")};
 }
 
-QString SeleccionaArchivoImportar(VentanasProceso &ventanas, const QString &aplicacion, const QString &tipoArchivo,
-                                  bool consulta, const QString &carpetaPrograma, QWidget *parent)
+QString SeleccionaArchivoImportar(VentanasProceso &ventanas, const QString &aplicacion,
+                                  const QString &tipoArchivo, bool consulta, const QString &carpetaPrograma,
+                                  QWidget *parent)
 {
     if (!consulta) {
         ventanas.reiniciar();

@@ -27,10 +27,11 @@ QString carpetaFueraDeBases()
     return QDir::rootPath();
 }
 
-// Applied when a file dialog is polished, just before it is first shown:
-// its folder is listed on a thread, but the entries reach the model, and
-// their icons and types are asked for, only through the event loop, which
-// has not run for the dialog yet.
+// The icons are set when a file dialog is polished, just before it is
+// first shown: its folder is listed on a thread, but the entries reach the
+// model, and their icons and types are asked for, only through the event
+// loop, which has not run for the dialog yet. The folder it asked for is
+// only in place once the dialog is being shown.
 class GuardiaDialogos final : public QObject
 {
 public:
@@ -38,12 +39,14 @@ public:
 
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (evento->type() == QEvent::Polish)
-            if (auto *d = qobject_cast<QFileDialog *>(objeto)) {
+        if (evento->type() != QEvent::Polish && evento->type() != QEvent::Show)
+            return false;
+        if (auto *d = qobject_cast<QFileDialog *>(objeto)) {
+            if (evento->type() == QEvent::Polish)
                 d->setIconProvider(&m_iconos);
-                if (EsCarpetaDeBaseSqlite(d->directory().absolutePath()))
-                    d->setDirectory(carpetaFueraDeBases());
-            }
+            else if (EsCarpetaDeBaseSqlite(d->directory().absolutePath()))
+                d->setDirectory(carpetaFueraDeBases());
+        }
         return false;
     }
 
