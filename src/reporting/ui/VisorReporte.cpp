@@ -230,6 +230,11 @@ void VisorReporte::avisar(const QString &texto) const
 
 bool VisorReporte::imprimirEn(QPrinter &printer)
 {
+    // Printing to a file: never over a file of the program's database.
+    if (EsArchivoDeBaseSqlite(printer.outputFileName())) {
+        avisar(AvisoArchivoDeBase(printer.outputFileName()));
+        return false;
+    }
     try {
         CursorEspera espera;
         // The operator may have chosen other paper: lay the report out on it.

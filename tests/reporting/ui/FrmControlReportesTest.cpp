@@ -166,9 +166,9 @@ TEST_P(VentanaReportes, UnReporteImprimeYExporta)
     EXPECT_FALSE(visor->btnImprimir->isEnabled());
 }
 
-// The PDF is never written over a file of the program's SQLite database:
-// the operator is told and the file stays as it was.
-TEST_P(VentanaReportes, ElPdfNoSeEscribeSobreLaBase)
+// Neither the PDF nor a print to a file is written over a file of the
+// program's SQLite database: the operator is told and the file stays as it was.
+TEST_P(VentanaReportes, NiElPdfNiLaImpresionSeEscribenSobreLaBase)
 {
     if (GetParam() != prueba::MotorPrueba::SQLite)
         GTEST_SKIP() << "only SQLite keeps the database in files";
@@ -177,17 +177,27 @@ TEST_P(VentanaReportes, ElPdfNoSeEscribeSobreLaBase)
     FrmControlReportes ventana(*control);
     ventana.show();
     QCoreApplication::processEvents();
+    VisorReporte *visor = ventana.crvReporte[0];
     const QString wal = base().parametros().baseDatos + QStringLiteral("-wal");
-    const qint64 antes = QFileInfo(wal).size();
+    visor->fijarEleccionArchivo([&](const QString &) { return wal; });
+    visor->fijarEleccionImpresora([&](QPrinter &p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(wal);
+        return true;
+    });
     prueba::MensajesDePrueba mensajes;
     Inicializar(&mensajes);
-    ventana.crvReporte[0]->fijarEleccionArchivo([&](const QString &) { return wal; });
-    ventana.crvReporte[0]->btnExportarPdf->click();
+    for (const auto &[nombre, boton] : {std::pair{"pdf", visor->btnExportarPdf}, {"imprimir", visor->btnImprimir}}) {
+        SCOPED_TRACE(nombre);
+        mensajes.limpiar();
+        const qint64 antes = QFileInfo(wal).size();
+        boton->click();
+        EXPECT_EQ(QFileInfo(wal).size(), antes);
+        ASSERT_EQ(mensajes.llamadas().size(), 1);
+        EXPECT_EQ(mensajes.llamadas()[0].texto, AvisoArchivoDeBase(wal));
+    }
     static MensajesSinInterfaz sinMensajes;
     Inicializar(&sinMensajes);
-    EXPECT_EQ(QFileInfo(wal).size(), antes);
-    ASSERT_EQ(mensajes.llamadas().size(), 1);
-    EXPECT_EQ(mensajes.llamadas()[0].texto, AvisoArchivoDeBase(wal));
     EXPECT_GT(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rechazos")).toInt(), 0);
 }
 
