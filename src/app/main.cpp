@@ -2,6 +2,7 @@
 #include "app/ui/MDIMain.h"
 #include "common/SystemPaths.h"
 #include "common/Utilidades.h"
+#include "ui/DialogosArchivo.h"
 #include "ui/MensajesQt.h"
 #include "ui/TraduccionQt.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NorvaneRIPS"));
     norvane::ui::CargarTraduccionQt(app);
+    norvane::ui::ProtegerDialogosArchivo();
     // The program ends through its own questions, never because a login or
     // set-up window was the last one to close.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "common/ArchivosBaseSqlite.h"
 #include "db/DbError.h"
 #include "db/OdbcPlatform.h"
 #include "db/SqlQuery.h"
@@ -141,6 +142,8 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
             const QString texto = db.lastError().text();
             return fallar(p.motor == Motor::SQLite ? FallaConexion::NoConfigurada : ClasificarFalla(texto), texto);
         }
+        if (p.motor == Motor::SQLite)
+            RegistrarBaseSqlite(p.baseDatos);
         if (p.motor == Motor::ODBC)
             producto = productoDesdeNombre(nombreDbmsOdbc(db));
     }

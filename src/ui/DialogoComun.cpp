@@ -1,5 +1,7 @@
 #include "ui/DialogoComun.h"
 
+#include "common/ArchivosBaseSqlite.h"
+#include "common/Utilidades.h"
 #include "ui/VentanasProceso.h"
 
 #include <QDir>
@@ -31,6 +33,18 @@ void seleccionarFiltro(QFileDialog &d, const QString &filtro)
     }
 }
 
+// A file of the program's own database is never read nor written by a
+// chooser's caller: the choice is refused, as if cancelled.
+bool esDeLaBase(const QStringList &elegidos, const QString &titulo)
+{
+    for (const QString &e : elegidos)
+        if (EsArchivoDeBaseSqlite(e)) {
+            MensajesPrograma().mostrar(titulo, AvisoArchivoDeBase(e), InterfazMensajes::Icono::Advertencia);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 DialogoComun &DialogoComun::instancia()
@@ -59,10 +73,12 @@ QStringList DialogoComun::abrir(const PeticionAbrir &peticion, QWidget *parent)
             elegidos = d.selectedFiles();
     }
     elegidos.removeAll(QString());
-    if (!elegidos.isEmpty())
-        m_nombreArchivo = QDir::cleanPath(QFileInfo(elegidos.last()).absoluteFilePath());
     for (QString &e : elegidos)
         e = QDir::cleanPath(QFileInfo(e).absoluteFilePath());
+    if (esDeLaBase(elegidos, peticion.titulo))
+        return {};
+    if (!elegidos.isEmpty())
+        m_nombreArchivo = elegidos.last();
     return elegidos;
 }
 
@@ -88,6 +104,8 @@ QString DialogoComun::guardar(const PeticionGuardar &peticion, QWidget *parent)
     if (elegido.isEmpty())
         return {};
     elegido = QDir::cleanPath(QFileInfo(elegido).absoluteFilePath());
+    if (esDeLaBase({elegido}, peticion.titulo))
+        return {};
     m_nombreArchivo = elegido;
     return elegido;
 }
@@ -95,14 +113,16 @@ QString DialogoComun::guardar(const PeticionGuardar &peticion, QWidget *parent)
 QStringList FiltrosImportar(const QString &aplicacion, const QString &tipoArchivo)
 {
     return {QStringLiteral("Todos los archivos (*.*)"),
-            QStringLiteral("Texto ") + aplicacion + QStringLiteral(" (") + tipoArchivo + QStringLiteral("*.txt)"),
-            QStringLiteral("Datos ") + aplicacion + QStringLiteral(" (") + tipoArchivo + QStringLiteral("*.dat ") +
-                tipoArchivo + QStringLiteral("*.lst)"),
+            QStringLiteral("Texto ") + aplicacion + QStringLiteral(" (") + tipoArchivo +
+                QStringLiteral("*.txt)"),
+            QStringLiteral("Datos ") + aplicacion + QStringLiteral(" (") + tipoArchivo +
+                QStringLiteral("*.dat ") + tipoArchivo + QStringLiteral("*.lst)"),
             QStringLiteral("Texto (*.txt)")};
 }
 
-QString SeleccionaArchivoImportar(VentanasProceso &ventanas, const QString &aplicacion, const QString &tipoArchivo,
-                                  bool consulta, const QString &carpetaPrograma, QWidget *parent)
+QString SeleccionaArchivoImportar(VentanasProceso &ventanas, const QString &aplicacion,
+                                  const QString &tipoArchivo, bool consulta, const QString &carpetaPrograma,
+                                  QWidget *parent)
 {
     if (!consulta) {
         ventanas.reiniciar();

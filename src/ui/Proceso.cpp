@@ -1,5 +1,6 @@
 #include "ui/Proceso.h"
 
+#include "common/ArchivosBaseSqlite.h"
 #include "common/Mensajes.h"
 #include "common/TextoJob.h"
 #include "ui/Pasos.h"
@@ -189,6 +190,11 @@ void Proceso::BtnImprimirJob_Click()
     QPrinter impresora;
     if (!m_elegirImpresora(impresora))
         return; // cancelled: nothing printed, nothing said
+    if (EsArchivoDeBaseSqlite(impresora.outputFileName())) {
+        m_mensajes.mostrar(QStringLiteral("Vista Previa Job a Imprimir"), AvisoArchivoDeBase(impresora.outputFileName()),
+                           InterfazMensajes::Icono::Advertencia);
+        return;
+    }
     update();
     QTextCursor c = rtbHeader->textCursor();
     if (!c.hasSelection()) {

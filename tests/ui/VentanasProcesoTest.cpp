@@ -1,3 +1,4 @@
+#include "common/ArchivosBaseSqlite.h"
 #include "ui/Pasos.h"
 #include "ui/Proceso.h"
 #include "ui/VentanasProceso.h"
@@ -234,6 +235,25 @@ TEST_F(VentanasProcesoTest, ImprimirJobCanceladoCallaYAceptadoImprime)
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     EXPECT_TRUE(mensajes.llamadas().isEmpty());
     EXPECT_EQ(ventanas->proceso()->rtbHeader->textCursor().selectionStart(), 0);
+}
+
+// The job is not printed to a file of the program's SQLite database.
+TEST_F(VentanasProcesoTest, ImprimirJobNoEscribeSobreLaBase)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("norvane.db"));
+    RegistrarBaseSqlite(base);
+    ventanas->fijarEleccionImpresora([&](QPrinter &p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(base + QStringLiteral("-shm"));
+        return true;
+    });
+    ventanas->lineaPaso(QStringLiteral("Paso"));
+    ventanas->mostrarBotonImprimir(true);
+    ventanas->proceso()->BtnImprimirJob->click();
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("-shm")));
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    EXPECT_EQ(mensajes.llamadas()[0].texto, AvisoArchivoDeBase(base + QStringLiteral("-shm")));
 }
 
 TEST_F(VentanasProcesoTest, CerrarUnaCierraLaOtraYReabrirEmpiezaDeCero)

@@ -1,5 +1,6 @@
 #include "reporting/ui/VisorReporte.h"
 
+#include "common/ArchivosBaseSqlite.h"
 #include "common/Utilidades.h"
 #include "reporting/ErrorReporte.h"
 #include "reporting/ReporteCargado.h"
@@ -229,6 +230,11 @@ void VisorReporte::avisar(const QString &texto) const
 
 bool VisorReporte::imprimirEn(QPrinter &printer)
 {
+    // Printing to a file: never over a file of the program's database.
+    if (EsArchivoDeBaseSqlite(printer.outputFileName())) {
+        avisar(AvisoArchivoDeBase(printer.outputFileName()));
+        return false;
+    }
     try {
         CursorEspera espera;
         // The operator may have chosen other paper: lay the report out on it.
@@ -300,6 +306,10 @@ void VisorReporte::exportarPdf()
                                                                         QStringLiteral("Documentos PDF (*.pdf)"));
     if (ruta.isEmpty())
         return;
+    if (EsArchivoDeBaseSqlite(ruta)) {
+        avisar(AvisoArchivoDeBase(ruta));
+        return;
+    }
     QString error;
     bool ok = false;
     {

@@ -1,9 +1,12 @@
+#include "common/ArchivosBaseSqlite.h"
+#include "common/Utilidades.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "reporting/ui/VisorReporte.h"
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
+#include "MensajesDePrueba.h"
 #include "TextosCortados.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +164,41 @@ TEST_P(VentanaReportes, UnReporteImprimeYExporta)
     visor->mostrarReporte(&control->reporte(1));
     EXPECT_TRUE(visor->lblHoja->text().contains(QStringLiteral("La fórmula de selección")));
     EXPECT_FALSE(visor->btnImprimir->isEnabled());
+}
+
+// Neither the PDF nor a print to a file is written over a file of the
+// program's SQLite database: the operator is told and the file stays as it was.
+TEST_P(VentanaReportes, NiElPdfNiLaImpresionSeEscribenSobreLaBase)
+{
+    if (GetParam() != prueba::MotorPrueba::SQLite)
+        GTEST_SKIP() << "only SQLite keeps the database in files";
+    cargarListado(1, QStringLiteral("2103165"), QStringLiteral("RechazosAF.rpt"),
+                  QStringLiteral("Listado de Rechazos Servicios Facturados"));
+    FrmControlReportes ventana(*control);
+    ventana.show();
+    QCoreApplication::processEvents();
+    VisorReporte *visor = ventana.crvReporte[0];
+    const QString wal = base().parametros().baseDatos + QStringLiteral("-wal");
+    visor->fijarEleccionArchivo([&](const QString &) { return wal; });
+    visor->fijarEleccionImpresora([&](QPrinter &p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(wal);
+        return true;
+    });
+    prueba::MensajesDePrueba mensajes;
+    Inicializar(&mensajes);
+    for (const auto &[nombre, boton] : {std::pair{"pdf", visor->btnExportarPdf}, {"imprimir", visor->btnImprimir}}) {
+        SCOPED_TRACE(nombre);
+        mensajes.limpiar();
+        const qint64 antes = QFileInfo(wal).size();
+        boton->click();
+        EXPECT_EQ(QFileInfo(wal).size(), antes);
+        ASSERT_EQ(mensajes.llamadas().size(), 1);
+        EXPECT_EQ(mensajes.llamadas()[0].texto, AvisoArchivoDeBase(wal));
+    }
+    static MensajesSinInterfaz sinMensajes;
+    Inicializar(&sinMensajes);
+    EXPECT_GT(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rechazos")).toInt(), 0);
 }
 
 NORVANE_EN_AMBOS_MOTORES(VentanaReportes);

@@ -1,0 +1,139 @@
+// The program's SQLite database stays whole while its file dialogs list the
+// database's folder: separate processes, as an office has them (the program,
+// a second workstation's program, an SQL client).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// One process of the program (see ProcesoPrograma.cpp).
+class Programa
+{
+public:
+    Programa()
+    {
+        m_proceso.setProgram(QStringLiteral(NORVANE_PROCESO_PROGRAMA));
+        m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_proceso.start();
+    }
+    ~Programa()
+    {
+        if (m_proceso.state() != QProcess::NotRunning) {
+            m_proceso.kill();
+            m_proceso.waitForFinished();
+        }
+    }
+
+    // Sends one command and returns its answer.
+    std::string orden(const QString &linea)
+    {
+        m_proceso.write((linea + u'\n').toUtf8());
+        while (!m_proceso.canReadLine())
+            if (!m_proceso.waitForReadyRead(60000))
+                return "sin respuesta a " + linea.toStdString();
+        return m_proceso.readLine().trimmed().toStdString();
+    }
+
+    // Ends through its own exit (the database closed as the program does).
+    bool salir()
+    {
+        return orden(QStringLiteral("salir")) == "ok" && m_proceso.waitForFinished(60000) &&
+               m_proceso.exitStatus() == QProcess::NormalExit && m_proceso.exitCode() == 0;
+    }
+
+private:
+    QProcess m_proceso;
+};
+
+// Any SQL client: opens the database, runs the statements, closes it.
+std::string cliente(const QString &base, const QString &sql)
+{
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty())
+        return "sin sqlite3 (tools/setup.sh lo instala)";
+    QProcess p;
+    p.start(sqlite3, {QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), base, sql});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return "falló: " + p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput().trimmed().toStdString();
+}
+
+std::string filas(const QString &base)
+{
+    return cliente(
+        base,
+        QStringLiteral("SELECT group_concat(Valor, ' ') FROM (SELECT Valor FROM Prueba ORDER BY Valor)"));
+}
+
+const std::string kOk = "ok";
+
+class DialogoSobreLaBase : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(DialogoSobreLaBase, UnClienteQueAbreYCierraNoSeLlevaNingunaEscritura)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(QStringLiteral("norvane.db"));
+    auto programa = std::make_unique<Programa>();
+    ASSERT_EQ(programa->orden(QStringLiteral("abrir ") + base), kOk);
+    ASSERT_EQ(programa->orden(QStringLiteral("insertar a1")), kOk);
+
+    ASSERT_EQ(programa->orden(QStringLiteral("dialogo %1 %2").arg(QLatin1String(GetParam()), dir.path())),
+              kOk);
+    EXPECT_EQ(cliente(base, QStringLiteral("SELECT count(*) FROM Prueba")), "1");
+    ASSERT_EQ(programa->orden(QStringLiteral("insertar a2")), kOk);
+
+    EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("-wal"))) << "the program's log is still there";
+    EXPECT_EQ(filas(base), "a1 a2") << "the client sees the program's commit";
+    ASSERT_EQ(cliente(base, QStringLiteral("INSERT INTO Prueba (Valor) VALUES ('c1')")), "");
+    ASSERT_TRUE(programa->salir());
+    programa.reset();
+    EXPECT_EQ(filas(base), "a1 a2 c1") << "the client's row survives the program's exit";
+    EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
+}
+
+// The load's and reception's choosers, the exports' save dialog and the
+// database chooser of the set-up form.
+INSTANTIATE_TEST_SUITE_P(Clases, DialogoSobreLaBase, ::testing::Values("abrir", "guardar", "bd"));
+
+TEST(DosProgramasSobreLaBase, UnoMuestraUnDialogoYElOtroSaleSinQueSePierdaNada)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(QStringLiteral("norvane.db"));
+    Programa uno;
+    auto otro = std::make_unique<Programa>();
+    ASSERT_EQ(uno.orden(QStringLiteral("abrir ") + base), kOk);
+    ASSERT_EQ(otro->orden(QStringLiteral("abrir ") + base), kOk);
+    ASSERT_EQ(uno.orden(QStringLiteral("insertar a1")), kOk);
+    ASSERT_EQ(otro->orden(QStringLiteral("insertar b1")), kOk);
+
+    ASSERT_EQ(uno.orden(QStringLiteral("dialogo abrir ") + dir.path()), kOk);
+    ASSERT_TRUE(otro->salir());
+    otro.reset();
+    EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("-wal"))) << "the other's exit left the log in use";
+    ASSERT_EQ(uno.orden(QStringLiteral("insertar a2")), kOk);
+
+    // The other workstation starts again, writes and ends.
+    Programa otraVez;
+    ASSERT_EQ(otraVez.orden(QStringLiteral("abrir ") + base), kOk);
+    ASSERT_EQ(otraVez.orden(QStringLiteral("insertar b2")), kOk);
+    ASSERT_TRUE(otraVez.salir());
+    ASSERT_EQ(uno.orden(QStringLiteral("insertar a3")), kOk);
+    ASSERT_TRUE(uno.salir());
+
+    EXPECT_EQ(filas(base), "a1 a2 a3 b1 b2");
+    EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
+}
+
+} // namespace
