@@ -33,6 +33,7 @@ void CajaFecha::iniciar()
             update();
         }
     });
+    lineEdit()->installEventFilter(this);
 }
 
 QDate CajaFecha::admitida(const QString &texto) const
@@ -177,6 +178,28 @@ bool CajaFecha::event(QEvent *evento)
         }
     }
     return QDateEdit::event(evento);
+}
+
+bool CajaFecha::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // QDateEdit takes a click in another part of the text for a move to that
+    // part of its date, and writes the date it holds over the refused entry,
+    // which Enter would then take. The line alone places the cursor.
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        if (objeto == lineEdit() && rechazada()) {
+            const QSignalBlocker bloqueo(lineEdit());
+            static_cast<QObject *>(lineEdit())->event(evento);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDateEdit::eventFilter(objeto, evento);
 }
 
 void CajaFecha::keyPressEvent(QKeyEvent *evento)

@@ -35,6 +35,7 @@ public:
 
 protected:
     bool event(QEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     QDateTime dateTimeFromText(const QString &texto) const override;
     void keyPressEvent(QKeyEvent *evento) override;
     void focusInEvent(QFocusEvent *evento) override;
