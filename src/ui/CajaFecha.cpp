@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace norvane::ui {
 
 CajaFecha::CajaFecha(QWidget *padre) : QDateEdit(padre)
@@ -338,6 +340,20 @@ void CajaFecha::focusOutEvent(QFocusEvent *evento)
     const bool pendiente = rechazada();
     QDateEdit::focusOutEvent(evento);
     if (pendiente)
+        sostenerRechazo();
+    if (evento->reason() == Qt::PopupFocusReason && calendarPopup()) {
+        // Closed without a choice, the calendar sets the date the box had, the
+        // same, which rewrites the text and says nothing (its own signal).
+        m_rechazoEnCalendario = pendiente;
+        QObject *calendario = findChild<QObject *>(QStringLiteral("qt_datetimedit_calendar"), Qt::FindDirectChildrenOnly);
+        if (pendiente && calendario)
+            connect(calendario, SIGNAL(hidingCalendar(QDate)), this, SLOT(calendarioCerrado()), Qt::UniqueConnection);
+    }
+}
+
+void CajaFecha::calendarioCerrado()
+{
+    if (std::exchange(m_rechazoEnCalendario, false) && !m_rechazada.isEmpty())
         sostenerRechazo();
 }
 

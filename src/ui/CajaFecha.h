@@ -42,6 +42,10 @@ protected:
     void focusOutEvent(QFocusEvent *evento) override;
     void paintEvent(QPaintEvent *evento) override;
 
+private Q_SLOTS:
+    // The calendar closed without a choice: QDateEdit wrote its date back.
+    void calendarioCerrado();
+
 private:
     void iniciar();
     QDate admitida(const QString &texto) const;
@@ -62,6 +66,8 @@ private:
     // The entry refused and why.
     QString m_rechazada;
     QString m_motivo;
+    // The calendar opened over a refused entry.
+    bool m_rechazoEnCalendario = false;
 };
 
 // True when a date box of the window (shown and open to typing) holds an

@@ -7,9 +7,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <functional>
@@ -66,8 +69,9 @@ inline bool MarcoRojo(QWidget *caja)
 // starting the window's action, and whether the action then runs (with the
 // date the box shows). A click falls on a part of the box's text (the day,
 // the month, the year), the focus still in the box or back from the next
-// field; a box without that part skips the case.
-enum class TrasRechazo { Nada, Enter, Tab, TabYClic, DosTabYClic, TabYEscape, TabYCorregida };
+// field; the calendar, on a box that has one, opened and closed without a
+// choice; a box without that part skips the case.
+enum class TrasRechazo { Nada, Enter, Tab, TabYClic, DosTabYClic, TabYCalendario, TabYEscape, TabYCorregida };
 struct CasoRechazo
 {
     const char *nombre;
@@ -84,6 +88,7 @@ inline constexpr CasoRechazo kCasosRechazo[] = {
     {"rechazada, Tab y clic en el año", TrasRechazo::TabYClic, false, 'y'},
     {"rechazada, dos Tab y clic en el día", TrasRechazo::DosTabYClic, false, 'd'},
     {"rechazada, dos Tab y clic en el mes", TrasRechazo::DosTabYClic, false, 'M'},
+    {"rechazada, Tab y el calendario abierto y cerrado", TrasRechazo::TabYCalendario, false},
     {"rechazada, Tab y Escape", TrasRechazo::TabYEscape, true},
     {"rechazada, Tab y corregida", TrasRechazo::TabYCorregida, true},
 };
@@ -115,6 +120,22 @@ inline void RechazarYSeguir(QAbstractSpinBox *caja, const QString &rechazada, co
         const QPoint p = EnLaParte(caja, QLatin1Char(caso.parte));
         EXPECT_GE(p.x(), 0) << "«" << e->text().toStdString() << "» sin " << caso.parte;
         QTest::mouseClick(e, Qt::LeftButton, {}, p);
+        break;
+    }
+    case TrasRechazo::TabYCalendario: {
+        // The arrow opens the calendar; a click outside closes it, nothing chosen.
+        QTest::keyClick(caja, Qt::Key_Tab);
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(caja);
+        opcion.editable = true;
+        opcion.subControls = QStyle::SC_All;
+        const QRect flecha = caja->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxArrow, caja);
+        QTest::mouseClick(caja, Qt::LeftButton, {}, flecha.center());
+        QWidget *calendario = QApplication::activePopupWidget();
+        EXPECT_NE(calendario, nullptr);
+        if (calendario)
+            QTest::mouseClick(calendario, Qt::LeftButton, {}, QPoint(-5, -5));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         break;
     }
     case TrasRechazo::TabYEscape:
@@ -154,7 +175,8 @@ inline void ProbarFechaRechazada(const QString &rechazada, const QString &correg
         const CajaYAccion v = preparar();
         const QPointer<ui::CajaFecha> caja = qobject_cast<ui::CajaFecha *>(v.caja);
         ASSERT_FALSE(caja.isNull());
-        if (c.parte && !caja->displayFormat().contains(QLatin1Char(c.parte)))
+        if ((c.parte && !caja->displayFormat().contains(QLatin1Char(c.parte)))
+            || (c.tras == TrasRechazo::TabYCalendario && !caja->calendarPopup()))
             continue;
         const QString formato = caja->displayFormat();
         const QString antes = caja->date().toString(formato);

@@ -59,6 +59,8 @@ struct Ventana
         QObject::connect(aceptar, &QPushButton::clicked, [this] {
             if (FechaPorCorregir(&dialogo))
                 return;
+            // It runs with the date shown.
+            EXPECT_EQ(caja->text(), caja->date().toString(caja->displayFormat()));
             aceptadas << caja->date();
         });
         l->addWidget(anterior);

@@ -203,7 +203,11 @@ TEST_P(DialogoExportacion, FechaRechazadaNoExporta)
             });
             return CajaYAccion{d->dtpFin};
         },
-        [&] { return corridas; });
+        [&] {
+            if (corridas.isEmpty())
+                EXPECT_TRUE(d->isVisible());
+            return corridas;
+        });
 }
 
 TEST_P(DialogoExportacion, OpcionTARNSoloEnAntioquia)
