@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace norvane::ui {
 
 CajaFecha::CajaFecha(QWidget *padre) : QDateEdit(padre)
@@ -33,6 +35,7 @@ void CajaFecha::iniciar()
             update();
         }
     });
+    lineEdit()->installEventFilter(this);
 }
 
 QDate CajaFecha::admitida(const QString &texto) const
@@ -179,6 +182,28 @@ bool CajaFecha::event(QEvent *evento)
     return QDateEdit::event(evento);
 }
 
+bool CajaFecha::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // QDateEdit takes a click in another part of the text for a move to that
+    // part of its date, and writes the date it holds over the refused entry,
+    // which Enter would then take. The line alone places the cursor.
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        if (objeto == lineEdit() && rechazada()) {
+            const QSignalBlocker bloqueo(lineEdit());
+            static_cast<QObject *>(lineEdit())->event(evento);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDateEdit::eventFilter(objeto, evento);
+}
+
 void CajaFecha::keyPressEvent(QKeyEvent *evento)
 {
     QLineEdit *e = lineEdit();
@@ -315,6 +340,20 @@ void CajaFecha::focusOutEvent(QFocusEvent *evento)
     const bool pendiente = rechazada();
     QDateEdit::focusOutEvent(evento);
     if (pendiente)
+        sostenerRechazo();
+    if (evento->reason() == Qt::PopupFocusReason && calendarPopup()) {
+        // Closed without a choice, the calendar sets the date the box had, the
+        // same, which rewrites the text and says nothing (its own signal).
+        m_rechazoEnCalendario = pendiente;
+        QObject *calendario = findChild<QObject *>(QStringLiteral("qt_datetimedit_calendar"), Qt::FindDirectChildrenOnly);
+        if (pendiente && calendario)
+            connect(calendario, SIGNAL(hidingCalendar(QDate)), this, SLOT(calendarioCerrado()), Qt::UniqueConnection);
+    }
+}
+
+void CajaFecha::calendarioCerrado()
+{
+    if (std::exchange(m_rechazoEnCalendario, false) && !m_rechazada.isEmpty())
         sostenerRechazo();
 }
 

@@ -12,9 +12,10 @@ namespace norvane::ui {
 // box, framed in red, with a note under it saying why, while the box keeps
 // the date it had; Enter does not press the window's default button, and
 // the window's actions wait (FechaPorCorregir) until the operator types a
-// date the box takes or presses Escape, which puts the date back. The
-// arrows, the mouse wheel, the calendar and a date pasted whole work as in
-// QDateEdit.
+// date the box takes or presses Escape, which puts the date back; a click in
+// the text, the focus moving or the calendar closed without a choice leave it
+// as it is. The arrows, the mouse wheel, the calendar and a date pasted whole
+// work as in QDateEdit.
 class CajaFecha : public QDateEdit
 {
     Q_OBJECT
@@ -35,11 +36,16 @@ public:
 
 protected:
     bool event(QEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     QDateTime dateTimeFromText(const QString &texto) const override;
     void keyPressEvent(QKeyEvent *evento) override;
     void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
     void paintEvent(QPaintEvent *evento) override;
+
+private Q_SLOTS:
+    // The calendar closed without a choice: QDateEdit wrote its date back.
+    void calendarioCerrado();
 
 private:
     void iniciar();
@@ -61,6 +67,8 @@ private:
     // The entry refused and why.
     QString m_rechazada;
     QString m_motivo;
+    // The calendar opened over a refused entry.
+    bool m_rechazoEnCalendario = false;
 };
 
 // True when a date box of the window (shown and open to typing) holds an

@@ -1,9 +1,21 @@
 #pragma once
 
+#include "ui/AvisoCampo.h"
+#include "ui/CajaFecha.h"
+
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+
+#include <functional>
 
 namespace norvane::prueba {
 
@@ -36,40 +48,96 @@ inline void DigitarFecha(QAbstractSpinBox *caja, const QString &texto, int clic 
     QTest::keyClick(caja, Qt::Key_Tab);
 }
 
+// The point of a date box's line inside the part of its text that the
+// letter of its display format stands for ('d', 'M', 'y'), as long as the
+// text has the display's layout.
+inline QPoint EnLaParte(QAbstractSpinBox *caja, QChar letra)
+{
+    auto *fechas = qobject_cast<QDateTimeEdit *>(caja);
+    const int desde = fechas ? int(fechas->displayFormat().indexOf(letra)) : -1;
+    return EntreCaracteres(caja->findChild<QLineEdit *>(), desde + 1);
+}
+
+// The date box draws its red frame (a refused entry).
+inline bool MarcoRojo(QWidget *caja)
+{
+    const QImage imagen = caja->grab().toImage();
+    return imagen.pixelColor(1, imagen.height() / 2) == QColor(0xC0, 0x00, 0x00);
+}
+
 // How the operator goes on after typing a date that the box refuses, before
 // starting the window's action, and whether the action then runs (with the
-// date the box shows).
-enum class TrasRechazo { Enter, Tab, TabYEscape, TabYCorregida };
+// date the box shows). A click falls on a part of the box's text (the day,
+// the month, the year), the focus still in the box or back from the next
+// field; the calendar, on a box that has one, opened and closed without a
+// choice; a box without that part skips the case.
+enum class TrasRechazo { Nada, Enter, Tab, TabYClic, DosTabYClic, TabYCalendario, TabYEscape, TabYCorregida };
 struct CasoRechazo
 {
     const char *nombre;
     TrasRechazo tras;
     bool corre;
+    char parte = 0;
 };
 inline constexpr CasoRechazo kCasosRechazo[] = {
+    {"rechazada", TrasRechazo::Nada, false},
     {"rechazada y Enter", TrasRechazo::Enter, false},
     {"rechazada y Tab", TrasRechazo::Tab, false},
+    {"rechazada, Tab y clic en el día", TrasRechazo::TabYClic, false, 'd'},
+    {"rechazada, Tab y clic en el mes", TrasRechazo::TabYClic, false, 'M'},
+    {"rechazada, Tab y clic en el año", TrasRechazo::TabYClic, false, 'y'},
+    {"rechazada, dos Tab y clic en el día", TrasRechazo::DosTabYClic, false, 'd'},
+    {"rechazada, dos Tab y clic en el mes", TrasRechazo::DosTabYClic, false, 'M'},
+    {"rechazada, Tab y el calendario abierto y cerrado", TrasRechazo::TabYCalendario, false},
     {"rechazada, Tab y Escape", TrasRechazo::TabYEscape, true},
     {"rechazada, Tab y corregida", TrasRechazo::TabYCorregida, true},
 };
 
-// Ctrl+A in the box, the refused text, the case's keys, then the window's
-// action: by default Enter in the box, which the window's default button
-// takes when the box lets it by; or a click on the window's button.
+// Ctrl+A in the box, the refused text, the case's keys or click, then the
+// window's action: by default Enter in the box, which the window's default
+// button takes when the box lets it by; or a click on the window's button.
 inline void RechazarYSeguir(QAbstractSpinBox *caja, const QString &rechazada, const QString &corregida,
-                            TrasRechazo tras, QAbstractButton *boton = nullptr)
+                            const CasoRechazo &caso, QAbstractButton *boton = nullptr)
 {
     QLineEdit *e = caja->findChild<QLineEdit *>();
     QTest::mouseClick(e, Qt::LeftButton, {}, EntreCaracteres(e, 1));
     QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(caja, rechazada);
-    switch (tras) {
+    switch (caso.tras) {
+    case TrasRechazo::Nada:
+        break;
     case TrasRechazo::Enter:
         QTest::keyClick(caja, Qt::Key_Return);
         break;
     case TrasRechazo::Tab:
         QTest::keyClick(caja, Qt::Key_Tab);
         break;
+    case TrasRechazo::TabYClic:
+    case TrasRechazo::DosTabYClic: {
+        QTest::keyClick(caja, Qt::Key_Tab);
+        if (caso.tras == TrasRechazo::DosTabYClic)
+            QTest::keyClick(caja, Qt::Key_Tab); // the focus leaves the box
+        const QPoint p = EnLaParte(caja, QLatin1Char(caso.parte));
+        EXPECT_GE(p.x(), 0) << "«" << e->text().toStdString() << "» sin " << caso.parte;
+        QTest::mouseClick(e, Qt::LeftButton, {}, p);
+        break;
+    }
+    case TrasRechazo::TabYCalendario: {
+        // The arrow opens the calendar; a click outside closes it, nothing chosen.
+        QTest::keyClick(caja, Qt::Key_Tab);
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(caja);
+        opcion.editable = true;
+        opcion.subControls = QStyle::SC_All;
+        const QRect flecha = caja->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxArrow, caja);
+        QTest::mouseClick(caja, Qt::LeftButton, {}, flecha.center());
+        QWidget *calendario = QApplication::activePopupWidget();
+        EXPECT_NE(calendario, nullptr);
+        if (calendario)
+            QTest::mouseClick(calendario, Qt::LeftButton, {}, QPoint(-5, -5));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        break;
+    }
     case TrasRechazo::TabYEscape:
         QTest::keyClick(caja, Qt::Key_Tab);
         QTest::keyClick(caja, Qt::Key_Escape);
@@ -83,6 +151,59 @@ inline void RechazarYSeguir(QAbstractSpinBox *caja, const QString &rechazada, co
         QTest::mouseClick(boton, Qt::LeftButton);
     else
         QTest::keyClick(caja, Qt::Key_Return);
+}
+
+// A window's date box and the button of its action (none: Enter in the box).
+struct CajaYAccion
+{
+    QAbstractSpinBox *caja;
+    QAbstractButton *boton = nullptr;
+};
+
+// Every case above on a window's date box: preparar sets the window as the
+// operator finds it (a new window, or the same one put back) and gives its
+// box; corridas gives the dates the window's action ran with since then. A
+// refused entry runs nothing, even on a second Enter, and stays in the box,
+// framed in red, with its note; Escape runs the action with the date the box
+// had, a corrected entry with that date, and the refusal is over.
+inline void ProbarFechaRechazada(const QString &rechazada, const QString &corregida,
+                                 const std::function<CajaYAccion()> &preparar,
+                                 const std::function<QList<QDate>()> &corridas)
+{
+    for (const CasoRechazo &c : kCasosRechazo) {
+        SCOPED_TRACE(c.nombre);
+        const CajaYAccion v = preparar();
+        const QPointer<ui::CajaFecha> caja = qobject_cast<ui::CajaFecha *>(v.caja);
+        ASSERT_FALSE(caja.isNull());
+        if ((c.parte && !caja->displayFormat().contains(QLatin1Char(c.parte)))
+            || (c.tras == TrasRechazo::TabYCalendario && !caja->calendarPopup()))
+            continue;
+        const QString formato = caja->displayFormat();
+        const QString antes = caja->date().toString(formato);
+        const auto vistas = [&] {
+            QStringList l;
+            for (const QDate &f : corridas())
+                l << f.toString(formato);
+            return l.join(QStringLiteral(", ")).toStdString();
+        };
+        RechazarYSeguir(caja, rechazada, corregida, c, v.boton);
+        if (!c.corre) {
+            QTest::keyClick(caja, Qt::Key_Return);
+            EXPECT_EQ(vistas(), "");
+            EXPECT_EQ(caja->text().toStdString(), rechazada.toStdString());
+            EXPECT_TRUE(caja->entradaPendiente());
+            EXPECT_TRUE(MarcoRojo(caja));
+            if (caja->window()->isActiveWindow())
+                EXPECT_TRUE(caja->hasFocus());
+            EXPECT_FALSE(ui::AvisoDeCampo(caja).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(vistas(), (c.tras == TrasRechazo::TabYEscape ? antes : corregida).toStdString());
+        if (caja) {
+            EXPECT_FALSE(caja->entradaPendiente());
+            EXPECT_EQ(ui::AvisoDeCampo(caja), QString());
+        }
+    }
 }
 
 } // namespace norvane::prueba

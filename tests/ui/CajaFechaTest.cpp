@@ -44,8 +44,8 @@ struct Ventana
     QLineEdit *anterior;
     CajaFecha *caja;
     QPushButton *aceptar;
-    int aceptado = 0;
-    QDate fechaAceptada;
+    // The dates the action ran with.
+    QList<QDate> aceptadas;
 
     explicit Ventana(const Clase &c)
     {
@@ -59,8 +59,9 @@ struct Ventana
         QObject::connect(aceptar, &QPushButton::clicked, [this] {
             if (FechaPorCorregir(&dialogo))
                 return;
-            ++aceptado;
-            fechaAceptada = caja->date();
+            // It runs with the date shown.
+            EXPECT_EQ(caja->text(), caja->date().toString(caja->displayFormat()));
+            aceptadas << caja->date();
         });
         l->addWidget(anterior);
         l->addWidget(caja);
@@ -85,8 +86,7 @@ struct Ventana
         caja->setDate(fecha);
         anterior->setFocus();
         QuitarAvisoDeCampo(caja);
-        aceptado = 0;
-        fechaAceptada = {};
+        aceptadas.clear();
     }
 };
 
@@ -241,7 +241,7 @@ TEST(CajaFecha, EntradaQueNoEsFechaQuedaEnLaCajaYDicePorQue)
                         << donde;
                 EXPECT_EQ(AvisoDeCampo(v.caja), QString::fromUtf8(c.motivo)) << donde;
                 EXPECT_TRUE(v.caja->hasFocus()) << donde;
-                EXPECT_EQ(v.aceptado, 0) << donde;
+                EXPECT_EQ(v.aceptadas, QList<QDate>()) << donde;
                 QTest::keyClick(v.caja, Qt::Key_Tab);
                 EXPECT_FALSE(v.caja->hasFocus()) << donde;
                 EXPECT_EQ(v.caja->text(), QString::fromLatin1(c.texto)) << donde;
@@ -252,77 +252,25 @@ TEST(CajaFecha, EntradaQueNoEsFechaQuedaEnLaCajaYDicePorQue)
 }
 
 // The window's action never runs on a refused entry, however the operator
-// goes on: Enter, Tab then Enter, a click on the default button. Escape puts
-// the box's date back and a date the box takes ends the refusal: then the
-// action runs with the date shown.
+// goes on: Enter, Tab, a click on any part of the box, then Enter or a click
+// on the default button. Escape puts the box's date back and a date the box
+// takes ends the refusal: then the action runs with the date shown.
 TEST(CajaFecha, AccionDeLaVentanaEsperaUnaFechaAdmitida)
 {
-    enum class Sigue { Enter, TabYEnter, Clic, EscapeYEnter, CorregidaYEnter };
-    struct Caso
-    {
-        const char *nombre;
-        Sigue sigue;
-        bool corre;
-    };
-    const Caso casos[] = {
-        {"Enter", Sigue::Enter, false},
-        {"Tab y Enter", Sigue::TabYEnter, false},
-        {"clic en Aceptar", Sigue::Clic, false},
-        {"Escape y Enter", Sigue::EscapeYEnter, true},
-        {"corregida y Enter", Sigue::CorregidaYEnter, true},
-    };
     for (const Clase &clase : kClases) {
         Ventana v(clase);
         const bool dia = v.caja->displayFormat().startsWith(u'd');
         const QString rechazada = dia ? QStringLiteral("31/02/2021") : QStringLiteral("13/2022");
         const QString corregida = dia ? QStringLiteral("28/02/2021") : QStringLiteral("12/2022");
-        const QDate fechaCorregida = dia ? QDate(2021, 2, 28) : QDate(2022, 12, 1);
-        for (const Caso &c : casos) {
-            const std::string donde = nombre(clase) + ", " + c.nombre;
-            v.reiniciar();
-            hacer(v, Accion::ControlA);
-            QTest::keyClicks(v.caja, rechazada);
-            switch (c.sigue) {
-            case Sigue::Enter:
-                QTest::keyClick(v.caja, Qt::Key_Return);
-                QTest::keyClick(v.caja, Qt::Key_Return);
-                break;
-            case Sigue::TabYEnter:
-                QTest::keyClick(v.caja, Qt::Key_Tab);
-                QTest::keyClick(v.caja, Qt::Key_Return);
-                break;
-            case Sigue::Clic:
-                QTest::mouseClick(v.aceptar, Qt::LeftButton);
-                QTest::keyClick(v.caja, Qt::Key_Return);
-                break;
-            case Sigue::EscapeYEnter:
-                QTest::keyClick(v.caja, Qt::Key_Tab);
-                QTest::keyClick(v.caja, Qt::Key_Escape);
-                QTest::keyClick(v.caja, Qt::Key_Return);
-                break;
-            case Sigue::CorregidaYEnter:
-                QTest::keyClick(v.caja, Qt::Key_Tab);
-                QTest::keyClicks(v.caja, corregida);
-                QTest::keyClick(v.caja, Qt::Key_Return);
-                break;
-            }
-            EXPECT_TRUE(v.dialogo.isVisible()) << donde; // Escape drops the entry, not the window
-            if (!c.corre) {
-                EXPECT_EQ(v.aceptado, 0) << donde;
-                EXPECT_EQ(v.caja->text(), rechazada) << donde;
-                EXPECT_TRUE(v.caja->entradaPendiente()) << donde;
-                EXPECT_TRUE(v.caja->hasFocus()) << donde;
-                EXPECT_FALSE(AvisoDeCampo(v.caja).isEmpty()) << donde;
-                continue;
-            }
-            EXPECT_EQ(v.aceptado, 1) << donde;
-            const QDate esperada = c.sigue == Sigue::EscapeYEnter ? v.caja->date() : fechaCorregida;
-            EXPECT_EQ(v.caja->text(), esperada.toString(v.caja->displayFormat())) << donde;
-            EXPECT_EQ(v.fechaAceptada, esperada) << donde;
-            if (c.sigue == Sigue::EscapeYEnter)
-                EXPECT_EQ(v.caja->text(), kInicial.toString(v.caja->displayFormat())) << donde;
-            EXPECT_FALSE(v.caja->entradaPendiente()) << donde;
-            EXPECT_EQ(AvisoDeCampo(v.caja), QString()) << donde;
+        for (QPushButton *boton : {static_cast<QPushButton *>(nullptr), v.aceptar}) {
+            SCOPED_TRACE(nombre(clase) + (boton ? ", clic en Aceptar" : ", Enter"));
+            prueba::ProbarFechaRechazada(
+                rechazada, corregida,
+                [&] {
+                    v.reiniciar();
+                    return prueba::CajaYAccion{v.caja, boton};
+                },
+                [&] { return v.aceptadas; });
         }
     }
 }
@@ -340,7 +288,7 @@ TEST(CajaFecha, FechaPuestaPorLaVentanaTerminaElRechazo)
         EXPECT_FALSE(v.caja->entradaPendiente()) << puesta.toString().toStdString();
         EXPECT_EQ(v.caja->text(), puesta.toString(QStringLiteral("dd/MM/yyyy")));
         QTest::mouseClick(v.aceptar, Qt::LeftButton);
-        EXPECT_EQ(v.fechaAceptada, puesta);
+        EXPECT_EQ(v.aceptadas, QList<QDate>{puesta});
     }
 }
 

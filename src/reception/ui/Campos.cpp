@@ -10,7 +10,7 @@
 
 namespace norvane::ui {
 
-QDateEdit *CampoFecha(QWidget *padre, const char *nombre, const QString &formato)
+CajaFecha *CampoFecha(QWidget *padre, const char *nombre, const QString &formato)
 {
     auto *d = new norvane::ui::CajaFecha(padre);
     d->setObjectName(QLatin1String(nombre));

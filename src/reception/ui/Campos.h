@@ -10,8 +10,10 @@ class QWidget;
 
 namespace norvane::ui {
 
+class CajaFecha;
+
 // A date picker of the reception windows, named for its control.
-QDateEdit *CampoFecha(QWidget *padre, const char *nombre, const QString &formato = QStringLiteral("dd/MM/yyyy"));
+CajaFecha *CampoFecha(QWidget *padre, const char *nombre, const QString &formato = QStringLiteral("dd/MM/yyyy"));
 
 // A date the window fixes (from the control file, the stored remission, the
 // day): greyed and read-only, without arrows, so that it does not look open

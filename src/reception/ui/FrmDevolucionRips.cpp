@@ -11,6 +11,7 @@
 #include "reception/Recepcion.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
+#include "ui/CajaFecha.h"
 #include "ui/Formularios.h"
 
 #include <QComboBox>

@@ -39,7 +39,7 @@ public:
     QComboBox *cmbRemision;
     QComboBox *cmbCodRemision;
     QPushButton *btnBuscar;
-    QDateEdit *dtpFechaProc;
+    CajaFecha *dtpFechaProc;
     QGroupBox *frmArchivos;
 
 protected:

@@ -81,7 +81,7 @@ void FrmMovimientoRips::IniciaCampos()
     btnReporte->show();
     m_selector->seleccionar(0);
     const QDate hoy = m_sesion.FechaSistema.date();
-    for (QDateEdit *d : dtpFechaReporte)
+    for (CajaFecha *d : dtpFechaReporte)
         d->setDate(hoy);
     m_sesion.ModoConsulta = true;
 }

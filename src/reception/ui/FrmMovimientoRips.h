@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
@@ -18,6 +17,7 @@ class ControlReportes;
 
 namespace ui {
 
+class CajaFecha;
 class SelectorIps;
 
 // "Control de Entrega de Archivos RIPS": the deliveries of a range of report
@@ -40,7 +40,7 @@ public:
     void BtnCancelar_Click();
 
     QComboBox *cmbIPS[2];
-    QDateEdit *dtpFechaReporte[2];
+    CajaFecha *dtpFechaReporte[2];
     QPushButton *btnReporte;
     QPushButton *BtnCancelar;
     QLabel *ImgLogoApp;

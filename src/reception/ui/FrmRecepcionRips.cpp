@@ -270,7 +270,7 @@ bool FrmRecepcionRips::eventFilter(QObject *o, QEvent *e)
             // A period the box refused is not checked with the one it kept.
             if (o == txtRemision)
                 VerificaRemision(0);
-            else if (o == dtpFechaReporte && !static_cast<CajaFecha *>(dtpFechaReporte)->entradaPendiente())
+            else if (o == dtpFechaReporte && !dtpFechaReporte->entradaPendiente())
                 VerificaRemision(1);
         }
     }

@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLayout;
@@ -25,6 +24,7 @@ class ControlReportes;
 
 namespace ui {
 
+class CajaFecha;
 class SelectorIps;
 
 // What the reception and certificate windows have in common: the connection,
@@ -45,9 +45,9 @@ public:
     QComboBox *cmbIPS[2];
     QWidget *frmDatos;
     QLineEdit *txtCodRemision;
-    QDateEdit *dtpFechaRecep;
-    QDateEdit *dtpFechaRemision;
-    QDateEdit *dtpFechaReporte;
+    CajaFecha *dtpFechaRecep;
+    CajaFecha *dtpFechaRemision;
+    CajaFecha *dtpFechaReporte;
     QLineEdit *txtRemision;
     QLineEdit *txtResponsable;
     QLineEdit *txtTelefono;

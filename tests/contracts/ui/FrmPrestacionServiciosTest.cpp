@@ -204,31 +204,32 @@ TEST_P(VentanaContrato, CargarEditarYGuardar)
 }
 
 // A Fecha Suscripción the box refuses saves nothing when Aceptar is clicked,
-// whether the operator pressed Enter or Tab; after Escape, or a date the box
-// takes, Aceptar saves the date the box then shows.
+// however the operator went on; after Escape, or a date the box takes,
+// Aceptar saves the date the box then shows.
 TEST_P(VentanaContrato, FechaRechazadaNoGuardaElContrato)
 {
     contratoGuardado();
-    for (const prueba::CasoRechazo &c : prueba::kCasosRechazo) {
-        SCOPED_TRACE(c.nombre);
-        auto v = abrir(5);
-        v->CboNumContrato->setCurrentIndex(v->CboNumContrato->findText(QStringLiteral("15")));
-        v->BtnAceptar_Click();
-        sesion.DatosModificados = true; // another field edited
-        mensajes().limpiar();
-        prueba::RechazarYSeguir(v->dtpFechaSuscripcion, QStringLiteral("31/02/2024"), QStringLiteral("05/01/2024"),
-                                c.tras, v->BtnAceptar);
-        const QDate guardada = TraerContrato(db(), kIps, QStringLiteral("15"))->suscripcion;
-        if (!c.corre) {
-            EXPECT_TRUE(mensajes().llamadas().isEmpty());
-            EXPECT_EQ(v->dtpFechaSuscripcion->text(), QStringLiteral("31/02/2024"));
-            EXPECT_EQ(guardada, QDate(2024, 1, 10));
-            continue;
-        }
-        ASSERT_FALSE(mensajes().llamadas().isEmpty());
-        EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("Transacción exitosa "));
-        EXPECT_EQ(guardada, c.tras == prueba::TrasRechazo::TabYEscape ? QDate(2024, 1, 10) : QDate(2024, 1, 5));
-    }
+    std::unique_ptr<FrmPrestacionServicios> v;
+    prueba::ProbarFechaRechazada(
+        QStringLiteral("31/02/2024"), QStringLiteral("05/01/2024"),
+        [&] {
+            v = abrir(5);
+            v->CboNumContrato->setCurrentIndex(v->CboNumContrato->findText(QStringLiteral("15")));
+            v->BtnAceptar_Click();
+            sesion.DatosModificados = true; // another field edited
+            mensajes().limpiar();
+            return prueba::CajaYAccion{v->dtpFechaSuscripcion, v->BtnAceptar};
+        },
+        [&] {
+            // Saved: the message says so; the stored date is the one used.
+            const QDate guardada = TraerContrato(db(), kIps, QStringLiteral("15"))->suscripcion;
+            if (mensajes().llamadas().isEmpty()) {
+                EXPECT_EQ(guardada, QDate(2024, 1, 10));
+                return QList<QDate>();
+            }
+            EXPECT_EQ(mensajes().llamadas().constLast().texto, QStringLiteral("Transacción exitosa "));
+            return QList<QDate>{guardada};
+        });
 }
 
 // Below level 5 a stored contract's dates and funding are locked and its

@@ -181,33 +181,33 @@ TEST_P(DialogoExportacion, SinCodigoDeEntidadNoExporta)
     EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
 }
 
-// A Fecha Final the box refuses runs no export, whether the operator presses
-// Enter twice or Tab and Enter; Escape, or a date the box takes, and Enter runs
-// it with the date the box then shows.
+// A Fecha Final the box refuses runs no export, however the operator goes
+// on; Escape, or a date the box takes, and Enter run it with the date the box
+// then shows.
 TEST_P(DialogoExportacion, FechaRechazadaNoExporta)
 {
-    for (const CasoRechazo &c : kCasosRechazo) {
-        SCOPED_TRACE(c.nombre);
-        auto d = abrir();
-        for (int i : {0, 2, 3})
-            d->lstArchivos->item(i)->setSelected(true);
-        d->optTipoRips[2]->setChecked(true);
-        d->show();
-        QList<QDate> corridas;
-        DialogoComun::instancia().fijarEleccionGuardar([&](const PeticionGuardar &) {
-            corridas << d->dtpFin->date();
-            return QString();
+    std::unique_ptr<FrmExportaRIPS> d;
+    QList<QDate> corridas;
+    ProbarFechaRechazada(
+        QStringLiteral("31/02/2024"), QStringLiteral("29/02/2024"),
+        [&] {
+            d = abrir();
+            for (int i : {0, 2, 3})
+                d->lstArchivos->item(i)->setSelected(true);
+            d->optTipoRips[2]->setChecked(true);
+            d->show();
+            corridas.clear();
+            DialogoComun::instancia().fijarEleccionGuardar([&](const PeticionGuardar &) {
+                corridas << d->dtpFin->date();
+                return QString();
+            });
+            return CajaYAccion{d->dtpFin};
+        },
+        [&] {
+            if (corridas.isEmpty())
+                EXPECT_TRUE(d->isVisible());
+            return corridas;
         });
-        RechazarYSeguir(d->dtpFin, QStringLiteral("31/02/2024"), QStringLiteral("29/02/2024"), c.tras);
-        if (!c.corre) {
-            EXPECT_TRUE(corridas.isEmpty());
-            EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(d->dtpFin->text(), QStringLiteral("31/02/2024"));
-            continue;
-        }
-        const QDate vista = c.tras == TrasRechazo::TabYEscape ? QDate(2024, 1, 31) : QDate(2024, 2, 29);
-        EXPECT_EQ(corridas, QList<QDate>{vista});
-    }
 }
 
 TEST_P(DialogoExportacion, OpcionTARNSoloEnAntioquia)

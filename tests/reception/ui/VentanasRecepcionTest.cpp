@@ -244,8 +244,8 @@ TEST_P(VentanasRecepcion, ControlDeEntregas)
 }
 
 // A month the box refuses (13/2011) prints nothing in the control of
-// deliveries, whether the operator presses Enter twice or Tab and Enter;
-// Escape, or a month the box takes, and Enter print the months shown.
+// deliveries, however the operator goes on; Escape, or a month the box takes,
+// and Enter print the months shown.
 TEST_P(VentanasRecepcion, MesRechazadoNoImprimeElControlDeEntregas)
 {
     prueba::insertarInstituciones(db());
@@ -261,22 +261,25 @@ TEST_P(VentanasRecepcion, MesRechazadoNoImprimeElControlDeEntregas)
         }
     });
     visor.start(10);
-    for (const prueba::CasoRechazo &c : prueba::kCasosRechazo) {
-        SCOPED_TRACE(c.nombre);
-        impresos.clear();
-        w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
-        w.dtpFechaReporte[0]->setDate(QDate(2011, 1, 1));
-        prueba::RechazarYSeguir(w.dtpFechaReporte[1], QStringLiteral("13/2011"), QStringLiteral("05/2011"), c.tras);
-        if (!c.corre) {
-            EXPECT_TRUE(impresos.isEmpty());
-            EXPECT_EQ(w.dtpFechaReporte[1]->text(), QStringLiteral("13/2011"));
-            continue;
-        }
-        ASSERT_EQ(impresos.size(), 1);
-        const QString hasta = c.tras == prueba::TrasRechazo::TabYEscape ? QStringLiteral("date(2011, 6, 01)")
-                                                                          : QStringLiteral("date(2011, 5, 01)");
-        EXPECT_TRUE(impresos[0].contains(QStringLiteral("<= ") + hasta)) << impresos[0].toStdString();
-    }
+    prueba::ProbarFechaRechazada(
+        QStringLiteral("13/2011"), QStringLiteral("05/2011"),
+        [&] {
+            impresos.clear();
+            w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
+            w.dtpFechaReporte[0]->setDate(QDate(2011, 1, 1));
+            return prueba::CajaYAccion{w.dtpFechaReporte[1]};
+        },
+        [&] {
+            // The selection ends the period at the first day of the last month.
+            static const QRegularExpression hasta(QStringLiteral("<= date\\((\\d+), (\\d+), (\\d+)\\)"));
+            QList<QDate> l;
+            for (const QString &f : impresos) {
+                const QRegularExpressionMatch m = hasta.match(f);
+                EXPECT_TRUE(m.hasMatch()) << f.toStdString();
+                l << QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+            }
+            return l;
+        });
 }
 
 // The load certificate through its states: no institution, an institution
@@ -651,52 +654,57 @@ TEST_P(VentanasRecepcion, OtroArchivoNoReabreLaRemisionAnterior)
 }
 
 // A control file without a remission date leaves Fecha Remisión to the
-// operator: a date the box refuses registers nothing, whether the operator
-// presses Enter twice or Tab and Enter; Escape, or a date the box takes, and
-// Enter register the remission with the date shown.
+// operator: a date the box refuses registers nothing, however the operator
+// goes on; Escape, or a date the box takes, and Enter register the remission
+// with the date shown.
 TEST_P(VentanasRecepcion, FechaRechazadaNoRegistraLaRemision)
 {
     prueba::insertarInstituciones(db());
     int numero = 130;
-    for (const prueba::CasoRechazo &c : prueba::kCasosRechazo) {
-        SCOPED_TRACE(c.nombre);
-        const QByteArray remision = QByteArray::number(++numero).rightJustified(6, '0');
-        QTemporaryDir carpeta;
-        const QString control = envioPequeno(carpeta.path(), remision);
-        QFile ct(control);
-        ASSERT_TRUE(ct.open(QIODevice::ReadOnly));
-        const QByteArray sinFecha = ct.readAll().replace("15/03/2010", "");
-        ct.close();
-        ASSERT_TRUE(ct.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ct.write(sinFecha);
-        ct.close();
+    QString remision;
+    std::unique_ptr<QTemporaryDir> carpeta;
+    std::unique_ptr<FrmRecepcionRips> w;
+    prueba::ProbarFechaRechazada(
+        QStringLiteral("31/02/2010"), QStringLiteral("28/02/2010"),
+        [&] {
+            const QByteArray r = QByteArray::number(++numero).rightJustified(6, '0');
+            remision = QString::fromLatin1(r);
+            carpeta = std::make_unique<QTemporaryDir>();
+            const QString control = envioPequeno(carpeta->path(), r);
+            QFile ct(control);
+            EXPECT_TRUE(ct.open(QIODevice::ReadOnly));
+            const QByteArray sinFecha = ct.readAll().replace("15/03/2010", "");
+            ct.close();
+            EXPECT_TRUE(ct.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ct.write(sinFecha);
+            ct.close();
 
-        FrmRecepcionRips w(db(), sesion, *reportes, *busqueda, 4, [&] { return control; });
-        w.show();
-        w.cmbIPS[1]->setCurrentIndex(w.cmbIPS[1]->findText(kA));
-        w.optTipoRx_Click(0);
-        w.BtnAceptar_Click();
-        w.SetValor(QStringLiteral("NUEVO"));
-        mensajes.responder(true);
-        w.ElegirMedio();
-        ASSERT_FALSE(w.dtpFechaRemision->isReadOnly());
-        w.cmdRevisar_Click();
-        textos();
-        sesion.DatosModificados = true;
-        prueba::RechazarYSeguir(w.dtpFechaRemision, QStringLiteral("31/02/2010"), QStringLiteral("28/02/2010"),
-                                c.tras);
-        const QVariant guardada = db().escalar(
-            QStringLiteral("SELECT Fecha_Remision FROM Rips_Remision WHERE Cod_Remision = ?"), {QString::fromLatin1(remision)});
-        if (!c.corre) {
-            EXPECT_TRUE(textos().isEmpty());
-            EXPECT_FALSE(guardada.isValid());
-            EXPECT_EQ(w.dtpFechaRemision->text(), QStringLiteral("31/02/2010"));
-            continue;
-        }
-        EXPECT_EQ(textos(), QStringList{QStringLiteral("Transacción exitosa ")});
-        const QDate vista = c.tras == prueba::TrasRechazo::TabYEscape ? QDate(2011, 6, 15) : QDate(2010, 2, 28);
-        EXPECT_EQ(guardada.toDate(), vista);
-    }
+            w = std::make_unique<FrmRecepcionRips>(db(), sesion, *reportes, *busqueda, 4, [control] { return control; });
+            w->show();
+            w->cmbIPS[1]->setCurrentIndex(w->cmbIPS[1]->findText(kA));
+            w->optTipoRx_Click(0);
+            w->BtnAceptar_Click();
+            w->SetValor(QStringLiteral("NUEVO"));
+            mensajes.responder(true);
+            w->ElegirMedio();
+            EXPECT_FALSE(w->dtpFechaRemision->isReadOnly());
+            w->cmdRevisar_Click();
+            textos();
+            sesion.DatosModificados = true;
+            return prueba::CajaYAccion{w->dtpFechaRemision};
+        },
+        [&] {
+            // Registered: the message says so, and the stored date is the one used.
+            const QStringList dichos = textos();
+            const QVariant guardada = db().escalar(
+                QStringLiteral("SELECT Fecha_Remision FROM Rips_Remision WHERE Cod_Remision = ?"), {remision});
+            if (!guardada.isValid()) {
+                EXPECT_EQ(dichos, QStringList());
+                return QList<QDate>();
+            }
+            EXPECT_EQ(dichos, QStringList{QStringLiteral("Transacción exitosa ")});
+            return QList<QDate>{guardada.toDate()};
+        });
 }
 
 // A code without its site stands for the main site in the load certificate

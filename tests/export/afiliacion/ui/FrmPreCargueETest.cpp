@@ -259,34 +259,31 @@ TEST_P(Ventana, CodigoDeEntidadNoNumerico)
     EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
 }
 
-// A month the box refuses exports nothing, whether the operator presses
-// Enter twice or Tab and Enter; Escape, or a month the box takes, and Enter
-// export the month the box then shows.
+// A month the box refuses exports nothing, however the operator goes on;
+// Escape, or a month the box takes, and Enter export the month the box then
+// shows.
 TEST_P(Ventana, MesRechazadoNoExporta)
 {
     afiliados();
-    for (const norvane::prueba::CasoRechazo &c : norvane::prueba::kCasosRechazo) {
-        SCOPED_TRACE(c.nombre);
-        auto f = abrir(100);
-        f->show();
-        enfocar(control(*f, "CmbInicio"));
-        auto *inicio = control<QDateEdit>(*f, "DtpInicio");
-        inicio->setDate(QDate(2006, 3, 20));
-        QStringList corridas;
-        norvane::ui::DialogoComun::instancia().fijarEleccionGuardar([&](const norvane::ui::PeticionGuardar &) {
-            corridas << inicio->date().toString(QStringLiteral("MM/yyyy"));
-            return QString();
-        });
-        norvane::prueba::RechazarYSeguir(inicio, QStringLiteral("13/2006"), QStringLiteral("02/2006"), c.tras);
-        if (!c.corre) {
-            EXPECT_TRUE(corridas.isEmpty());
-            EXPECT_EQ(inicio->text(), QStringLiteral("13/2006"));
-            continue;
-        }
-        const QString vista = c.tras == norvane::prueba::TrasRechazo::TabYEscape ? QStringLiteral("03/2006")
-                                                                                 : QStringLiteral("02/2006");
-        EXPECT_EQ(corridas, QStringList{vista});
-    }
+    std::unique_ptr<FrmPreCargueE> f;
+    QList<QDate> corridas;
+    norvane::prueba::ProbarFechaRechazada(
+        QStringLiteral("13/2006"), QStringLiteral("02/2006"),
+        [&] {
+            f = abrir(100);
+            f->show();
+            enfocar(control(*f, "CmbInicio"));
+            auto *inicio = control<QDateEdit>(*f, "DtpInicio");
+            inicio->setDate(QDate(2006, 3, 20));
+            corridas.clear();
+            norvane::ui::DialogoComun::instancia().fijarEleccionGuardar(
+                [&corridas, inicio](const norvane::ui::PeticionGuardar &) {
+                    corridas << inicio->date();
+                    return QString();
+                });
+            return norvane::prueba::CajaYAccion{inicio};
+        },
+        [&] { return corridas; });
 }
 
 // From the window to the files: month chosen, file proposed and chosen,

@@ -181,31 +181,31 @@ TEST_P(VentanaControl, ImprimirDespachaPorPosicion)
 }
 
 // A Fecha Final the box refuses opens no report when Imprimir is clicked,
-// whether the operator pressed Enter or Tab; after Escape, or a date the box
-// takes, Imprimir opens it for the date the box then shows.
+// however the operator went on; after Escape, or a date the box takes,
+// Imprimir opens it for the date the box then shows.
 TEST_P(VentanaControl, FechaRechazadaNoAbreElReporte)
 {
     abrir(QStringLiteral("99999"));
     auto *fin = w<QDateEdit>("dtpFin");
     w<QRadioButton>("optTipoRips_0")->setChecked(true);
-    for (const CasoRechazo &c : kCasosRechazo) {
-        SCOPED_TRACE(c.nombre);
-        control->descargarVentana();
-        w<QDateEdit>("dtpInicio")->setDate(QDate(2024, 1, 5));
-        fin->setDate(QDate(2025, 1, 31));
-        ventana->elegirReporte(3);
-        const int antes = visores;
-        RechazarYSeguir(fin, QStringLiteral("31/02/2025"), QStringLiteral("28/02/2025"), c.tras,
-                        w<QPushButton>("btnReporte"));
-        if (!c.corre) {
-            EXPECT_EQ(visores, antes);
-            EXPECT_EQ(fin->text(), QStringLiteral("31/02/2025"));
-            continue;
-        }
-        EXPECT_EQ(visores, antes + 1);
-        EXPECT_EQ(fechas1.value(1), c.tras == TrasRechazo::TabYEscape ? QStringLiteral("Enero 31 de 2025")
-                                                                        : QStringLiteral("Febrero 28 de 2025"));
-    }
+    int antes = 0;
+    ProbarFechaRechazada(
+        QStringLiteral("31/02/2025"), QStringLiteral("28/02/2025"),
+        [&] {
+            control->descargarVentana();
+            w<QDateEdit>("dtpInicio")->setDate(QDate(2024, 1, 5));
+            fin->setDate(QDate(2025, 1, 31));
+            ventana->elegirReporte(3);
+            antes = visores;
+            return CajaYAccion{fin, w<QPushButton>("btnReporte")};
+        },
+        [&] {
+            // The report's heading names the date: "Febrero 28 de 2025".
+            QList<QDate> l;
+            for (int i = antes; i < visores; ++i)
+                l << QLocale(QLocale::Spanish).toDate(fechas1.value(1), QStringLiteral("MMMM d 'de' yyyy"));
+            return l;
+        });
 }
 
 TEST_P(VentanaControl, PanelDeRangos)

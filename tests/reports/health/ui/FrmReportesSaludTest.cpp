@@ -292,29 +292,29 @@ TEST_P(VentanaSalud, ImprimirConRelojHastaElFinal)
 }
 
 // A Fecha Final the box refuses runs no report when Imprimir is clicked,
-// whether the operator pressed Enter or Tab; after Escape, or a date the box
-// takes, Imprimir runs it for the date the box then shows.
+// however the operator went on; after Escape, or a date the box takes,
+// Imprimir runs it for the date the box then shows.
 TEST_P(VentanaSalud, FechaRechazadaNoGeneraElReporte)
 {
     auto *fin = w<QDateEdit>("dtpFin");
     fin->setMaximumDate(QDate(2100, 1, 1));
-    for (const CasoRechazo &c : kCasosRechazo) {
-        SCOPED_TRACE(c.nombre);
-        fin->setDate(QDate(2030, 5, 31));
-        w<QDateEdit>("dtpInicio")->setDate(QDate(2030, 1, 1));
-        combo("CmbTipoReporte")->setCurrentIndex(20);
-        despachados.clear();
-        RechazarYSeguir(fin, QStringLiteral("31/02/2030"), QStringLiteral("28/02/2030"), c.tras,
-                        w<QPushButton>("btnReporte"));
-        if (!c.corre) {
-            EXPECT_TRUE(despachados.isEmpty());
-            EXPECT_EQ(fin->text(), QStringLiteral("31/02/2030"));
-            continue;
-        }
-        EXPECT_EQ(despachados, QStringList{QStringLiteral("20")});
-        const QDate vista = c.tras == TrasRechazo::TabYEscape ? QDate(2030, 5, 31) : QDate(2030, 2, 28);
-        EXPECT_EQ(ventana->contexto().form.FechaFinReporte, vista);
-    }
+    ProbarFechaRechazada(
+        QStringLiteral("31/02/2030"), QStringLiteral("28/02/2030"),
+        [&] {
+            fin->setDate(QDate(2030, 5, 31));
+            w<QDateEdit>("dtpInicio")->setDate(QDate(2030, 1, 1));
+            combo("CmbTipoReporte")->setCurrentIndex(20);
+            despachados.clear();
+            return CajaYAccion{fin, w<QPushButton>("btnReporte")};
+        },
+        [&] {
+            QList<QDate> l;
+            for (const QString &d : despachados) {
+                EXPECT_EQ(d, QStringLiteral("20"));
+                l << ventana->contexto().form.FechaFinReporte;
+            }
+            return l;
+        });
 }
 
 TEST_P(VentanaSalud, ContextoParaLosReportes)

@@ -128,29 +128,30 @@ TEST_P(VentanaEstadistica, CadaTipoAbreElVisorConSusReportes)
     captura(ventana.get(), QStringLiteral("frmEstadisticoRips.png"));
 }
 
-// A Fecha Final the box refuses opens no report, whether the operator presses
-// Enter twice or Tab and Enter; Escape, or a date the box takes, and Enter open
-// it for the date the box then shows.
+// A Fecha Final the box refuses opens no report, however the operator goes
+// on; Escape, or a date the box takes, and Enter open it for the date the box
+// then shows.
 TEST_P(VentanaEstadistica, FechaRechazadaNoAbreElReporte)
 {
     auto *fin = hijo<QDateEdit>(ventana.get(), "dtpFin");
-    for (const CasoRechazo &c : kCasosRechazo) {
-        SCOPED_TRACE(c.nombre);
-        ventana->activar();
-        hijo<QDateEdit>(ventana.get(), "dtpInicio")->setDate(QDate(2004, 3, 1));
-        fin->setDate(QDate(2005, 3, 31));
-        combo("CmbTipoReporte")->setCurrentIndex(1);
-        vistos.clear();
-        RechazarYSeguir(fin, QStringLiteral("31/02/2005"), QStringLiteral("28/02/2005"), c.tras);
-        if (!c.corre) {
-            EXPECT_TRUE(vistos.isEmpty());
-            EXPECT_EQ(fin->text(), QStringLiteral("31/02/2005"));
-            continue;
-        }
-        EXPECT_EQ(vistos, QStringList{QStringLiteral("StatImport")});
-        const QDate vista = c.tras == TrasRechazo::TabYEscape ? QDate(2005, 3, 31) : QDate(2005, 2, 28);
-        EXPECT_EQ(ventana->contexto().criterios.fin, vista);
-    }
+    ProbarFechaRechazada(
+        QStringLiteral("31/02/2005"), QStringLiteral("28/02/2005"),
+        [&] {
+            ventana->activar();
+            hijo<QDateEdit>(ventana.get(), "dtpInicio")->setDate(QDate(2004, 3, 1));
+            fin->setDate(QDate(2005, 3, 31));
+            combo("CmbTipoReporte")->setCurrentIndex(1);
+            vistos.clear();
+            return CajaYAccion{fin};
+        },
+        [&] {
+            QList<QDate> l;
+            for (const QString &v : vistos) {
+                EXPECT_EQ(v, QStringLiteral("StatImport"));
+                l << ventana->contexto().criterios.fin;
+            }
+            return l;
+        });
 }
 
 NORVANE_EN_AMBOS_MOTORES(VentanaEstadistica);
