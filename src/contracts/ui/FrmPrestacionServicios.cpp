@@ -912,8 +912,8 @@ void FrmPrestacionServicios::Consulta()
         }
         if (!libre) {
             Mostrar({Icono::Advertencia, QStringLiteral("Registro de Contratos"),
-                     QStringLiteral("Número de Contrato Registrado con '") + nombre +
-                         QStringLiteral("'. Imposible Registrar el Número Ingresado")});
+                     QStringLiteral("Número de Contrato Registrado con «") + nombre +
+                         QStringLiteral("». Imposible Registrar el Número Ingresado")});
             CboNumContrato->setFocus();
             estado(QStringLiteral("Listo"));
             return;
