@@ -283,6 +283,19 @@ TEST_P(VentanaContrato, NumeroDeContratoDiceSuLimite)
     }
 }
 
+// A number typed otherwise than the listed one it stands for (a blank
+// after it) is refused, naming the institution between « ».
+TEST_P(VentanaContrato, NumeroYaRegistradoNombraLaInstitucion)
+{
+    contratoGuardado();
+    auto v = abrir(5);
+    v->CboNumContrato->setEditText(QStringLiteral("15 "));
+    v->BtnAceptar_Click();
+    EXPECT_EQ(mensajes().llamadas().constLast().texto,
+              QStringLiteral("Número de Contrato Registrado con «HOSPITAL SAN JUAN». Imposible Registrar el Número "
+                             "Ingresado"));
+}
+
 TEST_P(VentanaContrato, ImpresionEnPdf)
 {
     sesion.config.NombreEntidad = QStringLiteral("Secretaría de Salud de Prueba");
