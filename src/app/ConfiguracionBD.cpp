@@ -43,6 +43,13 @@ Mensaje PreguntaConfigurar()
                        "imposible ejecutar la aplicación.  ¿Desea configurar la base de datos ahora?")};
 }
 
+Mensaje MensajeEleccionGuardada()
+{
+    return Mensaje{Icono::Informacion, kTituloMensajes,
+                   QStringLiteral("La base de datos elegida quedó guardada en el archivo de configuración. El "
+                                  "programa se cerrará ahora; al iniciarlo de nuevo usará la base de datos elegida.")};
+}
+
 EntradaBD Consultar(const Configuracion &cfg)
 {
     EntradaBD e;

@@ -37,6 +37,9 @@ struct EntradaBD
 Mensaje MensajeSinConfiguracion();
 // The close question of the form when the data source does not open.
 Mensaje PreguntaConfigurar();
+// Said when the form has saved a choice, before it closes: the program ends
+// there, and the next start opens the database chosen.
+Mensaje MensajeEleccionGuardada();
 
 // The entries the form opens with, read back from the settings.
 EntradaBD Consultar(const Configuracion &cfg);

@@ -38,7 +38,10 @@ void leerTexto(const IniFile &ini, const QString &section, const QString &key, Q
     }
 }
 
-// VB's IsNumeric followed by CLng: blanks allowed, half to even.
+// A whole number: blanks around it are ignored, a decimal point and an
+// exponent are accepted, a fraction rounds to the nearest whole (a half to the
+// even one: 2.5 is 2, 3.5 is 4), and a value beyond the 32-bit range is no
+// number.
 std::optional<int> comoEntero(const QString &text)
 {
     bool ok = false;

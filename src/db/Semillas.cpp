@@ -48,7 +48,7 @@ void leerSemilla(const Semilla &s, const std::function<void(const QStringList &)
         } else {
             const int i = idx.value(c.origen.toLower(), -1);
             if (i < 0)
-                throw DbError(ctxTexto, QStringLiteral("%1, línea 1: falta la columna '%2'").arg(s.archivo, c.origen));
+                throw DbError(ctxTexto, QStringLiteral("%1, línea 1: falta la columna «%2»").arg(s.archivo, c.origen));
             origen << i;
             fijos << QString();
         }

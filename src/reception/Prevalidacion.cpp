@@ -121,7 +121,7 @@ DatosMedio TomaDatosRIPS(const QString &rutaControl)
         codigoArchivoValido(codigoAF) ? buscarArchivoDatos(carpeta, codigoAF + QStringLiteral(".txt")) : QString();
     LectorLineas facturas;
     if (encontrada.isEmpty() || !facturas.abrir(encontrada)) {
-        d.mensaje = QStringLiteral("Archivo De Facturas '") + d.rutaFacturas + QStringLiteral("' No Encontrado");
+        d.mensaje = QStringLiteral("Archivo De Facturas «") + d.rutaFacturas + QStringLiteral("» No Encontrado");
         return d;
     }
     d.rutaFacturas = encontrada;

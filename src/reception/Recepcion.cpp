@@ -108,26 +108,26 @@ VerificacionRemision VerificaRemisionRecibida(const Database &db, int tipoVerifi
     if (s == u"OK" || s == u"RD") {
         v.reabrir = true;
         if (s == u"OK")
-            v.mensaje = QStringLiteral("la Remisión de Consecutivo No. '") + n + QStringLiteral("', Reportando el Perido '") +
-                        mes + QStringLiteral("', por estar ya Procesado. Los Archivos se Procesaron el '") + procesada +
-                        QStringLiteral("' ");
+            v.mensaje = QStringLiteral("la Remisión de Consecutivo No. «") + n + QStringLiteral("», Reportando el Perido «") +
+                        mes + QStringLiteral("», por estar ya Procesado. Los Archivos se Procesaron el «") + procesada +
+                        QStringLiteral("» ");
         return v;
     }
     v.rechazada = true;
     if (s == u"PV")
-        v.mensaje = QStringLiteral("Imposible Realizar la Recepción. Remisión ya registrada. Esta Remisión No. '") + n +
-                    QStringLiteral("', Reportando el Perido '") + mes + QStringLiteral("', fue Recibida el '") + recibida +
-                    QStringLiteral("' .");
+        v.mensaje = QStringLiteral("Imposible Realizar la Recepción. Remisión ya registrada. Esta Remisión No. «") + n +
+                    QStringLiteral("», Reportando el Perido «") + mes + QStringLiteral("», fue Recibida el «") + recibida +
+                    QStringLiteral("» .");
     else if (s == u"RE" || s == u"RV")
-        v.mensaje = QStringLiteral("Imposible Recibir Remisión de Consecutivo No. '") + n +
-                    QStringLiteral("', Reportando el Perido '") + mes +
-                    QStringLiteral("', por estar Repetido. En el proceso de validación de fecha '") + procesada +
-                    QStringLiteral("', uno o varios archivos fueron Rechazados. Verifique la opción Control de Remisiones.");
+        v.mensaje = QStringLiteral("Imposible Recibir Remisión de Consecutivo No. «") + n +
+                    QStringLiteral("», Reportando el Perido «") + mes +
+                    QStringLiteral("», por estar Repetido. En el proceso de validación de fecha «") + procesada +
+                    QStringLiteral("», uno o varios archivos fueron Rechazados. Verifique la opción Control de Remisiones.");
     else if (s == u"OV")
-        v.mensaje = QStringLiteral("Imposible Recibir Remisión de Consecutivo No. '") + n +
-                    QStringLiteral("', Reportando el Perido '") + mes +
-                    QStringLiteral("', por estar ya Procesado. Los Archivos se Procesaron el '") + procesada +
-                    QStringLiteral("', y éste Terminó Satisfactoriamente.");
+        v.mensaje = QStringLiteral("Imposible Recibir Remisión de Consecutivo No. «") + n +
+                    QStringLiteral("», Reportando el Perido «") + mes +
+                    QStringLiteral("», por estar ya Procesado. Los Archivos se Procesaron el «") + procesada +
+                    QStringLiteral("», y éste Terminó Satisfactoriamente.");
     return v;
 }
 
@@ -143,14 +143,14 @@ ErrorEntrada CheckErrors(const CamposRecepcion &c, const QString &titulo)
     if (c.remision.trimmed().isEmpty())
         return error("Digite el Número de Remisión o Consecutivo de Envío de la Institución. Si ésta Remisión "
                      "Corresponde a una Corrección, debe Digitar un Número Diferente a la Original y Seleccionar la "
-                     "opción 'Corrección Otro Período'",
+                     "opción «Corrección Otro Período»",
                      "txtRemision");
     // The load takes data files named by two letters and the remission
     // (AF000123): a longer number would be received and never loaded.
     if (c.remision.trimmed().size() > kDigitosRemision)
         return ErrorEntrada{
             {Icono::Advertencia, titulo,
-             QStringLiteral("El Número de Remisión '%1' tiene más de seis dígitos. Los archivos RIPS "
+             QStringLiteral("El Número de Remisión «%1» tiene más de seis dígitos. Los archivos RIPS "
                             "se nombran con la remisión en seis dígitos como máximo (Resolución "
                             "3374 de 2000, por ejemplo CT000123.txt): el cargue no podría leerlos. "
                             "Solicite a la Institución el envío con la remisión en seis dígitos.")
@@ -167,7 +167,7 @@ ErrorEntrada CheckErrors(const CamposRecepcion &c, const QString &titulo)
         return error("Ingrese el(los) Teléfono(s) de Contacto en la Institución", "txtTelefono");
     if (c.primerArchivo.trimmed().isEmpty())
         return error("Para poder Continuar debe Pre-Validar los Archivos Rips que Remiten, haciendo Click en el botón "
-                     "'Validación'",
+                     "«Validación»",
                      "");
     return {};
 }
@@ -201,8 +201,8 @@ void registrar(const Database &db, const DatosRegistro &d, const QString &titulo
     if (!d.prevalidacion) {
         const QString mesConsulta = QStringLiteral("SELECT Estado FROM Rips_Remision_Control WHERE Cod_IPS = ? AND Periodo = ?");
         if (!db.escalar(mesConsulta, {codigo, periodo}, "control del período").isValid()) {
-            aviso(QStringLiteral("La Institución No Tiene Contrato Dentro del Período '") + mes +
-                  QStringLiteral("'. Imposible tener control de los envíos de Archivos RIPS para este Período a Reportar"));
+            aviso(QStringLiteral("La Institución No Tiene Contrato Dentro del Período «") + mes +
+                  QStringLiteral("». Imposible tener control de los envíos de Archivos RIPS para este Período a Reportar"));
             return;
         }
         SqlQuery espera(db,
@@ -219,9 +219,9 @@ void registrar(const Database &db, const DatosRegistro &d, const QString &titulo
                                        : estado == u"PC" ? QStringLiteral("Pendiente de Corrección")
                                        : estado == u"PR" ? QStringLiteral("Procesado Correctamente")
                                                          : estado;
-                aviso(QStringLiteral("Remisión '") + d.numeroRemision + QStringLiteral("' ya Radicada Para el Período '") +
-                      mes + QStringLiteral("', y Norvane RIPS lo Identifica como '") + nombre +
-                      QStringLiteral("'. Imposible Registrar la Radicación para este Período"));
+                aviso(QStringLiteral("Remisión «") + d.numeroRemision + QStringLiteral("» ya Radicada Para el Período «") +
+                      mes + QStringLiteral("», y Norvane RIPS lo Identifica como «") + nombre +
+                      QStringLiteral("». Imposible Registrar la Radicación para este Período"));
                 return;
             }
             db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision_Control VALUES (?, ?, ?, 'RC')"),

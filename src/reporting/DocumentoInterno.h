@@ -71,7 +71,7 @@ struct DocumentoReporte::Interno
         double altoTitulos = 0;
         bool hayTitulos = false;
     };
-    enum TipoBanda : quint8 { LineaEncabezado, ColumnasGrupo, Detalle, LineaPie, LineaResumen, SinDatos };
+    enum TipoBanda : quint8 { LineaEncabezado, ColumnasGrupo, Detalle, LineaPie, LineaResumen, SinDatos, Titulos };
     struct Banda
     {
         TipoBanda tipo = Detalle;
@@ -100,6 +100,12 @@ struct DocumentoReporte::Interno
 
     QList<int> encabezadoVisible, pieVisible; // page header and footer lines shown
     double altoEncabezado = 0, altoTitulos = 0, altoPie = 0;
+    // The level whose groups carry the column headings above their rows
+    // ("titulosColumnas"; -1: they stand under the page header), the
+    // headings' height, and the pages that go on with rows and repeat them.
+    int nivelTitulos = -1;
+    double altoTitulosColumnas = 0;
+    QList<int> paginasConTitulos;
 
     QList<Banda> bandas;
     QList<int> inicioPagina;
@@ -133,6 +139,7 @@ struct DocumentoReporte::Interno
     const QList<LineaPlantilla> &lineasDe(const Banda &b) const;
 
     void dibujar(Lienzo &l, int pagina) const;
+    void dibujarTitulos(Lienzo &l, double y) const;
     void dibujarLinea(Lienzo &l, const LineaPlantilla &ln, const Ambito &a, double y, double h,
                       const Conjunto *totales) const;
     void dibujarColumnas(Lienzo &l, const Conjunto &cj, double y, double h,

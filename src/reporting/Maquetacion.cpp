@@ -161,9 +161,14 @@ void DocumentoReporte::Interno::preparar(const QPageLayout &diseno)
     };
     altoEncabezado = visibles(p->encabezado, encabezadoVisible);
     altoPie = visibles(p->pie, pieVisible);
-    altoTitulos = 0;
+    altoTitulosColumnas = 0;
     for (const Conjunto &cj : conjuntos)
-        altoTitulos += cj.altoTitulos;
+        altoTitulosColumnas += cj.altoTitulos;
+    nivelTitulos = -1;
+    for (int n = 0; n < p->grupos.size(); ++n)
+        if (p->grupos.at(n).titulosColumnas)
+            nivelTitulos = n;
+    altoTitulos = nivelTitulos < 0 ? altoTitulosColumnas : 0.0;
 }
 
 bool DocumentoReporte::Interno::omitida(const LineaPlantilla &ln, const Ambito &a) const
@@ -348,6 +353,14 @@ void DocumentoReporte::Interno::maquetar()
                 b.alto = float(altoFilaColumnas(cj, [&](const Col &c) { return celdaGrupo(c, n, s); }));
                 bandas << b;
             }
+            if (n == nivelTitulos && altoTitulosColumnas > 0) {
+                Banda b;
+                b.tipo = Titulos;
+                b.nivel = qint8(n);
+                b.indice = s;
+                b.alto = float(altoTitulosColumnas);
+                bandas << b;
+            }
             if (bandas.size() > primera) {
                 bandas[primera].separador = g.separador;
                 bandas[primera].saltoAntes = g.saltoPagina;
@@ -396,8 +409,10 @@ void DocumentoReporte::Interno::maquetar()
     inicioPagina = {0};
     double y = 0;
     const auto esCabecera = [&](qsizetype i) {
-        return bandas.at(i).tipo == LineaEncabezado || bandas.at(i).tipo == ColumnasGrupo;
+        const TipoBanda t = bandas.at(i).tipo;
+        return t == LineaEncabezado || t == ColumnasGrupo || t == Titulos;
     };
+    paginasConTitulos.clear();
     for (qsizetype i = 0; i < bandas.size(); ++i) {
         const Banda &b = bandas.at(i);
         double junto = b.alto;
@@ -412,6 +427,11 @@ void DocumentoReporte::Interno::maquetar()
         if (y > 0 && (lleno || b.saltoAntes)) {
             inicioPagina << int(i);
             y = 0;
+            // Rows that go on from the page before stand under their headings again.
+            if (nivelTitulos >= 0 && b.tipo == Detalle && altoTitulosColumnas > 0) {
+                paginasConTitulos << int(inicioPagina.size()) - 1;
+                y = altoTitulosColumnas;
+            }
         }
         y += b.alto;
     }

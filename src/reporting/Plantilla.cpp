@@ -3,6 +3,7 @@
 #include "reporting/ErrorReporte.h"
 #include "db/Dialect.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -499,7 +500,8 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
     for (qsizetype i = 0; i < grupos.size(); ++i) {
         const QString d = QStringLiteral("grupos[%1]").arg(i);
         const QJsonObject g = lec.objeto(grupos.at(i), d);
-        lec.soloClaves(g, d, {"campo", "encabezado", "columnas", "pie", "fondo", "separador", "saltoPagina"});
+        lec.soloClaves(g, d,
+                       {"campo", "encabezado", "columnas", "pie", "fondo", "separador", "saltoPagina", "titulosColumnas"});
         GrupoPlantilla gp;
         gp.campo = lec.texto(g, "campo", d);
         if (gp.campo.isEmpty())
@@ -514,6 +516,10 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
         }
         gp.separador = lec.logico(g, "separador", d);
         gp.saltoPagina = lec.logico(g, "saltoPagina", d);
+        gp.titulosColumnas = lec.logico(g, "titulosColumnas", d);
+        if (gp.titulosColumnas && std::any_of(p.grupos.cbegin(), p.grupos.cend(),
+                                              [](const GrupoPlantilla &o) { return o.titulosColumnas; }))
+            lec.fallar(d + QStringLiteral(".titulosColumnas"), QStringLiteral("solo un grupo lleva los títulos"));
         p.grupos << gp;
     }
     if (p.sumarEnBase)

@@ -111,7 +111,12 @@ namespace norvane::reporte {
 //          "pie": [linea, ...],                lines after the group's rows
 //          "fondo": "#EDEDED",                 background of the group's header
 //          "separador": true,                  a thin rule above each group
-//          "saltoPagina": true }               each group starts on a new page
+//          "saltoPagina": true,                each group starts on a new page
+//          "titulosColumnas": true }           the column headings stand under the group's
+//                                              header lines, just above its rows, instead of
+//                                              under the page header (a letter whose opening
+//                                              paragraph heads the rows); a page that goes on
+//                                              with the rows repeats them at its top
 //
 // columna: { "campo": "Causa_Rechazo",         a column of the data source ("Tabla.Campo" or a
 //                                              name only one table has) or a formula field;
@@ -250,6 +255,7 @@ struct GrupoPlantilla
     QColor fondo;
     bool separador = false;
     bool saltoPagina = false;
+    bool titulosColumnas = false;
 };
 
 struct FormulaPlantilla

@@ -179,6 +179,24 @@ void DocumentoReporte::Interno::dibujarLinea(Lienzo &l, const LineaPlantilla &ln
     l.texto(QRectF(relleno, y, ancho - 2 * relleno, h), evaluar(ln.derecha, a), f, Alineacion::Derecha, false);
 }
 
+void DocumentoReporte::Interno::dibujarTitulos(Lienzo &l, double y) const
+{
+    l.fondo(QRectF(0, y, ancho, altoTitulosColumnas), kGrisTitulos);
+    l.linea(QLineF(0, y, ancho, y), 0.8 * kPorPunto);
+    for (const Conjunto &cj : conjuntos) {
+        if (!cj.hayTitulos)
+            continue;
+        for (const Col &c : cj.cols) {
+            if (c.c->titulo.isEmpty())
+                continue;
+            const QRectF r(c.x + relleno, y + relleno, std::max(0.0, c.w - 2 * relleno), cj.altoTitulos - 2 * relleno);
+            l.texto(r, c.c->titulo, fuenteTitulos, c.alinear, true);
+        }
+        y += cj.altoTitulos;
+    }
+    l.linea(QLineF(0, y, ancho, y), 0.8 * kPorPunto);
+}
+
 void DocumentoReporte::Interno::dibujar(Lienzo &l, int pagina) const
 {
     const Ambito ambitoPagina{-1, -1, pagina};
@@ -190,24 +208,13 @@ void DocumentoReporte::Interno::dibujar(Lienzo &l, int pagina) const
         y += h;
     }
     y = altoEncabezado;
-    if (altoTitulos > 0) {
-        l.fondo(QRectF(0, y, ancho, altoTitulos), kGrisTitulos);
-        l.linea(QLineF(0, y, ancho, y), 0.8 * kPorPunto);
-        for (const Conjunto &cj : conjuntos) {
-            if (!cj.hayTitulos)
-                continue;
-            for (const Col &c : cj.cols) {
-                if (c.c->titulo.isEmpty())
-                    continue;
-                const QRectF r(c.x + relleno, y + relleno, std::max(0.0, c.w - 2 * relleno), cj.altoTitulos - 2 * relleno);
-                l.texto(r, c.c->titulo, fuenteTitulos, c.alinear, true);
-            }
-            y += cj.altoTitulos;
-        }
-        l.linea(QLineF(0, y, ancho, y), 0.8 * kPorPunto);
-    }
-
+    if (altoTitulos > 0)
+        dibujarTitulos(l, y);
     y = altoEncabezado + altoTitulos;
+    if (paginasConTitulos.contains(pagina)) {
+        dibujarTitulos(l, y);
+        y += altoTitulosColumnas;
+    }
     const int desde = inicioPagina.value(pagina, int(bandas.size()));
     const int hasta = pagina + 1 < inicioPagina.size() ? inicioPagina.at(pagina + 1) : int(bandas.size());
     for (int i = desde; i < hasta; ++i) {
@@ -243,6 +250,9 @@ void DocumentoReporte::Interno::dibujar(Lienzo &l, int pagina) const
             dibujarLinea(l, ln, a, y, h, ln.totales ? &conjuntos.at(conjuntoDetalle) : nullptr);
             break;
         }
+        case Titulos:
+            dibujarTitulos(l, y);
+            break;
         case SinDatos: {
             QFont f = fuentes[int(EstiloLinea::Normal)];
             f.setItalic(true);

@@ -32,7 +32,7 @@ TEST_P(Semillas, ArchivoMalFormadoNombraArchivoYLinea)
         {"codigo,nombre\nA1,Uno\nA2,Dos,de mas\n", "malo.csv, línea 3: se esperaban 2 columnas y hay 3"},
         {"codigo,nombre\nA1,Uno\nA2\n", "malo.csv, línea 3: se esperaban 2 columnas y hay 1"},
         {"codigo,nombre\nA1,\"Uno\nA2,Dos\n", "malo.csv, línea 2: comillas sin cerrar"},
-        {"codigo,otra\nA1,Uno\n", "malo.csv, línea 1: falta la columna 'nombre'"},
+        {"codigo,otra\nA1,Uno\n", "malo.csv, línea 1: falta la columna «nombre»"},
     };
     for (const Caso &c : casos) {
         QTemporaryDir dir;

@@ -230,13 +230,18 @@ TEST_P(Impresiones, ImpresionDeLaRecepcion)
     EXPECT_EQ(plantilla(2), QStringLiteral("CertRips"));
     EXPECT_EQ(plantilla(3), QStringLiteral("CartaRipsFacturacion"));
 
-    // Every print of the reception carries the office's name above its title.
+    // Every print of the reception carries the office's name above its title;
+    // the column headings stand under the opening paragraph, above the rows.
     EXPECT_TRUE(prueba::enOrden(textos(1, QStringLiteral("ordenproc")),
                                 {QStringLiteral("SECRETARIA DE SALUD"), QStringLiteral("Orden de Procesamiento para RIPS"),
-                                 QStringLiteral("Institución: 123450000101 HOSPITAL A"), QStringLiteral("AF000123.TXT"),
+                                 QStringLiteral("Institución: 123450000101 HOSPITAL A"),
+                                 QStringLiteral("Se ordena procesar los archivos RIPS de esta remisión:"),
+                                 QStringLiteral("Archivo"), QStringLiteral("Observaciones"), QStringLiteral("AF000123.TXT"),
                                  QStringLiteral("US000123.TXT")}));
     EXPECT_TRUE(prueba::enOrden(textos(2, QStringLiteral("CertRips")),
-                                {QStringLiteral("SECRETARIA DE SALUD"), QStringLiteral("Certificación de Recepción de RIPS"), QStringLiteral("AF000123.TXT"),
+                                {QStringLiteral("SECRETARIA DE SALUD"), QStringLiteral("Certificación de Recepción de RIPS"),
+                                 QStringLiteral("Archivos recibidos:"), QStringLiteral("Archivo"),
+                                 QStringLiteral("Observaciones"), QStringLiteral("AF000123.TXT"),
                                  QStringLiteral("Recibió: ANA RECEPCION")}));
     EXPECT_TRUE(prueba::enOrden(
         textos(3, QStringLiteral("CartaRipsFacturacion")),
@@ -319,7 +324,9 @@ TEST_P(Impresiones, CertificadoDeCargue)
     ASSERT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
     EXPECT_EQ(botones(), (QStringList{QStringLiteral("Carta"), QStringLiteral("Certificado"), {}, {}, {}}));
     EXPECT_TRUE(prueba::enOrden(textos(1, QStringLiteral("CartaRips")),
-                                {QStringLiteral("SECRETARIA DE SALUD"), QStringLiteral("Carta de Certificación de Cargue de RIPS"), QStringLiteral("AF000123.TXT"),
+                                {QStringLiteral("SECRETARIA DE SALUD"), QStringLiteral("Carta de Certificación de Cargue de RIPS"),
+                                 QStringLiteral("Señores HOSPITAL A (código 123450000101)"), QStringLiteral("Archivo"),
+                                 QStringLiteral("Rechazados"), QStringLiteral("AF000123.TXT"),
                                  QStringLiteral("AP000123.TXT"), QStringLiteral("5"), QStringLiteral("3"),
                                  QStringLiteral("2"), QStringLiteral("Totales"), QStringLiteral("ANA RECEPCION")}));
     const QStringList cert = textos(2, QStringLiteral("Certificado_Pago_Parcial"));

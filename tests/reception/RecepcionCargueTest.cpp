@@ -172,7 +172,7 @@ TEST_P(RecepcionYCargue, NumeroDeRemisionQueElCargueLee)
         if (!c.recibida) {
             EXPECT_EQ(e.foco, QStringLiteral("txtRemision"));
             EXPECT_TRUE(
-                e.mensaje.texto.startsWith(QStringLiteral("El Número de Remisión '1234567' tiene más de seis "
+                e.mensaje.texto.startsWith(QStringLiteral("El Número de Remisión «1234567» tiene más de seis "
                                                           "dígitos.")))
                 << e.mensaje.texto.toStdString();
             continue;

@@ -146,8 +146,8 @@ TEST_P(Recepcion, DatosDelMedio)
     QFile::remove(carpeta.filePath(QStringLiteral("AF000123.txt")));
     const DatosMedio sin = TomaDatosRIPS(carpeta.filePath(QStringLiteral("CT000123.TXT")));
     EXPECT_FALSE(sin.periodo.isValid());
-    EXPECT_EQ(sin.mensaje, QStringLiteral("Archivo De Facturas '") + carpeta.path() +
-                               QStringLiteral("/AF000123.txt' No Encontrado"));
+    EXPECT_EQ(sin.mensaje, QStringLiteral("Archivo De Facturas «") + carpeta.path() +
+                               QStringLiteral("/AF000123.txt» No Encontrado"));
 }
 
 // The small submission: its grid, its sums and its work rows (an apostrophe
@@ -276,15 +276,15 @@ TEST_P(Recepcion, VerificacionPorEstado)
         const char *inicio; // of the message
     };
     const Caso casos[] = {
-        {"PV", 0, true, false, true, false, "Imposible Realizar la Recepción. Remisión ya registrada. Esta Remisión No. '000123', Reportando el Perido 'marzo - 2010', fue Recibida el '21/03/2010' ."},
-        {"OV", 0, true, false, true, false, "Imposible Recibir Remisión de Consecutivo No. '000123', Reportando el Perido 'marzo - 2010', por estar ya Procesado. Los Archivos se Procesaron el '10/04/2010', y éste Terminó Satisfactoriamente."},
-        {"RV", 0, true, false, true, false, "Imposible Recibir Remisión de Consecutivo No. '000123', Reportando el Perido 'marzo - 2010', por estar Repetido."},
+        {"PV", 0, true, false, true, false, "Imposible Realizar la Recepción. Remisión ya registrada. Esta Remisión No. «000123», Reportando el Perido «marzo - 2010», fue Recibida el «21/03/2010» ."},
+        {"OV", 0, true, false, true, false, "Imposible Recibir Remisión de Consecutivo No. «000123», Reportando el Perido «marzo - 2010», por estar ya Procesado. Los Archivos se Procesaron el «10/04/2010», y éste Terminó Satisfactoriamente."},
+        {"RV", 0, true, false, true, false, "Imposible Recibir Remisión de Consecutivo No. «000123», Reportando el Perido «marzo - 2010», por estar Repetido."},
         {"RD", 0, true, false, false, false, ""},
         {"PV", 0, false, false, false, false, ""},
-        {"OV", 0, false, false, true, false, "Imposible Recibir Remisión de Consecutivo No. '000123', Reportando el Perido 'marzo - 2010', por estar ya Procesado."},
+        {"OV", 0, false, false, true, false, "Imposible Recibir Remisión de Consecutivo No. «000123», Reportando el Perido «marzo - 2010», por estar ya Procesado."},
         {"RD", 0, false, false, false, true, ""},
-        {"OK", 0, false, false, false, true, "la Remisión de Consecutivo No. '000123', Reportando el Perido 'marzo - 2010', por estar ya Procesado. Los Archivos se Procesaron el '10/04/2010' "},
-        {"RE", 0, false, true, true, false, "Imposible Recibir Remisión de Consecutivo No. '000123', Reportando el Perido 'marzo - 2010', por estar Repetido."},
+        {"OK", 0, false, false, false, true, "la Remisión de Consecutivo No. «000123», Reportando el Perido «marzo - 2010», por estar ya Procesado. Los Archivos se Procesaron el «10/04/2010» "},
+        {"RE", 0, false, true, true, false, "Imposible Recibir Remisión de Consecutivo No. «000123», Reportando el Perido «marzo - 2010», por estar Repetido."},
         {"RE", 1, false, true, false, false, ""},
         {"RE", 1, false, false, true, false, "Imposible Recibir"},
         {"PV", 1, true, false, true, false, "Imposible Realizar"},
@@ -339,7 +339,7 @@ TEST(ChequeoRecepcion, ReglasEnOrden)
         {[](CamposRecepcion &c) { c.nuevoPeriodo = false; c.remision.clear(); }, "Seleccione el Tipo de Remisión", ""},
         {[](CamposRecepcion &c) { c.nuevoPeriodo = false; c.correccion = true; }, "Seleccione el Número de Remisión anterior", ""},
         {[](CamposRecepcion &c) { c.remision = QStringLiteral("  "); c.volumen.clear(); }, "Digite el Número de Remisión", "txtRemision"},
-        {[](CamposRecepcion &c) { c.remision = QStringLiteral("0001234"); c.volumen.clear(); }, "El Número de Remisión '0001234' tiene más de seis dígitos.", "txtRemision"},
+        {[](CamposRecepcion &c) { c.remision = QStringLiteral("0001234"); c.volumen.clear(); }, "El Número de Remisión «0001234» tiene más de seis dígitos.", "txtRemision"},
         {[](CamposRecepcion &c) { c.volumen.clear(); c.medio = 0; }, "Ubique y Seleccione el Archivo de Control", "txtVolumen"},
         {[](CamposRecepcion &c) { c.medio = 0; c.responsable.clear(); }, "Seleccione el tipo de Medio", "cmbMedio"},
         {[](CamposRecepcion &c) { c.responsable = QStringLiteral(" "); c.telefono.clear(); }, "Ingrese el Nombre Completo", "txtResponsable"},
@@ -401,8 +401,8 @@ TEST_P(Recepcion, RegistroPorEstadoDelMes)
     // The month already holds this remission: refused, nothing written.
     db().ejecutar(QStringLiteral("UPDATE Rips_Remision_Control SET Estado = 'PR'"));
     r = Registra(db(), registro(false, QStringLiteral("000124")), QStringLiteral("W"));
-    EXPECT_EQ(textos(r), QStringList{QStringLiteral("Remisión '000124' ya Radicada Para el Período 'marzo -2010', y Norvane "
-                                                    "RIPS lo Identifica como 'Procesado Correctamente'. Imposible Registrar "
+    EXPECT_EQ(textos(r), QStringList{QStringLiteral("Remisión «000124» ya Radicada Para el Período «marzo -2010», y Norvane "
+                                                    "RIPS lo Identifica como «Procesado Correctamente». Imposible Registrar "
                                                     "la Radicación para este Período")});
     EXPECT_FALSE(r.registrada);
 
@@ -423,7 +423,7 @@ TEST_P(Recepcion, RegistroPorEstadoDelMes)
     abril.fechaReporte = QDate(2010, 4, 1);
     abril.archivos[0].codArchivo = QStringLiteral("AF000125");
     r = Registra(db(), abril, QStringLiteral("W"));
-    EXPECT_EQ(textos(r), QStringList{QStringLiteral("La Institución No Tiene Contrato Dentro del Período 'abril -2010'. "
+    EXPECT_EQ(textos(r), QStringList{QStringLiteral("La Institución No Tiene Contrato Dentro del Período «abril -2010». "
                                                     "Imposible tener control de los envíos de Archivos RIPS para este "
                                                     "Período a Reportar")});
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Remision WHERE Cod_Remision = '000125'")).toInt(), 0);

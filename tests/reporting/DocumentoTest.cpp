@@ -332,6 +332,46 @@ TEST_P(DocumentoEnBase, PaginasConEncabezadosRepetidos)
     EXPECT_TRUE(ultima.contains(QStringLiteral("12 municipios, 108 filas, 432 casos"))) << ultima.join(u'|').toStdString();
 }
 
+// A group that carries the column headings: they stand under its header
+// line, above its rows, once per group, and a page that goes on with the
+// rows repeats them at its top.
+TEST_P(DocumentoEnBase, TitulosBajoElEncabezadoDelGrupo)
+{
+    QList<QVariantList> fs;
+    for (int k = 0; k < 150; ++k)
+        fs << QVariantList{QStringLiteral("Largo"), QStringLiteral("S%1").arg(k, 3, 10, QLatin1Char('0')), k, 100};
+    for (int k = 0; k < 3; ++k)
+        fs << QVariantList{QStringLiteral("Corto"), QStringLiteral("T%1").arg(k), k, 100};
+    filas(fs);
+    QByteArray json(kPlantillaCasos);
+    json.replace("\"separador\": true}", "\"separador\": true, \"titulosColumnas\": true}");
+    auto r = abrir(json);
+    const DocumentoReporte &doc = r->documento();
+    ASSERT_GE(doc.paginas(), 2);
+    for (int i = 0; i < doc.paginas(); ++i) {
+        SCOPED_TRACE(i);
+        const QStringList t = doc.textosPagina(i);
+        QList<qsizetype> titulos, grupos, filas;
+        for (qsizetype k = 0; k < t.size(); ++k) {
+            if (t.at(k) == QStringLiteral("Población"))
+                titulos << k;
+            else if (t.at(k).startsWith(QStringLiteral("Municipio: ")))
+                grupos << k;
+            else if (t.at(k).size() >= 2 && (t.at(k).startsWith(u'S') || t.at(k).startsWith(u'T')) && t.at(k).at(1).isDigit())
+                filas << k;
+        }
+        ASSERT_FALSE(filas.isEmpty()) << t.join(u'|').toStdString();
+        // Headings before the page's first row, after its first group header.
+        ASSERT_FALSE(titulos.isEmpty()) << t.join(u'|').toStdString();
+        EXPECT_LT(titulos.first(), filas.first());
+        if (!grupos.isEmpty() && grupos.first() < filas.first())
+            EXPECT_GT(titulos.first(), grupos.first()) << t.join(u'|').toStdString();
+        // One set per group header, and one more on a page that goes on with rows.
+        EXPECT_EQ(titulos.size(), grupos.size() + (grupos.isEmpty() || grupos.first() > filas.first() ? 1 : 0))
+            << t.join(u'|').toStdString();
+    }
+}
+
 // Group lines only, with the rows summed by the database: the same pages from
 // fewer rows, the selection still applied to each stored row.
 TEST_P(DocumentoEnBase, SumasEnLaBase)

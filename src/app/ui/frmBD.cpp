@@ -388,6 +388,7 @@ void frmBD::BtnAceptar_Click()
         Mostrar(Mensaje{Icono::Advertencia, kTituloMensajes, a});
     estado(QStringLiteral("Listo"));
     if (ok) {
+        Mostrar(MensajeEleccionGuardada());
         m_cerrando = true;
         accept();
         return;

@@ -912,8 +912,8 @@ void FrmPrestacionServicios::Consulta()
         }
         if (!libre) {
             Mostrar({Icono::Advertencia, QStringLiteral("Registro de Contratos"),
-                     QStringLiteral("Número de Contrato Registrado con '") + nombre +
-                         QStringLiteral("'. Imposible Registrar el Número Ingresado")});
+                     QStringLiteral("Número de Contrato Registrado con «") + nombre +
+                         QStringLiteral("». Imposible Registrar el Número Ingresado")});
             CboNumContrato->setFocus();
             estado(QStringLiteral("Listo"));
             return;
@@ -1576,8 +1576,9 @@ void FrmPrestacionServicios::btnReporte_Click()
     {
         CursorEspera espera;
         reportes().descargarVentana();
-        reporte::CargarReporteEnVisor(reportes(), 1, SeleccionReporte, ArchivoReporte, TituloReporte, QString(),
-                                      QString(), QString(), QString(), QString(), QString());
+        reporte::CargarReporteEnVisor(reportes(), 1, SeleccionReporte, ArchivoReporte, TituloReporte,
+                                      m_sesion.config.NombreEntidad, QString(), QString(), QString(), QString(),
+                                      QString());
     }
     if (m_visor)
         m_visor(reportes());

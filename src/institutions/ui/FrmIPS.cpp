@@ -975,9 +975,9 @@ void FrmIPS::cargarInstitucion(int posicion)
 
 void FrmIPS::nuevaInstitucion(const QString &nombre)
 {
-    const QString pregunta = QStringLiteral("Desea adicionar una nueva institución en el municipio de '")
-                             + CmbMunicipios->currentText() + QStringLiteral("', llamada '") + nombre
-                             + QStringLiteral("'?");
+    const QString pregunta = QStringLiteral("Desea adicionar una nueva institución en el municipio de «")
+                             + CmbMunicipios->currentText() + QStringLiteral("», llamada «") + nombre
+                             + QStringLiteral("»?");
     if (!MensajesPrograma().preguntar(QStringLiteral("Creación de IPS"), pregunta, Icono::Pregunta, true)) {
         finConsulta();
         return;

@@ -269,11 +269,17 @@ bool Control::archivoDatos(const EntradaControl &e)
         return true;
     const QString ruta = buscarArchivoDatos(m_carpeta, e.archivo);
     qint64 registros = 0;
-    if (ruta.isEmpty() || !contarRegistros(ruta, registros, [this] { return cancelado(); })) {
-        if (!ruta.isEmpty())
-            m_ctx.archivosIlegibles.insert(e.archivo);
+    if (ruta.isEmpty()) {
         m_faltaArchivo = true;
         rechazar(QStringLiteral("Archivo ") + e.archivo + QStringLiteral(" No se Encuentra"));
+        return false;
+    }
+    QString causa;
+    if (!contarRegistros(ruta, registros, [this] { return cancelado(); }, &causa)) {
+        // There but unreadable: the operator fixes a permission or a disk, not a missing file.
+        m_ctx.archivosIlegibles.insert(e.archivo);
+        m_faltaArchivo = true;
+        rechazar(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + causa);
         return false;
     }
     if (double(registros) != valNumero(e.registros))

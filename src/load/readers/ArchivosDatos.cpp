@@ -1,5 +1,7 @@
 #include "load/readers/ArchivosDatos.h"
 
+#include "common/LectorLineas.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +51,7 @@ bool contarRegistros(const QString &ruta, qint64 &registros, const std::function
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = causaLectura(ruta, false);
         return false;
     }
     constexpr qint64 kBloque = 1 << 16;
@@ -64,7 +66,7 @@ bool contarRegistros(const QString &ruta, qint64 &registros, const std::function
         const qint64 n = f.read(buffer.data(), kBloque);
         if (n < 0) {
             if (error)
-                *error = f.errorString();
+                *error = causaLectura(ruta, true);
             return false;
         }
         if (n == 0)

@@ -29,7 +29,7 @@ QString nombreDe(const QString &ruta);
 // The records of a data file as the control file counts them: lines that
 // are not empty (a line of blanks counts), with CR LF, LF or CR ending a
 // line and a final Ctrl-Z ignored. Stops early when cancelar() answers true.
-// False when the file cannot be read (error says why).
+// False when the file cannot be read (error says why, in Spanish).
 bool contarRegistros(const QString &ruta, qint64 &registros, const std::function<bool()> &cancelar,
                      QString *error = nullptr);
 

@@ -342,14 +342,12 @@ void FrmCargueImportar::btnReporte_Click()
                                                                  m_entorno.sesion->config.directorioDatos());
     const LoadContext &ctx = m_carga->contexto();
     const QString operador = m_entorno.sesion->operador.CodUsuarioActual;
+    const QString entidad = m_entorno.sesion->config.NombreEntidad;
     // A launch that fails leaves the viewer unloaded and closed.
     m_reportes->descargarVentana();
     if (m_parametros.TipoCargue > 4) {
         // Affiliation loads: the import listing, from the program's own templates.
-        ImprimeRechazos(m_impresion, 1, ctx.CodReporte, operador);
-        reporte::CargarReporteEnVisor(*m_reportes, 1, m_impresion.SeleccionReporte, m_impresion.ReporteRechazos,
-                                      m_impresion.TituloReporte, QString(), ctx.NombreIPS, QString(), QString(),
-                                      QString(), QString());
+        AbrirListadoImportacion(*m_reportes, m_impresion, ctx.CodReporte, operador, ctx.NombreIPS, entidad);
         mostrarListado();
         return;
     }
@@ -362,7 +360,7 @@ void FrmCargueImportar::btnReporte_Click()
         if (!g || g->celda(1, 0).isEmpty())
             return;
     }
-    AbrirListadoRechazos(*m_reportes, m_impresion, tipo, operador, ctx.NombreIPS);
+    AbrirListadoRechazos(*m_reportes, m_impresion, tipo, operador, ctx.NombreIPS, entidad);
     mostrarListado();
 }
 

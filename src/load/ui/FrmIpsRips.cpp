@@ -181,8 +181,8 @@ void FrmIpsRips::agregarArchivo(const QString &ruta)
     switch (e.falla) {
     case EntradaLista::Falla::NoAbre:
         m.mostrar(kTituloImportacion,
-                  QStringLiteral("No se pudo leer el archivo '") + QDir::toNativeSeparators(ruta) +
-                      QStringLiteral("': ") + e.error,
+                  QStringLiteral("No se pudo leer el archivo «") + QDir::toNativeSeparators(ruta) +
+                      QStringLiteral("»: ") + e.error,
                   Icono::Advertencia);
         return;
     case EntradaLista::Falla::Vacia:
@@ -193,8 +193,8 @@ void FrmIpsRips::agregarArchivo(const QString &ruta)
         return;
     case EntradaLista::Falla::Formato:
         m.mostrar(kTituloImportacion,
-                  QStringLiteral("Formato Incorrecto en el Archivo Seleccionado '") + QDir::toNativeSeparators(ruta) +
-                      QStringLiteral("' "),
+                  QStringLiteral("Formato Incorrecto en el Archivo Seleccionado «") + QDir::toNativeSeparators(ruta) +
+                      QStringLiteral("» "),
                   Icono::Advertencia);
         return;
     case EntradaLista::Falla::Ninguna:
@@ -279,8 +279,8 @@ bool FrmIpsRips::cmdAlmacenar_Click()
         // Answering "OK" here would load whatever list was there before.
         m_archivoSeleccionado.clear();
         MensajesPrograma().mostrar(kTituloImportacion,
-                                   QStringLiteral("No se pudo almacenar la lista de archivos a procesar en '") +
-                                       QDir::toNativeSeparators(m_entorno.rutaLista) + QStringLiteral("': ") +
+                                   QStringLiteral("No se pudo almacenar la lista de archivos a procesar en «") +
+                                       QDir::toNativeSeparators(m_entorno.rutaLista) + QStringLiteral("»: ") +
                                        error,
                                    Icono::Critico);
         return false;

@@ -492,8 +492,8 @@ void FrmRecepcionRips::ElegirMedio()
         return;
     if (!optTipoRx[0]->isChecked() && !optTipoRx[1]->isChecked()) {
         advertir(QStringLiteral("Seleccione el tipo de Recepción que hará de los Archivos. Si solo es una "
-                                "Prevalidación, escoja el botón de opción 'Para Pre-Validar', o Si son archivos que "
-                                "envía una IPS contratada, Seleccione entonces, el botón de opción 'Por Contrato'"),
+                                "Prevalidación, escoja el botón de opción «Para Pre-Validar», o Si son archivos que "
+                                "envía una IPS contratada, Seleccione entonces, el botón de opción «Por Contrato»"),
                  kTituloAplicacion);
         return;
     }
@@ -505,8 +505,8 @@ void FrmRecepcionRips::ElegirMedio()
     } fin{m_eligiendo};
     if (!Preguntar({Icono::Advertencia, kTituloPrevalidacion,
                     QStringLiteral("A Continuación seleccione la Ruta y el Archivo de Control que contiene la relación "
-                                   "de archivos Rips a Recepcionar y que provienen de '") +
-                        cmbIPS[0]->currentText() + u'\''}))
+                                   "de archivos Rips a Recepcionar y que provienen de «") +
+                        cmbIPS[0]->currentText() + u'»'}))
         return;
     InicializaGrillaArchivos();
     // A remission found for the previous file is not this file's to reopen.

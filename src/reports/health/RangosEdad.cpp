@@ -180,8 +180,8 @@ std::optional<QString> ModeloRangos::validar()
         const FilaRango &f = m_filas.at(b);
         const QString fila = num(b + 1);
         if (numeroInicial(f.hasta) < numeroInicial(f.desde) && f.hasta != kYMas)
-            return QStringLiteral("El Numero de la casilla 'Edad Desde' debe ser menor que El Numero de la casilla "
-                                  "'Edad Hasta' en la fila %1")
+            return QStringLiteral("El Numero de la casilla «Edad Desde» debe ser menor que El Numero de la casilla "
+                                  "«Edad Hasta» en la fila %1")
                 .arg(fila);
         for (int t = 0; t < b; ++t) {
             if (m_filas.at(t) == f)

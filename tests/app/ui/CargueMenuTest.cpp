@@ -12,6 +12,8 @@
 #include "ui/VentanasProceso.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "reporting/ui/VisorReporte.h"
+#include "reporting/DocumentoReporte.h"
+#include "reporting/ReporteCargado.h"
 #include "db/Database.h"
 #include "load/checks/GrillaRechazos.h"
 #include "load/control/CargueRips.h"
@@ -167,6 +169,8 @@ protected:
 TEST_F(CargueMenu, CargueIndividualDeUnOperadorDeNivelCinco)
 {
     auto w = iniciarComo(QStringLiteral("ANA"), QStringLiteral("Clave1"));
+    w->sesion().config.NombreEntidad = QStringLiteral("Secretaría de Salud de Prueba");
+    QString encabezado; // the first line of the printed listing
     const QString envio = copiarEnvio(QStringLiteral("ips"), dir.filePath(QStringLiteral("envios/ips")));
     elecciones << QStringList{QDir(envio).filePath(QStringLiteral("CT000123.txt"))};
 
@@ -203,6 +207,7 @@ TEST_F(CargueMenu, CargueIndividualDeUnOperadorDeNivelCinco)
                 [&](QWidget *v) {
                     auto *visor = static_cast<FrmControlReportes *>(v)->crvReporte[0];
                     EXPECT_TRUE(visor->error().isEmpty()) << visor->error().toStdString();
+                    encabezado = visor->reporte()->documento().textosPagina(0).value(0);
                     visor->fijarEleccionArchivo([&](const QString &) { return pdf; });
                     visor->exportarPdf();
                     guardarSalida(pdf, QStringLiteral("RechazosAF.pdf"));
@@ -214,6 +219,8 @@ TEST_F(CargueMenu, CargueIndividualDeUnOperadorDeNivelCinco)
         });
     w->accion(QStringLiteral("MnuArcIndividual"))->trigger();
     EXPECT_TRUE(r.terminado()) << r.pendiente().toStdString();
+    // The listing is headed by the office's name, as every print.
+    EXPECT_EQ(encabezado, QStringLiteral("Secretaría de Salud de Prueba"));
 
     // The chooser: the control files of the kind, from the data directory.
     ASSERT_EQ(peticiones.size(), 1);

@@ -5,6 +5,7 @@
 #include "app/ui/MDIMain.h"
 #include "app/ui/VentanaAyuda.h"
 #include "app/ui/frmBD.h"
+#include "app/ConfiguracionBD.h"
 #include "reception/ui/ComandosRecepcion.h"
 #include "reception/ui/FrmDevolucionRips.h"
 #include "reception/ui/FrmRecepcionRips.h"
@@ -523,6 +524,9 @@ TEST_F(Shell, ServidorGuardadoEnElFormularioSeUsaEnElSiguienteInicio)
         EXPECT_TRUE(r.terminado());
     }
     ASSERT_FALSE(avisos().isEmpty());
+    // Before it closes, the form says that the program ends and the next start uses the choice.
+    EXPECT_EQ(avisos().last().texto, MensajeEleccionGuardada().texto) << textos();
+    EXPECT_TRUE(avisos().last().texto.contains(QStringLiteral("se cerrará"))) << textos();
     EXPECT_TRUE(avisos().first().texto.startsWith(
         QStringLiteral("La base de datos no se encuentra configurada correctamente.\n\nCausa: ")))
         << avisos().first().texto.toStdString();

@@ -284,15 +284,34 @@ TEST_P(VentanaContrato, NumeroDeContratoDiceSuLimite)
     }
 }
 
+// A number typed otherwise than the listed one it stands for (a blank
+// after it) is refused, naming the institution between « ».
+TEST_P(VentanaContrato, NumeroYaRegistradoNombraLaInstitucion)
+{
+    contratoGuardado();
+    auto v = abrir(5);
+    v->CboNumContrato->setEditText(QStringLiteral("15 "));
+    v->BtnAceptar_Click();
+    EXPECT_EQ(mensajes().llamadas().constLast().texto,
+              QStringLiteral("Número de Contrato Registrado con «HOSPITAL SAN JUAN». Imposible Registrar el Número "
+                             "Ingresado"));
+}
+
 TEST_P(VentanaContrato, ImpresionEnPdf)
 {
+    sesion.config.NombreEntidad = QStringLiteral("Secretaría de Salud de Prueba");
     auto v = abrirGuardado(5);
     const QString pdf = base().carpeta() + QStringLiteral("/contrato.pdf");
     QString error;
     bool escrito = false;
-    v->fijarVisor([&](reporte::ControlReportes &c) { escrito = c.reporte(1).documento().exportarPdf(pdf, &error); });
+    QString encabezado;
+    v->fijarVisor([&](reporte::ControlReportes &c) {
+        escrito = c.reporte(1).documento().exportarPdf(pdf, &error);
+        encabezado = c.reporte(1).documento().textosPagina(0).value(0);
+    });
     v->btnReporte_Click();
     ASSERT_TRUE(escrito) << error.toStdString();
+    EXPECT_EQ(encabezado, QStringLiteral("Secretaría de Salud de Prueba")); // the office heads the print
     EXPECT_EQ(v->SeleccionReporte, QStringLiteral("{Contrato_Institucion_V.Cod_Institucion} = '050010000101' And "
                                                   "{Contrato_Institucion_V.Num_Contrato} = '05001000010115'"));
     prueba::guardarSalida(pdf, QStringLiteral("contrato_%1.pdf").arg(prueba::nombreMotor(GetParam()).c_str()));

@@ -191,6 +191,8 @@ TEST_P(VentanaIPS, NuevaInstitucionYGuardaDePestanas)
     QTest::keyClicks(v.CmbInstitucion->lineEdit(), QStringLiteral("clinica - norte"));
     v.BtnAceptar->click();
     EXPECT_EQ(mensajes.llamadas().last().titulo, QStringLiteral("Creación de IPS"));
+    EXPECT_EQ(ultimoMensaje(), QStringLiteral("Desea adicionar una nueva institución en el municipio de «MEDELLIN», "
+                                              "llamada «CLINICA - NORTE»?"));
     EXPECT_TRUE(v.TxtCodigoI->isEnabled());
     EXPECT_EQ(v.TxtCodigoI->text(), QStringLiteral("05001"));
     EXPECT_EQ(v.txtNombreInstitucion->text(), QStringLiteral("CLINICA - NORTE"));

@@ -19,12 +19,51 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
 
 namespace norvane::prueba {
+
+// While alive, the calling thread reads files as their permissions say,
+// even as the superuser (who reads any file otherwise).
+class SinPrivilegioDeLectura
+{
+public:
+    SinPrivilegioDeLectura()
+    {
+#ifdef Q_OS_LINUX
+        if (syscall(SYS_capget, &m_cabecera, m_antes) != 0)
+            return;
+        __user_cap_data_struct sin[2] = {m_antes[0], m_antes[1]};
+        sin[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_cambiado = syscall(SYS_capset, &m_cabecera, sin) == 0;
+#endif
+    }
+    ~SinPrivilegioDeLectura()
+    {
+#ifdef Q_OS_LINUX
+        if (m_cambiado)
+            syscall(SYS_capset, &m_cabecera, m_antes);
+#endif
+    }
+    SinPrivilegioDeLectura(const SinPrivilegioDeLectura &) = delete;
+    SinPrivilegioDeLectura &operator=(const SinPrivilegioDeLectura &) = delete;
+
+private:
+#ifdef Q_OS_LINUX
+    __user_cap_header_struct m_cabecera{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_antes[2]{};
+#endif
+    bool m_cambiado = false;
+};
 
 // A submission's folder: files written as Windows-1252 text with CR LF.
 class CarpetaEnvio

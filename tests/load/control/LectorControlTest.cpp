@@ -139,6 +139,52 @@ TEST_P(LectorControl, ArchivoSinLineasYArchivoIlegible)
               QStringList{QStringLiteral("0|No se puede leer el archivo de control CT999999.txt")});
 }
 
+// A data file that is there but cannot be read is no missing file: the grid
+// and the stored listing say it cannot be read, and why, as the step log does.
+TEST_P(LectorControl, ArchivoIlegibleNoEsArchivoFaltante)
+{
+    const struct
+    {
+        const char *como;
+        std::function<bool(const QString &ruta)> preparar;
+    } casos[] = {
+        {"sin permiso de lectura",
+         [](const QString &ruta) {
+             QFile f(ruta);
+             return f.open(QIODevice::WriteOnly) && f.write("x\r\n") == 3 && (f.close(), QFile::setPermissions(ruta, {}));
+         }},
+#ifdef Q_OS_LINUX
+        // Opens, and every read of it fails.
+        {"lectura fallida", [](const QString &ruta) { return QFile::link(QStringLiteral("/proc/self/mem"), ruta); }},
+#endif
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.como);
+        const CarpetaEnvio carpeta;
+        carpeta.escribir(QStringLiteral("AF000123.txt"), {});
+        ASSERT_TRUE(c.preparar(carpeta.ruta(QStringLiteral("AC000123.txt"))));
+        const QString control = carpeta.escribir(QStringLiteral("CT000123.txt"),
+                                                 {QStringLiteral("050010000101,31/05/2008,AF000123,0"),
+                                                  QStringLiteral("050010000101,31/05/2008,AC000123,1")});
+        monitor.reiniciar();
+        const SinPrivilegioDeLectura comoUsuario;
+        if (QFile f(carpeta.ruta(QStringLiteral("AC000123.txt"))); f.open(QIODevice::ReadOnly) && f.read(1).size() == 1)
+            continue; // this machine reads it all the same
+        auto carga = cargar(control);
+        const QStringList filas = filasGrilla(carga->grillas().control());
+        ASSERT_EQ(filas.size(), 1) << filas.join(u'\n').toStdString();
+        const QString mensaje = filas.first().section(u'|', 1);
+        EXPECT_TRUE(filas.first().startsWith(QStringLiteral("2|No se puede leer el archivo AC000123.txt: ")))
+            << mensaje.toStdString();
+        // The reason is the one the step log gives.
+        EXPECT_TRUE(pasos().contains(mensaje)) << pasos().toStdString();
+        EXPECT_EQ(db().escalar(QStringLiteral("SELECT Causa_Rechazo FROM Rpt_Rechazos WHERE Cod_Reporte = 2103160 "
+                                              "AND Num_Linea = 2"))
+                      .toString(),
+                  mensaje);
+    }
+}
+
 // The data files are found whatever the letter case of their names, in the
 // control file's folder only.
 TEST_P(LectorControl, ArchivosDeDatosEnLaCarpetaDelControl)

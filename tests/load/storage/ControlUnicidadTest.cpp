@@ -81,6 +81,17 @@ protected:
                       {remision, numero});
     }
 
+    // PostgreSQL: the rows and index entries that the statements of this
+    // transaction have read from the invoices and emergencies tables.
+    qint64 filasVisitadas()
+    {
+        return db().escalar(u"SELECT COALESCE(SUM(pg_stat_get_xact_tuples_returned(c.oid)), 0) FROM pg_class c "
+                            "LEFT JOIN pg_index i ON i.indexrelid = c.oid "
+                            "WHERE COALESCE(i.indrelid, c.oid) IN ('rips_urgencia'::regclass, "
+                            "'rips_servicios_facturados'::regclass)"_qs)
+            .toLongLong();
+    }
+
     // The control of one record run by hand: a record it answers not stored
     // is inserted (the remission and the key's second term bound to
     // `insercion`) and registered.
@@ -678,10 +689,12 @@ TEST_P(Duplicados, CopiasMasAllaDelTopeDeMemoria)
 
 // A provider's file loaded after another provider's load that ended by
 // analysing the tables: the statistics know nothing of the rows the file has
-// stored so far, and the remission's reads go on taking time in proportion
-// to the rows they need (PostgreSQL: under a statement time-out that a plan
-// walking those rows once per invoice cannot meet), whether the earlier
-// provider billed many invoices or one invoice for all its services.
+// stored so far, and the remission's reads visit rows in proportion to the
+// rows they need (PostgreSQL: the rows and index entries the server counts
+// for the transaction, against the remission's invoices and emergencies; a
+// plan walking the provider's rows once per invoice visits thousands of
+// times more), whether the earlier provider billed many invoices or one
+// invoice for all its services.
 TEST_P(Duplicados, LecturasDeLaRemisionNoDependenDeLasEstadisticas)
 {
     const QString ipsB = u"050010000202"_qs;
@@ -727,8 +740,13 @@ TEST_P(Duplicados, LecturasDeLaRemisionNoDependenDeLasEstadisticas)
         almacen.iniciarArchivo();
         almacen.iniciarRegistro();
         urgencias(ipsB, remB, facturas * porFactura, facturas);
-        if (db().producto() == Producto::PostgreSQL)
-            db().ejecutar(u"SET statement_timeout = 3000"_qs);
+        const bool postgres = db().producto() == Producto::PostgreSQL;
+        // A hopeless plan ends instead of holding the suite; the bound below,
+        // not the clock, decides.
+        const QString esperaAntes = postgres ? db().escalar(u"SHOW statement_timeout"_qs).toString() : QString();
+        if (postgres)
+            db().escalar(u"SELECT set_config('statement_timeout', '120s', false)"_qs);
+        const qint64 visitadasAntes = postgres ? filasVisitadas() : 0;
         ResultadoRegistro r = resultadoDe(TipoArchivo::AU, IPS, 17,
                                           QString(kUrgencia)
                                               .replace(u"F0001,050010000101,CC,1020304050"_qs,
@@ -742,8 +760,13 @@ TEST_P(Duplicados, LecturasDeLaRemisionNoDependenDeLasEstadisticas)
         EXPECT_NO_THROW(a = almacen.AdicionaAceptados(r));
         EXPECT_EQ(a, Almacenamiento::Repetido);
         EXPECT_FALSE(monitor.textoPasos().contains(u"Error"_qs)) << monitor.textoPasos().toStdString();
-        if (db().producto() == Producto::PostgreSQL)
-            db().ejecutar(u"SET statement_timeout = 0"_qs);
+        if (postgres) {
+            // The remission's invoices and their emergencies: the reads may
+            // pass over them a few times, never once for every invoice.
+            const qint64 necesarias = facturas + qint64(facturas) * porFactura;
+            EXPECT_LE(filasVisitadas() - visitadasAntes, 4 * necesarias);
+            db().escalar(u"SELECT set_config('statement_timeout', ?, false)"_qs, {esperaAntes});
+        }
         almacen.terminarRegistro();
         almacen.abandonarArchivo();
     }

@@ -40,7 +40,8 @@ TEST_P(ListadoEnVisor, ElListadoDelArchivoDeControl)
                                       },
                                       [&](const QString &t) { fallas << t; }});
     ImpresionRechazos impresion;
-    AbrirListadoRechazos(control, impresion, TipoArchivo::CT, u"ADMIN"_qs, u"050010000101 - CLINICA X"_qs);
+    AbrirListadoRechazos(control, impresion, TipoArchivo::CT, u"ADMIN"_qs, u"050010000101 - CLINICA X"_qs,
+                         u"Secretaría de Salud de Prueba"_qs);
     ASSERT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
     EXPECT_EQ(impresion.TituloReporte, u"Listado de Rechazos Archivo de Control"_qs);
     EXPECT_EQ(impresion.ReporteRechazos, u"RechazosCtrl.rpt"_qs);

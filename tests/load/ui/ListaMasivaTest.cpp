@@ -189,8 +189,8 @@ TEST_F(VentanaLista, SeleccionConSusReglas)
 
     EXPECT_EQ(lista(v->lstIPS), (QStringList{linea(uno), linea(dos)}));
     EXPECT_EQ(lista(v->lstCodIPS), lista(v->lstIPS));
-    EXPECT_EQ(avisos(), (QStringList{QStringLiteral("Formato Incorrecto en el Archivo Seleccionado '") +
-                                         QDir::toNativeSeparators(malo) + QStringLiteral("' "),
+    EXPECT_EQ(avisos(), (QStringList{QStringLiteral("Formato Incorrecto en el Archivo Seleccionado «") +
+                                         QDir::toNativeSeparators(malo) + QStringLiteral("» "),
                                      QStringLiteral("Archivo no pudo ser leído. Se encontraron registros "
                                                     "inconsistentes. Se recomienda la devolución a su fuente de origen"),
                                      QStringLiteral("Archivo Ya se ha Adicionado a la Lista de Importaciones")}));
@@ -257,7 +257,7 @@ TEST_F(VentanaLista, AlmacenarYSuFalla)
     EXPECT_TRUE(archivo.isEmpty());
     EXPECT_FALSE(v->ListaAlmacenada());
     ASSERT_EQ(avisos().size(), 1);
-    EXPECT_TRUE(avisos()[0].startsWith(QStringLiteral("No se pudo almacenar la lista de archivos a procesar en '")));
+    EXPECT_TRUE(avisos()[0].startsWith(QStringLiteral("No se pudo almacenar la lista de archivos a procesar en «")));
     v->close();
     EXPECT_TRUE(archivo.isEmpty());
 }

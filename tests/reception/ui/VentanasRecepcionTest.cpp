@@ -587,7 +587,13 @@ TEST_P(VentanasRecepcion, VerificandoNombraElArchivoQueSeLee)
     w.SetValor(QStringLiteral("NUEVO"));
     mensajes.responder(true);
     w.ElegirMedio();
-    ASSERT_FALSE(w.cmdRevisar->isHidden()) << textos().join(u'\n').toStdString();
+    const QStringList preguntas = textos();
+    ASSERT_FALSE(w.cmdRevisar->isHidden()) << preguntas.join(u'\n').toStdString();
+    // The question names the provider between « ».
+    EXPECT_TRUE(preguntas.contains(QStringLiteral("A Continuación seleccione la Ruta y el Archivo de Control que contiene "
+                                                  "la relación de archivos Rips a Recepcionar y que provienen de «") +
+                                   w.cmbIPS[0]->currentText() + u'»'))
+        << preguntas.join(u'\n').toStdString();
 
     // What the window shows each time it repaints during the run.
     QStringList vistos;

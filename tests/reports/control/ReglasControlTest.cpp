@@ -115,7 +115,7 @@ TEST(RangosControl, DiasYMensajes)
     const QList<Caso> casos{
         {{{"", "", kA}}, QStringLiteral("No se han establecido los Rangos de Edades")},
         {{{"0", "4", kA}, {"10", "5", kA}},
-         QStringLiteral("El Numero de la casilla 'Edad Desde' debe ser menor que El Numero de la casilla 'Edad Hasta' en la fila  2")},
+         QStringLiteral("El Numero de la casilla «Edad Desde» debe ser menor que El Numero de la casilla «Edad Hasta» en la fila  2")},
         {{{"1", "2", kA}, {"3", "4", kA}, {"0", "9", kA}, {"5", "6", kA}, {"0", "9", kA}},
          QStringLiteral("El Rango  3 y el Rango  5 son iguales")},
         {{{" ", "2", kA}}, QStringLiteral("La fila  1 está incompleta")},

@@ -158,8 +158,8 @@ TEST(RangosEdad, Validacion)
     const QList<Caso> casos{
         {{}, "No se han establecido los Rangos de Edad"},
         {{{"", "", A}}, "No se han establecido los Rangos de Edad"},
-        {{{"5", "", A}}, "El Numero de la casilla 'Edad Desde' debe ser menor que El Numero de la casilla "
-                         "'Edad Hasta' en la fila 1"},
+        {{{"5", "", A}}, "El Numero de la casilla «Edad Desde» debe ser menor que El Numero de la casilla "
+                         "«Edad Hasta» en la fila 1"},
         {{{"", "5", A}}, "La fila 1 está incompleta"},
         // Row numbers count after the empty rows went.
         {{{"", "", A}, {"5", "14", A}, {"", "", {}}, {"5", "14", A}}, "El Rango 1 y el Rango 2 son iguales"},

@@ -339,7 +339,7 @@ void FrmAlarmas::btnReporte_Click()
     QApplication::restoreOverrideCursor();
     estado(QStringLiteral("Listo"));
     reporte::CargarReporteEnVisor(m_entorno.control, 1, FormulaAlarmas(letraAlarma(g), operador), kPlantillaAlarmas,
-                                  kTituloReporteAlarmas, {}, {}, {}, {}, {}, {});
+                                  kTituloReporteAlarmas, m_entorno.sesion.config.NombreEntidad, {}, {}, {}, {}, {});
     if (m_entorno.mostrarVisor)
         m_entorno.mostrarVisor(m_entorno.control);
 }

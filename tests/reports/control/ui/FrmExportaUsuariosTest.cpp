@@ -229,7 +229,7 @@ TEST_P(VentanaControl, PanelDeRangos)
     EXPECT_TRUE(panel->isVisible());
     ASSERT_FALSE(mensajes.llamadas().isEmpty());
     EXPECT_EQ(mensajes.llamadas().last().texto,
-              QStringLiteral("El Numero de la casilla 'Edad Desde' debe ser menor que El Numero de la casilla 'Edad Hasta' "
+              QStringLiteral("El Numero de la casilla «Edad Desde» debe ser menor que El Numero de la casilla «Edad Hasta» "
                              "en la fila  1"));
     panel->cargarPredefinido(2);
     EXPECT_TRUE(panel->cerrar());

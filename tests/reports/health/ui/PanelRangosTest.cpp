@@ -108,8 +108,8 @@ TEST_F(PanelRangosPrueba, EditoresAplicanElChequeo)
     escribir(0, 1, QStringLiteral("3"));
     EXPECT_FALSE(panel->cerrar());
     EXPECT_EQ(mensajes.llamadas().last().texto,
-              QStringLiteral("El Numero de la casilla 'Edad Desde' debe ser menor que El Numero de la casilla 'Edad "
-                             "Hasta' en la fila 1"));
+              QStringLiteral("El Numero de la casilla «Edad Desde» debe ser menor que El Numero de la casilla «Edad "
+                             "Hasta» en la fila 1"));
     EXPECT_TRUE(panel->isVisible());
 }
 

@@ -179,11 +179,13 @@ protected:
                   QStringLiteral("77"), QStringLiteral("U1"),
                   db().dialecto().valorFechaHora(QDateTime(QDate(2004, 3, 2), QTime(8, 0))), 2});
         sesion.operador.CodUsuarioActual = QStringLiteral("ADMIN");
+        sesion.config.NombreEntidad = QStringLiteral("Secretaría de Salud de Prueba");
         ventana.reset(new FrmAlarmas(EntornoAlarmas{db(), *control, mensajes, sesion, QPixmap(),
                                                     [this](reporte::ControlReportes &c) {
                                                         ++visores;
                                                         formula = c.reporte(1).formulaSeleccion();
                                                         filasReporte = c.reporte(1).documento().datos().numeroFilas();
+                                                        encabezado = c.reporte(1).documento().textosPagina(0).value(0);
                                                     },
                                                     [this](const QString &t) { estados << t; }}));
         ventana->show();
@@ -211,6 +213,7 @@ protected:
     Sesion sesion;
     std::unique_ptr<FrmAlarmas> ventana;
     QString formula;
+    QString encabezado; // the first line of the print's first page
     int filasReporte = -1;
 };
 
@@ -285,6 +288,7 @@ TEST_P(VentanaAlarmas, ChequeosTodosImpresionYCancelar)
     EXPECT_EQ(visores, 1);
     EXPECT_EQ(formula, QStringLiteral("{Rpt_Alarmas.Tipo_Reporte} = 'M' AND {Rpt_Alarmas.Cod_Usuario_Rpt} = 'ADMIN'"));
     EXPECT_EQ(filasReporte, 1);
+    EXPECT_EQ(encabezado, QStringLiteral("Secretaría de Salud de Prueba")); // the office heads the print
     EXPECT_EQ(filasDe(QStringLiteral("ADMIN")), 1);
     // A tab with only its placeholder prints no row.
     tab->setCurrentIndex(1);
