@@ -1042,7 +1042,7 @@ void borrarDestino(const QString &destino)
         return;
     }
     const QString archivo = destino.startsWith(QLatin1String("sqlite:")) ? destino.mid(7) : destino;
-    for (const char *sufijo : {"", "-wal", "-shm", "-journal"})
+    for (const char *sufijo : {"", "-wal", "-shm", "-journal", "-cargue"})
         QFile::remove(archivo + QLatin1String(sufijo));
 }
 
