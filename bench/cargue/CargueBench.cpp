@@ -62,12 +62,26 @@
 //       loads them one after another into one fresh database, each load
 //       ending with its own statistics step, and prints each provider's
 //       time and the last one's against the first
+//   bench_cargue historia <sqlite:archivo | postgresql:base> <carpeta> [prestadores] [primer mes] [último mes] [registros]
+//       an office's history: one provider's monthly remission of about 100
+//       records received and loaded into a model database, its stored rows
+//       copied for every provider (300) and month (1 to 36, from January
+//       2022) into a new database, with each provider's invoices and persons
+//       (the same persons every month); then the next month's submissions of
+//       provider 1 (`registros` records, 5,000 by default) written into
+//       <carpeta>/general, validar, sincontrol and consolidado, each with
+//       invoices of its own
+//   bench_cargue mes <sqlite:archivo | postgresql:base> <carpeta>
+//       loads those four submissions into the database (general, validate
+//       only, without duplicate control, consolidated) and prints each
+//       load's seconds as "carga <variante> <segundos>"
 //
 // PostgreSQL uses NORVANE_TEST_PG_HOST / _PORT / _USER (defaults 127.0.0.1,
 // 5432, postgres). Peak memory is the process's resident high-water mark
 // (Linux), reset before each phase.
 
 #include "bench/cargue/GeneradorEnvio.h"
+#include "bench/cargue/HistoriaOficina.h"
 
 #include "common/LectorLineas.h"
 #include "common/MonitorProceso.h"
@@ -84,6 +98,9 @@
 #include "load/storage/ColumnasAlmacen.h"
 #include "load/storage/ValoresAlmacen.h"
 #include "load/variants/CargueConsolidado.h"
+#include "reception/Impresiones.h"
+#include "reception/Prevalidacion.h"
+#include "reception/Recepcion.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -1010,6 +1027,189 @@ int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool compartidos, boo
     return 0;
 }
 
+
+// The variants of the next month's load, each a submission of its own.
+const char *const kVariantesMes[] = {"general", "validar", "sincontrol", "consolidado"};
+
+// The first month of the history.
+const QDate kPrimerMes(2022, 1, 1);
+
+// Removes an SQLite file and its companions, or drops the database.
+void borrarDestino(const QString &destino)
+{
+    if (destino.startsWith(QLatin1String("postgresql:"))) {
+        borrarBasePg(destino.mid(11));
+        return;
+    }
+    const QString archivo = destino.startsWith(QLatin1String("sqlite:")) ? destino.mid(7) : destino;
+    for (const char *sufijo : {"", "-wal", "-shm", "-journal", "-cargue"})
+        QFile::remove(archivo + QLatin1String(sufijo));
+}
+
+int historia(const QString &destino, const QString &carpeta, int prestadores, int primerMes, int ultimoMes,
+             qint64 registrosNuevo)
+{
+    const QString modelo = destino.startsWith(QLatin1String("postgresql:")) ? destino + QStringLiteral("_modelo")
+                                                                             : destino + QStringLiteral(".modelo");
+    borrarDestino(modelo);
+    borrarDestino(destino);
+    QElapsedTimer total;
+    total.start();
+    QString error;
+    auto dbModelo = abrirBase(modelo, error);
+    if (!dbModelo) {
+        salida << error << Qt::endl;
+        return 1;
+    }
+    const Database &m = *dbModelo;
+    QHash<QString, qint64> antes;
+    for (const QString &t : m.qsql().tables(QSql::Tables))
+        if (esIdentificadorSeguro(t))
+            antes.insert(t, m.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + t).toLongLong());
+
+    // The model: provider 1's remission of the first month, received and loaded.
+    QTemporaryDir dir;
+    bench::OpcionesEnvio o;
+    o.carpeta = dir.filePath(QStringLiteral("modelo"));
+    o.registros = 100;
+    o.codigoIps = bench::codigoPrestador(1);
+    o.numero = bench::numeroMes(1);
+    o.anio = kPrimerMes.year();
+    o.mes = kPrimerMes.month();
+    o.datos = datosSemillas();
+    const QString control = generarEnvio(o);
+    if (control.isEmpty())
+        return 1;
+    {
+        // The month a contract opens for the provider, waiting for its remission.
+        m.ejecutar(QStringLiteral("INSERT INTO Rips_Remision_Control (Cod_IPS, Periodo, Remision, Estado) "
+                                  "VALUES (?, ?, '0', 'NR')"),
+                   {o.codigoIps, m.dialecto().valorFecha(kPrimerMes)});
+        const ResultadoPrevalidacion pv =
+            Prevalidar(m, control, o.codigoIps, ClaveTablasControl(m, o.codigoIps, o.numero));
+        DatosRegistro r;
+        r.codInstitucion = o.codigoIps;
+        r.numeroRemision = o.numero;
+        r.fechaRecepcion = kPrimerMes.addMonths(1).addDays(4);
+        r.fechaRemision = kPrimerMes.addDays(27);
+        r.fechaReporte = kPrimerMes;
+        r.idVolumen = QStringLiteral("BENCH");
+        r.formato = 1;
+        r.responsable = QStringLiteral("BENCH");
+        r.telefono = QStringLiteral("6040000000");
+        r.archivos = pv.filas;
+        r.primeraFactura = pv.primeraFactura;
+        r.ultimaFactura = pv.ultimaFactura;
+        r.valorFacturado = pv.valorFacturado;
+        r.valorCopago = pv.valorCopago;
+        r.valorNeto = pv.valorNeto;
+        const ResultadoRegistro rr = Registra(m, r, QStringLiteral("Recepción"));
+        if (!rr.registrada) {
+            for (const Mensaje &x : rr.mensajes)
+                salida << x.texto << Qt::endl;
+            return 1;
+        }
+    }
+    imprimir("Modelo recibido y cargado", cargar(m, control));
+    QStringList tablas;
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+        const qint64 n = m.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + it.key()).toLongLong();
+        // Counters hold one row per name, not one per remission; the
+        // rejection listing holds the operator's last load only.
+        const bool unaVez = it.key().compare(QLatin1String("Numeracion"), Qt::CaseInsensitive) == 0 ||
+                            it.key().compare(QLatin1String("Rpt_Rechazos"), Qt::CaseInsensitive) == 0;
+        if (n > it.value() && it.value() == 0 && !unaVez)
+            tablas << it.key();
+        else if (n > it.value())
+            salida << "No se copia " << it.key() << " (" << it.value() << " filas antes del modelo, " << n << " después)"
+                   << Qt::endl;
+    }
+    std::sort(tablas.begin(), tablas.end());
+
+    auto dbDestino = abrirBase(destino, error);
+    if (!dbDestino) {
+        salida << error << Qt::endl;
+        return 1;
+    }
+    const Database &db = *dbDestino;
+    {
+        Transaccion tx(db);
+        for (int k = 2; k <= prestadores; ++k)
+            db.ejecutar(QStringLiteral("INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio) "
+                                       "VALUES (?, ?, '05001')"),
+                        {bench::codigoPrestador(k), QStringLiteral("IPS SINTETICA %1").arg(k)});
+        tx.confirmar();
+    }
+    bench::OpcionesHistoria h;
+    h.ipsModelo = o.codigoIps;
+    h.numeroModelo = o.numero;
+    h.mesModelo = kPrimerMes;
+    h.prestadores = prestadores;
+    h.primerMes = primerMes;
+    h.ultimoMes = ultimoMes;
+    h.avance = [](const QString &l) { salida << "    " << l << Qt::endl; };
+    const qint64 filas = bench::copiarHistoria(m, db, tablas, h, &error);
+    if (filas < 0) {
+        salida << error << Qt::endl;
+        return 1;
+    }
+    dbModelo.reset();
+    borrarDestino(modelo);
+
+    // The next month's submissions of provider 1.
+    const QDate nuevo = kPrimerMes.addMonths(ultimoMes);
+    for (int j = 0; j < int(std::size(kVariantesMes)); ++j) {
+        bench::OpcionesEnvio n;
+        n.carpeta = QDir(carpeta).filePath(QLatin1String(kVariantesMes[j]));
+        QDir(n.carpeta).removeRecursively();
+        n.registros = registrosNuevo;
+        n.codigoIps = bench::codigoPrestador(1);
+        n.numero = bench::numeroMes(101 + j);
+        n.anio = nuevo.year();
+        n.mes = nuevo.month();
+        n.primerDocumento = bench::documentoDe(QStringLiteral("1000000000"), 1).toLongLong() - 1000000000;
+        n.primeraFactura = 100000 * (j + 1);
+        n.datos = datosSemillas();
+        if (generarEnvio(n).isEmpty())
+            return 1;
+    }
+    salida << db.dialecto().nombre() << ": " << prestadores << " prestadores, meses " << primerMes << " a " << ultimoMes
+           << " desde " << kPrimerMes.toString(Qt::ISODate) << ", " << filas << " filas copiadas de " << tablas.size()
+           << " tablas en " << QString::number(total.elapsed() / 1000.0, 'f', 1) << " s; envíos de "
+           << nuevo.toString(QStringLiteral("MM/yyyy")) << " en " << carpeta << Qt::endl;
+    return 0;
+}
+
+// The next month's four loads, one after another, into the database.
+int cargasMes(const QString &destino, const QString &carpeta)
+{
+    auto ap = Database::abrir(bench::parametrosBench(destino));
+    if (!ap.db) {
+        salida << ap.detalle << Qt::endl;
+        return 1;
+    }
+    const Database &db = *ap.db;
+    for (const char *v : kVariantesMes) {
+        const QDir d(QDir(carpeta).filePath(QLatin1String(v)));
+        const QStringList ct = d.entryList({QStringLiteral("CT*.txt")});
+        if (ct.isEmpty()) {
+            salida << "Sin envío en " << d.path() << Qt::endl;
+            return 1;
+        }
+        const QString control = d.filePath(ct.first());
+        const QString variante = QLatin1String(v);
+        const Resultado r = variante == u"general"      ? cargar(db, control)
+                            : variante == u"validar"    ? cargar(db, control, true)
+                            : variante == u"sincontrol" ? cargarMasivo(db, control, Masiva::SinControl)
+                                                        : cargarMasivo(db, control, Masiva::Consolidada);
+        for (const QString &l : r.porArchivo)
+            if (l.startsWith(u' '))
+                salida << l << Qt::endl;
+        salida << "carga " << variante << ' ' << QString::number(r.segundos, 'f', 3) << Qt::endl;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -1042,6 +1242,11 @@ int main(int argc, char **argv)
         if (orden == u"proveedores" && a.size() >= 5)
             return proveedores(a[2].toLongLong(), a[3].startsWith(u'p', Qt::CaseInsensitive), a[4].toInt(),
                                a.size() > 5 ? a[5].toLongLong() : 20000);
+        if (orden == u"historia" && a.size() >= 4)
+            return historia(a[2], a[3], a.size() > 4 ? a[4].toInt() : 300, a.size() > 5 ? a[5].toInt() : 1,
+                            a.size() > 6 ? a[6].toInt() : 36, a.size() > 7 ? a[7].toLongLong() : 5000);
+        if (orden == u"mes" && a.size() >= 4)
+            return cargasMes(a[2], a[3]);
         if (orden == u"generar" && a.size() >= 4)
             return generar(a[2], a[3].toLongLong(), a.size() > 4 ? a[4].toDouble() : 0.02);
         if (orden == u"cargar" && a.size() >= 4) {
@@ -1166,7 +1371,9 @@ int main(int argc, char **argv)
               "[base] | comparar [--variante soloValidar|sinControl|consolidada] <N> [sqlite|postgresql] [fracción] | recargar <N> [sqlite|postgresql] [fracción] | "
               "consolidado <N> [sqlite|postgresql] [fracción] [9999] | validar <N> [sqlite|postgresql] [fracción] | "
               "simultaneos <N> <sqlite|postgresql> <cargas> <mismo|distintos|compartidos> [sucesivas] [año] | "
-              "proveedores <N> <sqlite|postgresql> <prestadores> [líneas AU/AH/AN]"
+              "proveedores <N> <sqlite|postgresql> <prestadores> [líneas AU/AH/AN] | "
+              "historia <sqlite:archivo|postgresql:base> <carpeta> [prestadores] [primer mes] [último mes] [registros] | "
+              "mes <sqlite:archivo|postgresql:base> <carpeta>"
            << Qt::endl;
     return 2;
 }

@@ -108,9 +108,9 @@ QString generarEnvio(const OpcionesEnvio &o, QString *error)
                             {"AP", n * 20 / 100}, {"AU", n * 2 / 100},  {"AH", n * 2 / 100},  {"AN", n / 100},
                             {"AM", n * 20 / 100}, {"AT", n * 5 / 100}};
     const QString ips = o.codigoIps;
-    auto factura = [](qint64 i) { return QStringLiteral("F%1").arg(i, 7, 10, QChar(u'0')); };
+    auto factura = [&o](qint64 i) { return QStringLiteral("F%1").arg(o.primeraFactura + i, 7, 10, QChar(u'0')); };
     auto documento = [&o](qint64 i) { return QString::number(1000000000 + o.primerDocumento + i); };
-    auto mes = [](qint64 i) { return int(i % 12) + 1; };
+    auto mes = [&o](qint64 i) { return o.mes > 0 ? o.mes : int(i % 12) + 1; };
     auto fecha = [&o](int dia, int m) {
         return QStringLiteral("%1/%2/%3").arg(dia, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(o.anio);
     };
@@ -185,7 +185,7 @@ QString generarEnvio(const OpcionesEnvio &o, QString *error)
                         QStringLiteral(",TRASLADO EN AMBULANCIA,1,50000,50000"));
             }
         }
-        control << (o.consolidado ? QStringLiteral("9999999999") : ips) + u',' + fecha(31, 12) + u',' + tipo + o.numero + u',' + QString::number(a.cerrar());
+        control << (o.consolidado ? QStringLiteral("9999999999") : ips) + u',' + (o.mes > 0 ? fecha(28, o.mes) : fecha(31, 12)) + u',' + tipo + o.numero + u',' + QString::number(a.cerrar());
     }
     Archivo ct(dir.filePath(QStringLiteral("CT") + o.numero + QStringLiteral(".txt")));
     for (const QString &l : control)

@@ -35,6 +35,12 @@ struct OpcionesEnvio
     // Consultation codes the duplicate control looks up (none of the
     // prefixes whose stored consultations are never an earlier copy).
     bool consultasControladas = false;
+    // Every date in this month of `anio` (1 to 12), as a monthly
+    // submission's; 0 spreads the invoices over the twelve months.
+    int mes = 0;
+    // The first invoice number is "F" and this plus one, seven digits:
+    // submissions of one provider with invoices of their own.
+    qint64 primeraFactura = 0;
 };
 
 // The medicine codes the records use (not among the seed tables: the

@@ -272,15 +272,33 @@ public:
     }
     void analizarTabla(const Database &db, const QString &nombre) const override
     {
-        analizarTablas(db, {nombre});
+        if (!esIdentificadorSeguro(nombre))
+            throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de tabla inválido: ") + nombre);
+        db.ejecutar(QStringLiteral("ANALYZE ") + nombre, {}, "estadísticas de las tablas");
     }
+    // Only the tables the load grew by a tenth or more since their
+    // statistics were taken, or that never had any: the sample of a table
+    // of years of records costs seconds, and a load's month does not change
+    // what it says (the planner scales its row count by the table's pages,
+    // and finds an indexed date beyond the last one sampled by its index).
     void analizarTablas(const Database &db, const QStringList &tablas) const override
     {
         for (const QString &t : tablas)
             if (!esIdentificadorSeguro(t))
                 throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de tabla inválido: ") + t);
-        if (!tablas.isEmpty())
-            db.ejecutar(QStringLiteral("ANALYZE ") + tablas.join(QStringLiteral(", ")), {}, "estadísticas de las tablas");
+        if (tablas.isEmpty())
+            return;
+        SqlQuery q(db,
+                   QStringLiteral("SELECT c.relname FROM pg_class c WHERE c.oid = ANY (CAST(string_to_array(?, ',') AS "
+                                  "regclass[])) AND (c.relpages = 0 OR c.reltuples < 0 OR pg_relation_size(c.oid) * 10 "
+                                  ">= CAST(current_setting('block_size') AS bigint) * c.relpages * 11)"),
+                   "estadísticas de las tablas");
+        q.bind(tablas.join(u',')).exec();
+        QStringList crecidas;
+        while (q.next())
+            crecidas << q.value(0).toString();
+        if (!crecidas.isEmpty())
+            db.ejecutar(QStringLiteral("ANALYZE ") + crecidas.join(QStringLiteral(", ")), {}, "estadísticas de las tablas");
     }
     QString lecturaConsistente() const override
     {

@@ -135,8 +135,9 @@ public:
         Q_UNUSED(db);
         Q_UNUSED(nombre);
     }
-    // The same for the tables a load has written, when it ends (SQLite: the
-    // engine's own cheap upkeep of its statistics). Throws DbError.
+    // The same for the tables a load has written, when it ends: those whose
+    // statistics its rows made stale (SQLite: the engine's own cheap upkeep
+    // of its statistics). Throws DbError.
     virtual void analizarTablas(const Database &db, const QStringList &tablas) const
     {
         Q_UNUSED(db);

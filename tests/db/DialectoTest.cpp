@@ -264,6 +264,41 @@ TEST_P(Dialecto, EsperaDeEscrituraSinTiempoDeSentencia)
     });
 }
 
+// A load's end samples a table it grew by a tenth or more, or one never
+// sampled; a table of years of records that a month barely grew keeps its
+// statistics (sampling it costs seconds). SQLite's own upkeep is bounded.
+TEST_P(Dialecto, FinDeCargueAnalizaLasTablasQueCrecieron)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite limita su propia muestra";
+    for (const char *t : {"Muestra_Historia", "Muestra_Nueva"})
+        db().ejecutar(QStringLiteral("CREATE TABLE %1 (n INTEGER, t TEXT)").arg(QLatin1String(t)));
+    const auto agregar = [&](const char *tabla, int desde, int hasta) {
+        db().ejecutar(QStringLiteral("INSERT INTO %1 SELECT g, repeat('x', 60) FROM generate_series(CAST(? AS INTEGER), CAST(? AS INTEGER)) g")
+                          .arg(QLatin1String(tabla)),
+                      {desde, hasta});
+    };
+    const auto muestreadas = [&](const char *tabla) {
+        return db().escalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = ?"),
+                            {QString::fromLatin1(tabla).toLower()})
+            .toLongLong();
+    };
+    const QStringList ambas{QStringLiteral("Muestra_Historia"), QStringLiteral("Muestra_Nueva")};
+    agregar("Muestra_Historia", 1, 20000);
+    db().ejecutar(QStringLiteral("ANALYZE Muestra_Historia"));
+
+    agregar("Muestra_Historia", 20001, 20400); // 2 %
+    agregar("Muestra_Nueva", 1, 100);
+    db().dialecto().analizarTablas(db(), ambas);
+    EXPECT_EQ(muestreadas("Muestra_Historia"), 20000);
+    EXPECT_EQ(muestreadas("Muestra_Nueva"), 100);
+
+    agregar("Muestra_Historia", 20401, 24000); // 18 % more than sampled
+    db().dialecto().analizarTablas(db(), ambas);
+    EXPECT_EQ(muestreadas("Muestra_Historia"), 24000);
+    EXPECT_EQ(muestreadas("Muestra_Nueva"), 100);
+}
+
 NORVANE_EN_AMBOS_MOTORES(Dialecto);
 
 TEST(Identificadores, SoloLetrasDigitosYRaya)

@@ -254,6 +254,38 @@ TEST_P(EsquemaMotores, TextosSinCitextConservanLasFilas)
     EXPECT_THROW(db().ejecutar(QStringLiteral("INSERT INTO Prueba_Unica VALUES (?)"), {u"ABC"_qs}), DbError);
 }
 
+// A period of a service's own date is read through an index of that date:
+// the rows read follow the period, not the years of records stored.
+TEST_P(EsquemaMotores, PeriodoDeUnServicioSeLeePorSuIndice)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"Rips_Consulta", "Fecha_Consulta"},
+        {"Rips_Procedimiento", "Fecha_Procedimiento"},
+        {"Rips_Urgencia", "Fecha_Ingreso"},
+        {"Rips_Hospitalizacion", "Fecha_Ingreso"},
+        {"Rips_Hospitalizacion", "Fecha_Egreso"},
+        {"Rips_Recien_Nacido", "Fecha_Nacimiento"},
+        {"Rips_Servicios_Facturados", "Fecha_Factura"},
+        {"Rips_Servicios_Facturados", "Fecha_Inicio"},
+    };
+    const bool sqlite = GetParam() == MotorPrueba::SQLite;
+    // Empty tables: the server is told to take any index there is.
+    if (!sqlite)
+        db().ejecutar(QStringLiteral("SET enable_seqscan = off"));
+    for (const auto &[tabla, fecha] : casos) {
+        SqlQuery q(db(), QStringLiteral("%1 SELECT COUNT(*) FROM %2 WHERE %3 >= '2024-12-01' AND %3 < '2025-01-01'")
+                             .arg(sqlite ? QStringLiteral("EXPLAIN QUERY PLAN") : QStringLiteral("EXPLAIN"),
+                                  QLatin1String(tabla), QLatin1String(fecha)));
+        q.exec();
+        QString plan;
+        while (q.next())
+            plan += q.value(sqlite ? 3 : 0).toString() + u'\n';
+        EXPECT_TRUE(plan.contains(QStringLiteral("IX_%1_%2").arg(QLatin1String(tabla), QLatin1String(fecha)),
+                                  Qt::CaseInsensitive))
+            << tabla << "." << fecha << ":\n" << plan.toStdString();
+    }
+}
+
 NORVANE_EN_AMBOS_MOTORES(EsquemaMotores);
 
 // The positional writers of the loads fill these tables: their column counts

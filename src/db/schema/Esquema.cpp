@@ -107,6 +107,26 @@ QList<Migracion> todasLasMigraciones()
                                        Indice{QStringLiteral("IX_Rips_Recien_Nacido_Madre"),
                                               {QStringLiteral("Num_Documento_Madre"), QStringLiteral("Tipo_Documento_Madre")}});
                    }};
+    // Reports and exports select a period on a service's own date: an index
+    // keeps the rows read to the period's, however many years are stored.
+    m << Migracion{QStringLiteral("0069_indices_periodo"), QStringLiteral("Índices de las fechas de los servicios"),
+                   [](ContextoMigracion &ctx) {
+                       const std::pair<const char *, const char *> fechas[] = {
+                           {"Rips_Consulta", "Fecha_Consulta"},
+                           {"Rips_Procedimiento", "Fecha_Procedimiento"},
+                           {"Rips_Urgencia", "Fecha_Ingreso"},
+                           {"Rips_Hospitalizacion", "Fecha_Ingreso"},
+                           {"Rips_Hospitalizacion", "Fecha_Egreso"},
+                           {"Rips_Recien_Nacido", "Fecha_Nacimiento"},
+                           {"Rips_Servicios_Facturados", "Fecha_Factura"},
+                           {"Rips_Servicios_Facturados", "Fecha_Inicio"},
+                       };
+                       for (const auto &[t, c] : fechas) {
+                           const QString tabla = QString::fromLatin1(t);
+                           const QString columna = QString::fromLatin1(c);
+                           ctx.crearIndice(tabla, Indice{QStringLiteral("IX_%1_%2").arg(tabla, columna), {columna}});
+                       }
+                   }};
     m << Migracion{QStringLiteral("0032_estadisticas_alarmas"),
                    QStringLiteral("Tablas de la detección de alarmas y totales de calidad"), [](ContextoMigracion &ctx) {
                        for (const Tabla &t : tablasAlarmas())

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The jobs of one month on an office's history against the same month alone.
+#
+#   bench/historia/medir_historia.sh <carpeta build> <sqlite|postgresql> <carpeta de trabajo> [prestadores] [meses] [registros] [--rehacer]
+#
+# Builds (once; --rehacer builds again) two databases with bench_cargue
+# historia: the history (every provider, months 1 to <meses>) and the month
+# alone (every provider, month <meses>); times bench_historia's jobs over
+# that month on each, then the next month's four loads (bench_cargue mes)
+# on each, and prints the table: job, seconds on the history, seconds on
+# the month alone, their ratio. PostgreSQL databases are hist_historia and
+# hist_mes on the server of NORVANE_TEST_PG_*.
+set -euo pipefail
+build=$1 motor=$2 trabajo=$3
+prestadores=${4:-300} meses=${5:-36} registros=${6:-5000}
+rehacer=${7:-}
+mkdir -p "$trabajo"
+if [ "$motor" = postgresql ]; then
+    historia=postgresql:hist_historia mes=postgresql:hist_mes
+else
+    historia=sqlite:$trabajo/historia.db mes=sqlite:$trabajo/mes.db
+fi
+periodo=$(date -d "2022-01-01 +$((meses - 1)) months" +%Y-%m)
+
+construir() { # destino carpeta primer-mes
+    if [ -n "$rehacer" ] || [ ! -e "$2/general" ]; then
+        "$build/bench/cargue/bench_cargue" historia "$1" "$2" "$prestadores" "$3" "$meses" "$registros" \
+            >"$2.construccion.txt"
+        tail -n 1 "$2.construccion.txt"
+    fi
+}
+mkdir -p "$trabajo/envios_historia" "$trabajo/envios_mes"
+construir "$historia" "$trabajo/envios_historia" 1
+construir "$mes" "$trabajo/envios_mes" "$meses"
+
+medir() { # destino carpeta salida
+    "$build/bench/historia/bench_historia" "$1" "$periodo" >"$3"
+    "$build/bench/cargue/bench_cargue" mes "$1" "$2" | sed -n 's/^carga \([a-z]*\) \(.*\)$/carga \1\t\2/p' >>"$3"
+}
+medir "$historia" "$trabajo/envios_historia" "$trabajo/historia.$motor.txt"
+medir "$mes" "$trabajo/envios_mes" "$trabajo/mes.$motor.txt"
+
+echo "$motor, $prestadores prestadores x $meses meses, el mes $periodo"
+awk -F'\t' 'NR == FNR { h[$1] = $2; hp[$1] = $3; orden[++n] = $1; next } { m[$1] = $2; mp[$1] = $3 }
+    END {
+        printf "%-40s %10s %10s %7s %s\n", "trabajo", "historia", "mes", "razón", "páginas"
+        for (i = 1; i <= n; ++i) {
+            t = orden[i]
+            r = (m[t] + 0 > 0) ? sprintf("%.2f", h[t] / m[t]) : "-"
+            printf "%-40s %10s %10s %7s %s\n", t, h[t], m[t], r, (hp[t] == "" ? "" : hp[t] "/" mp[t])
+        }
+    }' "$trabajo/historia.$motor.txt" "$trabajo/mes.$motor.txt"
