@@ -270,6 +270,10 @@ public:
     {
         return cerrojoSesionPostgres(db, clave, espacio);
     }
+    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
+    {
+        return remisionesOcupadasPostgres(db, claves);
+    }
     void analizarTabla(const Database &db, const QString &nombre) const override
     {
         analizarTablas(db, {nombre});
@@ -724,6 +728,19 @@ std::unique_ptr<CerrojoRemision> Dialect::cerrojoRemision(const Database &db, co
 std::unique_ptr<CerrojoRemision> Dialect::cerrojo(const Database &, const QString &, EspacioCerrojo) const
 {
     return cerrojoNulo();
+}
+
+QStringList Dialect::remisionesOcupadas(const Database &db, const QStringList &claves) const
+{
+    QStringList ocupadas;
+    for (const QString &clave : claves) {
+        std::unique_ptr<CerrojoRemision> c = cerrojoRemision(db, clave);
+        if (!c->intentar())
+            ocupadas << clave;
+        else
+            c->liberar();
+    }
+    return ocupadas;
 }
 
 bool esIdentificadorSeguro(const QString &nombre)

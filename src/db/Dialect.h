@@ -279,6 +279,11 @@ public:
     // A lock of that kind by its key, the same way.
     virtual std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
                                                      EspacioCerrojo espacio) const;
+    // Of these remissions (keys trimmed, upper case), those whose lock a
+    // load holds now (CerrojoRemision::ocupadas). By default each lock is
+    // taken and given back: no statement where the engine's locks are the
+    // operating system's.
+    virtual QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const;
 };
 
 // True when the text is a plain identifier: letters, digits and "_". Names
