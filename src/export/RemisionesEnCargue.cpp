@@ -55,7 +55,7 @@ QSet<QString> seleccionadas(const Database &db, const CriteriosExportacion &crit
         const bool facturas = tabla == QLatin1String("Rips_Servicios_Facturados");
         const QString almacenada = facturas ? sinFilasValidacion() : QStringLiteral("1 = 1");
         if (!s.vacia())
-            s << u" UNION ALL ";
+            s << u" UNION ";
         // The grouped descriptions have no index that begins with the
         // remission: read in one pass.
         if (!conLugar && !conPeriodo && tabla != QLatin1String("Rips_Descripcion_Agrupada")) {
