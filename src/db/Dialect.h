@@ -75,6 +75,10 @@ public:
     // The expression, for an ORDER BY that sorts texts byte by byte, whatever
     // the column's comparison (the case-insensitive text type included).
     virtual QString ordenBinario(const QString &expr) const = 0;
+    // Whether "WITH RECURSIVE" may step through an index by a scalar
+    // sub-query in its recursive part (SQL Server refuses a sub-query there):
+    // the distinct values of an indexed column, one look-up each.
+    virtual bool recorreIndiceRecursivo() const { return false; }
     // The same with the ASCII letters taken as lower case (SQLite's NOCASE):
     // codes equal but for their letter case sort together, byte by byte,
     // whatever the column's comparison or the database's locale.

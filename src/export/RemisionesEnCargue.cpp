@@ -39,8 +39,9 @@ constexpr struct
 // statement: what the export may read of them, not every one stored. A
 // table the criteria do not narrow is read through its index on the
 // remission, one look-up per remission it holds (the one after the last
-// found), on the server; the others by their rows of the criteria. Each is
-// taken byte by byte (cheap on every engine); the keys merge here.
+// found), on the server; the others by their rows of the criteria. They
+// merge byte by byte on the server (cheap on every engine), then by their
+// trimmed upper-case key here.
 QSet<QString> seleccionadas(const Database &db, const CriteriosExportacion &criterios)
 {
     const Dialect &d = db.dialecto();
@@ -58,7 +59,8 @@ QSet<QString> seleccionadas(const Database &db, const CriteriosExportacion &crit
             s << u" UNION ";
         // The grouped descriptions have no index that begins with the
         // remission: read in one pass.
-        if (!conLugar && !conPeriodo && tabla != QLatin1String("Rips_Descripcion_Agrupada")) {
+        if (!conLugar && !conPeriodo && d.recorreIndiceRecursivo() &&
+            tabla != QLatin1String("Rips_Descripcion_Agrupada")) {
             const QString cte = QStringLiteral("S%1").arg(n++);
             saltos << (saltos.vacia() ? u"WITH RECURSIVE " : u", ") << cte << u"(V) AS (SELECT MIN(Remision) FROM "
                    << tabla << u" WHERE " << almacenada << u" UNION ALL SELECT (SELECT MIN(Remision) FROM " << tabla
