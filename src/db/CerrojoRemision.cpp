@@ -187,7 +187,8 @@ QStringList CerrojoRemision::ocupadas(const Database &db, const QStringList &cla
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves)
 {
     // A two-number advisory lock shows its first number as classid, its
-    // second (an int4, as unsigned) as objid, and 2 as objsubid. Another
+    // second (an int4, as unsigned) as objid, and 2 as objsubid; it is this
+    // database's only (the lock table holds the whole server's). Another
     // session's only: this one's own would be taken again at once.
     QStringList normalizadas;
     for (const QString &c : claves)
@@ -196,6 +197,7 @@ QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &cl
                QStringLiteral("SELECT c.k FROM (SELECT unnest(string_to_array(?, chr(31))) AS k) c "
                               "WHERE EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' "
                               "AND l.granted AND l.pid <> pg_backend_pid() AND l.objsubid = 2 "
+                              "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
                               "AND l.classid::text::bigint = ? "
                               "AND l.objid::text::bigint = (hashtext(c.k)::bigint & 4294967295))"),
                kContexto);

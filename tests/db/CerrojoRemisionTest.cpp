@@ -57,8 +57,8 @@ TEST_P(Cerrojos, CadaEspacioConSusClaves)
 
 // Of many remissions, those another connection's loads hold, as given (a
 // key in other letters' case or with blanks included), not a lock of
-// another kind under the same key: one question to the server, however
-// many keys it is asked about.
+// another kind under the same key nor one of another database on the same
+// server: one question to the server, however many keys it is asked about.
 TEST_P(Cerrojos, OcupadasDeUnaVez)
 {
     auto otra = Database::abrir(base().parametros());
@@ -67,7 +67,9 @@ TEST_P(Cerrojos, OcupadasDeUnaVez)
     auto suya1 = otra.db->dialecto().cerrojoRemision(*otra.db, clave(7));
     auto suya2 = otra.db->dialecto().cerrojoRemision(*otra.db, clave(31) + QStringLiteral("a"));
     auto turno = otra.db->dialecto().cerrojo(*otra.db, clave(12), EspacioCerrojo::Facturas);
-    ASSERT_TRUE(suya1->intentar() && suya2->intentar() && turno->intentar());
+    auto vecina = BaseTemporal::crear(GetParam(), false);
+    auto deVecina = vecina->db().dialecto().cerrojoRemision(vecina->db(), clave(9));
+    ASSERT_TRUE(suya1->intentar() && suya2->intentar() && turno->intentar() && deVecina->intentar());
     for (const int n : {40, 400}) {
         SCOPED_TRACE(n);
         QStringList claves;
