@@ -29,14 +29,16 @@ constexpr struct
 // " AND ...": what every writer of the lines of `item` on X asks of them
 // besides their period and place, where it costs no more than the line
 // itself or a set read once: their origin and RIPS type (under option 1
-// users of type 4 may bring in any type: the origin only), not a remission
-// being loaded, and the entity's and the period's invoices or users.
+// users of type 4 may bring in any type: the origin only; option 3 takes
+// every type, and a stored line's origin is the one it asks for, so it asks
+// nothing of them), not a remission being loaded, and the entity's and the
+// period's invoices or users.
 void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
 {
     const CriteriosExportacion &c = k.criterios();
     if (c.soloEntidad())
         s << u" AND X.Origen_Rips = 'I'";
-    else
+    else if (c.origen != OrigenExportacion::Consolidado)
         k.soloTipo(s, QStringLiteral("X"));
     k.fueraDeCargue(s, QStringLiteral("X"));
     const bool porFactura = item == kItemAM || item == kItemAT;
