@@ -3,6 +3,11 @@
 //
 //   bench_export <sqlite:archivo | postgresql:base> [carpeta]
 //   bench_export <sqlite:archivo | postgresql:base> <carpeta> <opción 0-3> [entidad]
+//   bench_export <sqlite:archivo | postgresql:base> <carpeta> sondeo <opción 0-3> [entidad]
+//
+// "sondeo" times, under the option, the look for remissions under load
+// (the one state opened and closed again) and the look for remissions
+// whose lines may lack their invoice, with the statements each ran.
 //
 // With an option, the whole export runs as the dialog's accept runs it
 // (0: the insurer structure of general RIPS): the look for remissions under
@@ -30,6 +35,9 @@
 #include "export/DescripcionArchivo.h"
 #include "export/ExportacionRips.h"
 #include "export/MotorExportacion.h"
+#include "export/RemisionesEnCargue.h"
+#include "export/RemisionesSinFactura.h"
+#include "db/LecturaConsistente.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -193,6 +201,38 @@ int exportacionCompleta(const Database &db, const QString &carpeta, int opcion, 
     return 0;
 }
 
+// The two looks an export makes before its first writer, each timed alone.
+int sondeo(const Database &db, int opcion, const QString &entidad)
+{
+    CriteriosExportacion c;
+    c.origen = OrigenExportacion(opcion);
+    c.codEntidad = entidad;
+    SeleccionArchivos todos;
+    todos.set();
+    const SeleccionArchivos seleccion = RevisarSeleccion(c.origen, todos).seleccion;
+    QElapsedTimer t;
+    qint64 antes = db.sentenciasEjecutadas();
+    t.start();
+    {
+        LecturaConsistente lectura(db);
+        c.remisionesEnCargue = RemisionesEnCargue(db, lectura, c);
+    }
+    salida << QStringLiteral("RemisionesEnCargue   %1 s, %2 sentencias, %3 remisiones")
+                  .arg(double(t.nsecsElapsed()) / 1e9, 0, 'f', 3)
+                  .arg(db.sentenciasEjecutadas() - antes)
+                  .arg(c.remisionesEnCargue.size())
+           << Qt::endl;
+    antes = db.sentenciasEjecutadas();
+    t.restart();
+    const std::optional<QStringList> sin = RemisionesSinFactura(db, c, seleccion);
+    salida << QStringLiteral("RemisionesSinFactura %1 s, %2 sentencias, %3")
+                  .arg(double(t.nsecsElapsed()) / 1e9, 0, 'f', 3)
+                  .arg(db.sentenciasEjecutadas() - antes)
+                  .arg(sin ? QString::number(sin->size()) : QStringLiteral("todas"))
+           << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,6 +254,8 @@ int main(int argc, char **argv)
     todos.set();
     MonitorSinVentanas monitor;
     salida << db->dialecto().nombre() << Qt::endl;
+    if (a.size() > 4 && a[3] == QLatin1String("sondeo"))
+        return sondeo(*db, qBound(0, a[4].toInt(), 3), a.size() > 5 ? a[5] : QStringLiteral("12345"));
     if (a.size() > 3)
         return exportacionCompleta(*db, carpeta, qBound(0, a[3].toInt(), 3),
                                    a.size() > 4 ? a[4] : QStringLiteral("12345"));

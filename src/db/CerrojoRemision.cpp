@@ -4,7 +4,10 @@
 #include "common/MonitorProceso.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Dialect.h"
+#include "db/SqlQuery.h"
 
+#include <QSet>
 #include <QThread>
 
 namespace norvane {
@@ -21,11 +24,17 @@ QString normalizada(const QString &clave)
     return clave.trimmed().toUpper();
 }
 
+// The first number of a PostgreSQL advisory lock: its kind.
+qint32 espacioPostgres(EspacioCerrojo espacio)
+{
+    return espacio == EspacioCerrojo::Remision ? 7270052 : 7270101;
+}
+
 class CerrojoPostgres final : public CerrojoRemision
 {
 public:
     CerrojoPostgres(const Database &db, const QString &clave, EspacioCerrojo espacio)
-        : m_db(db), m_clave(normalizada(clave)), m_espacio(espacio == EspacioCerrojo::Remision ? 7270052 : 7270101)
+        : m_db(db), m_clave(normalizada(clave)), m_espacio(espacioPostgres(espacio))
     {
     }
     ~CerrojoPostgres() override { liberar(); }
@@ -166,6 +175,41 @@ bool CerrojoRemision::ocupada(const Database &db, const QString &clave)
         return true;
     c->liberar();
     return false;
+}
+
+QStringList CerrojoRemision::ocupadas(const Database &db, const QStringList &claves)
+{
+    if (claves.isEmpty())
+        return {};
+    return db.dialecto().remisionesOcupadas(db, claves);
+}
+
+QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves)
+{
+    // A two-number advisory lock shows its first number as classid, its
+    // second (an int4, as unsigned) as objid, and 2 as objsubid; it is this
+    // database's only (the lock table holds the whole server's). Another
+    // session's only: this one's own would be taken again at once.
+    QStringList normalizadas;
+    for (const QString &c : claves)
+        normalizadas << normalizada(c);
+    SqlQuery q(db,
+               QStringLiteral("SELECT c.k FROM (SELECT unnest(string_to_array(?, chr(31))) AS k) c "
+                              "WHERE EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' "
+                              "AND l.granted AND l.pid <> pg_backend_pid() AND l.objsubid = 2 "
+                              "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                              "AND l.classid::text::bigint = ? "
+                              "AND l.objid::text::bigint = (hashtext(c.k)::bigint & 4294967295))"),
+               kContexto);
+    q.bind(normalizadas.join(QChar(0x1f))).bind(qint64(espacioPostgres(EspacioCerrojo::Remision))).exec();
+    QSet<QString> tomadas;
+    while (q.next())
+        tomadas.insert(q.value(0).toString());
+    QStringList r;
+    for (int i = 0; i < claves.size(); ++i)
+        if (tomadas.contains(normalizadas[i]))
+            r << claves[i];
+    return r;
 }
 
 std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave,

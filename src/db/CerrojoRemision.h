@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace norvane {
@@ -41,6 +42,9 @@ public:
     // True when a load holds the remission's lock now: taken and given back
     // at once. Throws DbError.
     static bool ocupada(const Database &db, const QString &clave);
+    // Those of the keys whose lock a load holds now, as given: on a server,
+    // one question to its lock table for all of them. Throws DbError.
+    static QStringList ocupadas(const Database &db, const QStringList &claves);
 };
 
 // The engines' forms, for the dialects.
@@ -48,6 +52,9 @@ public:
 // first number.
 std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave,
                                                        EspacioCerrojo espacio);
+// Of the remission keys, those whose lock another session holds: one read
+// of the server's lock table.
+QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves);
 // SQL Server: a session application lock named by the kind and the key.
 std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, const QString &clave,
                                                             EspacioCerrojo espacio);

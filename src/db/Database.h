@@ -86,6 +86,10 @@ public:
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant escalar(const QString &sql, const QVariantList &valores = {}, const char *contexto = nullptr) const;
     bool existeTabla(const QString &nombre) const;
+    // The statements run on this connection so far (SqlQuery::exec): what a
+    // job costs in round trips, for its tests.
+    qint64 sentenciasEjecutadas() const { return m_sentencias; }
+    void contarSentencia() const { ++m_sentencias; }
 
     // The server's current date and time; nullopt when it cannot be read.
     std::optional<QDateTime> FechaServidor() const;
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<Dialect> m_dialecto;
     int m_tiempoEspera;
     mutable TrabajoEnCurso *m_enCurso = nullptr;
+    mutable qint64 m_sentencias = 0;
 };
 
 } // namespace norvane

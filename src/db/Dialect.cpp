@@ -42,6 +42,7 @@ public:
     QString soloFecha(const QString &e) const override { return QStringLiteral("date(") + e + u')'; }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("strftime('%d/%m/%Y',") + e + u')'; }
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE BINARY"); }
+    bool recorreIndiceRecursivo() const override { return true; }
     QString ordenSinMayusculas(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE NOCASE"); }
     QString ordenBinarioColumna(int posicion, const QString &) const override
     {
@@ -178,6 +179,7 @@ public:
     // The explicit collation overrides the case-insensitive one of the text
     // columns; hours (VARCHAR) and untyped literals go as text too.
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(")::text COLLATE \"C\""); }
+    bool recorreIndiceRecursivo() const override { return true; }
     // Under the "C" collation LOWER folds ASCII letters only, as SQLite's
     // NOCASE does.
     QString ordenSinMayusculas(const QString &e) const override
@@ -269,6 +271,10 @@ public:
                                              EspacioCerrojo espacio) const override
     {
         return cerrojoSesionPostgres(db, clave, espacio);
+    }
+    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
+    {
+        return remisionesOcupadasPostgres(db, claves);
     }
     void analizarTabla(const Database &db, const QString &nombre) const override
     {
@@ -742,6 +748,19 @@ std::unique_ptr<CerrojoRemision> Dialect::cerrojoRemision(const Database &db, co
 std::unique_ptr<CerrojoRemision> Dialect::cerrojo(const Database &, const QString &, EspacioCerrojo) const
 {
     return cerrojoNulo();
+}
+
+QStringList Dialect::remisionesOcupadas(const Database &db, const QStringList &claves) const
+{
+    QStringList ocupadas;
+    for (const QString &clave : claves) {
+        std::unique_ptr<CerrojoRemision> c = cerrojoRemision(db, clave);
+        if (!c->intentar())
+            ocupadas << clave;
+        else
+            c->liberar();
+    }
+    return ocupadas;
 }
 
 bool esIdentificadorSeguro(const QString &nombre)

@@ -75,6 +75,10 @@ public:
     // The expression, for an ORDER BY that sorts texts byte by byte, whatever
     // the column's comparison (the case-insensitive text type included).
     virtual QString ordenBinario(const QString &expr) const = 0;
+    // Whether "WITH RECURSIVE" may step through an index by a scalar
+    // sub-query in its recursive part (SQL Server refuses a sub-query there):
+    // the distinct values of an indexed column, one look-up each.
+    virtual bool recorreIndiceRecursivo() const { return false; }
     // The same with the ASCII letters taken as lower case (SQLite's NOCASE):
     // codes equal but for their letter case sort together, byte by byte,
     // whatever the column's comparison or the database's locale.
@@ -280,6 +284,11 @@ public:
     // A lock of that kind by its key, the same way.
     virtual std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
                                                      EspacioCerrojo espacio) const;
+    // Of these remissions (keys trimmed, upper case), those whose lock a
+    // load holds now (CerrojoRemision::ocupadas). By default each lock is
+    // taken and given back: no statement where the engine's locks are the
+    // operating system's.
+    virtual QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const;
 };
 
 // True when the text is a plain identifier: letters, digits and "_". Names

@@ -35,6 +35,7 @@ SqlQuery &SqlQuery::exec()
     m_siguiente = 0;
     // Work still in flight on the connection goes first.
     m_db.completarEnCurso();
+    m_db.contarSentencia();
     if (!(m_directa ? m_q.exec(m_sql) : m_q.exec()))
         throw DbError(m_contexto, m_sql, m_q.lastError());
     return *this;

@@ -289,7 +289,7 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
     // included.
     LecturaConsistente lectura(m_db);
     try {
-        q.criterios.remisionesEnCargue = RemisionesEnCargue(m_db, lectura);
+        q.criterios.remisionesEnCargue = RemisionesEnCargue(m_db, lectura, q.criterios);
         q.criterios.remisionesSinFactura = RemisionesSinFactura(m_db, q.criterios, p.seleccion);
     } catch (const DbError &e) {
         r.error = e.mensaje();

@@ -3,8 +3,10 @@
 #include "db/CerrojoRemision.h"
 #include "db/Database.h"
 #include "db/Dialect.h"
+#include "db/FilasValidacion.h"
 #include "db/LecturaConsistente.h"
 #include "db/SqlQuery.h"
+#include "export/CriteriosExportacion.h"
 
 #include <QSet>
 
@@ -12,68 +14,116 @@ namespace norvane {
 
 namespace {
 
-// Every table an export reads: a load commits each data file on its own,
-// in its control file's order, so a remission under load may have rows in
-// any one of them and none in the others. All but the grouped descriptions
-// have an index that begins with the remission.
-constexpr const char *kConIndice[] = {
-    "Rips_Servicios_Facturados", "Rips_Usuario",      "Rips_Consulta",
-    "Rips_Procedimiento",        "Rips_Urgencia",     "Rips_Hospitalizacion",
-    "Rips_Recien_Nacido",        "Rips_Medicamentos", "Rips_Otros_Servicios"};
-
-// The remissions with rows in any of them. Through the index each
-// remission costs a look-up per table, the one after the last found, and
-// no table is read whole; the grouped descriptions are read in one pass,
-// grouped byte by byte (cheap on every engine).
-QSet<QString> almacenadas(const Database &db)
+// Every table whose rows an export reads straight, and the column of the
+// period it selects them by: the users, medicines and other services are
+// read only beside a line or an invoice of their own remission (the
+// medicines and other services by their invoice's start date). A load
+// commits each data file on its own, in its control file's order, so a
+// remission under load may have rows in any one of them and none in the
+// others.
+constexpr struct
 {
+    const char *tabla;
+    const char *fecha; // nullptr: by the start date of an invoice of its number
+} kTablas[] = {{"Rips_Consulta", "Fecha_Consulta"},
+               {"Rips_Procedimiento", "Fecha_Procedimiento"},
+               {"Rips_Urgencia", "Fecha_Salida_Obs"},
+               {"Rips_Hospitalizacion", "Fecha_Egreso"},
+               {"Rips_Recien_Nacido", "Fecha_Nacimiento"},
+               {"Rips_Servicios_Facturados", "Fecha_Inicio"},
+               {"Rips_Descripcion_Agrupada", "Fecha_Sistema"},
+               {"Rips_Medicamentos", nullptr},
+               {"Rips_Otros_Servicios", nullptr}};
+
+// The remissions with rows in the criteria's period and place, in one
+// statement: what the export may read of them, not every one stored. A
+// table the criteria do not narrow is read through its index on the
+// remission, one look-up per remission it holds (the one after the last
+// found), on the server; the others by their rows of the criteria. They
+// merge byte by byte on the server (cheap on every engine), then by their
+// trimmed upper-case key here.
+QSet<QString> seleccionadas(const Database &db, const CriteriosExportacion &criterios)
+{
+    const Dialect &d = db.dialecto();
+    const Condiciones k(criterios, d);
+    const bool conPeriodo = criterios.fechaInicio.isValid() || criterios.fechaFin.isValid();
+    const bool conLugar = criterios.codMunicipio > 0 || !criterios.codInstitucion.isEmpty();
+    Sentencia saltos;
+    Sentencia s;
+    int n = 0;
+    for (const auto &t : kTablas) {
+        const QString tabla = QString::fromLatin1(t.tabla);
+        const bool facturas = tabla == QLatin1String("Rips_Servicios_Facturados");
+        const QString almacenada = facturas ? sinFilasValidacion() : QStringLiteral("1 = 1");
+        if (!s.vacia())
+            s << u" UNION ";
+        // The grouped descriptions have no index that begins with the
+        // remission: read in one pass.
+        if (!conLugar && !conPeriodo && d.recorreIndiceRecursivo() &&
+            tabla != QLatin1String("Rips_Descripcion_Agrupada")) {
+            const QString cte = QStringLiteral("S%1").arg(n++);
+            saltos << (saltos.vacia() ? u"WITH RECURSIVE " : u", ") << cte << u"(V) AS (SELECT MIN(Remision) FROM "
+                   << tabla << u" WHERE " << almacenada << u" UNION ALL SELECT (SELECT MIN(Remision) FROM " << tabla
+                   << u" WHERE Remision > " << cte << u".V AND " << almacenada << u") FROM " << cte << u" WHERE "
+                   << cte << u".V IS NOT NULL)";
+            s << u"SELECT " << d.ordenBinario(cte + QStringLiteral(".V")) << u" FROM " << cte << u" WHERE " << cte
+              << u".V IS NOT NULL";
+            continue;
+        }
+        s << u"SELECT DISTINCT " << d.ordenBinario(QStringLiteral("X.Remision")) << u" FROM " << tabla
+          << u" X WHERE 1 = 1";
+        if (t.fecha) {
+            k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(t.fecha));
+        } else if (conPeriodo) {
+            s << u" AND EXISTS (SELECT 1 FROM Rips_Servicios_Facturados F WHERE F.Num_Factura = X.Num_Factura "
+                 u"AND F.Cod_IPS = X.Cod_IPS";
+            k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+            s << u")";
+        }
+        k.lugar(s, QStringLiteral("X.Cod_IPS"));
+        if (facturas)
+            s << u" AND " << sinFilasValidacion(QStringLiteral("X"));
+    }
+    if (!saltos.vacia())
+        saltos << u" ";
+    saltos.agregar(s);
+    SqlQuery q(db, saltos.sql(), "remisiones en cargue");
+    q.bindTodos(saltos.valores()).exec();
     QSet<QString> claves;
-    const auto tomar = [&claves](const QVariant &v) {
-        const QString clave = v.toString().trimmed().toUpper();
+    while (q.next()) {
+        const QString clave = q.value(0).toString().trimmed().toUpper();
         if (!clave.isEmpty())
             claves.insert(clave);
-    };
-    for (const char *t : kConIndice) {
-        const QString tabla = QLatin1String(t);
-        SqlQuery primera(db, QStringLiteral("SELECT MIN(Remision) FROM ") + tabla, "remisiones almacenadas");
-        SqlQuery siguiente(
-            db, QStringLiteral("SELECT MIN(Remision) FROM ") + tabla + QStringLiteral(" WHERE Remision > ?"),
-            "remisiones almacenadas");
-        primera.exec();
-        QVariant v = primera.next() ? primera.value(0) : QVariant();
-        while (!v.isNull()) {
-            tomar(v);
-            siguiente.bind(v).exec();
-            v = siguiente.next() ? siguiente.value(0) : QVariant();
-        }
     }
-    SqlQuery q(db,
-               QStringLiteral("SELECT MIN(Remision) FROM Rips_Descripcion_Agrupada GROUP BY ") +
-                   db.dialecto().ordenBinario(QStringLiteral("Remision")),
-               "remisiones almacenadas");
-    q.exec();
-    while (q.next())
-        tomar(q.value(0));
     return claves;
 }
 
 } // namespace
 
-QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura)
+QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, const CriteriosExportacion &criterios)
 {
     // The locks are looked at before the state is fixed and after: a load
     // that ended between the fixing and a later look alone would pass for
     // finished with its last files unseen. A remission with no rows before
     // and rows in the state had a load commit in between, its lock held.
-    const QSet<QString> antes = almacenadas(db);
+    // The server is asked once each time, for the remissions selected only.
+    const QSet<QString> antes = seleccionadas(db, criterios);
+    const QStringList listaAntes(antes.begin(), antes.end());
     QSet<QString> fuera;
-    for (const QString &clave : antes)
-        if (CerrojoRemision::ocupada(db, clave))
-            fuera.insert(clave);
+    for (const QString &clave : CerrojoRemision::ocupadas(db, listaAntes))
+        fuera.insert(clave);
     lectura.abrir();
-    for (const QString &clave : almacenadas(db))
-        if (!fuera.contains(clave) && (!antes.contains(clave) || CerrojoRemision::ocupada(db, clave)))
+    QStringList porVer;
+    for (const QString &clave : seleccionadas(db, criterios)) {
+        if (fuera.contains(clave))
+            continue;
+        if (antes.contains(clave))
+            porVer << clave;
+        else
             fuera.insert(clave);
+    }
+    for (const QString &clave : CerrojoRemision::ocupadas(db, porVer))
+        fuera.insert(clave);
     QStringList lista(fuera.begin(), fuera.end());
     lista.sort();
     return lista;

@@ -6,14 +6,17 @@ namespace norvane {
 
 class Database;
 class LecturaConsistente;
+struct CriteriosExportacion;
 
 // Opens `lectura`, the one state the export reads, and returns the
 // remissions it must leave out whole: those whose load holds their lock
 // (another workstation is loading them), however few of their files it has
 // committed, and those whose rows appeared while the state was being fixed.
 // Each data file of a load commits on its own, so an export that read them
-// would see part of a remission. Keys as the loads lock them (trimmed,
-// upper case), sorted. Throws DbError.
-QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura);
+// would see part of a remission. Only the remissions with rows in the
+// criteria's period and place are looked at (a remission outside them gives
+// the export no row): a few statements, however many remissions are stored.
+// Keys as the loads lock them (trimmed, upper case), sorted. Throws DbError.
+QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, const CriteriosExportacion &criterios);
 
 } // namespace norvane

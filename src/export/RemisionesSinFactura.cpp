@@ -26,8 +26,36 @@ constexpr struct
                {kItemAT, "Rips_Otros_Servicios", nullptr},
                {kItemAD, "Rips_Descripcion_Agrupada", "Fecha_Sistema"}};
 
-// Beyond this the writers look every line up rather than name them all.
-constexpr qsizetype kMaximo = 200;
+// " AND ...": what every writer of the lines of `item` on X asks of them
+// besides their period and place, where it costs no more than the line
+// itself or a set read once: their origin and RIPS type (under option 1
+// users of type 4 may bring in any type: the origin only; option 3 takes
+// every type, and a stored line's origin is the one it asks for, so it asks
+// nothing of them), not a remission being loaded, and the entity's and the
+// period's invoices or users.
+void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
+{
+    const CriteriosExportacion &c = k.criterios();
+    if (c.soloEntidad())
+        s << u" AND X.Origen_Rips = 'I'";
+    else if (c.origen != OrigenExportacion::Consolidado)
+        k.soloTipo(s, QStringLiteral("X"));
+    k.fueraDeCargue(s, QStringLiteral("X"));
+    const bool porFactura = item == kItemAM || item == kItemAT;
+    if (porFactura && !conFecha && (c.soloEntidad() || c.fechaInicio.isValid() || c.fechaFin.isValid())) {
+        // Counted only beside an invoice of theirs of the period and entity.
+        s << u" AND X.Num_Factura IN (SELECT F.Num_Factura FROM Rips_Servicios_Facturados F WHERE "
+          << sinFilasValidacion(QStringLiteral("F"));
+        k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+        k.entidad(s, QStringLiteral("F.Cod_EAS"));
+        s << u")";
+    } else if (!porFactura && item != kItemAD && c.soloEntidad()) {
+        // Written only beside a user of the entity in their remission.
+        s << u" AND X.Remision IN (SELECT U.Remision FROM Rips_Usuario U WHERE " << sinFilasValidacion(QStringLiteral("U"));
+        k.entidad(s, QStringLiteral("U.Cod_EAS"));
+        s << u")";
+    }
+}
 
 } // namespace
 
@@ -39,10 +67,14 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     // for the statement): a line without a match lacks its invoice, or names
     // it in other letters' case (its remission is then looked up line by
     // line, as the others need not be). Only the lines of the period and
-    // place chosen, which every writer asks for too.
+    // place chosen, which every writer asks for too, and of the option.
     const Dialect &d = db.dialecto();
     const Condiciones k(criterios, d);
     const QString claves =
+        QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
+            .arg(d.ordenBinario(QStringLiteral("X.Remision")), d.ordenBinario(QStringLiteral("X.Cod_IPS")),
+                 d.ordenBinario(QStringLiteral("X.Num_Factura")));
+    const QString clavesFactura =
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
             .arg(d.ordenBinario(QStringLiteral("Remision")), d.ordenBinario(QStringLiteral("Cod_IPS")),
                  d.ordenBinario(QStringLiteral("Num_Factura")));
@@ -54,21 +86,22 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         if (alguna)
             s << u" UNION ALL ";
         alguna = true;
-        s << u"SELECT Remision, " << claves << QString::fromLatin1(l.tabla) << u" WHERE 1 = 1";
+        s << u"SELECT X.Remision, " << claves << QString::fromLatin1(l.tabla) << u" X WHERE 1 = 1";
         if (l.fecha)
-            k.periodo(s, QString::fromLatin1(l.fecha));
-        k.lugar(s, QStringLiteral("Cod_IPS"));
+            k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
+        k.lugar(s, QStringLiteral("X.Cod_IPS"));
+        opcion(s, k, l.item, l.fecha != nullptr);
     }
     if (!alguna)
         return QStringList();
-    s << u") L LEFT JOIN (SELECT " << claves << u"Rips_Servicios_Facturados WHERE " << sinFilasValidacion()
+    s << u") L LEFT JOIN (SELECT " << clavesFactura << u"Rips_Servicios_Facturados WHERE " << sinFilasValidacion()
       << u") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL";
     SqlQuery q(db, s.sql(), "remisiones con líneas sin su factura");
     q.bindTodos(s.valores());
     q.exec();
     QStringList remisiones;
     while (q.next()) {
-        if (q.value(0).isNull() || remisiones.size() == kMaximo)
+        if (q.value(0).isNull() || remisiones.size() == kMaximoRemisionesSinFactura)
             return std::nullopt;
         remisiones << q.value(0).toString();
     }

@@ -55,6 +55,37 @@ TEST_P(Cerrojos, CadaEspacioConSusClaves)
     EXPECT_TRUE(otroTurno->intentar());
 }
 
+// Of many remissions, those another connection's loads hold, as given (a
+// key in other letters' case or with blanks included), not a lock of
+// another kind under the same key nor one of another database on the same
+// server: one question to the server, however many keys it is asked about.
+TEST_P(Cerrojos, OcupadasDeUnaVez)
+{
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    const auto clave = [](int i) { return QStringLiteral("0500100001010%1").arg(i, 5, 10, QLatin1Char('0')); };
+    auto suya1 = otra.db->dialecto().cerrojoRemision(*otra.db, clave(7));
+    auto suya2 = otra.db->dialecto().cerrojoRemision(*otra.db, clave(31) + QStringLiteral("a"));
+    auto turno = otra.db->dialecto().cerrojo(*otra.db, clave(12), EspacioCerrojo::Facturas);
+    auto vecina = BaseTemporal::crear(GetParam(), false);
+    auto deVecina = vecina->db().dialecto().cerrojoRemision(vecina->db(), clave(9));
+    ASSERT_TRUE(suya1->intentar() && suya2->intentar() && turno->intentar() && deVecina->intentar());
+    for (const int n : {40, 400}) {
+        SCOPED_TRACE(n);
+        QStringList claves;
+        for (int i = 0; i < n; ++i)
+            claves << clave(i);
+        claves[31] = QStringLiteral(" ") + clave(31) + QStringLiteral("A");
+        const qint64 antes = db().sentenciasEjecutadas();
+        EXPECT_EQ(CerrojoRemision::ocupadas(db(), claves), QStringList({clave(7), claves[31]}));
+        EXPECT_LE(db().sentenciasEjecutadas() - antes, 1);
+    }
+    EXPECT_EQ(CerrojoRemision::ocupadas(db(), {}), QStringList());
+    suya1->liberar();
+    EXPECT_EQ(CerrojoRemision::ocupadas(db(), {clave(7), clave(31) + QStringLiteral("A")}),
+              QStringList({clave(31) + QStringLiteral("A")}));
+}
+
 NORVANE_EN_AMBOS_MOTORES(Cerrojos);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PruebaExportacion.h"
 #include "db/CerrojoRemision.h"
 #include "db/Database.h"
+#include "db/SqlQuery.h"
 #include "export/RemisionesSinFactura.h"
 
 #include <QDirIterator>
@@ -451,7 +452,9 @@ TEST_P(Exportacion, SoloSeBuscaLaFacturaDeLasRemisionesQuePuedenNoTenerla)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         caso.hacer();
-        std::optional<QStringList> remisiones = RemisionesSinFactura(db(), criterios, todos());
+        CriteriosExportacion consolidado = criterios;
+        consolidado.origen = OrigenExportacion::Consolidado;
+        std::optional<QStringList> remisiones = RemisionesSinFactura(db(), consolidado, todos());
         if (remisiones)
             remisiones->sort();
         EXPECT_EQ(remisiones, caso.remisiones);
@@ -569,6 +572,154 @@ TEST_P(Exportacion, LeeElEstadoDeSuInicio)
     r = correr(OrigenExportacion::Consolidado, todos());
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     EXPECT_EQ(posteriores().size(), 4) << posteriores().join(u'\n').toStdString();
+}
+
+// Remissions stored outside the period, one of them under load on another
+// workstation: the export runs as many statements as before, and names
+// only what its period holds. Without a period they are all in its
+// selection: named then, still in as many statements.
+TEST_P(Exportacion, SentenciasSegunLaSeleccionNoLasRemisionesAlmacenadas)
+{
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    const auto correrCon = [this](bool conPeriodo) {
+        criterios.fechaInicio = conPeriodo ? QDate(2024, 1, 1) : QDate();
+        criterios.fechaFin = conPeriodo ? QDate(2024, 1, 31) : QDate();
+        respuestas = {rutaUS()};
+        const qint64 antes = db().sentenciasEjecutadas();
+        const ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        return db().sentenciasEjecutadas() - antes;
+    };
+    const qint64 conPeriodo = correrCon(true);
+    const qint64 sinPeriodo = correrCon(false);
+    const auto remision = [](int i) { return QStringLiteral("0500100001019%1").arg(i, 5, 10, QLatin1Char('0')); };
+    for (int i = 0; i < 25; ++i) {
+        const QString r = remision(i);
+        const QByteArray factura = "G" + QByteArray::number(i);
+        usuario(r, "CC", "9009", "12345", "1", "ROJAS", 40, "F", "C");
+        this->factura(r, factura.constData(), "890123", "2023-06-01", f("2023-06-30"), "12345", 10, "C");
+        consulta(r, factura.constData(), "CC", "9009", "2023-06-10", 1, 13, 10, 10, "C");
+        insertar("Rips_Otros_Servicios (Remision, Origen_Rips, Num_Factura, Cod_IPS, Tipo_Documento, "
+                 "Num_Documento, Num_Autorizacion, Tipo_Servicio, Cod_Servicio, Nombre_Servicio, Cantidad, "
+                 "Valor_Unitario, Valor_Total, Tipo_RIPS)",
+                 {r, "I", QString::fromLatin1(factura), IPS, "CC", "9009", "0", 1, "S09", "GASA", 1, 10, 10, "C"});
+        insertar("Rips_Descripcion_Agrupada (Remision, Origen_Rips, Num_Factura, Cod_IPS, Cod_Concepto, Cantidad, "
+                 "Valor_Unitario, Valor_Total_Concepto, Fecha_Sistema, Tipo_RIPS)",
+                 {r, "I", QString::fromLatin1(factura), IPS, "01", 1, 10, 10, fh("2023-06-02T10:00:00"), "C"});
+    }
+    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, remision(3));
+    ASSERT_TRUE(cargue->intentar());
+    const QString nombrada = QStringLiteral("   No se exporta la remisión ") + remision(3);
+
+    EXPECT_EQ(correrCon(true), conPeriodo);
+    EXPECT_FALSE(monitor.textoPasos().contains(QStringLiteral("No se exporta"))) << monitor.textoPasos().toStdString();
+    EXPECT_EQ(correrCon(false), sinPeriodo);
+    EXPECT_TRUE(monitor.textoPasos().contains(nombrada)) << monitor.textoPasos().toStdString();
+    EXPECT_EQ(lineas("AC01.txt").filter(QStringLiteral("10/06/2023")).size(), 24);
+}
+
+// Only the lines the option may write are matched to their invoices: a
+// remission sent again, its contracted lines' invoice stored under another
+// remission only, is named under the options that write contracted lines
+// of its entity, and under no other. Either way the files and the log are
+// those of an export that looks every line up.
+TEST_P(Exportacion, FacturasBuscadasSegunLaOpcion)
+{
+    const QString R3 = QStringLiteral("050010000101000125");
+    usuario(R3, "CC", "1001", "12345", "1", "PEÑA", 30, "F", "C");
+    consulta(R3, "F100", "CC", "1001", "2024-01-22", 1, 13, 90, 90, "C");
+    const auto exportar = [this](OrigenExportacion origen) {
+        QTemporaryDir salida;
+        respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
+        const ResultadoExportacion r = correr(origen, todos(), 12);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        QMap<QString, QByteArray> archivos;
+        for (const QString &n : QDir(salida.path()).entryList(QDir::Files))
+            archivos[n] = leerArchivo(QDir(salida.path()).filePath(n));
+        return std::pair{archivos, monitor.textoPasos().split(u'\n').filter(QStringLiteral("no exportados"))};
+    };
+    const struct
+    {
+        OrigenExportacion origen;
+        const char *entidad;
+        QStringList remisiones;
+    } casos[] = {
+        {OrigenExportacion::Generales, "12345", {}},
+        {OrigenExportacion::MinisterioContratado, "12345", {R3}},
+        {OrigenExportacion::MinisterioContratado, "99999", {}},
+        {OrigenExportacion::Contratado, "12345", {R3}},
+        {OrigenExportacion::Consolidado, "12345", {R3}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(int(caso.origen));
+        SCOPED_TRACE(caso.entidad);
+        criterios.codEntidad = QString::fromLatin1(caso.entidad);
+        CriteriosExportacion c = criterios;
+        c.origen = caso.origen;
+        SeleccionArchivos seleccion = RevisarSeleccion(caso.origen, todos()).seleccion;
+        std::optional<QStringList> remisiones = RemisionesSinFactura(db(), c, seleccion);
+        ASSERT_TRUE(remisiones);
+        remisiones->sort();
+        EXPECT_EQ(*remisiones, caso.remisiones);
+        const auto nombradas = exportar(caso.origen);
+        // A line of the option without remission has every line looked up
+        // (under option 1 a line is of the entity by its remission's users).
+        if (caso.origen == OrigenExportacion::MinisterioContratado)
+            continue;
+        insertar("Rips_Consulta (Remision, Origen_Rips, Num_Factura, Cod_IPS, Tipo_Documento, Num_Documento, "
+                 "Fecha_Consulta, Tipo_RIPS)",
+                 {nulo(), "I", "F100", IPS, "CC", "1001", f("2024-01-24"),
+                  caso.origen == OrigenExportacion::Generales ? "G" : "C"});
+        EXPECT_EQ(RemisionesSinFactura(db(), c, seleccion), std::nullopt);
+        EXPECT_EQ(exportar(caso.origen), nombradas);
+        db().ejecutar(QStringLiteral("DELETE FROM Rips_Consulta WHERE Remision IS NULL"));
+    }
+}
+
+// The remissions whose lines may lack their invoice are named in the
+// writers' statements up to kMaximoRemisionesSinFactura, which keeps every
+// statement within the values an engine binds; one more, and every line is
+// looked up. The log names every remission's lines left out either way.
+TEST_P(Exportacion, RemisionesSinFacturaHastaLasQueUnaSentenciaNombra)
+{
+    const auto remision = [](int i) { return QStringLiteral("0500100001018%1").arg(i, 5, 10, QLatin1Char('0')); };
+    const auto agregar = [&](int desde, int hasta) {
+        Transaccion t(db());
+        for (int i = desde; i < hasta; ++i) {
+            usuario(remision(i), "CC", "1001", "12345", "1", "PEÑA", 30, "F", "C");
+            consulta(remision(i), "F100", "CC", "1001", "2024-01-22", 1, 13, 90, 90, "C");
+        }
+        t.confirmar();
+    };
+    CriteriosExportacion c = criterios;
+    c.origen = OrigenExportacion::Consolidado;
+    c.codMunicipio = 5001;
+    const auto dejadas = [this] {
+        respuestas = {rutaUS()};
+        const ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        return monitor.textoPasos().split(u'\n').filter(QStringLiteral("   Consulta de la remisión 0500100001018"));
+    };
+
+    agregar(0, kMaximoRemisionesSinFactura);
+    std::optional<QStringList> remisiones = RemisionesSinFactura(db(), c, todos());
+    ASSERT_TRUE(remisiones);
+    EXPECT_EQ(remisiones->size(), kMaximoRemisionesSinFactura);
+    EXPECT_EQ(dejadas().size(), kMaximoRemisionesSinFactura);
+    c.remisionesSinFactura = remisiones;
+    c.remisionesEnCargue = {R2};
+    const Condiciones k(c, db().dialecto());
+    for (ItemArchivo item : OrdenEjecucion()) {
+        const DescripcionArchivo *d = Descripcion(item);
+        EXPECT_LE(d->sentencia(k, todos()).valores().size(), 2100) << d->letras.toStdString();
+        if (d->sinFactura)
+            EXPECT_LE(d->sinFactura(k).valores().size(), 2100) << d->letras.toStdString();
+    }
+
+    agregar(kMaximoRemisionesSinFactura, kMaximoRemisionesSinFactura + 1);
+    EXPECT_EQ(RemisionesSinFactura(db(), c, todos()), std::nullopt);
+    EXPECT_EQ(dejadas().size(), kMaximoRemisionesSinFactura + 1);
 }
 
 // An insurer option writes the entity code at the head of every line: with
