@@ -1,6 +1,7 @@
 // One control report of the window, built and laid out over a database that
-// already holds its rows (bench_control writes one million service records
-// and 80,000 users), as the window runs it over 2024 with general RIPS:
+// already holds its rows (a submission of bench_cargue loaded with
+// "cargar"), as the window runs it with general RIPS over the years of the
+// stored invoices:
 //
 //   bench_listados <sqlite:archivo | postgresql:base> <reporte 1-17> [veces]
 //
@@ -12,6 +13,7 @@
 #include "DestinoBench.h"
 #include "common/Mensajes.h"
 #include "db/Database.h"
+#include "db/Dialect.h"
 #include "db/Migraciones.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/DocumentoReporte.h"
@@ -53,8 +55,11 @@ int main(int argc, char **argv)
     reporte::ControlReportes control(db, dir.path());
     salud::ModeloRangos rangos;
     ContextoControl ctx{db, QStringLiteral("BENCH"), control, mensajes, rangos};
-    ctx.filtros.inicio = QDate(2024, 1, 1);
-    ctx.filtros.fin = QDate(2024, 12, 31);
+    const Dialect &d = db.dialecto();
+    const QDate primera = d.leerFecha(db.escalar(QStringLiteral("SELECT MIN(Fecha_Factura) FROM Rips_Servicios_Facturados")));
+    const QDate ultima = d.leerFecha(db.escalar(QStringLiteral("SELECT MAX(Fecha_Factura) FROM Rips_Servicios_Facturados")));
+    ctx.filtros.inicio = QDate(primera.isValid() ? primera.year() : 2024, 1, 1);
+    ctx.filtros.fin = QDate(ultima.isValid() ? ultima.year() : 2024, 12, 31);
     ctx.filtros.tipoRips = TipoRips::Generales;
     ctx.mostrarVisor = [](reporte::ControlReportes &c) {
         for (int n = 1; n <= 5; ++n) {
