@@ -5,7 +5,7 @@ set -euo pipefail
 
 NORVANE_PACKAGES="cmake ninja-build g++ pkg-config ccache qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql \
 libqt6sql6-odbc unixodbc-dev odbc-postgresql libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev \
-postgresql sqlite3 poppler-utils qt6-translations-l10n libpq-dev"
+postgresql sqlite3 poppler-utils qt6-translations-l10n libpq-dev fonts-dejavu-core"
 
 norvane_install_packages() {
     local missing=()

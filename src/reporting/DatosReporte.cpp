@@ -3,6 +3,7 @@
 #include "reporting/ErrorReporte.h"
 #include "common/LocaleColombia.h"
 #include "db/Database.h"
+#include "db/LecturaConsistente.h"
 #include "db/SqlQuery.h"
 
 #include <QSet>
@@ -187,17 +188,6 @@ void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
     }
 }
 
-bool esCampoEspecial(const QString &nombre)
-{
-    static const char *const especiales[] = {"TituloReporte", "Pagina", "Paginas", "FechaImpresion", "HoraImpresion",
-                                             "#registros", "#grupos", "#porcentaje", "#fuera"};
-    for (const char *e : especiales) {
-        if (nombre.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
 QList<CatalogoDatos::Tabla> tablasDe(const PlantillaReporte &p)
@@ -212,9 +202,11 @@ QList<CatalogoDatos::Tabla> tablasDe(const PlantillaReporte &p)
     return out;
 }
 
+} // namespace
+
 // The fields a template reads, in a stable order, each with the use that
 // needs it aggregated.
-struct Referencias
+struct ConsultaReporte::Referencias
 {
     struct Agregada
     {
@@ -272,7 +264,7 @@ struct Referencias
                         agregado(parte.unaVezPor.last(), parte.unaVezPor, false);
                         continue;
                     }
-                    if (!parte.esCampo() || esCampoEspecial(parte.nombre))
+                    if (!parte.esCampo() || parte.especial != CampoEspecial::Ninguno)
                         continue;
                     if (parte.agregado != Agregado::Ninguno) {
                         agregado(parte.nombre, parte.unaVezPor, parte.agregado != Agregado::Cuenta);
@@ -293,7 +285,39 @@ struct Referencias
             }
         }
     }
+
+    // Everything a template reads: its groups' fields, columns and lines,
+    // its columns, its order and its page and summary lines.
+    static Referencias de(const PlantillaReporte &p)
+    {
+        Referencias refs;
+        for (const GrupoPlantilla &g : p.grupos) {
+            refs.campo(g.campo);
+            refs.columnas(g.columnas);
+            refs.lineas(g.encabezado, true, p);
+            refs.lineas(g.pie, true, p);
+        }
+        refs.columnas(p.columnas);
+        for (const OrdenPlantilla &o : p.datos.orden)
+            refs.campo(o.campo);
+        refs.lineas(p.resumen, false, p);
+        refs.lineas(p.encabezado, false, p);
+        refs.lineas(p.pie, false, p);
+        return refs;
+    }
 };
+
+// The select list of a run: one item per distinct column, in the order of
+// the rows' fields.
+struct ConsultaReporte::Columnas
+{
+    QStringList expresiones; // "<sql> AS c<n>"
+    QStringList sql;         // the expression of each column
+    QStringList claves;      // to find an equal column; empty for a formula with bound values
+    QVariantList valores;    // the formulas' bound values, in the list's order
+};
+
+namespace {
 
 bool mismoValor(const QVariant &a, const QVariant &b)
 {
@@ -356,29 +380,12 @@ ExpresionSql ConsultaReporte::traducirSeleccion(const QString &formula) const
     return TraductorFormula(m_catalogo, m_db.dialecto()).condicion(formula);
 }
 
-DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHash<QString, QString> &formulas) const
+ConsultaReporte::Columnas ConsultaReporte::resolverCampos(const Referencias &refs, const QHash<QString, QString> &formulas,
+                                                          DatosReporte &d) const
 {
     const PlantillaReporte &p = m_plantilla;
-    Referencias refs;
-    for (const GrupoPlantilla &g : p.grupos) {
-        refs.campo(g.campo);
-        refs.columnas(g.columnas);
-        refs.lineas(g.encabezado, true, p);
-        refs.lineas(g.pie, true, p);
-    }
-    refs.columnas(p.columnas);
-    for (const OrdenPlantilla &o : p.datos.orden)
-        refs.campo(o.campo);
-    refs.lineas(p.resumen, false, p);
-    refs.lineas(p.encabezado, false, p);
-    refs.lineas(p.pie, false, p);
-
     const TraductorFormula traductor(m_catalogo, m_db.dialecto());
-    DatosReporte d;
-    QStringList expresiones;
-    QVariantList valoresSelect;
-    QStringList clavesSql; // one select item per distinct column
-    QStringList sqlCampos; // the expression of each column
+    Columnas cols;
     for (const QString &nombre : refs.campos) {
         QString sql;
         TipoDato tipo = TipoDato::Otro;
@@ -412,7 +419,7 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
             tipo = r->tipo;
         }
         const QString clave = valores.isEmpty() ? sql.toLower() : QString();
-        const qsizetype ya = clave.isEmpty() ? -1 : clavesSql.indexOf(clave);
+        const qsizetype ya = clave.isEmpty() ? -1 : cols.claves.indexOf(clave);
         if (ya >= 0) {
             d.m_indices.insert(nombre.toLower(), int(ya));
             continue;
@@ -421,15 +428,23 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
         d.m_nombres << nombre;
         d.m_tipos << tipo;
         d.m_indices.insert(nombre.toLower(), indice);
-        clavesSql << clave;
-        sqlCampos << sql;
-        expresiones << sql + QStringLiteral(" AS c%1").arg(indice);
-        valoresSelect += valores;
+        cols.claves << clave;
+        cols.sql << sql;
+        cols.expresiones << sql + QStringLiteral(" AS c%1").arg(indice);
+        cols.valores += valores;
     }
-    if (expresiones.isEmpty())
+    if (cols.expresiones.isEmpty())
         throw ErrorReporte(ErrorReporte::PlantillaInvalida,
                            QStringLiteral("La plantilla de reporte «%1» no muestra ningún campo.").arg(p.nombre));
+    return cols;
+}
 
+QString ConsultaReporte::sentencia(const Referencias &refs, const Columnas &cols, const ExpresionSql &seleccion,
+                                   const DatosReporte &d) const
+{
+    const PlantillaReporte &p = m_plantilla;
+    QStringList expresiones = cols.expresiones;
+    const QStringList &sqlCampos = cols.sql;
     // Summed in the database: the aggregated fields that no group takes as
     // its value are summed per combination of all the other columns (with
     // none of those, the rows are read one by one). A bound constant has no
@@ -474,7 +489,7 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     QStringList orden;
     QSet<int> ordenados;
     // A formula field's bound values go by position only.
-    const auto esTexto = [&](int c) { return d.m_tipos.at(c) == TipoDato::Texto && !clavesSql.at(c).isEmpty(); };
+    const auto esTexto = [&](int c) { return d.tipoCampo(c) == TipoDato::Texto && !cols.claves.at(c).isEmpty(); };
     // Groups of codes equal but for their letter case stay one group.
     for (const GrupoPlantilla &g : p.grupos) {
         const int c = d.indiceCampo(g.campo);
@@ -486,10 +501,8 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
         const QString item = texto ? dialecto.ordenBinarioColumna(c + 1, sqlCampos.at(c)) : QString::number(c + 1);
         return descendente ? dialecto.nulosAlFinal(item + QStringLiteral(" DESC")) : dialecto.nulosPrimero(item);
     };
-    bool alfabetico = false;
     for (const OrdenPlantilla &o : p.datos.orden) {
         const int c = d.indiceCampo(o.campo);
-        alfabetico = alfabetico || o.alfabetico;
         if (ordenados.contains(c))
             continue;
         ordenados.insert(c);
@@ -512,7 +525,14 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
     }
     if (!orden.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orden.join(QLatin1String(", "));
+    return sql;
+}
 
+void ConsultaReporte::leerFilas(const QString &sql, const QVariantList &valoresSelect, const ExpresionSql &seleccion,
+                                const Referencias &refs, DatosReporte &d) const
+{
+    const PlantillaReporte &p = m_plantilla;
+    const Dialect &dialecto = m_db.dialecto();
     QList<bool> numericos;
     for (const Referencias::Agregada &a : refs.agregados) {
         d.m_agregados << d.indiceCampo(a.campo);
@@ -566,119 +586,136 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
         marcarLineas(g.encabezado);
         marcarLineas(g.pie);
     }
-    try {
-        SqlQuery q(m_db, sql, "datos del reporte");
-        q.bindTodos(valoresSelect);
-        q.bindTodos(seleccion.valores);
-        q.exec();
-        // Dates read the same on every engine (ISO text on SQLite).
-        const auto comoDato = [&](int c, const QVariant &v) -> QVariant {
-            if (d.m_tipos.at(c) == TipoDato::Fecha)
-                return dialecto.leerFecha(v);
-            const QDateTime dt = dialecto.leerFechaHora(v);
-            return dt.isValid() ? QVariant(dt) : v;
-        };
-        // A listing repeats the same few dates on thousands of rows, and
-        // reading a text as a local date and time costs far more than the rest
-        // of the row: each distinct text of a column is read once.
-        constexpr qsizetype kMaxLeidas = 20000;
-        QList<QHash<QString, QVariant>> leidas(nCampos);
-        // Each value goes straight into the rows, moved, never copied: a
-        // listing holds millions of them.
-        while (q.next()) {
-            const int n = d.m_filas;
-            for (int c = 0; c < nCampos; ++c) {
-                QVariant v = q.value(c);
-                const TipoDato tipo = d.m_tipos.at(c);
-                if (!v.isNull() && (tipo == TipoDato::Fecha || tipo == TipoDato::FechaHora || comoFecha.at(c))) {
-                    if (v.metaType().id() == QMetaType::QString) {
-                        QHash<QString, QVariant> &memo = leidas[c];
-                        const QString texto = v.toString();
-                        const auto it = memo.constFind(texto);
-                        if (it != memo.cend()) {
-                            v = *it;
-                        } else {
-                            v = comoDato(c, v);
-                            if (memo.size() >= kMaxLeidas)
-                                memo.clear();
-                            memo.insert(texto, v);
-                        }
+    SqlQuery q(m_db, sql, "datos del reporte");
+    q.bindTodos(valoresSelect);
+    q.bindTodos(seleccion.valores);
+    q.exec();
+    // Dates read the same on every engine (ISO text on SQLite).
+    const auto comoDato = [&](int c, const QVariant &v) -> QVariant {
+        if (d.m_tipos.at(c) == TipoDato::Fecha)
+            return dialecto.leerFecha(v);
+        const QDateTime dt = dialecto.leerFechaHora(v);
+        return dt.isValid() ? QVariant(dt) : v;
+    };
+    // A listing repeats the same few dates on thousands of rows, and
+    // reading a text as a local date and time costs far more than the rest
+    // of the row: each distinct text of a column is read once.
+    constexpr qsizetype kMaxLeidas = 20000;
+    QList<QHash<QString, QVariant>> leidas(nCampos);
+    // Each value goes straight into the rows, moved, never copied: a
+    // listing holds millions of them.
+    while (q.next()) {
+        const int n = d.m_filas;
+        for (int c = 0; c < nCampos; ++c) {
+            QVariant v = q.value(c);
+            const TipoDato tipo = d.m_tipos.at(c);
+            if (!v.isNull() && (tipo == TipoDato::Fecha || tipo == TipoDato::FechaHora || comoFecha.at(c))) {
+                if (v.metaType().id() == QMetaType::QString) {
+                    QHash<QString, QVariant> &memo = leidas[c];
+                    const QString texto = v.toString();
+                    const auto it = memo.constFind(texto);
+                    if (it != memo.cend()) {
+                        v = *it;
                     } else {
                         v = comoDato(c, v);
+                        if (memo.size() >= kMaxLeidas)
+                            memo.clear();
+                        memo.insert(texto, v);
                     }
-                }
-                d.agregarValor(std::move(v));
-            }
-            ++d.m_filas;
-            // The first level whose value changes opens new groups there and below.
-            int cambio = int(claves.size());
-            if (n == 0) {
-                cambio = 0;
-            } else {
-                for (int k = 0; k < claves.size(); ++k) {
-                    if (!mismoValor(d.valor(n, claves.at(k)), d.valor(n - 1, claves.at(k)))) {
-                        cambio = k;
-                        break;
-                    }
+                } else {
+                    v = comoDato(c, v);
                 }
             }
-            for (int k = cambio; k < claves.size(); ++k) {
-                if (!d.m_grupos[k].isEmpty())
-                    d.m_grupos[k].last().fin = n;
-                SegmentoGrupo s;
-                s.inicio = n;
-                s.fin = n + 1;
-                s.acumulados = QList<Acumulado>(nAgregados);
-                d.m_grupos[k] << s;
-                if (k > 0)
-                    ++d.m_grupos[k - 1].last().subgrupos;
-            }
-            for (int a = 0; a < nAgregados; ++a) {
-                const QVariant &v = d.valor(n, d.m_agregados.at(a));
-                const bool numero = numericos.at(a);
-                if (d.m_clavesAgregados.at(a).isEmpty()) {
-                    d.m_totales[a].agregar(v, numero);
-                    for (auto &nivel : d.m_grupos)
-                        nivel.last().acumulados[a].agregar(v, numero);
-                    continue;
-                }
-                Contadas &vistas = contadas[a];
-                const qsizetype niveles = d.m_grupos.size();
-                qsizetype &lugar = vistas.lugar[claveFila(d, n, d.m_clavesAgregados.at(a))];
-                if (lugar == 0) {
-                    lugar = vistas.lugar.size();
-                    vistas.grupo.resize(vistas.grupo.size() + niveles, -1);
-                    d.m_totales[a].agregar(v, numero);
-                }
-                for (qsizetype k = 0; k < niveles; ++k) {
-                    qsizetype &visto = vistas.grupo[(lugar - 1) * niveles + k];
-                    const qsizetype actual = d.m_grupos[k].size();
-                    if (visto != actual) {
-                        visto = actual;
-                        d.m_grupos[k].last().acumulados[a].agregar(v, numero);
-                    }
+            d.agregarValor(std::move(v));
+        }
+        ++d.m_filas;
+        // The first level whose value changes opens new groups there and below.
+        int cambio = int(claves.size());
+        if (n == 0) {
+            cambio = 0;
+        } else {
+            for (int k = 0; k < claves.size(); ++k) {
+                if (!mismoValor(d.valor(n, claves.at(k)), d.valor(n - 1, claves.at(k)))) {
+                    cambio = k;
+                    break;
                 }
             }
         }
-        if (!p.datos.fuera.isEmpty()) {
-            SqlQuery c(m_db,
-                       QStringLiteral("SELECT COUNT(*) FROM ") + p.datos.fuera
-                           + (seleccion.vacia() ? QString() : QStringLiteral(" WHERE ") + seleccion.sql),
-                       "filas que el reporte deja fuera");
-            c.bindTodos(seleccion.valores);
-            c.exec();
-            if (c.next())
-                d.m_fuera = c.value(0).toLongLong();
+        for (int k = cambio; k < claves.size(); ++k) {
+            if (!d.m_grupos[k].isEmpty())
+                d.m_grupos[k].last().fin = n;
+            SegmentoGrupo s;
+            s.inicio = n;
+            s.fin = n + 1;
+            s.acumulados = QList<Acumulado>(nAgregados);
+            d.m_grupos[k] << s;
+            if (k > 0)
+                ++d.m_grupos[k - 1].last().subgrupos;
         }
-    } catch (const DbError &e) {
-        throw ErrorReporte(ErrorReporte::BaseDeDatos,
-                           QStringLiteral("No se pudieron leer los datos del reporte «%1»: %2").arg(p.nombre, e.textoDriver()));
+        for (int a = 0; a < nAgregados; ++a) {
+            const QVariant &v = d.valor(n, d.m_agregados.at(a));
+            const bool numero = numericos.at(a);
+            if (d.m_clavesAgregados.at(a).isEmpty()) {
+                d.m_totales[a].agregar(v, numero);
+                for (auto &nivel : d.m_grupos)
+                    nivel.last().acumulados[a].agregar(v, numero);
+                continue;
+            }
+            Contadas &vistas = contadas[a];
+            const qsizetype niveles = d.m_grupos.size();
+            qsizetype &lugar = vistas.lugar[claveFila(d, n, d.m_clavesAgregados.at(a))];
+            if (lugar == 0) {
+                lugar = vistas.lugar.size();
+                vistas.grupo.resize(vistas.grupo.size() + niveles, -1);
+                d.m_totales[a].agregar(v, numero);
+            }
+            for (qsizetype k = 0; k < niveles; ++k) {
+                qsizetype &visto = vistas.grupo[(lugar - 1) * niveles + k];
+                const qsizetype actual = d.m_grupos[k].size();
+                if (visto != actual) {
+                    visto = actual;
+                    d.m_grupos[k].last().acumulados[a].agregar(v, numero);
+                }
+            }
+        }
     }
     for (auto &nivel : d.m_grupos) {
         if (!nivel.isEmpty())
             nivel.last().fin = d.m_filas;
     }
-    if (alfabetico)
+}
+
+qint64 ConsultaReporte::contarFuera(const ExpresionSql &seleccion) const
+{
+    SqlQuery c(m_db,
+               QStringLiteral("SELECT COUNT(*) FROM ") + m_plantilla.datos.fuera
+                   + (seleccion.vacia() ? QString() : QStringLiteral(" WHERE ") + seleccion.sql),
+               "filas que el reporte deja fuera");
+    c.bindTodos(seleccion.valores);
+    c.exec();
+    return c.next() ? c.value(0).toLongLong() : 0;
+}
+
+DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHash<QString, QString> &formulas) const
+{
+    const PlantillaReporte &p = m_plantilla;
+    const Referencias refs = Referencias::de(p);
+    DatosReporte d;
+    const Columnas cols = resolverCampos(refs, formulas, d);
+    const QString sql = sentencia(refs, cols, seleccion, d);
+    try {
+        // The rows left out are counted in the state the rows were read in.
+        LecturaConsistente lectura(m_db);
+        if (!p.datos.fuera.isEmpty())
+            lectura.abrir();
+        leerFilas(sql, cols.valores, seleccion, refs, d);
+        if (!p.datos.fuera.isEmpty())
+            d.m_fuera = contarFuera(seleccion);
+    } catch (const DbError &e) {
+        throw ErrorReporte(ErrorReporte::BaseDeDatos,
+                           QStringLiteral("No se pudieron leer los datos del reporte «%1»: %2").arg(p.nombre, e.textoDriver()));
+    }
+    if (std::any_of(p.datos.orden.cbegin(), p.datos.orden.cend(), [](const OrdenPlantilla &o) { return o.alfabetico; }))
         d.ordenarNombres(p.datos.orden);
     return d;
 }

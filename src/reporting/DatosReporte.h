@@ -121,12 +121,22 @@ public:
     DatosReporte ejecutar(const ExpresionSql &seleccion, const QHash<QString, QString> &formulas) const;
 
 private:
+    struct Referencias; // the fields the template reads, and those it aggregates
+    struct Columnas;    // the select list of a run
+
+    // The jobs of a run, in order: each field's SQL and its place in the
+    // rows; the statement (sums, condition, order); the rows read into their
+    // groups and figures; the rows left out.
+    Columnas resolverCampos(const Referencias &refs, const QHash<QString, QString> &formulas, DatosReporte &d) const;
+    QString sentencia(const Referencias &refs, const Columnas &cols, const ExpresionSql &seleccion,
+                      const DatosReporte &d) const;
+    void leerFilas(const QString &sql, const QVariantList &valoresSelect, const ExpresionSql &seleccion,
+                   const Referencias &refs, DatosReporte &d) const;
+    qint64 contarFuera(const ExpresionSql &seleccion) const;
+
     const Database &m_db;
     const PlantillaReporte &m_plantilla;
     CatalogoDatos m_catalogo;
 };
-
-// Names a text of a template may use that are not fields of the data.
-bool esCampoEspecial(const QString &nombre);
 
 } // namespace norvane::reporte

@@ -557,30 +557,32 @@ QString DocumentoReporte::Interno::valorParte(const TextoPlantilla::Parte &parte
                           parte.agregado == Agregado::Cuenta ? FormatoValor{FormatoValor::Entero, -1}
                                                              : FormatoValor{FormatoValor::Numero, -1});
     }
-    if (esCampoEspecial(n)) {
-        const QString l = n.toLower();
-        const int filas = a.nivel < 0 ? d->numeroFilas() : d->grupos(a.nivel).at(a.segmento).filas();
-        if (l == QLatin1String("tituloreporte"))
-            return ctx->titulo;
-        if (l == QLatin1String("pagina"))
-            return QString::number(a.pagina + 1);
-        if (l == QLatin1String("paginas"))
-            return QString::number(std::max<qsizetype>(1, inicioPagina.size()));
-        if (l == QLatin1String("fechaimpresion"))
-            return conFormato(ctx->impresion, {FormatoValor::Fecha, -1});
-        if (l == QLatin1String("horaimpresion"))
-            return conFormato(ctx->impresion, {FormatoValor::Hora, -1});
-        if (l == QLatin1String("#registros"))
-            return conFormato(filas, {FormatoValor::Entero, -1});
-        if (l == QLatin1String("#grupos")) {
-            const int grupos = a.nivel < 0 ? (d->niveles() ? int(d->grupos(0).size()) : 0)
-                                           : d->grupos(a.nivel).at(a.segmento).subgrupos;
-            return conFormato(grupos, {FormatoValor::Entero, -1});
-        }
-        if (l == QLatin1String("#fuera"))
-            return conFormato(d->fuera(), {FormatoValor::Entero, -1});
-        // #porcentaje: the group's rows over the report's; with keys, the
-        // group's combinations over the report's.
+    const auto filas = [&] { return a.nivel < 0 ? d->numeroFilas() : d->grupos(a.nivel).at(a.segmento).filas(); };
+    switch (parte.especial) {
+    case CampoEspecial::Ninguno:
+        break;
+    case CampoEspecial::TituloReporte:
+        return ctx->titulo;
+    case CampoEspecial::Pagina:
+        return QString::number(a.pagina + 1);
+    case CampoEspecial::Paginas:
+        return QString::number(std::max<qsizetype>(1, inicioPagina.size()));
+    case CampoEspecial::FechaImpresion:
+        return conFormato(ctx->impresion, {FormatoValor::Fecha, -1});
+    case CampoEspecial::HoraImpresion:
+        return conFormato(ctx->impresion, {FormatoValor::Hora, -1});
+    case CampoEspecial::Registros:
+        return conFormato(filas(), {FormatoValor::Entero, -1});
+    case CampoEspecial::Grupos: {
+        const int grupos = a.nivel < 0 ? (d->niveles() ? int(d->grupos(0).size()) : 0)
+                                       : d->grupos(a.nivel).at(a.segmento).subgrupos;
+        return conFormato(grupos, {FormatoValor::Entero, -1});
+    }
+    case CampoEspecial::Fuera:
+        return conFormato(d->fuera(), {FormatoValor::Entero, -1});
+    case CampoEspecial::Porcentaje: {
+        // The group's rows over the report's; with keys, the group's
+        // combinations over the report's.
         if (!parte.unaVezPor.isEmpty()) {
             const int k = d->agregado(parte.unaVezPor.last(), parte.unaVezPor);
             if (k < 0)
@@ -588,7 +590,8 @@ QString DocumentoReporte::Interno::valorParte(const TextoPlantilla::Parte &parte
             return conFormato(cociente(double(acumulados(a).at(k).presentes), double(d->totales().at(k).presentes), 100.0),
                               {FormatoValor::Porcentaje, -1});
         }
-        return conFormato(cociente(filas, d->numeroFilas(), 100.0), {FormatoValor::Porcentaje, -1});
+        return conFormato(cociente(filas(), d->numeroFilas(), 100.0), {FormatoValor::Porcentaje, -1});
+    }
     }
     if (const FormulaPlantilla *f = p->formula(n)) {
         const QString texto = ctx->textos.value(f->nombre.toLower(), f->defecto);

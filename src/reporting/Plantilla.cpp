@@ -124,6 +124,27 @@ struct Lector
         return *f;
     }
 
+    // The special field a name stands for; a name that starts with "#" and
+    // is none of them is an error, never some other figure.
+    CampoEspecial especial(const QString &nombre, const QString &t, const QString &donde) const
+    {
+        static const std::pair<const char *, CampoEspecial> especiales[] = {
+            {"TituloReporte", CampoEspecial::TituloReporte},   {"Pagina", CampoEspecial::Pagina},
+            {"Paginas", CampoEspecial::Paginas},               {"FechaImpresion", CampoEspecial::FechaImpresion},
+            {"HoraImpresion", CampoEspecial::HoraImpresion},   {"#registros", CampoEspecial::Registros},
+            {"#grupos", CampoEspecial::Grupos},                {"#porcentaje", CampoEspecial::Porcentaje},
+            {"#fuera", CampoEspecial::Fuera}};
+        for (const auto &[n, e] : especiales) {
+            if (nombre.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+                return e;
+        }
+        if (nombre.startsWith(u'#'))
+            fallar(donde, QStringLiteral("el campo «%1» no se conoce en «%2» (se esperaba #registros, #grupos, #porcentaje "
+                                         "o #fuera)")
+                              .arg(nombre, t));
+        return CampoEspecial::Ninguno;
+    }
+
     TextoPlantilla textoConCampos(const QString &t, const QString &donde) const
     {
         TextoPlantilla out;
@@ -155,9 +176,13 @@ struct Lector
             const QStringList partes = dentro.split(por);
             if (partes.size() > 2)
                 fallar(donde, QStringLiteral("«por» va una vez en «%1»").arg(t));
-            if (partes.size() == 2) {
+            if (partes.size() == 2)
                 dentro = partes.at(0).trimmed();
-                if (p.agregado == Agregado::Ninguno && dentro.compare(QLatin1String("#porcentaje"), Qt::CaseInsensitive) != 0)
+            p.especial = especial(dentro, t, donde);
+            if (p.especial != CampoEspecial::Ninguno && p.agregado != Agregado::Ninguno)
+                fallar(donde, QStringLiteral("un total va sobre un campo de las filas, no sobre «%1», en «%2»").arg(dentro, t));
+            if (partes.size() == 2) {
+                if (p.agregado == Agregado::Ninguno && p.especial != CampoEspecial::Porcentaje)
                     fallar(donde, QStringLiteral("«por» va tras un total o «#porcentaje» en «%1»").arg(t));
                 for (const QString &k : partes.at(1).split(u','))
                     p.unaVezPor << k.trimmed();
@@ -324,7 +349,7 @@ bool cuentaFuera(const PlantillaReporte &p)
         for (const LineaPlantilla &l : ls) {
             for (const TextoPlantilla *t : {&l.izquierda, &l.centro, &l.derecha}) {
                 for (const TextoPlantilla::Parte &parte : t->partes) {
-                    if (parte.nombre.compare(QLatin1String("#fuera"), Qt::CaseInsensitive) == 0)
+                    if (parte.especial == CampoEspecial::Fuera)
                         return true;
                 }
             }

@@ -159,6 +159,8 @@ namespace norvane::reporte {
 //   {#porcentaje}              the group's rows as a percentage of the report's
 //   {#porcentaje por Clave, Clave2}  the same, each combination of the keys once
 //   {#fuera}                   rows of "datos.fuera" that the selection picks
+//   Any other name that starts with "#" is an error; these names take no
+//   "suma:" or other total.
 //   {suma:Campo} {promedio:Campo} {minimo:Campo} {maximo:Campo} {cuenta:Campo}
 //                              over the group's (or the report's) rows
 //   {suma:Campo por Clave, Clave2}  the same, each combination of the keys once
@@ -169,6 +171,20 @@ namespace norvane::reporte {
 enum class Alineacion { Izquierda, Centro, Derecha };
 enum class EstiloLinea { Normal, Negrita, Titulo, Subtitulo, Pequena };
 enum class Agregado { Ninguno, Suma, Cuenta, Promedio, Minimo, Maximo };
+// The fields a text may show that are not fields of the rows, known by name
+// when the template is read.
+enum class CampoEspecial {
+    Ninguno,
+    TituloReporte,
+    Pagina,
+    Paginas,
+    FechaImpresion,
+    HoraImpresion,
+    Registros,  // #registros
+    Grupos,     // #grupos
+    Porcentaje, // #porcentaje
+    Fuera,      // #fuera
+};
 
 // A text with fields, split once.
 struct TextoPlantilla
@@ -180,6 +196,7 @@ struct TextoPlantilla
         Agregado agregado = Agregado::Ninguno; // {suma:Campo}
         std::optional<FormatoValor> formato;
         QStringList unaVezPor;                // {suma:Campo por Clave}, {#porcentaje por Clave}
+        CampoEspecial especial = CampoEspecial::Ninguno;
         bool esCampo() const { return !nombre.isEmpty(); }
     };
     QList<Parte> partes;

@@ -9,10 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
-#include <QFontMetricsF>
+#include <QFile>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRawFont>
 #include <QRegularExpression>
 
+#include <map>
 #include <memory>
 
 using namespace norvane;
@@ -137,6 +141,47 @@ QString lugar(const PlantillaReporte &p, const ColumnaPlantilla *c)
     return {};
 }
 
+// Widths of texts in DejaVu Sans read from its own files (fonts-dejavu-core,
+// which tools/setup.sh installs), never in whatever the machine's fonts make
+// of the templates' Arial: the rules hold or fail alike on every machine. It
+// is the face a machine without Arial prints with, and it runs wider than
+// Arial, so a text that fits in it fits in either.
+class Medida
+{
+public:
+    static QString archivo(bool negrita)
+    {
+        return negrita ? QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+                       : QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    }
+
+    // At the size and weight of a font of the page, without kerning, as
+    // the page measures them.
+    double ancho(const QFont &f, const QString &texto)
+    {
+        QRawFont &r = m_caras[{f.bold(), f.pixelSize()}];
+        if (!r.isValid())
+            r = QRawFont(archivo(f.bold()), f.pixelSize(), QFont::PreferNoHinting);
+        double w = 0;
+        for (const QPointF &avance : r.advancesForGlyphIndexes(r.glyphIndexesForString(texto)))
+            w += avance.x();
+        return w;
+    }
+
+private:
+    std::map<std::pair<bool, int>, QRawFont> m_caras;
+};
+
+::testing::AssertionResult hayFuentes()
+{
+    for (bool negrita : {false, true}) {
+        if (!QRawFont(Medida::archivo(negrita), 100).isValid())
+            return ::testing::AssertionFailure() << "no se puede leer " << Medida::archivo(negrita).toStdString()
+                                                 << " (paquete fonts-dejavu-core; tools/setup.sh lo instala)";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 QString mm(double unidades)
 {
     return QString::number(unidades * 25.4 / DocumentoReporte::kUnidadesPorPulgada, 'f', 1);
@@ -177,13 +222,14 @@ TEST(ReglasPlantillas, NombresEnOrdenAlfabetico)
 // A column heading wraps between words, never inside one.
 TEST(ReglasPlantillas, TitulosSinPalabrasPartidas)
 {
+    ASSERT_TRUE(hayFuentes());
+    Medida medida;
     QStringList faltas;
     static const QRegularExpression espacios(QStringLiteral("\\s+"));
     for (const Shipped &s : plantillas()) {
         for (const DocumentoReporte::ColumnaEnPagina &c : columnas(s)) {
-            const QFontMetricsF fm(c.fuenteTitulo);
             for (const QString &palabra : c.columna->titulo.split(espacios, Qt::SkipEmptyParts)) {
-                const double falta = fm.horizontalAdvance(palabra) - c.anchoTexto;
+                const double falta = medida.ancho(c.fuenteTitulo, palabra) - c.anchoTexto;
                 if (falta > 0)
                     faltas << s.archivo + QStringLiteral(" ") + lugar(*s.plantilla, c.columna) + QStringLiteral(": «")
                                   + palabra + QStringLiteral("» de «") + QString(c.columna->titulo).replace(u'\n', u' ')
@@ -198,6 +244,8 @@ TEST(ReglasPlantillas, TitulosSinPalabrasPartidas)
 // keeps for it (digits), as a date, or it wraps.
 TEST(ReglasPlantillas, ColumnasDelAnchoDeSuCampo)
 {
+    ASSERT_TRUE(hayFuentes());
+    Medida medida;
     QStringList faltas;
     int revisadas = 0;
     for (const Shipped &s : plantillas()) {
@@ -218,7 +266,7 @@ TEST(ReglasPlantillas, ColumnasDelAnchoDeSuCampo)
             ++revisadas;
             if (col.ajustar)
                 continue;
-            const double falta = QFontMetricsF(c.fuente).horizontalAdvance(muestra) - c.anchoTexto;
+            const double falta = medida.ancho(c.fuente, muestra) - c.anchoTexto;
             if (falta > 0)
                 faltas << s.archivo + QStringLiteral(" ") + lugar(*s.plantilla, c.columna) + QStringLiteral(": ")
                               + col.campo + QStringLiteral(" (%1 caracteres) no cabe en «%2»; faltan ")
@@ -257,6 +305,21 @@ TEST(ReglasPlantillas, PiesConLoQueDistingueElNombre)
                 }
             }
         }
+    }
+    EXPECT_TRUE(sinFaltas(faltas));
+}
+
+// No shipped template carries a key the engine accepts only from older
+// templates and otherwise ignores.
+TEST(ReglasPlantillas, SinClavesIgnoradas)
+{
+    QStringList faltas;
+    for (const Shipped &s : plantillas()) {
+        QFile f(kRecursoPlantillas + u'/' + s.archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << s.archivo.toStdString();
+        const QJsonObject datos = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("datos")).toObject();
+        if (datos.contains(QLatin1String("ordenBinario")))
+            faltas << s.archivo + QStringLiteral(": datos.ordenBinario");
     }
     EXPECT_TRUE(sinFaltas(faltas));
 }

@@ -108,9 +108,9 @@ bool hayCampo(const QStringList &claves, std::initializer_list<const char *> nom
 } // namespace
 
 // A column that shows a ratio, a percentage, a rate or an average is a
-// computed one (the engine prints it on every totals line from that line's
-// sums) or averages its rows; one that leaves the lines above a level blank
-// has a sibling that prints there.
+// computed one (the engine prints every computed column on every totals line
+// from that line's sums, whatever its "total") or averages its rows; one
+// that leaves the lines above a level blank has a sibling that prints there.
 TEST(CifrasEnPlantillas, CadaRazonEnCadaLineaDeTotales)
 {
     static const QRegularExpression razon(QStringLiteral("%|promedio|\\btasa\\b|raz[oó]n(?! social)|por cada|valor por|por egreso"),
@@ -132,8 +132,6 @@ TEST(CifrasEnPlantillas, CadaRazonEnCadaLineaDeTotales)
                     fallas << t.ruta + QStringLiteral(": «") + titulo + QStringLiteral("» no es un cálculo ni un promedio");
                 continue;
             }
-            if (c->total == Agregado::Ninguno)
-                fallas << t.ruta + QStringLiteral(": «") + titulo + QStringLiteral("» no sale en las líneas de totales");
             if (c->desdeNivel >= 0 && !razonEnTodas)
                 fallas << t.ruta + QStringLiteral(": «") + titulo + QStringLiteral("» queda en blanco arriba sin otra que lo diga");
         }

@@ -1,3 +1,4 @@
+#include "reporting/DatosReporte.h"
 #include "reporting/ErrorReporte.h"
 #include "reporting/Formato.h"
 #include "reporting/ReporteCargado.h"
@@ -71,6 +72,10 @@ TEST(PlantillaReporte, LosErroresNombranLaPlantillaYLaClave)
          "sumarEnBase: solo admite sumas y porcentajes"},
         {base + R"(, "resumen": [{"izquierda": "{#fuera}"}]})", "{#fuera} necesita «fuera»"},
         {base + R"(, "resumen": [{"izquierda": "{A por B}"}]})", "«por» va tras un total o «#porcentaje»"},
+        {base + R"(, "resumen": [{"izquierda": "Filas: {#filas}"}]})", "el campo «#filas» no se conoce en «Filas: {#filas}»"},
+        {base + R"(, "grupos": [{"campo": "A", "pie": [{"izquierda": "{#Subgrupos}"}]}]})",
+         "grupos[0].pie[0]: el campo «#Subgrupos» no se conoce"},
+        {base + R"(, "resumen": [{"izquierda": "{suma:#registros}"}]})", "un total va sobre un campo de las filas, no sobre «#registros»"},
         {"{", "error de sintaxis"},
     };
     for (const auto &[json, detalle] : casos) {
@@ -239,6 +244,60 @@ TEST_P(DocumentoEnBase, PorcentajePorClaveYFilasFuera)
     EXPECT_TRUE(prueba::enOrden(t, {"Cali: 66,7 % de las filas, 50,0 % de los pares",
                                     "Medellín: 33,3 % de las filas, 50,0 % de los pares", "2 filas sin casos"}))
         << t.join(u'|').toStdString();
+}
+
+namespace {
+
+// Another session that, each time the report's connection starts a
+// statement, moves one row of the report's table into the table of rows it
+// leaves out, committed: any one state of the database holds all the rows,
+// on the page or left out.
+class Traslado : public TrabajoEnCurso
+{
+public:
+    Traslado(const Database &lector, const Database &otra) : m_lector(lector), m_otra(otra) {}
+
+    void completar() override
+    {
+        Transaccion t(m_otra);
+        const QString primera = QStringLiteral("(SELECT MIN(Municipio) FROM Prueba_Casos)");
+        m_otra.ejecutar(QStringLiteral("INSERT INTO Prueba_Fuera SELECT * FROM Prueba_Casos WHERE Municipio = ") + primera);
+        m_otra.ejecutar(QStringLiteral("DELETE FROM Prueba_Casos WHERE Municipio = ") + primera);
+        t.confirmar();
+        ++movidas;
+        m_lector.ponerEnCurso(this); // again at the next statement
+    }
+    void descartar() noexcept override {}
+
+    int movidas = 0;
+
+private:
+    const Database &m_lector;
+    const Database &m_otra;
+};
+
+} // namespace
+
+// The rows left out are counted in the state the page's rows were read in,
+// though other sessions commit between the report's statements.
+TEST_P(DocumentoEnBase, FilasFueraDelMismoEstadoQueLaPagina)
+{
+    for (int i = 0; i < 10; ++i)
+        filas({{QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("F"), i, 100}});
+    db().ejecutar(QStringLiteral("CREATE TABLE Prueba_Fuera AS SELECT * FROM Prueba_Casos WHERE 1 = 0"));
+    const PlantillaReporte p = PlantillaReporte::desdeJson(R"({"formato": "norvane-reporte/1",
+        "datos": {"desde": "Prueba_Casos", "fuera": "Prueba_Fuera Prueba_Casos"},
+        "columnas": [{"campo": "Municipio"}], "resumen": [{"izquierda": "{#fuera}"}]})",
+                                                           QStringLiteral("Fuera"));
+    const ConsultaReporte consulta(db(), p);
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    Traslado traslado(db(), *otra.db);
+    db().ponerEnCurso(&traslado);
+    const DatosReporte d = consulta.ejecutar({}, {});
+    db().ponerEnCurso(nullptr);
+    ASSERT_GE(traslado.movidas, 2);
+    EXPECT_EQ(d.numeroFilas() + d.fuera(), 10) << d.numeroFilas() << " en la página, " << d.fuera() << " fuera";
 }
 
 // Many rows: pages break, the header and column titles repeat, page numbers
