@@ -110,18 +110,30 @@ void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
             // Each distinct name is placed once (equal names but for their
             // letter case follow byte by byte); each row first holds its
             // name's number in order of appearance, then that name's place.
+            // Rows come sorted by name: a row of the previous row's name
+            // takes its number without a look-up.
             QHash<QString, int> numero;
             k.rango.resize(m_filas);
+            QString previo;
+            int nPrevio = 0;
             for (int f = 0; f < m_filas; ++f) {
                 const QVariant &v = valor(f, k.campo);
                 if (v.isNull()) {
                     k.rango[f] = 0;
                     continue;
                 }
-                int &n = numero[v.toString()];
+                const QString *texto = v.metaType().id() == QMetaType::QString
+                                           ? static_cast<const QString *>(v.constData())
+                                           : nullptr;
+                if (texto && nPrevio != 0 && *texto == previo) {
+                    k.rango[f] = nPrevio;
+                    continue;
+                }
+                previo = texto ? *texto : v.toString();
+                int &n = numero[previo];
                 if (n == 0)
                     n = int(numero.size());
-                k.rango[f] = n;
+                k.rango[f] = nPrevio = n;
             }
             std::vector<std::pair<QCollatorSortKey, QString>> nombres;
             nombres.reserve(numero.size());
@@ -328,16 +340,22 @@ bool mismoValor(const QVariant &a, const QVariant &b)
     return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
 }
 
-// A row's combination of key values, compared as groups compare them.
-QString claveFila(const DatosReporte &d, int fila, const QList<int> &claves)
+// A row's combination of key values, compared as groups compare them, into
+// out: its room is kept from row to row.
+void claveFila(const DatosReporte &d, int fila, const QList<int> &claves, QString &out)
 {
-    QString out;
+    out.resize(0);
     for (int k : claves) {
         const QVariant &v = d.valor(fila, k);
-        out += v.isNull() ? QStringLiteral("\u0001") : v.toString().toCaseFolded();
+        if (v.isNull())
+            out += u'\u0001';
+        else if (v.metaType().id() == QMetaType::QString)
+            out += *static_cast<const QString *>(v.constData());
+        else
+            out += v.toString();
         out += u'\u001f';
     }
-    return out;
+    out = std::move(out).toCaseFolded();
 }
 
 } // namespace
@@ -543,16 +561,31 @@ void ConsultaReporte::leerFilas(const QString &sql, const QVariantList &valoresS
         numericos << a.numero;
     }
     const int nAgregados = int(d.m_agregados.size());
-    // The key combinations already counted, per aggregated position counted
-    // once per key: each key's place, and for each group level the number
-    // of the group where it was last counted (one look-up a row, whatever
-    // the levels).
+    // The key combinations already counted, per list of keys that some
+    // aggregated positions count once per: each key's place, and for each
+    // group level the number of the group where it was last counted. One
+    // look-up a row for every position of those keys, whatever the levels.
     struct Contadas
     {
+        QList<int> claves;
+        QList<int> agregados;            // the positions counted once per these keys
         QHash<QString, qsizetype> lugar; // key -> 1 + its place
         std::vector<qsizetype> grupo;    // place * levels + level -> group number
     };
-    QList<Contadas> contadas(nAgregados);
+    std::vector<Contadas> contadas;
+    QList<int> cadaFila; // the positions that take every row
+    for (int a = 0; a < nAgregados; ++a) {
+        const QList<int> &ks = d.m_clavesAgregados.at(a);
+        if (ks.isEmpty()) {
+            cadaFila << a;
+            continue;
+        }
+        auto it = std::find_if(contadas.begin(), contadas.end(), [&](const Contadas &c) { return c.claves == ks; });
+        if (it == contadas.end())
+            it = contadas.insert(contadas.end(), Contadas{ks, {}, {}, {}});
+        it->agregados << a;
+    }
+    QString clave;
     d.m_totales = QList<Acumulado>(nAgregados);
     QList<int> claves;
     for (const GrupoPlantilla &g : p.grupos)
@@ -652,30 +685,36 @@ void ConsultaReporte::leerFilas(const QString &sql, const QVariantList &valoresS
             if (k > 0)
                 ++d.m_grupos[k - 1].last().subgrupos;
         }
-        for (int a = 0; a < nAgregados; ++a) {
+        for (int a : std::as_const(cadaFila)) {
             const QVariant &v = d.valor(n, d.m_agregados.at(a));
             const bool numero = numericos.at(a);
-            if (d.m_clavesAgregados.at(a).isEmpty()) {
-                d.m_totales[a].agregar(v, numero);
-                for (auto &nivel : d.m_grupos)
-                    nivel.last().acumulados[a].agregar(v, numero);
-                continue;
-            }
-            Contadas &vistas = contadas[a];
+            d.m_totales[a].agregar(v, numero);
+            for (auto &nivel : d.m_grupos)
+                nivel.last().acumulados[a].agregar(v, numero);
+        }
+        for (Contadas &vistas : contadas) {
             const qsizetype niveles = d.m_grupos.size();
-            qsizetype &lugar = vistas.lugar[claveFila(d, n, d.m_clavesAgregados.at(a))];
-            if (lugar == 0) {
-                lugar = vistas.lugar.size();
+            claveFila(d, n, vistas.claves, clave);
+            auto it = vistas.lugar.find(clave);
+            const bool nueva = it == vistas.lugar.end();
+            if (nueva) {
+                // A copy of its own: the buffer keeps its room for the next row.
+                it = vistas.lugar.insert(QString(clave.constData(), clave.size()), vistas.lugar.size() + 1);
                 vistas.grupo.resize(vistas.grupo.size() + niveles, -1);
-                d.m_totales[a].agregar(v, numero);
+            }
+            const qsizetype lugar = *it;
+            for (int a : std::as_const(vistas.agregados)) {
+                if (nueva)
+                    d.m_totales[a].agregar(d.valor(n, d.m_agregados.at(a)), numericos.at(a));
             }
             for (qsizetype k = 0; k < niveles; ++k) {
                 qsizetype &visto = vistas.grupo[(lugar - 1) * niveles + k];
                 const qsizetype actual = d.m_grupos[k].size();
-                if (visto != actual) {
-                    visto = actual;
-                    d.m_grupos[k].last().acumulados[a].agregar(v, numero);
-                }
+                if (visto == actual)
+                    continue;
+                visto = actual;
+                for (int a : std::as_const(vistas.agregados))
+                    d.m_grupos[k].last().acumulados[a].agregar(d.valor(n, d.m_agregados.at(a)), numericos.at(a));
             }
         }
     }
