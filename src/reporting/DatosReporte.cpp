@@ -312,6 +312,8 @@ struct ConsultaReporte::Referencias
         refs.columnas(p.columnas);
         for (const OrdenPlantilla &o : p.datos.orden)
             refs.campo(o.campo);
+        for (const QString &campo : p.datos.identidad)
+            refs.campo(campo);
         refs.lineas(p.resumen, false, p);
         refs.lineas(p.encabezado, false, p);
         refs.lineas(p.pie, false, p);
@@ -502,7 +504,9 @@ QString ConsultaReporte::sentencia(const Referencias &refs, const Columnas &cols
     // fields not named follow, those of its columns first, so that rows tie
     // only when every field the page shows or counts is equal; group lines
     // alone read fields that do not change within their group (a code's
-    // name), and no order of equal rows changes their sums.
+    // name), and no order of equal rows changes their sums. A listing that
+    // names the fields its rows are told apart by ends with those: no two
+    // rows tie on them but rows that print alike.
     const Dialect &dialecto = m_db.dialecto();
     QStringList orden;
     QSet<int> ordenados;
@@ -529,7 +533,10 @@ QString ConsultaReporte::sentencia(const Referencias &refs, const Columnas &cols
     QList<int> resto;
     for (const GrupoPlantilla &g : p.grupos)
         resto << d.indiceCampo(g.campo);
-    if (!p.soloGrupos) {
+    if (!p.soloGrupos && !p.datos.identidad.isEmpty()) {
+        for (const QString &campo : p.datos.identidad)
+            resto << d.indiceCampo(campo);
+    } else if (!p.soloGrupos) {
         for (const ColumnaPlantilla &col : p.columnas)
             resto << d.indiceCampo(col.campo);
         for (int c = 0; c < sqlCampos.size(); ++c)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <tuple>
 
 using namespace norvane;
 using namespace norvane::reporte;
@@ -76,6 +77,8 @@ TEST(PlantillaReporte, LosErroresNombranLaPlantillaYLaClave)
         {base + R"(, "grupos": [{"campo": "A", "pie": [{"izquierda": "{#Subgrupos}"}]}]})",
          "grupos[0].pie[0]: el campo «#Subgrupos» no se conoce"},
         {base + R"(, "resumen": [{"izquierda": "{suma:#registros}"}]})", "un total va sobre un campo de las filas, no sobre «#registros»"},
+        {R"({"formato": "norvane-reporte/1", "datos": {"desde": "T", "identidad": ["A", 3]}, "columnas": [{"campo": "A"}]})",
+         "datos.identidad: se esperaban nombres de campos"},
         {"{", "error de sintaxis"},
     };
     for (const auto &[json, detalle] : casos) {
@@ -552,6 +555,32 @@ TEST_P(DocumentoEnBase, ElMismoOrdenEnCadaMotor)
     EXPECT_EQ(documentos(R"(["Fecha desc"])"), "10 12 4 8 9 11 3 5 7 2");
     EXPECT_EQ(documentos(R"(["Apellido alfabetico"])"), "8 11 4 5 9 3 12 7 2 10");
     EXPECT_EQ(documentos(R"(["Apellido alfabetico", "Fecha"])"), "8 11 5 4 9 3 12 7 2 10");
+}
+
+// A listing that names the fields its rows are told apart by ends its order
+// with them, byte by byte, after its named keys: not with its columns.
+TEST_P(DocumentoEnBase, ElOrdenTerminaEnLaIdentidad)
+{
+    const Tabla t = Tabla(QStringLiteral("Prueba_Remisiones"))
+                        .texto(QStringLiteral("Remision"), 10)
+                        .texto(QStringLiteral("Documento"), 20)
+                        .texto(QStringLiteral("Nombre"), 20)
+                        .fecha(QStringLiteral("Fecha"));
+    for (const QString &s : ddlCrearTabla(t, db().dialecto()))
+        db().ejecutar(s);
+    const QVariant dia = db().dialecto().valorFecha(QDate(2024, 1, 1));
+    for (const auto &[remision, documento, nombre] : {std::tuple{"R2", "2", "A"}, {"R2", "1", "B"}, {"r1", "3", "C"},
+                                                       {"r1", "10", "A"}})
+        db().ejecutar(QStringLiteral("INSERT INTO Prueba_Remisiones VALUES (?, ?, ?, ?)"),
+                      {QString::fromLatin1(remision), QString::fromLatin1(documento), QString::fromLatin1(nombre), dia});
+    auto r = abrir(R"({"formato": "norvane-reporte/1",
+        "datos": {"desde": "Prueba_Remisiones", "orden": ["Fecha"], "identidad": ["Remision", "Documento"]},
+        "columnas": [{"campo": "Nombre"}, {"campo": "Documento"}, {"campo": "Fecha", "formato": "fecha"}]})");
+    const DatosReporte &d = r->documento().datos();
+    QStringList documentos;
+    for (int i = 0; i < d.numeroFilas(); ++i)
+        documentos << d.valor(i, d.indiceCampo(QStringLiteral("Documento"))).toString();
+    EXPECT_EQ(documentos.join(u' ').toStdString(), "1 2 10 3");
 }
 
 NORVANE_EN_AMBOS_MOTORES(DocumentoEnBase);
