@@ -61,10 +61,15 @@ int main(int argc, char **argv)
     ctx.filtros.inicio = QDate(primera.isValid() ? primera.year() : 2024, 1, 1);
     ctx.filtros.fin = QDate(ultima.isValid() ? ultima.year() : 2024, 12, 31);
     ctx.filtros.tipoRips = TipoRips::Generales;
-    ctx.mostrarVisor = [](reporte::ControlReportes &c) {
+    // Each slot's data and pages, timed apart from the builder.
+    double ranuras[6] = {};
+    ctx.mostrarVisor = [&ranuras](reporte::ControlReportes &c) {
         for (int n = 1; n <= 5; ++n) {
+            QElapsedTimer t;
+            t.start();
             if (c.ocupada(n))
                 c.reporte(n).documento().paginas();
+            ranuras[n] = t.nsecsElapsed() / 1e6;
         }
     };
     for (int v = 0; v < veces; ++v) {
@@ -77,7 +82,7 @@ int main(int argc, char **argv)
         for (int n = 1; n <= 5; ++n) {
             if (control.ocupada(n)) {
                 const reporte::DocumentoReporte &doc = control.reporte(n).documento();
-                salida << "; ranura " << n << ": " << doc.datos().numeroFilas() << " filas, " << doc.paginas() << " páginas";
+                salida << "; ranura " << n << ": " << doc.datos().numeroFilas() << " filas de " << doc.datos().numeroCampos() << " campos, " << doc.paginas() << " páginas en " << ranuras[n] << " ms";
             }
         }
         salida << '\n';
