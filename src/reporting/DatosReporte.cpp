@@ -342,23 +342,111 @@ bool mismoValor(const QVariant &a, const QVariant &b)
     return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
 }
 
-// A row's combination of key values, compared as groups compare them, into
-// out: its room is kept from row to row.
-void claveFila(const DatosReporte &d, int fila, const QList<int> &claves, QString &out)
+// The key combinations of the rows seen so far, each held by the first row
+// that has it and compared as groups compare them (texts whatever their
+// letter case): a row is looked up without building any text.
+class CombinacionesVistas
 {
-    out.resize(0);
-    for (int k : claves) {
-        const QVariant &v = d.valor(fila, k);
-        if (v.isNull())
-            out += u'\u0001';
-        else if (v.metaType().id() == QMetaType::QString)
-            out += *static_cast<const QString *>(v.constData());
-        else
-            out += v.toString();
-        out += u'\u001f';
+public:
+    CombinacionesVistas(const DatosReporte &d, const QList<int> &claves) : m_d(d), m_claves(claves) {}
+
+    // The place of the row's combination (0, 1, ... in order of first
+    // appearance) and whether the row is its first.
+    std::pair<qsizetype, bool> buscar(int fila)
+    {
+        if (2 * (m_lugares + 1) > qsizetype(m_filas.size()))
+            crecer();
+        const size_t h = hashFila(fila);
+        const size_t mascara = m_filas.size() - 1;
+        for (size_t i = h & mascara;; i = (i + 1) & mascara) {
+            if (m_filas[i] < 0) {
+                m_filas[i] = fila;
+                m_hashes[i] = h;
+                m_lugar[i] = m_lugares;
+                return {m_lugares++, true};
+            }
+            if (m_hashes[i] == h && iguales(m_filas[i], fila))
+                return {m_lugar[i], false};
+        }
     }
-    out = std::move(out).toCaseFolded();
-}
+
+private:
+    static size_t hashValor(const QVariant &v)
+    {
+        if (v.isNull())
+            return 0x9e3779b9u;
+        const QString texto = v.metaType().id() == QMetaType::QString ? *static_cast<const QString *>(v.constData())
+                                                                       : v.toString();
+        size_t h = 1469598103934665603ull;
+        const qsizetype n = texto.size();
+        const char16_t *u = reinterpret_cast<const char16_t *>(texto.constData());
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = u[i];
+            if (c < 0x80) {
+                if (c >= 'A' && c <= 'Z')
+                    c += 'a' - 'A';
+            } else {
+                if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1]))
+                    c = QChar::surrogateToUcs4(char16_t(c), u[++i]);
+                c = QChar::toCaseFolded(c);
+            }
+            h = (h ^ c) * 1099511628211ull;
+        }
+        return h;
+    }
+    static bool mismoTexto(const QVariant &a, const QVariant &b)
+    {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && b.isNull();
+        if (a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString)
+            return static_cast<const QString *>(a.constData())
+                       ->compare(*static_cast<const QString *>(b.constData()), Qt::CaseInsensitive)
+                   == 0;
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    }
+    size_t hashFila(int fila) const
+    {
+        size_t h = 0;
+        for (int k : m_claves)
+            h = (h ^ hashValor(m_d.valor(fila, k))) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
+        return h ^ (h >> 29);
+    }
+    bool iguales(int a, int b) const
+    {
+        for (int k : m_claves) {
+            if (!mismoTexto(m_d.valor(a, k), m_d.valor(b, k)))
+                return false;
+        }
+        return true;
+    }
+    void crecer()
+    {
+        std::vector<int> filas(std::max<size_t>(64, m_filas.size() * 2), -1);
+        std::vector<size_t> hashes(filas.size());
+        std::vector<qsizetype> lugar(filas.size());
+        const size_t mascara = filas.size() - 1;
+        for (size_t j = 0; j < m_filas.size(); ++j) {
+            if (m_filas[j] < 0)
+                continue;
+            size_t i = m_hashes[j] & mascara;
+            while (filas[i] >= 0)
+                i = (i + 1) & mascara;
+            filas[i] = m_filas[j];
+            hashes[i] = m_hashes[j];
+            lugar[i] = m_lugar[j];
+        }
+        m_filas = std::move(filas);
+        m_hashes = std::move(hashes);
+        m_lugar = std::move(lugar);
+    }
+
+    const DatosReporte &m_d;
+    QList<int> m_claves;
+    std::vector<int> m_filas; // slot -> the first row of its combination; -1: free
+    std::vector<size_t> m_hashes;
+    std::vector<qsizetype> m_lugar;
+    qsizetype m_lugares = 0;
+};
 
 } // namespace
 
@@ -575,9 +663,9 @@ void ConsultaReporte::leerFilas(const QString &sql, const QVariantList &valoresS
     struct Contadas
     {
         QList<int> claves;
-        QList<int> agregados;            // the positions counted once per these keys
-        QHash<QString, qsizetype> lugar; // key -> 1 + its place
-        std::vector<qsizetype> grupo;    // place * levels + level -> group number
+        QList<int> agregados;         // the positions counted once per these keys
+        CombinacionesVistas combinaciones;
+        std::vector<qsizetype> grupo; // place * levels + level -> group number
     };
     std::vector<Contadas> contadas;
     QList<int> cadaFila; // the positions that take every row
@@ -588,11 +676,12 @@ void ConsultaReporte::leerFilas(const QString &sql, const QVariantList &valoresS
             continue;
         }
         auto it = std::find_if(contadas.begin(), contadas.end(), [&](const Contadas &c) { return c.claves == ks; });
-        if (it == contadas.end())
-            it = contadas.insert(contadas.end(), Contadas{ks, {}, {}, {}});
+        if (it == contadas.end()) {
+            contadas.push_back(Contadas{ks, {}, CombinacionesVistas(d, ks), {}});
+            it = contadas.end() - 1;
+        }
         it->agregados << a;
     }
-    QString clave;
     d.m_totales = QList<Acumulado>(nAgregados);
     QList<int> claves;
     for (const GrupoPlantilla &g : p.grupos)
@@ -701,21 +790,15 @@ void ConsultaReporte::leerFilas(const QString &sql, const QVariantList &valoresS
         }
         for (Contadas &vistas : contadas) {
             const qsizetype niveles = d.m_grupos.size();
-            claveFila(d, n, vistas.claves, clave);
-            auto it = vistas.lugar.find(clave);
-            const bool nueva = it == vistas.lugar.end();
-            if (nueva) {
-                // A copy of its own: the buffer keeps its room for the next row.
-                it = vistas.lugar.insert(QString(clave.constData(), clave.size()), vistas.lugar.size() + 1);
+            const auto [lugar, nueva] = vistas.combinaciones.buscar(n);
+            if (nueva)
                 vistas.grupo.resize(vistas.grupo.size() + niveles, -1);
-            }
-            const qsizetype lugar = *it;
             for (int a : std::as_const(vistas.agregados)) {
                 if (nueva)
                     d.m_totales[a].agregar(d.valor(n, d.m_agregados.at(a)), numericos.at(a));
             }
             for (qsizetype k = 0; k < niveles; ++k) {
-                qsizetype &visto = vistas.grupo[(lugar - 1) * niveles + k];
+                qsizetype &visto = vistas.grupo[lugar * niveles + k];
                 const qsizetype actual = d.m_grupos[k].size();
                 if (visto == actual)
                     continue;

@@ -249,6 +249,33 @@ TEST_P(DocumentoEnBase, PorcentajePorClaveYFilasFuera)
         << t.join(u'|').toStdString();
 }
 
+// A figure counted once per key combination counts keys equal but for
+// their letter case (accented letters too) once, in the report and in each
+// group, however many combinations the rows hold.
+TEST_P(DocumentoEnBase, CuentaUnaVezPorClaveSinMirarMayusculas)
+{
+    constexpr int kPares = 1200;
+    QList<QVariantList> fs;
+    for (int i = 0; i < kPares; ++i) {
+        fs << QVariantList{QStringLiteral("G%1").arg(i % 3), QString(QChar(i % 2 ? u'ñ' : u'x')), i, 1};
+        fs << QVariantList{QStringLiteral("g%1").arg(i % 3), QString(QChar(i % 2 ? u'Ñ' : u'X')), i, 1};
+    }
+    fs << QVariantList{QStringLiteral("G0"), QStringLiteral("n"), 0, 1} << QVariantList{QStringLiteral("G0"), QVariant(QMetaType(QMetaType::QString)), 0, 1};
+    Transaccion t(db());
+    filas(fs);
+    t.confirmar();
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos"},
+        "grupos": [{"campo": "Municipio", "pie": [{"izquierda": "{cuenta:Sexo por Municipio, Sexo, Casos}"}]}],
+        "columnas": [{"campo": "Casos"}]})");
+    const DatosReporte &d = r->documento().datos();
+    const int k = d.agregado(QStringLiteral("Sexo"), {QStringLiteral("Municipio"), QStringLiteral("Sexo"), QStringLiteral("Casos")});
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(d.totales().at(k).presentes, kPares + 1);
+    ASSERT_EQ(d.grupos(0).size(), 3);
+    EXPECT_EQ(d.grupos(0).at(0).acumulados.at(k).presentes, kPares / 3 + 1);
+    EXPECT_EQ(d.grupos(0).at(1).acumulados.at(k).presentes, kPares / 3);
+}
+
 namespace {
 
 // Another session that, each time the report's connection starts a
