@@ -337,7 +337,12 @@ bool mismoValor(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
-    if (a.metaType().id() == QMetaType::QString || b.metaType().id() == QMetaType::QString)
+    const bool textoA = a.metaType().id() == QMetaType::QString, textoB = b.metaType().id() == QMetaType::QString;
+    if (textoA && textoB)
+        return static_cast<const QString *>(a.constData())->compare(*static_cast<const QString *>(b.constData()),
+                                                                     Qt::CaseInsensitive)
+               == 0;
+    if (textoA || textoB)
         return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
 }
@@ -375,8 +380,9 @@ private:
     {
         if (v.isNull())
             return 0x9e3779b9u;
-        const QString texto = v.metaType().id() == QMetaType::QString ? *static_cast<const QString *>(v.constData())
-                                                                       : v.toString();
+        QString otro;
+        const QString &texto = v.metaType().id() == QMetaType::QString ? *static_cast<const QString *>(v.constData())
+                                                                        : (otro = v.toString());
         size_t h = 1469598103934665603ull;
         const qsizetype n = texto.size();
         const char16_t *u = reinterpret_cast<const char16_t *>(texto.constData());
