@@ -110,18 +110,30 @@ void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
             // Each distinct name is placed once (equal names but for their
             // letter case follow byte by byte); each row first holds its
             // name's number in order of appearance, then that name's place.
+            // Rows come sorted by name: a row of the previous row's name
+            // takes its number without a look-up.
             QHash<QString, int> numero;
             k.rango.resize(m_filas);
+            QString previo;
+            int nPrevio = 0;
             for (int f = 0; f < m_filas; ++f) {
                 const QVariant &v = valor(f, k.campo);
                 if (v.isNull()) {
                     k.rango[f] = 0;
                     continue;
                 }
-                int &n = numero[v.toString()];
+                const QString *texto = v.metaType().id() == QMetaType::QString
+                                           ? static_cast<const QString *>(v.constData())
+                                           : nullptr;
+                if (texto && nPrevio != 0 && *texto == previo) {
+                    k.rango[f] = nPrevio;
+                    continue;
+                }
+                previo = texto ? *texto : v.toString();
+                int &n = numero[previo];
                 if (n == 0)
                     n = int(numero.size());
-                k.rango[f] = n;
+                k.rango[f] = nPrevio = n;
             }
             std::vector<std::pair<QCollatorSortKey, QString>> nombres;
             nombres.reserve(numero.size());
@@ -300,6 +312,8 @@ struct ConsultaReporte::Referencias
         refs.columnas(p.columnas);
         for (const OrdenPlantilla &o : p.datos.orden)
             refs.campo(o.campo);
+        for (const QString &campo : p.datos.identidad)
+            refs.campo(campo);
         refs.lineas(p.resumen, false, p);
         refs.lineas(p.encabezado, false, p);
         refs.lineas(p.pie, false, p);
@@ -323,22 +337,122 @@ bool mismoValor(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
-    if (a.metaType().id() == QMetaType::QString || b.metaType().id() == QMetaType::QString)
+    const bool textoA = a.metaType().id() == QMetaType::QString, textoB = b.metaType().id() == QMetaType::QString;
+    if (textoA && textoB)
+        return static_cast<const QString *>(a.constData())->compare(*static_cast<const QString *>(b.constData()),
+                                                                     Qt::CaseInsensitive)
+               == 0;
+    if (textoA || textoB)
         return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
 }
 
-// A row's combination of key values, compared as groups compare them.
-QString claveFila(const DatosReporte &d, int fila, const QList<int> &claves)
+// The key combinations of the rows seen so far, each held by the first row
+// that has it and compared as groups compare them (texts whatever their
+// letter case): a row is looked up without building any text.
+class CombinacionesVistas
 {
-    QString out;
-    for (int k : claves) {
-        const QVariant &v = d.valor(fila, k);
-        out += v.isNull() ? QStringLiteral("\u0001") : v.toString().toCaseFolded();
-        out += u'\u001f';
+public:
+    CombinacionesVistas(const DatosReporte &d, const QList<int> &claves) : m_d(d), m_claves(claves) {}
+
+    // The place of the row's combination (0, 1, ... in order of first
+    // appearance) and whether the row is its first.
+    std::pair<qsizetype, bool> buscar(int fila)
+    {
+        if (2 * (m_lugares + 1) > qsizetype(m_filas.size()))
+            crecer();
+        const size_t h = hashFila(fila);
+        const size_t mascara = m_filas.size() - 1;
+        for (size_t i = h & mascara;; i = (i + 1) & mascara) {
+            if (m_filas[i] < 0) {
+                m_filas[i] = fila;
+                m_hashes[i] = h;
+                m_lugar[i] = m_lugares;
+                return {m_lugares++, true};
+            }
+            if (m_hashes[i] == h && iguales(m_filas[i], fila))
+                return {m_lugar[i], false};
+        }
     }
-    return out;
-}
+
+private:
+    static size_t hashValor(const QVariant &v)
+    {
+        if (v.isNull())
+            return 0x9e3779b9u;
+        QString otro;
+        const QString &texto = v.metaType().id() == QMetaType::QString ? *static_cast<const QString *>(v.constData())
+                                                                        : (otro = v.toString());
+        size_t h = 1469598103934665603ull;
+        const qsizetype n = texto.size();
+        const char16_t *u = reinterpret_cast<const char16_t *>(texto.constData());
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = u[i];
+            if (c < 0x80) {
+                if (c >= 'A' && c <= 'Z')
+                    c += 'a' - 'A';
+            } else {
+                if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1]))
+                    c = QChar::surrogateToUcs4(char16_t(c), u[++i]);
+                c = QChar::toCaseFolded(c);
+            }
+            h = (h ^ c) * 1099511628211ull;
+        }
+        return h;
+    }
+    static bool mismoTexto(const QVariant &a, const QVariant &b)
+    {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && b.isNull();
+        if (a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString)
+            return static_cast<const QString *>(a.constData())
+                       ->compare(*static_cast<const QString *>(b.constData()), Qt::CaseInsensitive)
+                   == 0;
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    }
+    size_t hashFila(int fila) const
+    {
+        size_t h = 0;
+        for (int k : m_claves)
+            h = (h ^ hashValor(m_d.valor(fila, k))) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
+        return h ^ (h >> 29);
+    }
+    bool iguales(int a, int b) const
+    {
+        for (int k : m_claves) {
+            if (!mismoTexto(m_d.valor(a, k), m_d.valor(b, k)))
+                return false;
+        }
+        return true;
+    }
+    void crecer()
+    {
+        std::vector<int> filas(std::max<size_t>(64, m_filas.size() * 2), -1);
+        std::vector<size_t> hashes(filas.size());
+        std::vector<qsizetype> lugar(filas.size());
+        const size_t mascara = filas.size() - 1;
+        for (size_t j = 0; j < m_filas.size(); ++j) {
+            if (m_filas[j] < 0)
+                continue;
+            size_t i = m_hashes[j] & mascara;
+            while (filas[i] >= 0)
+                i = (i + 1) & mascara;
+            filas[i] = m_filas[j];
+            hashes[i] = m_hashes[j];
+            lugar[i] = m_lugar[j];
+        }
+        m_filas = std::move(filas);
+        m_hashes = std::move(hashes);
+        m_lugar = std::move(lugar);
+    }
+
+    const DatosReporte &m_d;
+    QList<int> m_claves;
+    std::vector<int> m_filas; // slot -> the first row of its combination; -1: free
+    std::vector<size_t> m_hashes;
+    std::vector<qsizetype> m_lugar;
+    qsizetype m_lugares = 0;
+};
 
 } // namespace
 
@@ -484,7 +598,9 @@ QString ConsultaReporte::sentencia(const Referencias &refs, const Columnas &cols
     // fields not named follow, those of its columns first, so that rows tie
     // only when every field the page shows or counts is equal; group lines
     // alone read fields that do not change within their group (a code's
-    // name), and no order of equal rows changes their sums.
+    // name), and no order of equal rows changes their sums. A listing that
+    // names the fields its rows are told apart by ends with those: no two
+    // rows tie on them but rows that print alike.
     const Dialect &dialecto = m_db.dialecto();
     QStringList orden;
     QSet<int> ordenados;
@@ -511,7 +627,10 @@ QString ConsultaReporte::sentencia(const Referencias &refs, const Columnas &cols
     QList<int> resto;
     for (const GrupoPlantilla &g : p.grupos)
         resto << d.indiceCampo(g.campo);
-    if (!p.soloGrupos) {
+    if (!p.soloGrupos && !p.datos.identidad.isEmpty()) {
+        for (const QString &campo : p.datos.identidad)
+            resto << d.indiceCampo(campo);
+    } else if (!p.soloGrupos) {
         for (const ColumnaPlantilla &col : p.columnas)
             resto << d.indiceCampo(col.campo);
         for (int c = 0; c < sqlCampos.size(); ++c)
@@ -543,16 +662,32 @@ void ConsultaReporte::leerFilas(const QString &sql, const QVariantList &valoresS
         numericos << a.numero;
     }
     const int nAgregados = int(d.m_agregados.size());
-    // The key combinations already counted, per aggregated position counted
-    // once per key: each key's place, and for each group level the number
-    // of the group where it was last counted (one look-up a row, whatever
-    // the levels).
+    // The key combinations already counted, per list of keys that some
+    // aggregated positions count once per: each key's place, and for each
+    // group level the number of the group where it was last counted. One
+    // look-up a row for every position of those keys, whatever the levels.
     struct Contadas
     {
-        QHash<QString, qsizetype> lugar; // key -> 1 + its place
-        std::vector<qsizetype> grupo;    // place * levels + level -> group number
+        QList<int> claves;
+        QList<int> agregados;         // the positions counted once per these keys
+        CombinacionesVistas combinaciones;
+        std::vector<qsizetype> grupo; // place * levels + level -> group number
     };
-    QList<Contadas> contadas(nAgregados);
+    std::vector<Contadas> contadas;
+    QList<int> cadaFila; // the positions that take every row
+    for (int a = 0; a < nAgregados; ++a) {
+        const QList<int> &ks = d.m_clavesAgregados.at(a);
+        if (ks.isEmpty()) {
+            cadaFila << a;
+            continue;
+        }
+        auto it = std::find_if(contadas.begin(), contadas.end(), [&](const Contadas &c) { return c.claves == ks; });
+        if (it == contadas.end()) {
+            contadas.push_back(Contadas{ks, {}, CombinacionesVistas(d, ks), {}});
+            it = contadas.end() - 1;
+        }
+        it->agregados << a;
+    }
     d.m_totales = QList<Acumulado>(nAgregados);
     QList<int> claves;
     for (const GrupoPlantilla &g : p.grupos)
@@ -652,30 +787,30 @@ void ConsultaReporte::leerFilas(const QString &sql, const QVariantList &valoresS
             if (k > 0)
                 ++d.m_grupos[k - 1].last().subgrupos;
         }
-        for (int a = 0; a < nAgregados; ++a) {
+        for (int a : std::as_const(cadaFila)) {
             const QVariant &v = d.valor(n, d.m_agregados.at(a));
             const bool numero = numericos.at(a);
-            if (d.m_clavesAgregados.at(a).isEmpty()) {
-                d.m_totales[a].agregar(v, numero);
-                for (auto &nivel : d.m_grupos)
-                    nivel.last().acumulados[a].agregar(v, numero);
-                continue;
-            }
-            Contadas &vistas = contadas[a];
+            d.m_totales[a].agregar(v, numero);
+            for (auto &nivel : d.m_grupos)
+                nivel.last().acumulados[a].agregar(v, numero);
+        }
+        for (Contadas &vistas : contadas) {
             const qsizetype niveles = d.m_grupos.size();
-            qsizetype &lugar = vistas.lugar[claveFila(d, n, d.m_clavesAgregados.at(a))];
-            if (lugar == 0) {
-                lugar = vistas.lugar.size();
+            const auto [lugar, nueva] = vistas.combinaciones.buscar(n);
+            if (nueva)
                 vistas.grupo.resize(vistas.grupo.size() + niveles, -1);
-                d.m_totales[a].agregar(v, numero);
+            for (int a : std::as_const(vistas.agregados)) {
+                if (nueva)
+                    d.m_totales[a].agregar(d.valor(n, d.m_agregados.at(a)), numericos.at(a));
             }
             for (qsizetype k = 0; k < niveles; ++k) {
-                qsizetype &visto = vistas.grupo[(lugar - 1) * niveles + k];
+                qsizetype &visto = vistas.grupo[lugar * niveles + k];
                 const qsizetype actual = d.m_grupos[k].size();
-                if (visto != actual) {
-                    visto = actual;
-                    d.m_grupos[k].last().acumulados[a].agregar(v, numero);
-                }
+                if (visto == actual)
+                    continue;
+                visto = actual;
+                for (int a : std::as_const(vistas.agregados))
+                    d.m_grupos[k].last().acumulados[a].agregar(d.valor(n, d.m_agregados.at(a)), numericos.at(a));
             }
         }
     }

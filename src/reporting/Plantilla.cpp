@@ -423,7 +423,7 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
         if (!raiz.contains(d))
             lec.fallar(QString(), QStringLiteral("falta «datos»"));
         const QJsonObject o = lec.objeto(raiz.value(d), d);
-        lec.soloClaves(o, d, {"desde", "consulta", "alias", "tablas", "filtro", "orden", "ordenBinario", "fuera"});
+        lec.soloClaves(o, d, {"desde", "consulta", "alias", "tablas", "filtro", "orden", "ordenBinario", "fuera", "identidad"});
         DatosPlantilla &dp = p.datos;
         dp.desde = lec.texto(o, "desde", d).trimmed();
         dp.fuera = lec.texto(o, "fuera", d).trimmed();
@@ -474,6 +474,11 @@ PlantillaReporte PlantillaReporte::desdeJson(const QByteArray &json, const QStri
                 lec.fallar(d + QStringLiteral(".orden"),
                            QStringLiteral("se esperaba «Campo», «Campo desc» o «Campo alfabetico»"));
             dp.orden << OrdenPlantilla{partes.first(), es("desc"), es("alfabetico")};
+        }
+        for (const QJsonValue &v : lec.arreglo(o, "identidad", d)) {
+            if (!v.isString() || v.toString().trimmed().isEmpty())
+                lec.fallar(d + QStringLiteral(".identidad"), QStringLiteral("se esperaban nombres de campos"));
+            dp.identidad << v.toString().trimmed();
         }
     }
 

@@ -61,6 +61,10 @@ namespace norvane::reporte {
 //                                                 follow, byte by byte, so that two rows tie
 //                                                 only when they print alike: the page is the
 //                                                 same on every engine.
+//     "identidad": ["Remision", "Num_Documento"] the fields that tell one row from another on the
+//                                                 page (rows equal in them print alike): a listing's
+//                                                 order ends with them, after its groups' codes,
+//                                                 instead of with every other field it reads
 //     "ordenBinario": true                       accepted from older templates; texts always
 //                                                 sort so
 //   },
@@ -282,6 +286,7 @@ struct DatosPlantilla
     QList<QPair<QString, QString>> tablas; // name in formulas -> table or view
     QString filtro;
     QList<OrdenPlantilla> orden;
+    QStringList identidad; // the fields rows are told apart by: the order's last keys
 };
 
 class PlantillaReporte

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <tuple>
 
 using namespace norvane;
 using namespace norvane::reporte;
@@ -76,6 +77,8 @@ TEST(PlantillaReporte, LosErroresNombranLaPlantillaYLaClave)
         {base + R"(, "grupos": [{"campo": "A", "pie": [{"izquierda": "{#Subgrupos}"}]}]})",
          "grupos[0].pie[0]: el campo «#Subgrupos» no se conoce"},
         {base + R"(, "resumen": [{"izquierda": "{suma:#registros}"}]})", "un total va sobre un campo de las filas, no sobre «#registros»"},
+        {R"({"formato": "norvane-reporte/1", "datos": {"desde": "T", "identidad": ["A", 3]}, "columnas": [{"campo": "A"}]})",
+         "datos.identidad: se esperaban nombres de campos"},
         {"{", "error de sintaxis"},
     };
     for (const auto &[json, detalle] : casos) {
@@ -244,6 +247,33 @@ TEST_P(DocumentoEnBase, PorcentajePorClaveYFilasFuera)
     EXPECT_TRUE(prueba::enOrden(t, {"Cali: 66,7 % de las filas, 50,0 % de los pares",
                                     "Medellín: 33,3 % de las filas, 50,0 % de los pares", "2 filas sin casos"}))
         << t.join(u'|').toStdString();
+}
+
+// A figure counted once per key combination counts keys equal but for
+// their letter case (accented letters too) once, in the report and in each
+// group, however many combinations the rows hold.
+TEST_P(DocumentoEnBase, CuentaUnaVezPorClaveSinMirarMayusculas)
+{
+    constexpr int kPares = 1200;
+    QList<QVariantList> fs;
+    for (int i = 0; i < kPares; ++i) {
+        fs << QVariantList{QStringLiteral("G%1").arg(i % 3), QString(QChar(i % 2 ? u'ñ' : u'x')), i, 1};
+        fs << QVariantList{QStringLiteral("g%1").arg(i % 3), QString(QChar(i % 2 ? u'Ñ' : u'X')), i, 1};
+    }
+    fs << QVariantList{QStringLiteral("G0"), QStringLiteral("n"), 0, 1} << QVariantList{QStringLiteral("G0"), QVariant(QMetaType(QMetaType::QString)), 0, 1};
+    Transaccion t(db());
+    filas(fs);
+    t.confirmar();
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos"},
+        "grupos": [{"campo": "Municipio", "pie": [{"izquierda": "{cuenta:Sexo por Municipio, Sexo, Casos}"}]}],
+        "columnas": [{"campo": "Casos"}]})");
+    const DatosReporte &d = r->documento().datos();
+    const int k = d.agregado(QStringLiteral("Sexo"), {QStringLiteral("Municipio"), QStringLiteral("Sexo"), QStringLiteral("Casos")});
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(d.totales().at(k).presentes, kPares + 1);
+    ASSERT_EQ(d.grupos(0).size(), 3);
+    EXPECT_EQ(d.grupos(0).at(0).acumulados.at(k).presentes, kPares / 3 + 1);
+    EXPECT_EQ(d.grupos(0).at(1).acumulados.at(k).presentes, kPares / 3);
 }
 
 namespace {
@@ -592,6 +622,32 @@ TEST_P(DocumentoEnBase, ElMismoOrdenEnCadaMotor)
     EXPECT_EQ(documentos(R"(["Fecha desc"])"), "10 12 4 8 9 11 3 5 7 2");
     EXPECT_EQ(documentos(R"(["Apellido alfabetico"])"), "8 11 4 5 9 3 12 7 2 10");
     EXPECT_EQ(documentos(R"(["Apellido alfabetico", "Fecha"])"), "8 11 5 4 9 3 12 7 2 10");
+}
+
+// A listing that names the fields its rows are told apart by ends its order
+// with them, byte by byte, after its named keys: not with its columns.
+TEST_P(DocumentoEnBase, ElOrdenTerminaEnLaIdentidad)
+{
+    const Tabla t = Tabla(QStringLiteral("Prueba_Remisiones"))
+                        .texto(QStringLiteral("Remision"), 10)
+                        .texto(QStringLiteral("Documento"), 20)
+                        .texto(QStringLiteral("Nombre"), 20)
+                        .fecha(QStringLiteral("Fecha"));
+    for (const QString &s : ddlCrearTabla(t, db().dialecto()))
+        db().ejecutar(s);
+    const QVariant dia = db().dialecto().valorFecha(QDate(2024, 1, 1));
+    for (const auto &[remision, documento, nombre] : {std::tuple{"R2", "2", "A"}, {"R2", "1", "B"}, {"r1", "3", "C"},
+                                                       {"r1", "10", "A"}})
+        db().ejecutar(QStringLiteral("INSERT INTO Prueba_Remisiones VALUES (?, ?, ?, ?)"),
+                      {QString::fromLatin1(remision), QString::fromLatin1(documento), QString::fromLatin1(nombre), dia});
+    auto r = abrir(R"({"formato": "norvane-reporte/1",
+        "datos": {"desde": "Prueba_Remisiones", "orden": ["Fecha"], "identidad": ["Remision", "Documento"]},
+        "columnas": [{"campo": "Nombre"}, {"campo": "Documento"}, {"campo": "Fecha", "formato": "fecha"}]})");
+    const DatosReporte &d = r->documento().datos();
+    QStringList documentos;
+    for (int i = 0; i < d.numeroFilas(); ++i)
+        documentos << d.valor(i, d.indiceCampo(QStringLiteral("Documento"))).toString();
+    EXPECT_EQ(documentos.join(u' ').toStdString(), "1 2 10 3");
 }
 
 NORVANE_EN_AMBOS_MOTORES(DocumentoEnBase);
