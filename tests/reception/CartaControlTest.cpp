@@ -2,6 +2,11 @@
 #include "reception/TablasControl.h"
 
 #include "DatosRecepcion.h"
+#include "db/Database.h"
+#include "db/Dialect.h"
+#include "db/SqlQuery.h"
+
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +119,63 @@ TEST_P(CartaControl, RangoDeMeses)
     EXPECT_EQ(claves(AlcanceCarta::periodo(QDate(2011, 5, 1), QDate(2011, 8, 1), b)),
               (QStringList{b + QStringLiteral("000200|F001"), b + QStringLiteral("000200|F002")}));
     EXPECT_TRUE(claves(AlcanceCarta::periodo(QDate(2011, 9, 1), QDate(2011, 12, 1))).isEmpty());
+}
+
+// Years of remissions in the work tables outside the range: the letter of
+// one month reads its own remissions' rows, not theirs (counted on the
+// server, whose planner otherwise scans every stored remission).
+TEST_P(CartaControl, RangoLeeSoloSusRemisiones)
+{
+    const QString a = QStringLiteral("123450000101");
+    prueba::insertarRemision(db(), a + QStringLiteral("000123"), QStringLiteral("000123"), a, QStringLiteral("OK"),
+                             QDate(2011, 5, 1));
+    prueba::insertarTrabajoRecepcion(db(), a + QStringLiteral("000123"));
+    const Dialect &d = db().dialecto();
+    const int otras = 2000;
+    qint64 filasOtras = 0;
+    for (const char *t : {"Rpt_RipsControl_Servicios_Facturados", "Rpt_RipsControl_Usuario", "Rpt_RipsControl_Consulta",
+                          "Rpt_RipsControl_Procedimiento", "Rpt_RipsControl_Medicamentos",
+                          "Rpt_RipsControl_Otros_Servicios"}) {
+        const QString tabla = QLatin1String(t);
+        SqlQuery q(db(), d.limitar(QStringLiteral("SELECT * FROM ") + tabla, 1));
+        q.exec();
+        QStringList columnas, origen;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QString c = q.record().fieldName(i);
+            columnas << c;
+            origen << (c.compare(QStringLiteral("Remision"), Qt::CaseInsensitive) == 0
+                           ? d.concatenar({QStringLiteral("'OTRA'"), QStringLiteral("CAST(N.n AS VARCHAR(10))")})
+                           : QStringLiteral("T.") + c);
+        }
+        q.terminar();
+        filasOtras += otras * db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
+        db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1) "
+                                     "INSERT INTO ").arg(otras) +
+                      tabla + u'(' + columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                      origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla + QStringLiteral(" T CROSS JOIN N"));
+        d.analizarTabla(db(), tabla);
+    }
+
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    // The server's counters of this session, once its pending ones are
+    // flushed: a statement's own transaction ends before the next reads them.
+    const auto leidas = [&] {
+        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
+                                           "ON t.oid = COALESCE(i.indrelid, c.oid) "
+                                           "WHERE t.relname LIKE 'rpt\\_ripscontrol\\_%'"))
+            .toLongLong();
+    };
+    const qint64 antes = postgres ? leidas() : 0;
+    EXPECT_EQ(ConstruirCartaControl(db(), QStringLiteral("ADMIN"), AlcanceCarta::periodo(QDate(2011, 5, 1), QDate(2011, 5, 1))),
+              2);
+    const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
+    EXPECT_EQ(carta(QStringLiteral("ADMIN")),
+              (QStringList{a + QStringLiteral("000123|F001|CC|1001|JUAN  PEREZ GOMEZ|8500|0|15000|0|0"),
+                           a + QStringLiteral("000123|F002|CC|1002|ANA MARIA O'NEILL RUIZ|18000|25000|0|0|0")}));
+    if (postgres)
+        EXPECT_LT(leidasAlConstruir, filasOtras / 20);
 }
 
 NORVANE_EN_AMBOS_MOTORES(CartaControl);
