@@ -6,7 +6,9 @@
 #include "db/Dialect.h"
 #include "db/SqlQuery.h"
 
+#include <QMap>
 #include <QSqlRecord>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -130,12 +132,26 @@ TEST_P(CartaControl, RangoLeeSoloSusRemisiones)
     prueba::insertarRemision(db(), a + QStringLiteral("000123"), QStringLiteral("000123"), a, QStringLiteral("OK"),
                              QDate(2011, 5, 1));
     prueba::insertarTrabajoRecepcion(db(), a + QStringLiteral("000123"));
+    // Other remissions with their work rows, copies of that one under the
+    // keys OTRA1, OTRA2...: the first ones received in the same month, the
+    // rest in later ones, each of those with its rows many times over.
     const Dialect &d = db().dialecto();
-    const int otras = 2000;
+    const int otras = 1000, delMes = 20, veces = 20;
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    const QString clave = d.concatenar({QStringLiteral("'OTRA'"), numero});
     qint64 filasOtras = 0;
-    for (const char *t : {"Rpt_RipsControl_Servicios_Facturados", "Rpt_RipsControl_Usuario", "Rpt_RipsControl_Consulta",
-                          "Rpt_RipsControl_Procedimiento", "Rpt_RipsControl_Medicamentos",
-                          "Rpt_RipsControl_Otros_Servicios"}) {
+    const std::pair<const char *, QMap<QString, QString>> copias[] = {
+        {"Rips_Remision",
+         {{QStringLiteral("remision"), clave}, {QStringLiteral("cod_ips"), QStringLiteral("'OTRA'")},
+          {QStringLiteral("cod_remision"), numero}, {QStringLiteral("fecha_reporte"), QStringLiteral("CASE WHEN N.n <= %1 THEN T.Fecha_Reporte ELSE ? END").arg(delMes)}}},
+        {"Rpt_RipsControl_Servicios_Facturados", {{QStringLiteral("remision"), clave}}},
+        {"Rpt_RipsControl_Usuario", {{QStringLiteral("remision"), clave}}},
+        {"Rpt_RipsControl_Consulta", {{QStringLiteral("remision"), clave}}},
+        {"Rpt_RipsControl_Procedimiento", {{QStringLiteral("remision"), clave}}},
+        {"Rpt_RipsControl_Medicamentos", {{QStringLiteral("remision"), clave}}},
+        {"Rpt_RipsControl_Otros_Servicios", {{QStringLiteral("remision"), clave}}},
+    };
+    for (const auto &[t, reemplazos] : copias) {
         const QString tabla = QLatin1String(t);
         SqlQuery q(db(), d.limitar(QStringLiteral("SELECT * FROM ") + tabla, 1));
         q.exec();
@@ -143,16 +159,24 @@ TEST_P(CartaControl, RangoLeeSoloSusRemisiones)
         for (int i = 0; i < q.record().count(); ++i) {
             const QString c = q.record().fieldName(i);
             columnas << c;
-            origen << (c.compare(QStringLiteral("Remision"), Qt::CaseInsensitive) == 0
-                           ? d.concatenar({QStringLiteral("'OTRA'"), QStringLiteral("CAST(N.n AS VARCHAR(10))")})
-                           : QStringLiteral("T.") + c);
+            origen << reemplazos.value(c.toLower(), QStringLiteral("T.") + c);
         }
         q.terminar();
-        filasOtras += otras * db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
-        db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1) "
-                                     "INSERT INTO ").arg(otras) +
-                      tabla + u'(' + columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
-                      origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla + QStringLiteral(" T CROSS JOIN N"));
+        const qint64 filas = db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
+        const bool trabajo = tabla.startsWith(QStringLiteral("Rpt_"));
+        if (trabajo)
+            filasOtras += qint64(otras - delMes) * veces * filas;
+        QVariantList valores;
+        if (reemplazos.contains(QStringLiteral("fecha_reporte")))
+            valores << d.valorFecha(QDate(2012, 1, 1));
+        db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1), "
+                                     "M(m) AS (SELECT 1 UNION ALL SELECT m + 1 FROM M WHERE m < %2) INSERT INTO ")
+                              .arg(otras)
+                              .arg(trabajo ? veces : 1) +
+                          tabla + u'(' + columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                          origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla +
+                          QStringLiteral(" T CROSS JOIN N CROSS JOIN M WHERE N.n > %1 OR M.m = 1").arg(delMes),
+                      valores);
         d.analizarTabla(db(), tabla);
     }
 
@@ -169,13 +193,16 @@ TEST_P(CartaControl, RangoLeeSoloSusRemisiones)
     };
     const qint64 antes = postgres ? leidas() : 0;
     EXPECT_EQ(ConstruirCartaControl(db(), QStringLiteral("ADMIN"), AlcanceCarta::periodo(QDate(2011, 5, 1), QDate(2011, 5, 1))),
-              2);
+              2 * (1 + delMes));
     const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
-    EXPECT_EQ(carta(QStringLiteral("ADMIN")),
-              (QStringList{a + QStringLiteral("000123|F001|CC|1001|JUAN  PEREZ GOMEZ|8500|0|15000|0|0"),
-                           a + QStringLiteral("000123|F002|CC|1002|ANA MARIA O'NEILL RUIZ|18000|25000|0|0|0")}));
+    const QStringList filas = carta(QStringLiteral("ADMIN"));
+    EXPECT_TRUE(filas.contains(a + QStringLiteral("000123|F001|CC|1001|JUAN  PEREZ GOMEZ|8500|0|15000|0|0")));
+    EXPECT_TRUE(filas.contains(QStringLiteral("OTRA%1|F002|CC|1002|ANA MARIA O'NEILL RUIZ|18000|25000|0|0|0").arg(delMes)));
+    EXPECT_FALSE(filas.contains(QStringLiteral("OTRA%1|F002|CC|1002|ANA MARIA O'NEILL RUIZ|18000|25000|0|0|0").arg(delMes + 1)));
+    // The month's remissions' rows, each read a few times; not the other
+    // months' ones.
     if (postgres)
-        EXPECT_LT(leidasAlConstruir, filasOtras / 20);
+        EXPECT_LT(leidasAlConstruir, filasOtras / 10);
 }
 
 NORVANE_EN_AMBOS_MOTORES(CartaControl);
