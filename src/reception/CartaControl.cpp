@@ -111,7 +111,6 @@ int insertarCarta(const Database &db, const QString &operador, const QStringList
 
 int ConstruirCartaControl(const Database &db, const QString &operador, const AlcanceCarta &alcance)
 {
-
     Transaccion t(db, "carta de control de facturación");
     db.ejecutar(QStringLiteral("DELETE FROM Rpt_RipsControl WHERE Cod_Usuario = ?"), {operador},
                 "carta de control de facturación");
