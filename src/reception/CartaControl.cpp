@@ -21,32 +21,47 @@ const Clase kClases[] = {
     {"Rpt_RipsControl_Otros_Servicios", "Valor_Total"},
 };
 
-} // namespace
+// Remissions per statement: six look-up lists of this many keys stay within
+// every engine's count of bound values.
+constexpr qsizetype kClavesPorSentencia = 500;
 
-int ConstruirCartaControl(const Database &db, const QString &operador, const AlcanceCarta &alcance)
+// The work tables' keys (institution and remission number) of the scope's
+// remissions; a pre-validation's reception row is found under the same pair.
+QStringList clavesDelAlcance(const Database &db, const AlcanceCarta &alcance)
 {
+    if (!alcance.clave.isEmpty())
+        return {alcance.clave};
     const Dialect &d = db.dialecto();
-    // The remissions of the scope, as a condition on a work table's key.
-    QString condicion;
-    QVariantList valoresCondicion;
-    if (!alcance.clave.isEmpty()) {
-        condicion = QStringLiteral("Remision = ?");
-        valoresCondicion << alcance.clave;
-    } else {
-        // The work tables' key is the institution and the remission number;
-        // a pre-validation's reception row is found under the same pair.
-        condicion = QStringLiteral("Remision IN (SELECT ") +
-                    d.concatenar({QStringLiteral("R.Cod_Ips"), QStringLiteral("R.Cod_Remision")}) +
-                    QStringLiteral(" FROM Rips_Remision R WHERE R.Fecha_Reporte BETWEEN ? AND ?");
-        valoresCondicion << d.valorFecha(alcance.desde) << d.valorFecha(alcance.hasta);
-        // The institution the remission was received for, not the code its
-        // invoice lines carry.
-        if (!alcance.codInstitucion.isEmpty()) {
-            condicion += QStringLiteral(" AND R.Cod_Ips = ?");
-            valoresCondicion << alcance.codInstitucion;
-        }
-        condicion += u')';
+    QString sql = QStringLiteral("SELECT DISTINCT ") +
+                  d.concatenar({QStringLiteral("Cod_Ips"), QStringLiteral("Cod_Remision")}) +
+                  QStringLiteral(" FROM Rips_Remision WHERE Fecha_Reporte BETWEEN ? AND ?");
+    QVariantList valores{d.valorFecha(alcance.desde), d.valorFecha(alcance.hasta)};
+    // The institution the remission was received for, not the code its
+    // invoice lines carry.
+    if (!alcance.codInstitucion.isEmpty()) {
+        sql += QStringLiteral(" AND Cod_Ips = ?");
+        valores << alcance.codInstitucion;
     }
+    SqlQuery q(db, sql, "carta de control de facturación");
+    q.bindTodos(valores).exec();
+    QStringList claves;
+    while (q.next())
+        claves << q.value(0).toString();
+    return claves;
+}
+
+// Writes the letter's rows of some remissions; returns the rows written.
+int insertarCarta(const Database &db, const QString &operador, const QStringList &claves)
+{
+    // Each work table is read through its remission key's index: a join on
+    // the remissions' table plans as a scan of every remission ever received.
+    QStringList marcas;
+    QVariantList valoresCondicion;
+    for (const QString &c : claves) {
+        marcas << QStringLiteral("?");
+        valoresCondicion << c;
+    }
+    const QString condicion = QStringLiteral("Remision IN (") + marcas.join(QStringLiteral(", ")) + u')';
 
     QStringList partes;
     QVariantList valoresDetalle;
@@ -87,13 +102,22 @@ int ConstruirCartaControl(const Database &db, const QString &operador, const Alc
 
     QVariantList valores;
     valores << operador << valoresCondicion << valoresDetalle << valoresCondicion;
+    SqlQuery q(db, sql, "carta de control de facturación");
+    q.bindTodos(valores).exec();
+    return q.filasAfectadas();
+}
 
+} // namespace
+
+int ConstruirCartaControl(const Database &db, const QString &operador, const AlcanceCarta &alcance)
+{
     Transaccion t(db, "carta de control de facturación");
     db.ejecutar(QStringLiteral("DELETE FROM Rpt_RipsControl WHERE Cod_Usuario = ?"), {operador},
                 "carta de control de facturación");
-    SqlQuery q(db, sql, "carta de control de facturación");
-    q.bindTodos(valores).exec();
-    const int filas = q.filasAfectadas();
+    const QStringList claves = clavesDelAlcance(db, alcance);
+    int filas = 0;
+    for (qsizetype i = 0; i < claves.size(); i += kClavesPorSentencia)
+        filas += insertarCarta(db, operador, claves.mid(i, kClavesPorSentencia));
     t.confirmar();
     db.dialecto().analizarTabla(db, QStringLiteral("Rpt_RipsControl"));
     return filas;

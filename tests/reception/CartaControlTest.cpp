@@ -2,6 +2,13 @@
 #include "reception/TablasControl.h"
 
 #include "DatosRecepcion.h"
+#include "db/Database.h"
+#include "db/Dialect.h"
+#include "db/SqlQuery.h"
+
+#include <QMap>
+#include <QSqlRecord>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +121,88 @@ TEST_P(CartaControl, RangoDeMeses)
     EXPECT_EQ(claves(AlcanceCarta::periodo(QDate(2011, 5, 1), QDate(2011, 8, 1), b)),
               (QStringList{b + QStringLiteral("000200|F001"), b + QStringLiteral("000200|F002")}));
     EXPECT_TRUE(claves(AlcanceCarta::periodo(QDate(2011, 9, 1), QDate(2011, 12, 1))).isEmpty());
+}
+
+// Years of remissions in the work tables outside the range: the letter of
+// one month reads its own remissions' rows, not theirs (counted on the
+// server, whose planner otherwise scans every stored remission).
+TEST_P(CartaControl, RangoLeeSoloSusRemisiones)
+{
+    const QString a = QStringLiteral("123450000101");
+    prueba::insertarRemision(db(), a + QStringLiteral("000123"), QStringLiteral("000123"), a, QStringLiteral("OK"),
+                             QDate(2011, 5, 1));
+    prueba::insertarTrabajoRecepcion(db(), a + QStringLiteral("000123"));
+    // Other remissions with their work rows, copies of that one under the
+    // keys OTRA1, OTRA2...: the first ones received in the same month, the
+    // rest in later ones, each of those with its rows many times over.
+    const Dialect &d = db().dialecto();
+    const int otras = 1000, delMes = 20, veces = 20;
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    const QString clave = d.concatenar({QStringLiteral("'OTRA'"), numero});
+    qint64 filasOtras = 0;
+    const std::pair<const char *, QMap<QString, QString>> copias[] = {
+        {"Rips_Remision",
+         {{QStringLiteral("remision"), clave}, {QStringLiteral("cod_ips"), QStringLiteral("'OTRA'")},
+          {QStringLiteral("cod_remision"), numero}, {QStringLiteral("fecha_reporte"), QStringLiteral("CASE WHEN N.n <= %1 THEN T.Fecha_Reporte ELSE ? END").arg(delMes)}}},
+        {"Rpt_RipsControl_Servicios_Facturados", {{QStringLiteral("remision"), clave}}},
+        {"Rpt_RipsControl_Usuario", {{QStringLiteral("remision"), clave}}},
+        {"Rpt_RipsControl_Consulta", {{QStringLiteral("remision"), clave}}},
+        {"Rpt_RipsControl_Procedimiento", {{QStringLiteral("remision"), clave}}},
+        {"Rpt_RipsControl_Medicamentos", {{QStringLiteral("remision"), clave}}},
+        {"Rpt_RipsControl_Otros_Servicios", {{QStringLiteral("remision"), clave}}},
+    };
+    for (const auto &[t, reemplazos] : copias) {
+        const QString tabla = QLatin1String(t);
+        SqlQuery q(db(), d.limitar(QStringLiteral("SELECT * FROM ") + tabla, 1));
+        q.exec();
+        QStringList columnas, origen;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QString c = q.record().fieldName(i);
+            columnas << c;
+            origen << reemplazos.value(c.toLower(), QStringLiteral("T.") + c);
+        }
+        q.terminar();
+        const qint64 filas = db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
+        const bool trabajo = tabla.startsWith(QStringLiteral("Rpt_"));
+        if (trabajo)
+            filasOtras += qint64(otras - delMes) * veces * filas;
+        QVariantList valores;
+        if (reemplazos.contains(QStringLiteral("fecha_reporte")))
+            valores << d.valorFecha(QDate(2012, 1, 1));
+        db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1), "
+                                     "M(m) AS (SELECT 1 UNION ALL SELECT m + 1 FROM M WHERE m < %2) INSERT INTO ")
+                              .arg(otras)
+                              .arg(trabajo ? veces : 1) +
+                          tabla + u'(' + columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                          origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla +
+                          QStringLiteral(" T CROSS JOIN N CROSS JOIN M WHERE N.n > %1 OR M.m = 1").arg(delMes),
+                      valores);
+        d.analizarTabla(db(), tabla);
+    }
+
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    // The server's counters of this session, once its pending ones are
+    // flushed: a statement's own transaction ends before the next reads them.
+    const auto leidas = [&] {
+        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
+                                           "ON t.oid = COALESCE(i.indrelid, c.oid) "
+                                           "WHERE t.relname LIKE 'rpt\\_ripscontrol\\_%'"))
+            .toLongLong();
+    };
+    const qint64 antes = postgres ? leidas() : 0;
+    EXPECT_EQ(ConstruirCartaControl(db(), QStringLiteral("ADMIN"), AlcanceCarta::periodo(QDate(2011, 5, 1), QDate(2011, 5, 1))),
+              2 * (1 + delMes));
+    const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
+    const QStringList filas = carta(QStringLiteral("ADMIN"));
+    EXPECT_TRUE(filas.contains(a + QStringLiteral("000123|F001|CC|1001|JUAN  PEREZ GOMEZ|8500|0|15000|0|0")));
+    EXPECT_TRUE(filas.contains(QStringLiteral("OTRA%1|F002|CC|1002|ANA MARIA O'NEILL RUIZ|18000|25000|0|0|0").arg(delMes)));
+    EXPECT_FALSE(filas.contains(QStringLiteral("OTRA%1|F002|CC|1002|ANA MARIA O'NEILL RUIZ|18000|25000|0|0|0").arg(delMes + 1)));
+    // The month's remissions' rows, each read a few times; not the other
+    // months' ones.
+    if (postgres)
+        EXPECT_LT(leidasAlConstruir, filasOtras / 10);
 }
 
 NORVANE_EN_AMBOS_MOTORES(CartaControl);

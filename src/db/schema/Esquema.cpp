@@ -127,6 +127,14 @@ QList<Migracion> todasLasMigraciones()
                            ctx.crearIndice(tabla, Indice{QStringLiteral("IX_%1_%2").arg(tabla, columna), {columna}});
                        }
                    }};
+    // The emergency returns' percentage selects visits by their exit from
+    // observation.
+    m << Migracion{QStringLiteral("0069_indice_salida_urgencia"), QStringLiteral("Índice de la salida de urgencias"),
+                   [](ContextoMigracion &ctx) {
+                       ctx.crearIndice(QStringLiteral("Rips_Urgencia"),
+                                       Indice{QStringLiteral("IX_Rips_Urgencia_Fecha_Salida_Obs"),
+                                              {QStringLiteral("Fecha_Salida_Obs")}});
+                   }};
     m << Migracion{QStringLiteral("0032_estadisticas_alarmas"),
                    QStringLiteral("Tablas de la detección de alarmas y totales de calidad"), [](ContextoMigracion &ctx) {
                        for (const Tabla &t : tablasAlarmas())

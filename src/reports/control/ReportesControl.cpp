@@ -270,7 +270,7 @@ bool RptReingresosUrgencias(ContextoControl &ctx)
 {
     if (!verificarCargados(ctx, QStringLiteral("Rips_Urgencia"), kNoUrgencias))
         return false;
-    if (!construir(ctx, [&] { ConstruirReingresosUrgencias(ctx.db); }))
+    if (!construir(ctx, [&] { ConstruirReingresosUrgencias(ctx.db, ctx.filtros.inicio, ctx.filtros.fin); }))
         return false;
     // The listing selects on the return's admission date, kept as text.
     const QString fechaIngreso = QStringLiteral(

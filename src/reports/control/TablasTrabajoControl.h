@@ -45,8 +45,9 @@ void ConstruirEstadistica(const Database &db, ServicioEstadistica s, const QList
 // RIPS_URGENCIA_REINGRESO: one row per emergency visit that follows an
 // earlier visit of the person at the same provider, with the days from the
 // nearest earlier exit from observation (PERMANENCIA). FECHA_ING is kept as
-// "yyyy-mm-dd" text.
-void ConstruirReingresosUrgencias(const Database &db);
+// "yyyy-mm-dd" text. Only the visits admitted or leaving observation
+// between inicio and fin (both included) are rows.
+void ConstruirReingresosUrgencias(const Database &db, const QDate &inicio, const QDate &fin);
 
 // RIPS_PROCEDIMIENTO_TEMP (the stored procedures whose code is a CUPS code)
 // and RIPS_PROCEDIMIENTO_REINGRESO: one row per hospital admission after a

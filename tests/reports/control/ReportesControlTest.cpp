@@ -331,6 +331,59 @@ TEST_P(ReportesControl, Reingresos)
     EXPECT_EQ(pq.numeroFilas(), 5);
 }
 
+// Only the period's returns are built, however many years of visits are
+// stored: a return admitted in the period finds its earlier visit of the
+// year before; one that left observation in the period counts too; returns
+// wholly outside the period are none, and on the server the rows read stay
+// those of the period's persons.
+TEST_P(ReportesControl, ReingresosSoloDelPeriodo)
+{
+    const Dialect &d = db().dialecto();
+    const auto visita = [&](const QString &numero, const QDate &ingreso, const QString &hora, const QDate &salida) {
+        insertar("Rips_Urgencia (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Fecha_Ingreso, Hora_Ingreso, Cod_Dx_Salida, Destino_Salida, Estado_Salida, Fecha_Salida_Obs, "
+                 "Hora_Salida_Obs, Tipo_RIPS)",
+                 {QStringLiteral("R9"), QStringLiteral("I"), kIps1, QString(QStringLiteral("H") + numero), QStringLiteral("CC"),
+                  numero, d.valorFecha(ingreso), hora, QStringLiteral("J189"), 1, 1, d.valorFecha(salida),
+                  QStringLiteral("23:00"), QStringLiteral("G")});
+    };
+    visita(QStringLiteral("801"), QDate(2023, 12, 20), QStringLiteral("07:00"), QDate(2023, 12, 21));
+    visita(QStringLiteral("801"), QDate(2024, 1, 2), QStringLiteral("07:00"), QDate(2024, 1, 2));
+    // Admitted the last night of 2023, out of observation in the period.
+    visita(QStringLiteral("802"), QDate(2023, 11, 1), QStringLiteral("07:00"), QDate(2023, 11, 1));
+    visita(QStringLiteral("802"), QDate(2023, 12, 31), QStringLiteral("06:00"), QDate(2024, 1, 1));
+    // Earlier years' persons: many visits, none of them the period's.
+    const int antiguas = 200;
+    for (int i = 0; i < antiguas; ++i) {
+        const QDate dia = QDate(2021, 1, 1).addDays(i * 3);
+        visita(QStringLiteral("9%1").arg(i % 20, 2, 10, QChar(u'0')), dia, QStringLiteral("07:00"), dia);
+    }
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    // The server's counters of this session, once its pending ones are
+    // flushed: a statement's own transaction ends before the next reads them.
+    const auto leidas = [&] {
+        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                      "LEFT JOIN pg_index i ON i.indexrelid = c.oid "
+                                      "WHERE COALESCE(i.indrelid, c.oid) = 'rips_urgencia'::regclass"))
+            .toLongLong();
+    };
+    const qint64 antes = postgres ? leidas() : 0;
+    ConstruirReingresosUrgencias(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
+    QStringList periodo;
+    for (const QString &f : filas(QStringLiteral("SELECT NUM_DOC, FECHA_ING, PERMANENCIA FROM RIPS_URGENCIA_REINGRESO")))
+        if (f.startsWith(QStringLiteral("80")))
+            periodo << f;
+    periodo.sort();
+    EXPECT_EQ(periodo, (QStringList{QStringLiteral("801|2024-01-02|12"), QStringLiteral("802|2023-12-31|60")}));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_URGENCIA_REINGRESO WHERE SUBSTR(NUM_DOC, 1, 1) = '9'")).toInt(), 0);
+    // The fixture's own emergencies and the period's four visits, each read a
+    // few times; never the earlier years' visits.
+    if (postgres)
+        EXPECT_LT(leidasAlConstruir, antiguas);
+}
+
 TEST_P(ReportesControl, DiezDiagnosticosConCentavos)
 {
     ASSERT_TRUE(RptDiezDxppalConsulta(contexto()));
