@@ -237,17 +237,18 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     const QString mes = d.mes(QStringLiteral("SF.Fecha_Factura"));
 
     // Each distinct invoice (provider and number; one stored in two
-    // remissions is one) gives its value and a number once, each service
-    // record of it an attention: the branches add up (UNION ALL) and one pass
-    // of plain sums groups them. A COUNT(DISTINCT) over the whole union would
+    // remissions is one, read from the copy loaded last, its date included)
+    // gives its value and a number once, each service record of it an
+    // attention: the branches add up (UNION ALL) and one pass of plain sums
+    // groups them. A COUNT(DISTINCT) over the whole union would
     // sort every service record, slow on PostgreSQL.
     const QString facturas = QStringLiteral("(SELECT DISTINCT SF.Cod_IPS AS Cod_IPS, SF.Num_Factura AS Num_Factura, ") + ano
                              + QStringLiteral(" AS Ano, ") + mes
-                             + QStringLiteral(" AS Mes FROM Rips_Servicios_Facturados SF WHERE ") + filtro
+                             + QStringLiteral(" AS Mes FROM Rips_Facturas_Vigentes SF WHERE ") + filtro
                              + QStringLiteral(") I");
     QStringList ramas{QStringLiteral("SELECT SF.Cod_IPS AS Cod_IPS, ") + ano + QStringLiteral(" AS Ano, ") + mes
                       + QStringLiteral(" AS Mes, MAX(SF.Neto_Pagar_Contratante) AS Valor, CASE WHEN SF.Num_Factura IS NULL "
-                                       "THEN 0 ELSE 1 END AS Factura, 0 AS Atencion FROM Rips_Servicios_Facturados SF WHERE ")
+                                       "THEN 0 ELSE 1 END AS Factura, 0 AS Atencion FROM Rips_Facturas_Vigentes SF WHERE ")
                       + filtro + QStringLiteral(" GROUP BY SF.Cod_IPS, SF.Num_Factura, ") + ano + QStringLiteral(", ") + mes};
     QVariantList valores{operador};
     valores << filtroValores;
