@@ -649,14 +649,16 @@ TEST_P(ReportesControl, FacturaEnDosRemisionesValeSuUltimaCarga)
                          QString::fromLatin1(numero), d.valorFecha(fecha));
         }
         identificar();
-        SqlQuery q(db(), QStringLiteral("SELECT Copago, Neto_Pagar_Contratante, Fecha_Factura FROM (SELECT Copago, "
-                                        "Neto_Pagar_Contratante, Fecha_Factura, ROW_NUMBER() OVER (PARTITION BY Cod_IPS, "
-                                        "Num_Factura ORDER BY Fecha_Sistema DESC, Remision DESC) AS Orden FROM "
-                                        "Rips_Servicios_Facturados WHERE Cod_IPS = ?) X WHERE Orden = 1"));
-        q.bindTodos({kIps3}).exec();
-        ASSERT_TRUE(q.next());
-        const double copago = q.value(0).toDouble(), neto = q.value(1).toDouble();
-        const int mes = q.value(2).toDate().month();
+        const QStringList ultima = filas(QStringLiteral("SELECT Copago, Neto_Pagar_Contratante, Fecha_Factura FROM (SELECT "
+                                                        "Copago, Neto_Pagar_Contratante, Fecha_Factura, ROW_NUMBER() OVER "
+                                                        "(PARTITION BY Cod_IPS, Num_Factura ORDER BY Fecha_Sistema DESC, "
+                                                        "Remision DESC) AS Orden FROM Rips_Servicios_Facturados WHERE "
+                                                        "Cod_IPS = ?) X WHERE Orden = 1"),
+                                         {kIps3});
+        ASSERT_EQ(ultima.size(), 1);
+        const QStringList campos = ultima.first().split(u'|');
+        const double copago = campos.at(0).toDouble(), neto = campos.at(1).toDouble();
+        const int mes = QDate::fromString(campos.at(2).left(10), Qt::ISODate).month();
 
         control->descargarVentana();
         ASSERT_TRUE(DespacharReporte(contexto(), 12));
