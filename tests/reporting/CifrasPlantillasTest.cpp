@@ -141,7 +141,7 @@ TEST(CifrasEnPlantillas, CadaRazonEnCadaLineaDeTotales)
 
 // In the control and statistics templates: a total of an invoice's value
 // read from the stored invoices takes each invoice (provider and number)
-// once; no text counts invoices, users, persons or patients by rows; and a
+// once, with the values of its copy loaded last; no text counts invoices, users, persons or patients by rows; and a
 // key that counts once holds a whole identity (a document number with its
 // type, an invoice number with its provider).
 TEST(CifrasEnPlantillas, CadaFacturaYCadaPersonaUnaVez)
@@ -172,9 +172,13 @@ TEST(CifrasEnPlantillas, CadaFacturaYCadaPersonaUnaVez)
         ++vistas;
         const QString origen = t.p.datos.desde + u' ' + t.p.datos.consulta;
         const bool leeFacturas = origen.contains(QLatin1String("Rips_Servicios_Facturados"), Qt::CaseInsensitive);
+        const bool leeVigentes = origen.contains(QLatin1String("Rips_Facturas_Vigentes"), Qt::CaseInsensitive);
         for (const ColumnaPlantilla *c : columnas(t.p)) {
             if (c->total != Agregado::Ninguno && leeFacturas && esValorDeFactura(c->campo) && !unaVezPorFactura(c->unaVezPor))
                 fallas << t.ruta + QStringLiteral(": el total de ") + c->campo + QStringLiteral(" suma cada fila de la factura");
+            if (c->total != Agregado::Ninguno && leeFacturas && esValorDeFactura(c->campo) && !leeVigentes)
+                fallas << t.ruta + QStringLiteral(": el total de ") + c->campo
+                              + QStringLiteral(" no toma el valor de la copia cargada de última");
             if (!identidadEntera(c->unaVezPor))
                 fallas << t.ruta + QStringLiteral(": ") + c->campo + QStringLiteral(" cuenta una vez por una clave incompleta");
         }

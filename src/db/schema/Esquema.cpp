@@ -174,6 +174,25 @@ QList<Migracion> todasLasMigraciones()
                            "(SELECT 1 FROM Contrato_Institucion_V C WHERE C.Num_Contrato = "
                            "Portafolio_Servicios_V.Num_Contrato)"));
                    }};
+    // An invoice the load without duplicate control stored in several
+    // remissions (a corrected re-send) counts once in the reports, with the
+    // values of the copy loaded last: every reload rewrites a remission's
+    // rows, so their server time orders the loads; one same second goes to
+    // the higher remission number (the provider numbers its sends in
+    // order); a row without time was not stored by a load and comes first.
+    // Rows of one remission and second all stay: readers take one value
+    // per invoice from them.
+    m << Migracion{QStringLiteral("0070_factura_vigente"), QStringLiteral("Copia vigente de cada factura"),
+                   [](ContextoMigracion &ctx) {
+                       ctx.ejecutar(QStringLiteral(
+                           "CREATE VIEW Rips_Facturas_Vigentes AS SELECT S.* FROM Rips_Servicios_Facturados S "
+                           "WHERE (S.Tipo_RIPS IS NULL OR S.Tipo_RIPS <> 'V') AND NOT EXISTS (SELECT 1 FROM "
+                           "Rips_Servicios_Facturados L WHERE L.Cod_IPS = S.Cod_IPS AND L.Num_Factura = S.Num_Factura "
+                           "AND (L.Tipo_RIPS IS NULL OR L.Tipo_RIPS <> 'V') AND (L.Fecha_Sistema > S.Fecha_Sistema "
+                           "OR (L.Fecha_Sistema IS NOT NULL AND S.Fecha_Sistema IS NULL) OR ((L.Fecha_Sistema = "
+                           "S.Fecha_Sistema OR (L.Fecha_Sistema IS NULL AND S.Fecha_Sistema IS NULL)) AND "
+                           "L.Remision > S.Remision)))"));
+                   }};
     return m;
 }
 

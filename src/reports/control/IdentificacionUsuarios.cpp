@@ -124,7 +124,8 @@ void IdentificarUsuarios(const Database &db)
 
     // Each person's invoices of consultations, procedures, emergencies and
     // hospitalisations, once; then those stored among the invoices, with
-    // their date and provider (matched by number alone).
+    // their date and provider (matched by number alone; an invoice stored in
+    // several remissions gives the date of the copy loaded last).
     QStringList fuentes;
     for (const char *t : {"Rips_Urgencia", "Rips_Consulta", "Rips_Hospitalizacion", "Rips_Procedimiento"})
         fuentes << QStringLiteral("SELECT Tipo_Documento, Num_Documento, Num_Factura FROM ") + QString::fromLatin1(t);
@@ -134,9 +135,7 @@ void IdentificarUsuarios(const Database &db)
     d.analizarTabla(db, QStringLiteral("RIPS_TEMP_FACTURAS"));
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_USUARIOS_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC, FECHA_FAC, IPS) "
                                "SELECT DISTINCT R.TIPO_DOC, R.NUM_DOC, R.NUM_FAC, S.Fecha_Factura, S.Cod_IPS "
-                               "FROM RIPS_TEMP_FACTURAS R INNER JOIN Rips_Servicios_Facturados S ON S.Num_Factura = R.NUM_FAC "
-                               "WHERE ")
-                    + sinFilasValidacion(QStringLiteral("S")),
+                               "FROM RIPS_TEMP_FACTURAS R INNER JOIN Rips_Facturas_Vigentes S ON S.Num_Factura = R.NUM_FAC"),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_USUARIOS_FACTURAS"));
     tx.confirmar();

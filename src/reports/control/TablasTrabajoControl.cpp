@@ -243,35 +243,40 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     const QString mes = d.mes(QStringLiteral("SF.Fecha_Factura"));
 
     // Each distinct invoice (provider and number; one stored in two
-    // remissions is one) gives its value and a number once, each service
-    // record of it an attention: the branches add up (UNION ALL) and one pass
-    // of plain sums groups them. A COUNT(DISTINCT) over the whole union would
-    // sort every service record, slow on PostgreSQL.
-    const QString facturas = QStringLiteral("(SELECT DISTINCT SF.Cod_IPS AS Cod_IPS, SF.Num_Factura AS Num_Factura, ") + ano
-                             + QStringLiteral(" AS Ano, ") + mes
-                             + QStringLiteral(" AS Mes FROM Rips_Servicios_Facturados SF WHERE ") + filtro
-                             + QStringLiteral(") I");
-    QStringList ramas{QStringLiteral("SELECT SF.Cod_IPS AS Cod_IPS, ") + ano + QStringLiteral(" AS Ano, ") + mes
-                      + QStringLiteral(" AS Mes, MAX(SF.Neto_Pagar_Contratante) AS Valor, CASE WHEN SF.Num_Factura IS NULL "
-                                       "THEN 0 ELSE 1 END AS Factura, 0 AS Atencion FROM Rips_Servicios_Facturados SF WHERE ")
-                      + filtro + QStringLiteral(" GROUP BY SF.Cod_IPS, SF.Num_Factura, ") + ano + QStringLiteral(", ") + mes};
-    QVariantList valores{operador};
-    valores << filtroValores;
+    // remissions is one, read from the copy loaded last, its date included)
+    // gives its value and a number once, each service record of it an
+    // attention. The invoices are read once into a work table; the branches
+    // add up (UNION ALL) and one pass of plain sums groups them. A
+    // COUNT(DISTINCT) over the whole union would sort every service record,
+    // slow on PostgreSQL.
+    const QString facturas = QStringLiteral("Tmp_Facturas_Consolidado");
+    QStringList ramas{QStringLiteral("SELECT Cod_IPS, Ano, Mes, Valor, CASE WHEN Num_Factura IS NULL THEN 0 ELSE 1 END AS "
+                                     "Factura, 0 AS Atencion FROM ")
+                      + facturas};
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
-                          "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
-        ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ") + facturas + QStringLiteral(" INNER JOIN ")
+                          "Rips_Medicamentos", "Rips_Otros_Servicios"})
+        ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ") + facturas + QStringLiteral(" I INNER JOIN ")
                      + QString::fromLatin1(t)
                      + QStringLiteral(" RC ON RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura");
-        valores << filtroValores;
-    }
 
     Transaccion tx(db, kContexto);
+    crearTemporal(db, facturas,
+                  {QStringLiteral("Cod_IPS ") + d.tipoTexto(15), QStringLiteral("Num_Factura ") + d.tipoTexto(20),
+                   QStringLiteral("Ano ") + d.tipoEntero(), QStringLiteral("Mes ") + d.tipoEntero(),
+                   QStringLiteral("Valor ") + d.tipoReal()});
+    db.ejecutar(QStringLiteral("INSERT INTO ") + facturas + QStringLiteral(" (Cod_IPS, Num_Factura, Ano, Mes, Valor) "
+                                                                      "SELECT SF.Cod_IPS, SF.Num_Factura, ")
+                    + ano + QStringLiteral(", ") + mes
+                    + QStringLiteral(", MAX(SF.Neto_Pagar_Contratante) FROM Rips_Facturas_Vigentes SF WHERE ") + filtro
+                    + QStringLiteral(" GROUP BY SF.Cod_IPS, SF.Num_Factura, ") + ano + QStringLiteral(", ") + mes,
+                filtroValores, kContexto);
+    d.analizarTabla(db, facturas);
     db.ejecutar(QStringLiteral("DELETE FROM Rpt_Servicios_Facturados WHERE Cod_Usuario = ?"), {operador}, kContexto);
     db.ejecutar(QStringLiteral("INSERT INTO Rpt_Servicios_Facturados (Cod_IPS, Valor_Factura, Num_Usuarios, Mes, Ano, "
                                "Cod_Usuario, Num_Facturas) SELECT Q.Cod_IPS, SUM(Q.Valor), SUM(Q.Atencion), Q.Mes, Q.Ano, ?, "
                                "SUM(Q.Factura) FROM (")
                     + ramas.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") Q GROUP BY Q.Cod_IPS, Q.Ano, Q.Mes"),
-                valores, kContexto);
+                {operador}, kContexto);
     tx.confirmar();
     db.dialecto().analizarTabla(db, QStringLiteral("Rpt_Servicios_Facturados"));
 }

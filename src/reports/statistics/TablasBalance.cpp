@@ -107,12 +107,12 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
     d.analizarTabla(db, QStringLiteral("Tmp_Usuarios_Rips"));
 
     // An invoice counts once per person billed on it (provider, number and
-    // document): its copies in other remissions and the person's rows in
-    // each of them add nothing.
+    // document), on the date of its copy loaded last: its other copies and
+    // the person's rows in each remission add nothing.
     db.ejecutar(insertar + QStringLiteral("SELECT 'F', X.Tipo_Usuario, I.Cod_Municipio, COUNT(*), X.Cod_IPS, ")
                     + d.mes(QStringLiteral("X.Fecha_Inicio")) + QStringLiteral(", ") + d.anio(QStringLiteral("X.Fecha_Inicio"))
                     + QStringLiteral(", X.Fecha_Inicio FROM (SELECT R.Cod_IPS AS Cod_IPS, MIN(R.Fecha_Inicio) AS Fecha_Inicio, "
-                                     "MIN(U.Tipo_Usuario) AS Tipo_Usuario FROM Rips_Servicios_Facturados R "
+                                     "MIN(U.Tipo_Usuario) AS Tipo_Usuario FROM Rips_Facturas_Vigentes R "
                                      "INNER JOIN Tmp_Usuarios_Rips T ON T.Cod_IPS = R.Cod_IPS AND T.Num_Factura = R.Num_Factura "
                                      "INNER JOIN Rips_Usuario U ON T.Num_Documento = U.Num_Documento "
                                      "AND T.Tipo_Documento = U.Tipo_Documento AND T.Remision = U.Remision WHERE ")
@@ -136,12 +136,12 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
             QStringLiteral("Cod_IPS %1, Tipo_Rips %2, Mes %3, Total %4")
                 .arg(d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo()));
     QList<Fuente> fuentes(std::begin(kFuentes), std::end(kFuentes));
-    fuentes << Fuente{"F", "Rips_Servicios_Facturados", "Fecha_Factura", nullptr, nullptr};
+    fuentes << Fuente{"F", "Rips_Facturas_Vigentes", "Fecha_Factura", nullptr, nullptr};
     for (const Fuente &f : fuentes) {
         const QString mes = d.mes(l(f.fecha));
         // An invoice (provider and number) counts once, however many
-        // remissions store it.
-        const bool facturas = qstrcmp(f.tabla, "Rips_Servicios_Facturados") == 0;
+        // remissions store it, in the month of its copy loaded last.
+        const bool facturas = qstrcmp(f.tabla, "Rips_Facturas_Vigentes") == 0;
         db.ejecutar(QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) "
                                    "SELECT Cod_IPS, '%1', %2, %6 FROM %3 WHERE %4 >= ? AND %4 < ?%5 "
                                    "GROUP BY Cod_IPS, %2")

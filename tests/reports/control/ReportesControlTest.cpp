@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -654,6 +655,87 @@ TEST_P(ReportesControl, CadaFacturaYCadaPersonaUnaVez)
     EXPECT_TRUE(t.contains(QStringLiteral("Usuarios de tipo 3: 4 (50,0 % del reporte)"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Total de usuarios: 8 (9 registros, uno por remisión; cada persona cuenta una vez)")))
         << t.toStdString();
+}
+
+// Invoice FX of a provider stored in two remissions with other values (a
+// corrected re-send the load without duplicate control keeps), billed to
+// two linked persons in each: every report that counts it once takes the
+// values of the copy loaded last, as SQL of its own picks it, and lists each
+// person on it once.
+TEST_P(ReportesControl, FacturaEnDosRemisionesValeSuUltimaCarga)
+{
+    const Dialect &d = db().dialecto();
+    insertar("Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado)",
+             {kIps3, QStringLiteral("IPS ABEJORRAL"), QStringLiteral("05002"), QStringLiteral("AC")});
+    const auto carga = [](int dia) { return QDateTime(QDate(2024, 9, dia), QTime(10, 0)); };
+    const auto pesos = [](double v) -> QString {
+        QString n = QString::number(qRound64(v));
+        for (qsizetype i = n.size() - 3; i > 0; i -= 3)
+            n.insert(i, u'.');
+        return QStringLiteral("$ ") + n;
+    };
+    struct Caso
+    {
+        const char *nombre;
+        QDateTime cargaR5, cargaR6; // R5: $ 700.000 without copay; R6: $ 900.000, copay $ 5.000
+        QDate fechaR6;              // R5's invoice date is 1 August
+    };
+    const QList<Caso> casos{
+        {"la corrección cargada después", carga(1), carga(2), QDate(2024, 8, 1)},
+        {"la primera remisión cargada otra vez después", carga(3), carga(2), QDate(2024, 8, 1)},
+        {"en el mismo segundo, la de número mayor", carga(2), carga(2), QDate(2024, 8, 1)},
+        {"la corrección cambia la fecha de la factura", carga(1), carga(2), QDate(2024, 9, 15)},
+    };
+    contexto().filtros.institucion = kIps3;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char *t : {"Rips_Servicios_Facturados", "Rips_Consulta"})
+            db().ejecutar(QStringLiteral("DELETE FROM %1 WHERE Cod_IPS = ?").arg(QLatin1String(t)), {kIps3});
+        for (auto [remision, cargada, fecha, copago, neto] :
+             {std::tuple{"R5", c.cargaR5, QDate(2024, 8, 1), 0.0, 700000.0}, {"R6", c.cargaR6, c.fechaR6, 5000.0, 900000.0}}) {
+            insertar("Rips_Servicios_Facturados (Remision, Origen_Rips, Cod_IPS, Num_Factura, Fecha_Factura, Nombre_EAS, "
+                     "Copago, Neto_Pagar_Contratante, Tipo_RIPS, Fecha_Sistema)",
+                     {QString::fromLatin1(remision), QStringLiteral("I"), kIps3, QStringLiteral("FX"), d.valorFecha(fecha),
+                      QStringLiteral("EPS UNO"), copago, neto, QStringLiteral("G"), d.valorFechaHora(cargada)});
+            for (auto [tipo, numero] : {std::pair{"CC", "500"}, {"TI", "700"}})
+                consulta(QString::fromLatin1(remision), kIps3, QStringLiteral("FX"), QString::fromLatin1(tipo),
+                         QString::fromLatin1(numero), d.valorFecha(fecha));
+        }
+        identificar();
+        const QStringList ultima = filas(QStringLiteral("SELECT Copago, Neto_Pagar_Contratante, Fecha_Factura FROM (SELECT "
+                                                        "Copago, Neto_Pagar_Contratante, Fecha_Factura, ROW_NUMBER() OVER "
+                                                        "(PARTITION BY Cod_IPS, Num_Factura ORDER BY Fecha_Sistema DESC, "
+                                                        "Remision DESC) AS Orden FROM Rips_Servicios_Facturados WHERE "
+                                                        "Cod_IPS = ?) X WHERE Orden = 1"),
+                                         {kIps3});
+        ASSERT_EQ(ultima.size(), 1);
+        const QStringList campos = ultima.first().split(u'|');
+        const double copago = campos.at(0).toDouble(), neto = campos.at(1).toDouble();
+        const int mes = QDate::fromString(campos.at(2).left(10), Qt::ISODate).month();
+
+        control->descargarVentana();
+        ASSERT_TRUE(DespacharReporte(contexto(), 12));
+        QString t = pagina(1);
+        EXPECT_TRUE(t.contains(pesos(copago) + u'|' + pesos(neto) + QStringLiteral("|Total del reporte (1 facturas)")))
+            << t.toStdString();
+
+        control->descargarVentana();
+        ASSERT_TRUE(DespacharReporte(contexto(), 2));
+        EXPECT_EQ(columnas(1, {QStringLiteral("Rips_Usuario_Afil.NUM_DOC"), QStringLiteral("Rips_Usuario_Afil.NUM_FAC")}),
+                  (QStringList{QStringLiteral("500|FX"), QStringLiteral("700|FX")}));
+        t = pagina(1);
+        EXPECT_TRUE(t.contains(pesos(neto) + QStringLiteral("|Total pagado por servicios a la población vinculada (2 "
+                                                             "facturas de usuarios, 1 facturas)")))
+            << t.toStdString();
+
+        contexto().filtros.tipoRips = TipoRips::Generales;
+        control->descargarVentana();
+        ASSERT_TRUE(DespacharReporte(contexto(), 17));
+        EXPECT_EQ(filas(QStringLiteral("SELECT Mes, CAST(ROUND(Valor_Factura) AS INTEGER), Num_Facturas FROM "
+                                       "Rpt_Servicios_Facturados WHERE Cod_Usuario = ?"),
+                        {kOperador}),
+                  QStringList{QStringLiteral("%1|%2|1").arg(mes).arg(qRound64(neto))});
+    }
 }
 
 // Rows whose printed keys tie come in the same order on every engine: the

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 using namespace norvane;
@@ -127,6 +128,44 @@ TEST_P(Balance, FacturaGuardadaEnDosRemisiones)
     ProcesaConsolidado(db(), QDate(2004, 3, 1), QDate(2005, 3, 31));
     EXPECT_EQ(filas(QStringLiteral("SELECT Cod_IPS, Mes, Total FROM Rips_Balance_Consolidado WHERE Tipo_Rips = 'F'")),
               QStringList{"IPS1|3|1"});
+}
+
+// The invoice stored again under R2 with other dates (a corrected re-send):
+// it counts once, on the dates of the copy loaded last, whichever remission
+// that is.
+TEST_P(Balance, FacturaEnDosRemisionesCuentaConSuUltimaCarga)
+{
+    const Dialect &d = db().dialecto();
+    for (const char *t : {"Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento", "Rips_Servicios_Facturados"}) {
+        db().ejecutar(QStringLiteral("CREATE TEMP TABLE Copia_R2 AS SELECT * FROM %1 WHERE Remision = 'R1'").arg(QLatin1String(t)));
+        db().ejecutar(QStringLiteral("UPDATE Copia_R2 SET Remision = 'R2'"));
+        db().ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM Copia_R2").arg(QLatin1String(t)));
+        db().ejecutar(QStringLiteral("DROP TABLE Copia_R2"));
+    }
+    db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Inicio = ?, Fecha_Factura = ? WHERE Remision = 'R2'"),
+                  {d.valorFecha(QDate(2004, 3, 5)), d.valorFecha(QDate(2004, 4, 2))});
+    struct Caso
+    {
+        int cargaR1, cargaR2; // hour of 1 April 2004 each remission was loaded
+        QStringList balance, consolidado;
+    };
+    const QList<Caso> casos{
+        {8, 9, {"1|2004-03-05|3|2"}, {"IPS1|4|1"}},
+        {10, 9, {"1|2004-02-25|2|2"}, {"IPS1|3|1"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cargaR1);
+        for (auto [remision, hora] : {std::pair{"R1", c.cargaR1}, {"R2", c.cargaR2}})
+            db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Sistema = ? WHERE Remision = ?"),
+                          {d.valorFechaHora(QDateTime(QDate(2004, 4, 1), QTime(hora, 0))), QString::fromLatin1(remision)});
+        ProcesaBalance(db(), QDate(2004, 2, 1), QDate(2005, 3, 31));
+        EXPECT_EQ(filas(QStringLiteral("SELECT Tipo_Usuario, Fecha_Atencion, Mes, CuentaDeCod_IPS FROM Rips_Balance "
+                                       "WHERE TipoRips = 'F'")),
+                  c.balance);
+        ProcesaConsolidado(db(), QDate(2004, 3, 1), QDate(2005, 3, 31));
+        EXPECT_EQ(filas(QStringLiteral("SELECT Cod_IPS, Mes, Total FROM Rips_Balance_Consolidado WHERE Tipo_Rips = 'F'")),
+                  c.consolidado);
+    }
 }
 
 // The concordance names the remission's date and the day it was received.
