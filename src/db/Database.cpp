@@ -159,6 +159,11 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
         case Producto::PostgreSQL:
             r.db->escalar(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
                           {QString::number(qint64(p.tiempoEspera) * 1000)});
+            // The program's statements run for a window or a load, seconds
+            // at most: compiling a large plan (a report with a look-up per
+            // row) took longer than the run it was meant to speed up.
+            r.db->escalar(QStringLiteral("SELECT CASE WHEN current_setting('server_version_num')::int >= 110000 "
+                                         "THEN set_config('jit', 'off', false) END"));
             break;
         case Producto::SqlServer:
         case Producto::Oracle:

@@ -122,6 +122,13 @@ TEST_P(ConexionMotores, FechaDelServidorEsLaDeHoy)
     EXPECT_LE(qAbs(fecha->secsTo(QDateTime::currentDateTime())), 120);
 }
 
+TEST_P(ConexionMotores, PostgresNoCompilaLosPlanes)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "solo PostgreSQL compila planes";
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("off"));
+}
+
 TEST_P(ConexionMotores, TransaccionDeshechaNoDejaNada)
 {
     {
