@@ -135,6 +135,16 @@ QList<Migracion> todasLasMigraciones()
                                        Indice{QStringLiteral("IX_Rips_Urgencia_Fecha_Salida_Obs"),
                                               {QStringLiteral("Fecha_Salida_Obs")}});
                    }};
+    // The reception's control and the statistics pick a month's remissions
+    // by their report or remission date.
+    m << Migracion{QStringLiteral("0074_indices_fechas_remision"), QStringLiteral("Índices de las fechas de las remisiones"),
+                   [](ContextoMigracion &ctx) {
+                       for (const char *c : {"Fecha_Reporte", "Fecha_Remision"}) {
+                           const QString columna = QString::fromLatin1(c);
+                           ctx.crearIndice(QStringLiteral("Rips_Remision"),
+                                           Indice{QStringLiteral("IX_Rips_Remision_%1").arg(columna), {columna}});
+                       }
+                   }};
     m << Migracion{QStringLiteral("0032_estadisticas_alarmas"),
                    QStringLiteral("Tablas de la detección de alarmas y totales de calidad"), [](ContextoMigracion &ctx) {
                        for (const Tabla &t : tablasAlarmas())
