@@ -140,6 +140,12 @@ public:
         db.ejecutar(QStringLiteral("PRAGMA analysis_limit = 1000"), {}, "estadísticas de las tablas");
         db.ejecutar(QStringLiteral("PRAGMA optimize"), {}, "estadísticas de las tablas");
     }
+    QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion,
+                        bool enOrden = false) const override
+    {
+        return (enOrden ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(" JOIN ")) + tabla + u' ' + alias +
+               QStringLiteral(" ON ") + condicion;
+    }
 };
 
 class PostgresDialect final : public Dialect
@@ -322,8 +328,10 @@ public:
     }
     // The fence (OFFSET 0) keeps the subquery whole, so that the condition
     // stays tied to the row before it.
-    QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const override
+    QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion,
+                        bool enOrden = false) const override
     {
+        Q_UNUSED(enOrden);
         return QStringLiteral(" CROSS JOIN LATERAL (SELECT * FROM ") + tabla + u' ' + alias + QStringLiteral(" WHERE ") +
                condicion + QStringLiteral(" OFFSET 0) ") + alias;
     }

@@ -159,9 +159,14 @@ public:
     // rows of `tabla` that match each row before it. On PostgreSQL a
     // lateral subquery, looked up once for every row before it through the
     // index over the condition's columns: a plain join may scan the rows of
-    // a constant the statistics think rare once per row before it.
-    virtual QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const
+    // a constant the statistics think rare once per row before it. With
+    // `enOrden` the tables before it stay before it on every engine (SQLite:
+    // a cross join, whose order its planner keeps), for a first table whose
+    // size no statistics tell.
+    virtual QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion,
+                                bool enOrden = false) const
     {
+        Q_UNUSED(enOrden);
         return QStringLiteral(" JOIN ") + tabla + u' ' + alias + QStringLiteral(" ON ") + condicion;
     }
     // The statement that, run first in a transaction just opened, makes all

@@ -66,17 +66,22 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                 .arg(texto2, d.tipoTexto(5), d.tipoEnteroLargo(), d.tipoTexto(15), d.tipoEntero(), d.tipoFecha()));
 
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance (") + kColumnasBalance + QStringLiteral(") ");
+    // The period's rows look their person, and the period's invoices their
+    // services, up by key: a plain join plans as a pass over every person or
+    // service ever stored.
     for (const Fuente &f : kFuentes) {
         const QString fecha = QStringLiteral("R.") + l(f.fecha);
         db.ejecutar(insertar + QStringLiteral("SELECT '%1', U.Tipo_Usuario, I.Cod_Municipio, COUNT(R.Cod_IPS), R.Cod_IPS, ")
                                    .arg(l(f.letra))
                         + d.mes(fecha) + QStringLiteral(", ") + d.anio(fecha) + QStringLiteral(", ") + fecha
-                        + QStringLiteral(" FROM %1 R INNER JOIN Institucion I ON I.Cod_Institucion = R.Cod_IPS "
-                                         "INNER JOIN Rips_Usuario U ON R.%2 = U.Num_Documento AND R.%3 = U.Tipo_Documento "
-                                         "AND R.Remision = U.Remision AND %5 WHERE %4 >= ? AND %4 < ? "
-                                         "GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %4")
-                              .arg(l(f.tabla), l(f.numDocumento), l(f.tipoDocumento), fecha,
-                                   sinFilasValidacion(QStringLiteral("U"))),
+                        + QStringLiteral(" FROM %1 R INNER JOIN Institucion I ON I.Cod_Institucion = R.Cod_IPS").arg(l(f.tabla))
+                        + d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                        QStringLiteral("R.%1 = U.Num_Documento AND R.%2 = U.Tipo_Documento "
+                                                       "AND R.Remision = U.Remision AND %3")
+                                            .arg(l(f.numDocumento), l(f.tipoDocumento),
+                                                 sinFilasValidacion(QStringLiteral("U"))))
+                        + QStringLiteral(" WHERE %1 >= ? AND %1 < ? GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
+                              .arg(fecha),
                     p, kContexto);
     }
 
@@ -88,10 +93,12 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
     for (const char *tabla : {"Rips_Consulta", "Rips_Procedimiento"}) {
         db.ejecutar(QStringLiteral("INSERT INTO Usuarios_Rips (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura) "
                                    "SELECT C.Remision, C.Tipo_Documento, C.Num_Documento, C.Cod_IPS, C.Num_Factura "
-                                   "FROM %1 C INNER JOIN Rips_Servicios_Facturados F ON F.Cod_IPS = C.Cod_IPS "
-                                   "AND F.Num_Factura = C.Num_Factura AND F.Remision = C.Remision "
-                                   "WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ? AND %2")
-                        .arg(l(tabla), sinFilasValidacion(QStringLiteral("F"))),
+                                   "FROM Rips_Servicios_Facturados F")
+                        + d.unirPorFila(l(tabla), QStringLiteral("C"),
+                                        QStringLiteral("F.Cod_IPS = C.Cod_IPS AND F.Num_Factura = C.Num_Factura "
+                                                       "AND F.Remision = C.Remision"))
+                        + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ? AND ")
+                        + sinFilasValidacion(QStringLiteral("F")),
                     p, kContexto);
     }
     d.analizarTabla(db, QStringLiteral("Usuarios_Rips"));
@@ -108,15 +115,22 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
 
     // An invoice counts once per person billed on it (provider, number and
     // document), on the date of its copy loaded last: its other copies and
-    // the person's rows in each remission add nothing.
+    // the person's rows in each remission add nothing. The period's
+    // invoices lead: on SQLite their work table has no statistics to tell
+    // it is the smaller side.
     db.ejecutar(insertar + QStringLiteral("SELECT 'F', X.Tipo_Usuario, I.Cod_Municipio, COUNT(*), X.Cod_IPS, ")
                     + d.mes(QStringLiteral("X.Fecha_Inicio")) + QStringLiteral(", ") + d.anio(QStringLiteral("X.Fecha_Inicio"))
                     + QStringLiteral(", X.Fecha_Inicio FROM (SELECT R.Cod_IPS AS Cod_IPS, MIN(R.Fecha_Inicio) AS Fecha_Inicio, "
-                                     "MIN(U.Tipo_Usuario) AS Tipo_Usuario FROM Rips_Facturas_Vigentes R "
-                                     "INNER JOIN Tmp_Usuarios_Rips T ON T.Cod_IPS = R.Cod_IPS AND T.Num_Factura = R.Num_Factura "
-                                     "INNER JOIN Rips_Usuario U ON T.Num_Documento = U.Num_Documento "
-                                     "AND T.Tipo_Documento = U.Tipo_Documento AND T.Remision = U.Remision WHERE ")
-                    + sinFilasValidacion(QStringLiteral("R")) + QStringLiteral(" AND ") + sinFilasValidacion(QStringLiteral("U"))
+                                     "MIN(U.Tipo_Usuario) AS Tipo_Usuario FROM Tmp_Usuarios_Rips T")
+                    + d.unirPorFila(QStringLiteral("Rips_Facturas_Vigentes"), QStringLiteral("R"),
+                                    QStringLiteral("R.Cod_IPS = T.Cod_IPS AND R.Num_Factura = T.Num_Factura AND ")
+                                        + sinFilasValidacion(QStringLiteral("R")),
+                                    true)
+                    + d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                    QStringLiteral("T.Num_Documento = U.Num_Documento AND T.Tipo_Documento = U.Tipo_Documento "
+                                                   "AND T.Remision = U.Remision AND ")
+                                        + sinFilasValidacion(QStringLiteral("U")),
+                                    true)
                     + QStringLiteral(" GROUP BY R.Cod_IPS, R.Num_Factura, T.Tipo_Documento, T.Num_Documento) X "
                                      "INNER JOIN Institucion I ON I.Cod_Institucion = X.Cod_IPS "
                                      "GROUP BY X.Tipo_Usuario, I.Cod_Municipio, X.Cod_IPS, X.Fecha_Inicio"),
