@@ -1,5 +1,6 @@
 #include "ComunReporte.h"
 #include "FixtureEstadistica.h"
+#include "db/Dialect.h"
 #include "db/SqlQuery.h"
 #include "reporting/DocumentoReporte.h"
 #include "reports/statistics/TablasBalance.h"
@@ -82,6 +83,70 @@ TEST_P(Balance, TablasDelPeriodo)
     ProcesaBalance(*otra.db, QDate(2004, 4, 1), QDate(2004, 4, 30));
     EXPECT_EQ(otra.db->escalar(QStringLiteral("SELECT SUM(CuentaDeCod_IPS) FROM Rips_Balance")).toInt(), 1);
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT SUM(CuentaDeCod_IPS) FROM Rips_Balance")).toInt(), 8);
+}
+
+// Earlier years' persons, services and invoices, many of them, and a
+// period with many of its own: the balance reads the period's rows and
+// looks their persons and services up by key (counted on the server, whose
+// planner otherwise joins every person and service stored); the counts are
+// the period's alone.
+TEST_P(Balance, AniosAnterioresNoSeLeen)
+{
+    const Dialect &d = db().dialecto();
+    const int antiguas = 8000, delPeriodo = 400;
+    // Rows "<prefix>n" for n in 1..cuantas: a person with a consultation and
+    // a procedure on one invoice of theirs, all on `dia`.
+    const auto serie = [&](const char *prefijo, int cuantas, const QDate &dia) {
+        const QString n = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+        const auto clave = [&](const char *letra) {
+            return d.concatenar({QStringLiteral("'%1%2'").arg(QLatin1String(letra), QLatin1String(prefijo)), n});
+        };
+        const QString cte = QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1) ")
+                                .arg(cuantas);
+        const QVariant fecha = d.valorFecha(dia);
+        db().ejecutar(cte + QStringLiteral("INSERT INTO Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_Usuario) "
+                                           "SELECT %1, 'CC', %2, '1' FROM N")
+                                .arg(clave("R"), clave("D")));
+        for (const char *t : {"Rips_Consulta (Remision, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, Fecha_Consulta)",
+                              "Rips_Procedimiento (Remision, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                              "Fecha_Procedimiento)"})
+            db().ejecutar(cte + QStringLiteral("INSERT INTO %1 SELECT %2, 'IPS1', %3, 'CC', %4, ? FROM N")
+                                    .arg(QLatin1String(t), clave("R"), clave("F"), clave("D")),
+                          {fecha});
+        db().ejecutar(cte + QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, "
+                                           "Fecha_Factura, Fecha_Inicio) SELECT %1, 'IPS1', %2, ?, ? FROM N")
+                                .arg(clave("R"), clave("F")),
+                      {fecha, fecha});
+    };
+    serie("A", antiguas, QDate(2003, 6, 1));
+    serie("P", delPeriodo, QDate(2004, 3, 20));
+    const QStringList tablas{QStringLiteral("rips_usuario"), QStringLiteral("rips_consulta"),
+                             QStringLiteral("rips_procedimiento"), QStringLiteral("rips_servicios_facturados")};
+    for (const QString &t : tablas)
+        d.analizarTabla(db(), t);
+
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    // The server's counters of this session, once its pending ones are
+    // flushed: a statement's own transaction ends before the next reads them.
+    const auto leidas = [&] {
+        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
+                                           "ON t.oid = COALESCE(i.indrelid, c.oid) WHERE t.relname IN ('")
+                            + tablas.join(QStringLiteral("', '")) + QStringLiteral("')"))
+            .toLongLong();
+    };
+    const qint64 antes = postgres ? leidas() : 0;
+    ProcesaBalance(db(), QDate(2004, 3, 1), QDate(2005, 3, 31));
+    const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
+    EXPECT_EQ(porLetra(QStringLiteral("Rips_Balance"), QStringLiteral("TipoRips"), QStringLiteral("CuentaDeCod_IPS")),
+              (QStringList{QStringLiteral("C:%1").arg(1 + delPeriodo), QStringLiteral("F:%1").arg(2 + delPeriodo),
+                           QStringLiteral("H:1"), QStringLiteral("N:1"), QStringLiteral("P:%1").arg(2 + delPeriodo),
+                           QStringLiteral("U:1")}));
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Usuarios_Rips")).toInt(), 3 + 2 * delPeriodo);
+    // The period's rows, each read a few times; not the earlier years'.
+    if (postgres)
+        EXPECT_LT(leidasAlConstruir, antiguas) << leidasAlConstruir;
 }
 
 // Users and invoices that a validate-only run left marked "V" are no stored
