@@ -267,6 +267,8 @@ TEST_P(EsquemaMotores, PeriodoDeUnServicioSeLeePorSuIndice)
         {"Rips_Recien_Nacido", "Fecha_Nacimiento"},
         {"Rips_Servicios_Facturados", "Fecha_Factura"},
         {"Rips_Servicios_Facturados", "Fecha_Inicio"},
+        {"Rips_Remision", "Fecha_Reporte"},
+        {"Rips_Remision", "Fecha_Remision"},
     };
     const bool sqlite = GetParam() == MotorPrueba::SQLite;
     // Empty tables: the server is told to take any index there is.
