@@ -145,6 +145,25 @@ QList<Migracion> todasLasMigraciones()
                                            Indice{QStringLiteral("IX_Rips_Remision_%1").arg(columna), {columna}});
                        }
                    }};
+    // The quality and concordance statistics read the rows of a month's
+    // remissions from these indexes alone, without the table: the server
+    // then prefers them, per remission, to a pass over every remission's.
+    m << Migracion{QStringLiteral("0074_indices_calidad_archivos"),
+                   QStringLiteral("Índices de la calidad y los archivos de las remisiones"), [](ContextoMigracion &ctx) {
+                       ctx.crearIndice(QStringLiteral("Rips_Calidad"),
+                                       Indice{QStringLiteral("IX_Rips_Calidad_Totales"),
+                                              {QStringLiteral("Remision_Calidad"), QStringLiteral("Cod_Tabla"),
+                                               QStringLiteral("Cod_Variable"), QStringLiteral("Cod_IPS"),
+                                               QStringLiteral("Total_Validos"), QStringLiteral("Total_Invalidos"),
+                                               QStringLiteral("Total_Vacios")}});
+                       ctx.crearIndice(QStringLiteral("Rips_Remision_Archivos"),
+                                       Indice{QStringLiteral("IX_Rips_Remision_Archivos_Cifras"),
+                                              {QStringLiteral("Remision"), QStringLiteral("Cod_Remision"),
+                                               QStringLiteral("Cod_Tabla"), QStringLiteral("Archivo"),
+                                               QStringLiteral("Registros_Control"), QStringLiteral("Registros_Leidos"),
+                                               QStringLiteral("Registros_Buenos"), QStringLiteral("Registros_Rechazados"),
+                                               QStringLiteral("Observacion")}});
+                   }};
     m << Migracion{QStringLiteral("0032_estadisticas_alarmas"),
                    QStringLiteral("Tablas de la detección de alarmas y totales de calidad"), [](ContextoMigracion &ctx) {
                        for (const Tabla &t : tablasAlarmas())
