@@ -149,6 +149,82 @@ TEST_P(Balance, AniosAnterioresNoSeLeen)
         EXPECT_LT(leidasAlConstruir, antiguas) << leidasAlConstruir;
 }
 
+// Years of other remissions with their quality and file rows, and a month
+// of many: the quality and concordance statistics read the month's
+// remissions' rows (counted on the server, whose planner otherwise passes
+// over every remission's rows); the rows they show are the month's.
+TEST_P(Balance, CalidadYConcordanciaLeenSusRemisiones)
+{
+    const Dialect &d = db().dialecto();
+    const int antiguas = 2000, delMes = 100, variables = 150, archivos = 10;
+    // Remissions "<prefix>n" for n in 1..cuantas received on `dia`, each with
+    // its quality variables and files.
+    const auto remisiones = [&](const char *prefijo, int cuantas, const QDate &dia) {
+        const QString n = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+        const QString clave = d.concatenar({QStringLiteral("'%1'").arg(QLatin1String(prefijo)), n});
+        const auto serie = [&](int hasta) {
+            return QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1), "
+                                  "M(m) AS (SELECT 1 UNION ALL SELECT m + 1 FROM M WHERE m < %2) ")
+                .arg(cuantas)
+                .arg(hasta);
+        };
+        db().ejecutar(serie(1) + QStringLiteral("INSERT INTO Rips_Remision (Remision, Cod_Remision, Cod_Ips, Fecha_Remision) "
+                                                "SELECT %1, %2, 'IPS1', ? FROM N")
+                                     .arg(clave, n),
+                      {d.valorFecha(dia)});
+        db().ejecutar(serie(variables) + QStringLiteral("INSERT INTO Rips_Calidad (Remision_Calidad, Cod_IPS, Cod_Tabla, "
+                                                        "Cod_Variable, Total_Validos, Total_Invalidos, Total_Vacios) "
+                                                        "SELECT %1, 'IPS1', 'AP', CAST(M.m AS VARCHAR(3)), 1, 0, 0 "
+                                                        "FROM N CROSS JOIN M")
+                                             .arg(clave));
+        db().ejecutar(serie(archivos) + QStringLiteral("INSERT INTO Rips_Remision_Archivos (Remision, Cod_Remision, "
+                                                       "Cod_Tabla, Archivo, Registros_Control, Registros_Leidos, "
+                                                       "Registros_Buenos, Registros_Rechazados) "
+                                                       "SELECT %1, %2, 'AP', CAST(M.m AS VARCHAR(3)), 1, 1, 1, 0 "
+                                                       "FROM N CROSS JOIN M")
+                                            .arg(clave, n));
+    };
+    remisiones("A", antiguas, QDate(2003, 6, 1));
+    remisiones("P", delMes, QDate(2004, 3, 25));
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    const QStringList tablas{QStringLiteral("rips_remision"), QStringLiteral("rips_calidad"),
+                             QStringLiteral("rips_remision_archivos")};
+    // As an office's history: its statistics taken and, on the server,
+    // its pages known to be visible to every transaction. Another session's
+    // older snapshot on a shared server can keep vacuum from marking them;
+    // then the server reads the table and the rows read say nothing.
+    for (const QString &t : tablas)
+        db().ejecutar((postgres ? QStringLiteral("VACUUM ANALYZE ") : QStringLiteral("ANALYZE ")) + t);
+    const bool visibles =
+        postgres && db().escalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname IN ('rips_calidad', "
+                                                "'rips_remision_archivos') AND relallvisible < relpages"))
+                            .toInt() == 0;
+
+    // The server's counters of this session, once its pending ones are
+    // flushed: a statement's own transaction ends before the next reads them.
+    const auto leidas = [&] {
+        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
+                                           "ON t.oid = COALESCE(i.indrelid, c.oid) WHERE t.relname IN ('")
+                            + tablas.join(QStringLiteral("', '")) + QStringLiteral("')"))
+            .toLongLong();
+    };
+    for (int tipo : {1, 2}) {
+        const qint64 antes = postgres ? leidas() : 0;
+        ASSERT_TRUE(EjecutarEstadistica(contexto(), tipo));
+        // The fixture's two remissions' rows and the month's.
+        EXPECT_EQ(control->reporte(1).documento().datos().numeroFilas(),
+                  tipo == 1 ? 3 + delMes * variables : 3 + delMes * archivos)
+            << tipo;
+        const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
+        // The month's rows, each read a few times; not the other years'.
+        if (visibles)
+            EXPECT_LT(leidasAlConstruir, antiguas * (tipo == 1 ? variables : archivos) / 4)
+                << tipo << ": " << leidasAlConstruir;
+    }
+}
+
 // Users and invoices that a validate-only run left marked "V" are no stored
 // records: a copy of every one of them, and a user row for CC 9, change no
 // count.
