@@ -213,6 +213,14 @@ QList<Migracion> todasLasMigraciones()
                                1)
                            + QStringLiteral(") IS NULL"));
                    }};
+    // The payments to linked persons read the period's invoices that a
+    // linked person's invoice names: each looked up by provider and number.
+    m << Migracion{QStringLiteral("0073_indice_facturas_vinculados"),
+                   QStringLiteral("Índice de las facturas de los usuarios vinculados"), [](ContextoMigracion &ctx) {
+                       ctx.crearIndice(QStringLiteral("RIPS_USUARIOS_FACTURAS"),
+                                       Indice{QStringLiteral("IX_Rips_Usuarios_Facturas_Factura"),
+                                              {QStringLiteral("IPS"), QStringLiteral("NUM_FAC")}});
+                   }};
     return m;
 }
 
