@@ -221,6 +221,15 @@ QList<Migracion> todasLasMigraciones()
                                        Indice{QStringLiteral("IX_Rips_Usuarios_Facturas_Factura"),
                                               {QStringLiteral("IPS"), QStringLiteral("NUM_FAC")}});
                    }};
+    // A month's invoices are read with a look-up of their copies per row;
+    // on a large database PostgreSQL split the month's few pages among
+    // parallel workers, whose start-up cost more than the whole read.
+    m << Migracion{QStringLiteral("0073_facturas_sin_lectura_paralela"),
+                   QStringLiteral("Facturas leídas sin procesos paralelos"), [](ContextoMigracion &ctx) {
+                       const QString sql = ctx.dialecto().sinLecturaParalela(QStringLiteral("Rips_Servicios_Facturados"));
+                       if (!sql.isEmpty())
+                           ctx.ejecutar(sql);
+                   }};
     return m;
 }
 
