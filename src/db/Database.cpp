@@ -155,6 +155,11 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
             r.db->ejecutar(QStringLiteral("PRAGMA journal_mode=WAL"));
             r.db->ejecutar(QStringLiteral("PRAGMA synchronous=NORMAL"));
             r.db->ejecutar(QStringLiteral("PRAGMA foreign_keys=ON"));
+            // A month's rows in a database of years lie on pages shared with
+            // other months, and its look-ups by person or invoice touch
+            // index pages all over: the default 2 MB page cache read them
+            // again from the file for every row.
+            r.db->ejecutar(QStringLiteral("PRAGMA cache_size=-65536"));
             break;
         case Producto::PostgreSQL:
             r.db->escalar(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),

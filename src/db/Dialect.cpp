@@ -288,6 +288,10 @@ public:
             throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de tabla inválido: ") + nombre);
         db.ejecutar(QStringLiteral("ANALYZE ") + nombre, {}, "estadísticas de las tablas");
     }
+    QString sinLecturaParalela(const QString &tabla) const override
+    {
+        return QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" SET (parallel_workers = 0)");
+    }
     // Only the tables the load grew by a tenth or more since their
     // statistics were taken, or that never had any: the sample of a table
     // of years of records costs seconds, and a load's month does not change

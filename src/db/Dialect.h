@@ -139,6 +139,15 @@ public:
         Q_UNUSED(db);
         Q_UNUSED(nombre);
     }
+    // The statement that keeps the server from splitting scans of the table
+    // among parallel workers, or empty where it never does (PostgreSQL: a
+    // table past 8 MB). Parallel workers start up for every statement, and
+    // a report's look-ups per row run in the first process anyway.
+    virtual QString sinLecturaParalela(const QString &tabla) const
+    {
+        Q_UNUSED(tabla);
+        return {};
+    }
     // The same for the tables a load has written, when it ends: those whose
     // statistics its rows made stale (SQLite: the engine's own cheap upkeep
     // of its statistics). Throws DbError.

@@ -222,6 +222,43 @@ QList<Migracion> todasLasMigraciones()
                            "S.Fecha_Sistema OR (L.Fecha_Sistema IS NULL AND S.Fecha_Sistema IS NULL)) AND "
                            "L.Remision > S.Remision)))"));
                    }};
+    // The same rule, asked as a value of each row read: PostgreSQL turned the
+    // NOT EXISTS into an anti-join that hashed every invoice stored, however
+    // few the statement selected; a scalar subquery stays a look-up of the
+    // row's own invoice through its index.
+    m << Migracion{QStringLiteral("0073_factura_vigente_por_clave"),
+                   QStringLiteral("Copia vigente de cada factura buscada por su clave"), [](ContextoMigracion &ctx) {
+                       ctx.ejecutar(QStringLiteral("DROP VIEW Rips_Facturas_Vigentes"));
+                       ctx.ejecutar(
+                           QStringLiteral("CREATE VIEW Rips_Facturas_Vigentes AS SELECT S.* FROM Rips_Servicios_Facturados S "
+                                          "WHERE (S.Tipo_RIPS IS NULL OR S.Tipo_RIPS <> 'V') AND (")
+                           + ctx.dialecto().limitar(
+                               QStringLiteral("SELECT 1 FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = S.Cod_IPS AND "
+                                              "L.Num_Factura = S.Num_Factura AND (L.Tipo_RIPS IS NULL OR L.Tipo_RIPS <> 'V') "
+                                              "AND (L.Fecha_Sistema > S.Fecha_Sistema OR (L.Fecha_Sistema IS NOT NULL AND "
+                                              "S.Fecha_Sistema IS NULL) OR ((L.Fecha_Sistema = S.Fecha_Sistema OR "
+                                              "(L.Fecha_Sistema IS NULL AND S.Fecha_Sistema IS NULL)) AND L.Remision > "
+                                              "S.Remision))"),
+                               1)
+                           + QStringLiteral(") IS NULL"));
+                   }};
+    // The payments to linked persons read the period's invoices that a
+    // linked person's invoice names: each looked up by provider and number.
+    m << Migracion{QStringLiteral("0073_indice_facturas_vinculados"),
+                   QStringLiteral("Índice de las facturas de los usuarios vinculados"), [](ContextoMigracion &ctx) {
+                       ctx.crearIndice(QStringLiteral("RIPS_USUARIOS_FACTURAS"),
+                                       Indice{QStringLiteral("IX_Rips_Usuarios_Facturas_Factura"),
+                                              {QStringLiteral("IPS"), QStringLiteral("NUM_FAC")}});
+                   }};
+    // A month's invoices are read with a look-up of their copies per row;
+    // on a large database PostgreSQL split the month's few pages among
+    // parallel workers, whose start-up cost more than the whole read.
+    m << Migracion{QStringLiteral("0073_facturas_sin_lectura_paralela"),
+                   QStringLiteral("Facturas leídas sin procesos paralelos"), [](ContextoMigracion &ctx) {
+                       const QString sql = ctx.dialecto().sinLecturaParalela(QStringLiteral("Rips_Servicios_Facturados"));
+                       if (!sql.isEmpty())
+                           ctx.ejecutar(sql);
+                   }};
     return m;
 }
 

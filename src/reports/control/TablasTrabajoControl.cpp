@@ -211,13 +211,17 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     QVariantList valores{d.valorFecha(inicio), d.valorFecha(fin)};
     const QString tipoRips = condicionTipo(QStringLiteral("C.Tipo_RIPS"), tipo, valores);
     // The ranking is by what a diagnosis cost: every service record adds;
-    // a record without a principal diagnosis has none to rank.
+    // a record without a principal diagnosis has none to rank. Each record
+    // of the period finds its user by key: a plain join let PostgreSQL hash
+    // every user ever stored.
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (COD_MUN, COD_IPS, COD_DX, VALOR) "
                 "SELECT M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, SUM(") + valor + u')'
                     + QStringLiteral(" FROM ") + (consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento"))
-                    + QStringLiteral(" C INNER JOIN Rips_Usuario U ON C.Tipo_Documento = U.Tipo_Documento AND "
-                                     "C.Num_Documento = U.Num_Documento AND C.Remision = U.Remision INNER JOIN Municipio M "
-                                     "ON M.Cod_Municipio = ")
+                    + QStringLiteral(" C")
+                    + d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                    QStringLiteral("C.Tipo_Documento = U.Tipo_Documento AND C.Num_Documento = "
+                                                   "U.Num_Documento AND C.Remision = U.Remision"))
+                    + QStringLiteral(" INNER JOIN Municipio M ON M.Cod_Municipio = ")
                     + d.concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")})
                     + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ? AND ")
                     + sinFilasValidacion(QStringLiteral("U")) + tipoRips
@@ -248,16 +252,17 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     // attention. The invoices are read once into a work table; the branches
     // add up (UNION ALL) and one pass of plain sums groups them. A
     // COUNT(DISTINCT) over the whole union would sort every service record,
-    // slow on PostgreSQL.
+    // slow on PostgreSQL. Each invoice finds its records by key: a plain join
+    // let PostgreSQL hash every record of a table ever stored.
     const QString facturas = QStringLiteral("Tmp_Facturas_Consolidado");
     QStringList ramas{QStringLiteral("SELECT Cod_IPS, Ano, Mes, Valor, CASE WHEN Num_Factura IS NULL THEN 0 ELSE 1 END AS "
                                      "Factura, 0 AS Atencion FROM ")
                       + facturas};
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
                           "Rips_Medicamentos", "Rips_Otros_Servicios"})
-        ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ") + facturas + QStringLiteral(" I INNER JOIN ")
-                     + QString::fromLatin1(t)
-                     + QStringLiteral(" RC ON RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura");
+        ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ") + facturas + QStringLiteral(" I")
+                     + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"),
+                                     QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura"));
 
     Transaccion tx(db, kContexto);
     crearTemporal(db, facturas,

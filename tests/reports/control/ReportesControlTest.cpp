@@ -385,6 +385,101 @@ TEST_P(ReportesControl, ReingresosSoloDelPeriodo)
         EXPECT_LT(leidasAlConstruir, antiguas);
 }
 
+// The reports of the period's invoices and services print the same pages
+// however many earlier years are stored, and on the server read the
+// period's rows only: each service finds its user, and each invoice its
+// current copy and its records, by key.
+TEST_P(ReportesControl, FacturasDelPeriodoSinLeerLasDeOtrosAnios)
+{
+    const Dialect &d = db().dialecto();
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    contexto().filtros.tipoRips = TipoRips::Generales;
+    struct Caso
+    {
+        int indice;
+        const char *tabla; // the stored table the report must read by key
+    };
+    const QList<Caso> casos{{2, "rips_servicios_facturados"}, {12, "rips_servicios_facturados"},
+                            {14, "rips_usuario"},             {17, "rips_servicios_facturados"},
+                            {17, "rips_consulta"}};
+    // The report's pages but for the print time, and the rows it read of
+    // the table and its indexes (on the server).
+    const auto correr = [&](const Caso &c) {
+        const auto leidas = [&] {
+            if (!postgres)
+                return qint64(0);
+            db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+            return escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                          "LEFT JOIN pg_index i ON i.indexrelid = c.oid "
+                                          "WHERE COALESCE(i.indrelid, c.oid) = CAST(? AS regclass)"),
+                           {QString::fromLatin1(c.tabla)})
+                .toLongLong();
+        };
+        control->descargarVentana();
+        contexto().form.TextoSeleccion.clear(); // the consolidation leaves its department there
+        const qint64 antes = leidas();
+        EXPECT_TRUE(DespacharReporte(contexto(), c.indice));
+        const qint64 leidasReporte = leidas() - antes;
+        QStringList paginas;
+        for (int ranura = 1; ranura <= 5; ++ranura)
+            if (control->ocupada(ranura))
+                for (int i = 0; i < control->reporte(ranura).documento().paginas(); ++i)
+                    for (const QString &t : control->reporte(ranura).documento().textosPagina(i))
+                        if (!t.contains(QStringLiteral("Impreso el")))
+                            paginas << t;
+        return std::pair{paginas, leidasReporte};
+    };
+    // An invoice of provider 1 stored once or twice (a re-send), with its
+    // user and a consultation in each copy.
+    const auto factura = [&](int i, const QDate &dia, int copias) {
+        const QString numero = QStringLiteral("H%1").arg(i);
+        const QString documento = QStringLiteral("9%1").arg(i, 5, 10, QChar(u'0'));
+        for (int copia = 0; copia < copias; ++copia) {
+            const QString remision = QStringLiteral("H%1").arg(i / 50 * 2 + copia);
+            insertar("Rips_Servicios_Facturados (Remision, Origen_Rips, Cod_IPS, Num_Factura, Fecha_Factura, Nombre_EAS, "
+                     "Neto_Pagar_Contratante, Tipo_RIPS, Fecha_Sistema)",
+                     {remision, QStringLiteral("I"), kIps1, numero, d.valorFecha(dia), QStringLiteral("EPS UNO"),
+                      1000.0 + copia, QStringLiteral("G"), d.valorFechaHora(QDateTime(dia, QTime(8, copia)))});
+            insertar("Rips_Usuario (Remision, Origen_Rips, Tipo_Documento, Num_Documento, Tipo_Usuario, Primer_Apellido, "
+                     "Primer_Nombre, Edad, Tipo_Edad, Sexo, Cod_Departamento, Cod_Municipio, Zona, Tipo_RIPS)",
+                     {remision, QStringLiteral("I"), QStringLiteral("CC"), documento, QStringLiteral("3"),
+                      QStringLiteral("ROJAS"), QStringLiteral("LUZ"), 30, 1, QStringLiteral("F"), QStringLiteral("05"),
+                      QStringLiteral("001"), QStringLiteral("U"), QStringLiteral("G")});
+            consulta(remision, kIps1, numero, QStringLiteral("CC"), documento, d.valorFecha(dia));
+        }
+    };
+    const auto analizar = [&] {
+        for (const char *t : {"Rips_Servicios_Facturados", "Rips_Usuario", "Rips_Consulta"})
+            d.analizarTabla(db(), QString::fromLatin1(t));
+    };
+    // A month of many invoices in the period.
+    const int delPeriodo = 150;
+    for (int i = 0; i < delPeriodo; ++i)
+        factura(i, QDate(2024, 6, 1).addDays(i % 30), i % 10 == 0 ? 2 : 1);
+    analizar();
+    QList<QStringList> solas;
+    for (const Caso &c : casos)
+        solas << correr(c).first;
+
+    // Earlier years: each of these tables holds twice as many rows of them.
+    const int antiguas = 400;
+    for (int i = 0; i < antiguas; ++i)
+        factura(delPeriodo + i, QDate(2019, 1, 1).addDays(i * 3), 2);
+    analizar();
+
+    for (qsizetype k = 0; k < casos.size(); ++k) {
+        const Caso &c = casos[k];
+        SCOPED_TRACE(c.indice);
+        SCOPED_TRACE(c.tabla);
+        const auto [paginas, leidas] = correr(c);
+        EXPECT_EQ(paginas, solas[k]);
+        // The period's rows, each read a few times; never the earlier
+        // years' rows.
+        if (postgres)
+            EXPECT_LT(leidas, 2 * antiguas);
+    }
+}
+
 TEST_P(ReportesControl, DiezDiagnosticosConCentavos)
 {
     ASSERT_TRUE(RptDiezDxppalConsulta(contexto()));
