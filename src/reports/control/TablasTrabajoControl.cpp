@@ -161,7 +161,7 @@ void ConstruirReingresosUrgencias(const Database &db, const QDate &inicio, const
     d.analizarTabla(db, QStringLiteral("RIPS_URGENCIA_REINGRESO"));
 }
 
-void ConstruirReingresosProcedimiento(const Database &db)
+void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, const QDate &fin)
 {
     const Dialect &d = db.dialecto();
     crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"),
@@ -173,11 +173,15 @@ void ConstruirReingresosProcedimiento(const Database &db)
                    QStringLiteral("NUM_DOC ") + d.tipoTexto(20), QStringLiteral("PROCEDIMIENTO ") + d.tipoTexto(8),
                    QStringLiteral("FECHA ") + d.tipoFecha(), QStringLiteral("TIEMPO ") + d.tipoNumerico(10, 0),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
+    // The listings select on the procedure's date: only the period's
+    // procedures are read, by their date index, and their persons' later
+    // admissions through the person's index.
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
                                "FECHA_PROCEDIMIENTO) SELECT P.Cod_IPS, P.Tipo_Documento, P.Num_Documento, "
                                "P.Fecha_Procedimiento FROM Rips_Procedimiento P INNER JOIN Cups C ON "
-                               "P.Cod_Procedimiento = C.Cod_Cups"),
-                {}, kContexto);
+                               "P.Cod_Procedimiento = C.Cod_Cups WHERE P.Fecha_Procedimiento >= ? AND "
+                               "P.Fecha_Procedimiento < ?"),
+                {d.valorFecha(inicio), d.valorFecha(fin.addDays(1))}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"));
     const QString tiempo = d.diasEntre(QStringLiteral("P.FECHA_PROCEDIMIENTO"), QStringLiteral("H.Fecha_Ingreso"));
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_REINGRESO (COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
@@ -191,6 +195,21 @@ void ConstruirReingresosProcedimiento(const Database &db)
                                      "H.Fecha_Ingreso, P.FECHA_PROCEDIMIENTO"),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"));
+}
+
+bool hayReingresoProcedimiento(const Database &db)
+{
+    // Stops at the first admission found; each admission looks up its
+    // person's procedures through the person's index.
+    return db.escalar(db.dialecto().limitar(
+                          QStringLiteral("SELECT 1 FROM Rips_Hospitalizacion H WHERE EXISTS (SELECT 1 FROM "
+                                         "Rips_Procedimiento P INNER JOIN Cups C ON P.Cod_Procedimiento = C.Cod_Cups "
+                                         "WHERE P.Num_Documento = H.Num_Documento AND P.Tipo_Documento = "
+                                         "H.Tipo_Documento AND P.Cod_IPS = H.Cod_IPS AND P.Fecha_Procedimiento < "
+                                         "H.Fecha_Ingreso)"),
+                          1),
+                      {}, kContexto)
+        .isValid();
 }
 
 QString tablaNeto(FuenteNeto f)
