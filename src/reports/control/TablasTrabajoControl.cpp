@@ -175,13 +175,22 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
     // The listings select on the procedure's date: only the period's
     // procedures are read, by their date index, and their persons' later
-    // admissions through the person's index.
+    // admissions through the person's index. A period that holds every
+    // stored date reads the table through instead: a planner without the
+    // dates' distribution (SQLite) would take the index entry by entry.
+    const QVariantList periodo{d.valorFecha(inicio), d.valorFecha(fin.addDays(1))};
+    const bool todas =
+        db.escalar(QStringLiteral("SELECT 1 WHERE (SELECT MIN(Fecha_Procedimiento) FROM Rips_Procedimiento) >= ? AND "
+                                  "(SELECT MAX(Fecha_Procedimiento) FROM Rips_Procedimiento) < ?"),
+                   periodo, kContexto)
+            .isValid();
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
                                "FECHA_PROCEDIMIENTO) SELECT P.Cod_IPS, P.Tipo_Documento, P.Num_Documento, "
                                "P.Fecha_Procedimiento FROM Rips_Procedimiento P INNER JOIN Cups C ON "
-                               "P.Cod_Procedimiento = C.Cod_Cups WHERE P.Fecha_Procedimiento >= ? AND "
-                               "P.Fecha_Procedimiento < ?"),
-                {d.valorFecha(inicio), d.valorFecha(fin.addDays(1))}, kContexto);
+                               "P.Cod_Procedimiento = C.Cod_Cups WHERE ")
+                    + (todas ? QStringLiteral("P.Fecha_Procedimiento IS NOT NULL")
+                             : QStringLiteral("P.Fecha_Procedimiento >= ? AND P.Fecha_Procedimiento < ?")),
+                todas ? QVariantList{} : periodo, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"));
     const QString tiempo = d.diasEntre(QStringLiteral("P.FECHA_PROCEDIMIENTO"), QStringLiteral("H.Fecha_Ingreso"));
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_REINGRESO (COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "

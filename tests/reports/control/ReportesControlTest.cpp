@@ -442,6 +442,12 @@ TEST_P(ReportesControl, ReingresosPostquirurgicosSoloDelPeriodo)
     if (postgres)
         EXPECT_LT(leidasAlConstruir, antiguas);
 
+    // A period holding every stored date builds every readmission.
+    ConstruirReingresosProcedimiento(db(), QDate(2020, 1, 1), QDate(2025, 1, 1));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_TEMP")).toInt(), 5 + 1 + antiguas);
+    EXPECT_EQ(filas(QStringLiteral("SELECT TIEMPO FROM RIPS_PROCEDIMIENTO_REINGRESO WHERE NUM_DOC = '811'")),
+              QStringList{QStringLiteral("3")});
+
     // The pages: the listing and the percentage of the period's procedures.
     ASSERT_TRUE(RptReingresosProcedimiento(contexto()));
     EXPECT_EQ(columnas(1, {QStringLiteral("NUM_DOC"), QStringLiteral("TIEMPO")}),
