@@ -49,8 +49,9 @@ void ConstruirEstadistica(const Database &db, ServicioEstadistica s, const QList
 // between inicio and fin (both included) are rows.
 void ConstruirReingresosUrgencias(const Database &db, const QDate &inicio, const QDate &fin);
 
-// RIPS_PROCEDIMIENTO_TEMP (the stored procedures whose code is a CUPS code)
-// and RIPS_PROCEDIMIENTO_REINGRESO: one row per hospital admission after a
+// RIPS_PROCEDIMIENTO_PERIODO (the stored procedures, any code),
+// RIPS_PROCEDIMIENTO_TEMP (those whose code is a CUPS code) and
+// RIPS_PROCEDIMIENTO_REINGRESO: one row per hospital admission after a
 // procedure of the person at the same provider and distinct interval
 // (TIEMPO, days), with the procedure's date. Only the procedures dated
 // between inicio and fin (both included) are rows, whenever the admission.

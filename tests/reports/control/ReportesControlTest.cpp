@@ -433,6 +433,7 @@ TEST_P(ReportesControl, ReingresosPostquirurgicosSoloDelPeriodo)
     const qint64 antes = postgres ? leidas() : 0;
     ConstruirReingresosProcedimiento(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
     const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_PERIODO")).toInt(), 6);
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_TEMP")).toInt(), 5);
     QStringList construidas = filas(QStringLiteral("SELECT NUM_DOC, TIEMPO FROM RIPS_PROCEDIMIENTO_REINGRESO"));
     construidas.sort();
