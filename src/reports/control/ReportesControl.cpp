@@ -293,8 +293,10 @@ bool RptReingresosProcedimiento(ContextoControl &ctx)
         return false;
     bool hay = false;
     if (!construir(ctx, [&] {
-            ConstruirReingresosProcedimiento(ctx.db);
-            hay = hayRegistros(ctx.db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"));
+            ConstruirReingresosProcedimiento(ctx.db, ctx.filtros.inicio, ctx.filtros.fin);
+            // The viewer opens whenever any readmission is stored, even
+            // when the period has none.
+            hay = hayRegistros(ctx.db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO")) || hayReingresoProcedimiento(ctx.db);
         }))
         return false;
     if (!hay) {

@@ -161,22 +161,47 @@ void ConstruirReingresosUrgencias(const Database &db, const QDate &inicio, const
     d.analizarTabla(db, QStringLiteral("RIPS_URGENCIA_REINGRESO"));
 }
 
-void ConstruirReingresosProcedimiento(const Database &db)
+void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, const QDate &fin)
 {
     const Dialect &d = db.dialecto();
     crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"),
                   {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3),
                    QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
+    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"),
+                  {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3),
+                   QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
+                   QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha(),
+                   QStringLiteral("COD_PROCEDIMIENTO ") + d.tipoTexto(8)});
     crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"),
                   {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOC ") + d.tipoTexto(3),
                    QStringLiteral("NUM_DOC ") + d.tipoTexto(20), QStringLiteral("PROCEDIMIENTO ") + d.tipoTexto(8),
                    QStringLiteral("FECHA ") + d.tipoFecha(), QStringLiteral("TIEMPO ") + d.tipoNumerico(10, 0),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
+    // The listings and the percentage select on the procedure's date: only
+    // the period's procedures are read, by their date index, once, into
+    // RIPS_PROCEDIMIENTO_PERIODO, which the percentage lists; their
+    // persons' later admissions are found through the person's index. A
+    // period that holds every stored date reads the table through instead:
+    // a planner without the dates' distribution (SQLite) would take the
+    // index entry by entry, here and in the percentage's own query.
+    const QVariantList periodo{d.valorFecha(inicio), d.valorFecha(fin.addDays(1))};
+    const bool todas =
+        db.escalar(QStringLiteral("SELECT 1 WHERE (SELECT MIN(Fecha_Procedimiento) FROM Rips_Procedimiento) >= ? AND "
+                                  "(SELECT MAX(Fecha_Procedimiento) FROM Rips_Procedimiento) < ?"),
+                   periodo, kContexto)
+            .isValid();
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_PERIODO (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
+                               "FECHA_PROCEDIMIENTO, COD_PROCEDIMIENTO) SELECT Cod_IPS, Tipo_Documento, Num_Documento, "
+                               "Fecha_Procedimiento, Cod_Procedimiento FROM Rips_Procedimiento WHERE ")
+                    + (todas ? QStringLiteral("Fecha_Procedimiento IS NOT NULL")
+                             : QStringLiteral("Fecha_Procedimiento >= ? AND Fecha_Procedimiento < ?")),
+                todas ? QVariantList{} : periodo, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"));
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
-                               "FECHA_PROCEDIMIENTO) SELECT P.Cod_IPS, P.Tipo_Documento, P.Num_Documento, "
-                               "P.Fecha_Procedimiento FROM Rips_Procedimiento P INNER JOIN Cups C ON "
-                               "P.Cod_Procedimiento = C.Cod_Cups"),
+                               "FECHA_PROCEDIMIENTO) SELECT P.COD_IPS, P.TIPO_DOCUMENTO, P.NUM_DOCUMENTO, "
+                               "P.FECHA_PROCEDIMIENTO FROM RIPS_PROCEDIMIENTO_PERIODO P INNER JOIN Cups C ON "
+                               "P.COD_PROCEDIMIENTO = C.Cod_Cups"),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"));
     const QString tiempo = d.diasEntre(QStringLiteral("P.FECHA_PROCEDIMIENTO"), QStringLiteral("H.Fecha_Ingreso"));
@@ -191,6 +216,21 @@ void ConstruirReingresosProcedimiento(const Database &db)
                                      "H.Fecha_Ingreso, P.FECHA_PROCEDIMIENTO"),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"));
+}
+
+bool hayReingresoProcedimiento(const Database &db)
+{
+    // Stops at the first admission found; each admission looks up its
+    // person's procedures through the person's index.
+    return db.escalar(db.dialecto().limitar(
+                          QStringLiteral("SELECT 1 FROM Rips_Hospitalizacion H WHERE EXISTS (SELECT 1 FROM "
+                                         "Rips_Procedimiento P INNER JOIN Cups C ON P.Cod_Procedimiento = C.Cod_Cups "
+                                         "WHERE P.Num_Documento = H.Num_Documento AND P.Tipo_Documento = "
+                                         "H.Tipo_Documento AND P.Cod_IPS = H.Cod_IPS AND P.Fecha_Procedimiento < "
+                                         "H.Fecha_Ingreso)"),
+                          1),
+                      {}, kContexto)
+        .isValid();
 }
 
 QString tablaNeto(FuenteNeto f)

@@ -49,11 +49,17 @@ void ConstruirEstadistica(const Database &db, ServicioEstadistica s, const QList
 // between inicio and fin (both included) are rows.
 void ConstruirReingresosUrgencias(const Database &db, const QDate &inicio, const QDate &fin);
 
-// RIPS_PROCEDIMIENTO_TEMP (the stored procedures whose code is a CUPS code)
-// and RIPS_PROCEDIMIENTO_REINGRESO: one row per hospital admission after a
+// RIPS_PROCEDIMIENTO_PERIODO (the stored procedures, any code),
+// RIPS_PROCEDIMIENTO_TEMP (those whose code is a CUPS code) and
+// RIPS_PROCEDIMIENTO_REINGRESO: one row per hospital admission after a
 // procedure of the person at the same provider and distinct interval
-// (TIEMPO, days), with the procedure's date.
-void ConstruirReingresosProcedimiento(const Database &db);
+// (TIEMPO, days), with the procedure's date. Only the procedures dated
+// between inicio and fin (both included) are rows, whenever the admission.
+void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, const QDate &fin);
+
+// Whether any stored hospital admission follows a CUPS procedure of the
+// person at the same provider, whatever their dates.
+bool hayReingresoProcedimiento(const Database &db);
 
 // RIPS_CONSULTA_NETO / RIPS_PROCEDIMIENTO_NETO: per municipality of the
 // user, provider and main diagnosis, the summed value of the period's

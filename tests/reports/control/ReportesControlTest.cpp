@@ -480,6 +480,93 @@ TEST_P(ReportesControl, FacturasDelPeriodoSinLeerLasDeOtrosAnios)
     }
 }
 
+// 0201008 builds its readmissions for the period's procedures only, however
+// many years are stored: a procedure of the period's last day finds its
+// admission of the next year, one of the day before the period is no row
+// although its admission is in it, and the earlier years' readmissions are
+// neither built nor, on the server, read. They still open the viewer for a
+// period without any.
+TEST_P(ReportesControl, ReingresosPostquirurgicosSoloDelPeriodo)
+{
+    const Dialect &d = db().dialecto();
+    const auto procedimiento = [&](const QString &numero, const QDate &fecha) {
+        insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Fecha_Procedimiento, Cod_Procedimiento, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                 {QStringLiteral("R9"), QStringLiteral("I"), kIps1, QString(QStringLiteral("P") + numero), QStringLiteral("CC"),
+                  numero, d.valorFecha(fecha), QStringLiteral("890201"), QStringLiteral("J189"), 1000, QStringLiteral("G")});
+    };
+    const auto ingreso = [&](const QString &numero, const QDate &fecha) {
+        insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Via_Ingreso, Fecha_Ingreso, Cod_Dx_Ppal_In, Cod_Dx_Ppal_Egreso, Estado_Salida, Fecha_Egreso, Tipo_RIPS)",
+                 {QStringLiteral("R9"), QStringLiteral("I"), kIps1, QString(QStringLiteral("H") + numero), QStringLiteral("CC"),
+                  numero, 1, d.valorFecha(fecha), QStringLiteral("A09X"), QStringLiteral("A09X"), 1, d.valorFecha(fecha),
+                  QStringLiteral("G")});
+    };
+    procedimiento(QStringLiteral("811"), QDate(2023, 12, 31));
+    ingreso(QStringLiteral("811"), QDate(2024, 1, 3));
+    procedimiento(QStringLiteral("812"), QDate(2024, 12, 31));
+    ingreso(QStringLiteral("812"), QDate(2025, 1, 2));
+    // Earlier years' persons, each procedure followed by an admission.
+    const int antiguas = 300;
+    for (int i = 0; i < antiguas; ++i) {
+        const QDate dia = QDate(2020, 1, 1).addDays(i * 3);
+        const QString numero = QStringLiteral("9%1").arg(i % 30, 2, 10, QChar(u'0'));
+        procedimiento(numero, dia);
+        ingreso(numero, dia.addDays(1));
+    }
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    // Analysed, as the load that stored them leaves them.
+    if (postgres)
+        db().ejecutar(QStringLiteral("ANALYZE Rips_Procedimiento, Rips_Hospitalizacion"));
+    const auto leidas = [&] {
+        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                      "LEFT JOIN pg_index i ON i.indexrelid = c.oid WHERE COALESCE(i.indrelid, c.oid) "
+                                      "IN ('rips_procedimiento'::regclass, 'rips_hospitalizacion'::regclass)"))
+            .toLongLong();
+    };
+    const qint64 antes = postgres ? leidas() : 0;
+    ConstruirReingresosProcedimiento(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_PERIODO")).toInt(), 6);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_TEMP")).toInt(), 5);
+    QStringList construidas = filas(QStringLiteral("SELECT NUM_DOC, TIEMPO FROM RIPS_PROCEDIMIENTO_REINGRESO"));
+    construidas.sort();
+    EXPECT_EQ(construidas, (QStringList{QStringLiteral("500|1"), QStringLiteral("500|4"), QStringLiteral("812|2")}));
+    // The fixture's own rows and the period's persons, each read a few
+    // times; never the earlier years'.
+    if (postgres)
+        EXPECT_LT(leidasAlConstruir, antiguas);
+
+    // A period holding every stored date builds every readmission.
+    ConstruirReingresosProcedimiento(db(), QDate(2020, 1, 1), QDate(2025, 1, 1));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_TEMP")).toInt(), 5 + 1 + antiguas);
+    EXPECT_EQ(filas(QStringLiteral("SELECT TIEMPO FROM RIPS_PROCEDIMIENTO_REINGRESO WHERE NUM_DOC = '811'")),
+              QStringList{QStringLiteral("3")});
+
+    // The pages: the listing and the percentage of the period's procedures.
+    ASSERT_TRUE(RptReingresosProcedimiento(contexto()));
+    EXPECT_EQ(columnas(1, {QStringLiteral("NUM_DOC"), QStringLiteral("TIEMPO")}),
+              (QStringList{QStringLiteral("500|4"), QStringLiteral("500|1"), QStringLiteral("812|2")}));
+    const reporte::DatosReporte &pq = control->reporte(3).documento().datos();
+    EXPECT_EQ(pq.totales().at(pq.agregado(pq.indiceCampo(QStringLiteral("Reingreso")))).suma, 3.0);
+
+    // A period without readmissions opens the viewer while any is stored;
+    // with none stored, the message.
+    contexto().filtros.inicio = QDate(2026, 1, 1);
+    contexto().filtros.fin = QDate(2026, 12, 31);
+    mensajes.limpiar();
+    ASSERT_TRUE(RptReingresosProcedimiento(contexto()));
+    EXPECT_EQ(control->reporte(1).documento().datos().numeroFilas(), 0);
+    EXPECT_TRUE(mensajes.llamadas().isEmpty());
+    db().ejecutar(QStringLiteral("DELETE FROM Rips_Hospitalizacion WHERE Num_Documento <> '500'"));
+    ASSERT_TRUE(RptReingresosProcedimiento(contexto()));
+    db().ejecutar(QStringLiteral("DELETE FROM Rips_Hospitalizacion"));
+    EXPECT_FALSE(RptReingresosProcedimiento(contexto()));
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    EXPECT_EQ(mensajes.llamadas()[0].texto, QStringLiteral("No se han encontrado informacion"));
+}
+
 TEST_P(ReportesControl, DiezDiagnosticosConCentavos)
 {
     ASSERT_TRUE(RptDiezDxppalConsulta(contexto()));
