@@ -4,6 +4,7 @@
 
 #include "ComunReporte.h"
 #include "DatosRecepcion.h"
+#include "ReportesDePrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,7 @@ protected:
     {
         PruebaBD::SetUp();
         prueba::insertarInstituciones(db());
-        control = std::make_unique<reporte::ControlReportes>(
-            db(), base().carpeta(),
-            reporte::AvisosReporte{[this](int, const QString &t) {
-                                       fallas << t;
-                                       return false;
-                                   },
-                                   [this](const QString &t) { fallas << t; }});
+        control = prueba::ControlQueRecogeFallas(db(), base().carpeta(), fallas);
     }
 
     QString plantilla(int ranura) { return control->reporte(ranura).plantilla()->nombre; }

@@ -1,4 +1,5 @@
 #include "ComunReporte.h"
+#include "ReportesDePrueba.h"
 
 #include "db/Database.h"
 
@@ -104,13 +105,7 @@ void PruebaListados::SetUp()
 {
     PruebaBD::SetUp();
     insertarRechazosDePrueba(db());
-    control = std::make_unique<reporte::ControlReportes>(
-        db(), base().carpeta(),
-        reporte::AvisosReporte{[this](int, const QString &t) {
-                                   fallas << t;
-                                   return respuesta;
-                               },
-                               [this](const QString &t) { fallas << t; }});
+    control = ControlQueRecogeFallas(db(), base().carpeta(), fallas, &respuesta);
 }
 
 void PruebaListados::cargarListado(int ranura, const QString &codigo, const QString &plantilla, const QString &titulo)

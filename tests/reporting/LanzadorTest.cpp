@@ -3,6 +3,7 @@
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
+#include "ReportesDePrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,7 @@ protected:
         PruebaBD::SetUp();
         QDir(base().carpeta()).mkpath(QStringLiteral("Reportes"));
         instalar(QStringLiteral("Prueba"), kPlantilla);
-        control = std::make_unique<ControlReportes>(
-            db(), base().carpeta(),
-            AvisosReporte{[this](int n, const QString &t) {
-                              errores << qMakePair(n, t);
-                              return respuesta;
-                          },
-                          [this](const QString &t) { advertencias << t; }});
+        control = prueba::ControlQueRecogeFallas(db(), base().carpeta(), errores, advertencias, respuesta);
     }
 
     void instalar(const QString &nombre, const QByteArray &json)

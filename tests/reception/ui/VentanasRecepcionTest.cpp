@@ -10,6 +10,7 @@
 #include "ComunReporte.h"
 #include "DatosRecepcion.h"
 #include "MensajesDePrueba.h"
+#include "ReportesDePrueba.h"
 #include "TecladoFecha.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,7 @@ protected:
         sesion.operador.CodUsuarioActual = QStringLiteral("ADMIN");
         sesion.operador.NombreUsuarioActual = QStringLiteral("ANA RECEPCION");
         sesion.config.NombreEntidad = QStringLiteral("SECRETARIA DE SALUD");
-        reportes = std::make_unique<reporte::ControlReportes>(
-            db(), base().carpeta(),
-            reporte::AvisosReporte{[this](int, const QString &t) {
-                                       fallas << t;
-                                       return false;
-                                   },
-                                   [this](const QString &t) { fallas << t; }});
+        reportes = prueba::ControlQueRecogeFallas(db(), base().carpeta(), fallas);
         busqueda = std::make_unique<FrmBusqueda>(db());
     }
     void TearDown() override

@@ -1,5 +1,7 @@
 #include "FixtureControl.h"
 
+#include "ReportesDePrueba.h"
+
 #include "reports/control/IdentificacionUsuarios.h"
 #include "reports/control/RangosControl.h"
 
@@ -186,12 +188,7 @@ void PruebaControl::SetUp()
     insertar("Rpt_Servicios_Facturados (Cod_IPS, Valor_Factura, Num_Usuarios, Mes, Ano, Cod_Usuario, Num_Facturas)",
              {kIps1, 1, 1, 1, 2024, kOtroOperador, 1});
 
-    control = std::make_unique<reporte::ControlReportes>(db(), base().carpeta(),
-                                                         reporte::AvisosReporte{[this](int, const QString &t) {
-                                                                                    fallas << t;
-                                                                                    return false;
-                                                                                },
-                                                                                [this](const QString &t) { fallas << t; }});
+    control = prueba::ControlQueRecogeFallas(db(), base().carpeta(), fallas);
     rangos = salud::ModeloRangos(control::politicaRangosControl());
     rangos.cargarPredefinido(salud::ModeloRangos::Predefinido::GrupoEstandar);
     m_contexto.reset(new control::ContextoControl{db(), kOperador, *control, mensajes, rangos});

@@ -1,5 +1,7 @@
 #include "FixtureSalud.h"
 
+#include "ReportesDePrueba.h"
+
 #include "reports/health/TablasFrecuencia.h"
 
 namespace norvane::prueba {
@@ -118,12 +120,7 @@ void PruebaSalud::SetUp()
                           {eas, kOtroOperador});
     }
 
-    control = std::make_unique<reporte::ControlReportes>(db(), base().carpeta(),
-                                                         reporte::AvisosReporte{[this](int, const QString &t) {
-                                                                                    fallas << t;
-                                                                                    return false;
-                                                                                },
-                                                                                [this](const QString &t) { fallas << t; }});
+    control = prueba::ControlQueRecogeFallas(db(), base().carpeta(), fallas);
     m_contexto.reset(new salud::ContextoReporteSalud{db(), kOperador, *control, mensajes, rangos});
     m_contexto->form.FechaInicioReporte = QDate(2024, 1, 1);
     m_contexto->form.FechaFinReporte = QDate(2024, 12, 31);

@@ -1,5 +1,7 @@
 #include "FixtureEstadistica.h"
 
+#include "ReportesDePrueba.h"
+
 #include <QDate>
 
 namespace norvane::prueba {
@@ -71,13 +73,7 @@ void PruebaEstadistica::SetUp()
     insertar(calidad, {QStringLiteral("R1"), QStringLiteral("IPS1"), QStringLiteral("AC"), QStringLiteral("2"), 7, 2, 1});
     insertar(calidad, {QStringLiteral("R2"), QStringLiteral("IPS2"), QStringLiteral("AC"), QStringLiteral("2"), 3, 1, 2});
 
-    control = std::make_unique<reporte::ControlReportes>(
-        db(), base().carpeta(),
-        reporte::AvisosReporte{[this](int, const QString &t) {
-                                   fallas << t;
-                                   return false;
-                               },
-                               [this](const QString &t) { fallas << t; }});
+    control = prueba::ControlQueRecogeFallas(db(), base().carpeta(), fallas);
 }
 
 estadistica::ContextoEstadistica &PruebaEstadistica::contexto()
