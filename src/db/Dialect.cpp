@@ -339,6 +339,7 @@ public:
         return QStringLiteral(" CROSS JOIN LATERAL (SELECT * FROM ") + tabla + u' ' + alias + QStringLiteral(" WHERE ") +
                condicion + QStringLiteral(" OFFSET 0) ") + alias;
     }
+    bool recuerdaUnirPorFila() const override { return true; }
 };
 
 void PostgresDialect::prepararTextos(const Database &db) const

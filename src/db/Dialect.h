@@ -178,6 +178,11 @@ public:
         Q_UNUSED(enOrden);
         return QStringLiteral(" JOIN ") + tabla + u' ' + alias + QStringLiteral(" ON ") + condicion;
     }
+    // Whether the engine remembers the rows that unirPorFila found for the
+    // values the condition reads of the row before it (PostgreSQL, from
+    // version 14): a join on a test that no index serves, over a small table,
+    // then costs one test per distinct value instead of one per row.
+    virtual bool recuerdaUnirPorFila() const { return false; }
     // The statement that, run first in a transaction just opened, makes all
     // its reads see the database as it stood at the first of them (commits
     // of other sessions made later are not seen); empty where a transaction

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FilasValidacion.h"
 
 #include <stdexcept>
 
@@ -130,6 +131,18 @@ ExpresionSql EncontrarCriterioSeleccion(ContextoReporteSalud &ctx, int tabla, co
     c.agregar(fecha + QStringLiteral(" >= ?"), {d.valorFecha(ctx.form.FechaInicioReporte)});
     c.agregar(fecha + QStringLiteral(" <= ?"), {d.valorFecha(ctx.form.FechaFinReporte)});
     return c.expresion();
+}
+
+QString unirUsuarioDelServicio(const Dialect &d, const QString &servicio, const QString &usuario, const QString &tipo,
+                               const QString &numero, const QString &ademas)
+{
+    QString condicion = usuario + QStringLiteral(".Remision = ") + servicio + QStringLiteral(".Remision AND ") + usuario
+                        + QStringLiteral(".Tipo_Documento = ") + servicio + u'.' + tipo + QStringLiteral(" AND ") + usuario
+                        + QStringLiteral(".Num_Documento = ") + servicio + u'.' + numero + QStringLiteral(" AND ")
+                        + sinFilasValidacion(usuario);
+    if (!ademas.isEmpty())
+        condicion += QStringLiteral(" AND ") + ademas;
+    return d.unirPorFila(QStringLiteral("Rips_Usuario"), usuario, condicion);
 }
 
 bool HallarNumeroRegistros(const Database &db, const QString &tabla, const QString &operador,

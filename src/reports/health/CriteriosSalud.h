@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace norvane {
+class Dialect;
+}
+
 namespace norvane::salud {
 
 using reporte::ExpresionSql;
@@ -65,6 +69,16 @@ struct CalificadoresCriterio
 // both included. Writes CodigoFiltro and CodIpsFiltro. Another table number
 // throws std::invalid_argument.
 ExpresionSql EncontrarCriterioSeleccion(ContextoReporteSalud &ctx, int tabla, const CalificadoresCriterio &q = {});
+
+// The join, right after the service table named `servicio` in a FROM
+// clause, of the user row that the service's own remission stored for its
+// person (a stored record, not a row of a validate-only run), under the
+// name `usuario`; `ademas` adds conditions over both. Each service row
+// looks its user up by key: the rows read follow the services that the
+// period selects, not the users stored for every other period.
+QString unirUsuarioDelServicio(const Dialect &d, const QString &servicio, const QString &usuario,
+                               const QString &tipo = QStringLiteral("Tipo_Documento"),
+                               const QString &numero = QStringLiteral("Num_Documento"), const QString &ademas = {});
 
 // True when the operator has at least one row in the work table. The table
 // and its operator column must be plain identifiers. Throws DbError.

@@ -3,7 +3,6 @@
 #include "common/Mensajes.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/FilasValidacion.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
 #include "reports/health/CriteriosSalud.h"
@@ -57,15 +56,12 @@ QString origenColumna(const QString &columna, S s)
 // The joins of one source: the user of the service's own remission, the
 // diagnosis in the member's catalogue and its group, the provider and its
 // municipality and regional.
-QString desde(const MiembroCie9 &m, S s, const QString &edades)
+QString desde(const Database &db, const MiembroCie9 &m, S s, bool porEdad)
 {
-    QString sql = nombreTablaServicio(s)
-                  + QStringLiteral(" C INNER JOIN Rips_Usuario U ON U.Remision = C.Remision"
-                                   " AND U.Tipo_Documento = C.Tipo_Documento AND U.Num_Documento = C.Num_Documento AND ")
-                  + sinFilasValidacion(QStringLiteral("U"));
-    if (!edades.isEmpty())
-        sql += QStringLiteral(" INNER JOIN ") + edades
-               + QStringLiteral(" E ON E.Tipo_Edad = COALESCE(U.Tipo_Edad, 0) AND E.Edad = U.Edad");
+    QString sql = nombreTablaServicio(s) + QStringLiteral(" C")
+                  + unirUsuarioDelServicio(db.dialecto(), QStringLiteral("C"), QStringLiteral("U"));
+    if (porEdad)
+        sql += unirRangosEdad(db, QStringLiteral("U"));
     sql += QStringLiteral(" INNER JOIN ") + m.catalogo() + QStringLiteral(" D ON D.Cod_Dx = C.") + columnaDiagnostico(s);
     if (m.clase == C::Grupo17)
         sql += QStringLiteral(" INNER JOIN Dx17Grupos G ON G.Cod17GG = D.Grupo17");
@@ -529,11 +525,8 @@ reporte::ExpresionSql consultaCie9(ContextoReporteSalud &ctx, const MiembroCie9 
     QStringList select;
     for (const QString &c : m.columnas)
         select << origenColumna(c, fuente) + QStringLiteral(" AS ") + c;
-    QString edades;
-    if (m.porRango()) {
+    if (m.porRango())
         select << QStringLiteral("E.Rango AS Rango");
-        edades = kTablaEdadesRango;
-    }
     CriterioSql criterio;
     criterio.agregar(EncontrarCriterioSeleccion(ctx, tablaCriterio(fuente),
                                                 CalificadoresCriterio{QStringLiteral("C"), QStringLiteral("U"),
@@ -542,7 +535,7 @@ reporte::ExpresionSql consultaCie9(ContextoReporteSalud &ctx, const MiembroCie9 
         criterio.agregar(criterioLista(QStringLiteral("D.Cod_Dx"), ctx.form.ListaDiagnosticos));
     const reporte::ExpresionSql filtro = criterio.expresion();
     return {QStringLiteral("SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
-                + desde(m, fuente, edades) + QStringLiteral(" WHERE ") + filtro.sql,
+                + desde(ctx.db, m, fuente, m.porRango()) + QStringLiteral(" WHERE ") + filtro.sql,
             filtro.valores};
 }
 

@@ -2,7 +2,6 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
@@ -337,12 +336,10 @@ QString formulaTerritorio(ContextoReporteSalud &ctx, QString formula)
 }
 
 // A service joined to the user record of its own remission.
-QString conUsuario(const char *tabla)
+QString conUsuario(const Dialect &d, const char *tabla)
 {
-    return QStringLiteral(" FROM %1 R INNER JOIN Rips_Usuario U ON U.Tipo_Documento = R.Tipo_Documento "
-                          "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision AND ")
-               .arg(QString::fromLatin1(tabla))
-           + sinFilasValidacion(QStringLiteral("U")) + u' ';
+    return QStringLiteral(" FROM ") + QString::fromLatin1(tabla) + QStringLiteral(" R")
+           + unirUsuarioDelServicio(d, QStringLiteral("R"), QStringLiteral("U")) + u' ';
 }
 
 void crearTabla(const Database &db, const QString &nombre, const QList<Columna> &columnas)
@@ -400,7 +397,7 @@ bool RptCausMorbilidadNutricion(ContextoReporteSalud &ctx)
             filas += insertar(db,
                               QStringLiteral("INSERT INTO Rips_MorbNutricion (Tipo_Grupo, Cod_IPS, Sexo, Zona, Total) "
                                              "SELECT G.Tipo_Grupo, R.Cod_IPS, U.Sexo, U.Zona, COUNT(*)")
-                                  + conUsuario(f[0])
+                                  + conUsuario(d, f[0])
                                   + QStringLiteral("INNER JOIN Tipo_DxRips X ON X.Cod_Dx = R.%1 INNER JOIN Tipo_GrupoDxRips G "
                                                    "ON G.Tipo_Grupo = X.Tipo_Grupo WHERE G.Tipo_Parametro = 'N' "
                                                    "AND R.%2 >= ? AND R.%2 <= ?")
@@ -482,11 +479,11 @@ bool RptFrecMorbilidadProcedimientos(ContextoReporteSalud &ctx)
         const QString columnas = QStringLiteral("INSERT INTO Rpt_Rips_Procedimiento (") + nombres + QStringLiteral(") SELECT ")
                                  + municipio + QStringLiteral(", U.Zona, U.Sexo, U.Tipo_Edad, U.Edad, U.Tipo_Usuario, ");
         insertar(db,
-                 columnas + QStringLiteral("R.Cod_Procedimiento, R.Fecha_Procedimiento, R.Cod_IPS") + conUsuario("Rips_Procedimiento")
+                 columnas + QStringLiteral("R.Cod_Procedimiento, R.Fecha_Procedimiento, R.Cod_IPS") + conUsuario(d, "Rips_Procedimiento")
                      + QStringLiteral("WHERE R.Fecha_Procedimiento >= ? AND R.Fecha_Procedimiento <= ?"),
                  periodo);
         insertar(db,
-                 columnas + QStringLiteral("R.Cod_Consulta, R.Fecha_Consulta, R.Cod_IPS") + conUsuario("Rips_Consulta")
+                 columnas + QStringLiteral("R.Cod_Consulta, R.Fecha_Consulta, R.Cod_IPS") + conUsuario(d, "Rips_Consulta")
                      + QStringLiteral("WHERE R.Fecha_Consulta >= ? AND R.Fecha_Consulta <= ?"),
                  periodo);
         db.ejecutar(QStringLiteral("INSERT INTO Rpt_Rips_Procedimiento_Fuera (") + nombres + QStringLiteral(") SELECT ") + nombres

@@ -3,7 +3,6 @@
 #include "common/Mensajes.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/FilasValidacion.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
 #include "reports/health/CriteriosSalud.h"
@@ -103,15 +102,6 @@ QString unirUsuario(const QString &servicio, const QString &usuario, const QStri
            + QStringLiteral(" = ") + usuario + QStringLiteral(".Num_Documento");
 }
 
-// The same with the user row of Rips_Usuario: a stored record, not a row of a
-// validate-only run.
-QString unirUsuarioAlmacenado(const QString &servicio, const QString &usuario,
-                              const QString &tipo = QStringLiteral("Tipo_Documento"),
-                              const QString &numero = QStringLiteral("Num_Documento"))
-{
-    return unirUsuario(servicio, usuario, tipo, numero) + QStringLiteral(" AND ") + sinFilasValidacion(usuario);
-}
-
 QString edadEnDias(const QString &u)
 {
     return QStringLiteral("(CASE ") + u + QStringLiteral(".Tipo_Edad WHEN 1 THEN ") + u + QStringLiteral(".Edad * 365.25 WHEN 2 THEN ")
@@ -145,7 +135,7 @@ void construirDemanda(ContextoReporteSalud &ctx)
         db.ejecutar(QStringLiteral("INSERT INTO ") + tabla
                         + QStringLiteral(" SELECT DISTINCT U.Remision, U.Num_Documento, U.Tipo_Documento, "
                                          "U.Cod_Departamento, U.Cod_Municipio FROM ")
-                        + servicio + QStringLiteral(" C INNER JOIN Rips_Usuario U ON ") + unirUsuarioAlmacenado(QStringLiteral("C"), QStringLiteral("U"))
+                        + servicio + QStringLiteral(" C") + unirUsuarioDelServicio(d, QStringLiteral("C"), QStringLiteral("U"))
                         + QStringLiteral(" WHERE C.") + fecha + QStringLiteral(" >= ? AND C.") + fecha + QStringLiteral(" <= ?"),
                     fechas, kContexto);
         d.analizarTabla(db, tabla);
@@ -303,13 +293,13 @@ void construirMortalidad(ContextoReporteSalud &ctx, bool infantil, const QList<R
                       + QStringLiteral(" U INNER JOIN Diagnostico D ON U.") + causa + QStringLiteral(" = D.Cod_Dx");
         if (infantil)
             // The person's residence; the user row of the same layout and remission.
-            sql += QStringLiteral(" INNER JOIN Rips_Usuario P ON U.Origen_Rips = P.Origen_Rips AND ")
-                   + unirUsuarioAlmacenado(QStringLiteral("U"), QStringLiteral("P"))
+            sql += unirUsuarioDelServicio(d, QStringLiteral("U"), QStringLiteral("P"), QStringLiteral("Tipo_Documento"),
+                                          QStringLiteral("Num_Documento"), QStringLiteral("U.Origen_Rips = P.Origen_Rips"))
                    + QStringLiteral(" INNER JOIN Municipio ON Municipio.Cod_Municipio = ") + residencia(db, QStringLiteral("P"))
                    + QStringLiteral(" LEFT JOIN Institucion ON Institucion.Cod_Institucion = U.Cod_IPS");
         else
             // The municipality of the institution that attended the death.
-            sql += QStringLiteral(" INNER JOIN Rips_Usuario P ON ") + unirUsuarioAlmacenado(QStringLiteral("U"), QStringLiteral("P"))
+            sql += unirUsuarioDelServicio(d, QStringLiteral("U"), QStringLiteral("P"))
                    + QStringLiteral(" INNER JOIN Institucion ON U.Cod_IPS = Institucion.Cod_Institucion"
                                     " INNER JOIN Municipio ON Municipio.Cod_Municipio = Institucion.Cod_Municipio");
         sql += enRango + edad + QStringLiteral(" BETWEEN E.Desde AND E.Hasta WHERE U.Estado_Salida = 2");
@@ -327,10 +317,10 @@ void construirMortalidad(ContextoReporteSalud &ctx, bool infantil, const QList<R
     // those dated before the birth as range -1.
     const reporte::ExpresionSql rn = criterioRecienNacido(ctx);
     const QString dias = d.diasEntre(QStringLiteral("U.Fecha_Nacimiento"), QStringLiteral("U.Fecha_Muerte_RN"));
-    const QString desde = QStringLiteral(" FROM Rips_Recien_Nacido U INNER JOIN Rips_Usuario P ON U.Origen_Rips = "
-                                         "P.Origen_Rips AND ")
-                          + unirUsuarioAlmacenado(QStringLiteral("U"), QStringLiteral("P"), QStringLiteral("Tipo_Documento_Madre"),
-                                        QStringLiteral("Num_Documento_Madre"))
+    const QString desde = QStringLiteral(" FROM Rips_Recien_Nacido U")
+                          + unirUsuarioDelServicio(d, QStringLiteral("U"), QStringLiteral("P"),
+                                                   QStringLiteral("Tipo_Documento_Madre"), QStringLiteral("Num_Documento_Madre"),
+                                                   QStringLiteral("U.Origen_Rips = P.Origen_Rips"))
                           + QStringLiteral(" INNER JOIN Diagnostico D ON U.Cod_Dx_Causa_Muerte = D.Cod_Dx"
                                            " INNER JOIN Municipio ON Municipio.Cod_Municipio = ")
                           + residencia(db, QStringLiteral("P"))
@@ -388,8 +378,8 @@ void construirProcedimientos(const ContextoReporteSalud &ctx)
         db.ejecutar(QStringLiteral("INSERT INTO ") + tabla
                         + QStringLiteral(" (Cod_Municipio, Cod_Procedimiento, Ambito_Realizacion, Finalidad_Procedimiento, "
                                          "Personal_Atiende, Total) SELECT ")
-                        + grupo + QStringLiteral(", COUNT(1) FROM Rips_Procedimiento P INNER JOIN Rips_Usuario U ON ")
-                        + unirUsuarioAlmacenado(QStringLiteral("P"), QStringLiteral("U"))
+                        + grupo + QStringLiteral(", COUNT(1) FROM Rips_Procedimiento P")
+                        + unirUsuarioDelServicio(d, QStringLiteral("P"), QStringLiteral("U"))
                         + QStringLiteral(" WHERE P.Fecha_Procedimiento >= ? AND P.Fecha_Procedimiento <= ? AND EXISTS "
                                          "(SELECT 1 FROM ")
                         + catalogo + QStringLiteral(" = P.Cod_Procedimiento) GROUP BY ") + grupo,
@@ -418,7 +408,7 @@ void construirDesplazados(const ContextoReporteSalud &ctx)
         db.ejecutar(QStringLiteral("INSERT INTO ") + kTablaDesplazados
                         + QStringLiteral(" (Cod_Municipio, Consulta, Hospitalizacion, Urgencia) SELECT ") + origen
                         + QStringLiteral(", ") + cuentas + QStringLiteral(" FROM ") + fuente
-                        + QStringLiteral(" P INNER JOIN Rips_Usuario U ON ") + unirUsuarioAlmacenado(QStringLiteral("P"), QStringLiteral("U"))
+                        + QStringLiteral(" P") + unirUsuarioDelServicio(d, QStringLiteral("P"), QStringLiteral("U"))
                         + QStringLiteral(" WHERE ") + desplazados.sql + QStringLiteral(" AND P.") + fecha
                         + QStringLiteral(" >= ? AND P.") + fecha + QStringLiteral(" <= ? GROUP BY ") + origen,
                     desplazados.valores + periodo(ctx), kContexto);

@@ -3,7 +3,6 @@
 #include "common/Mensajes.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/Formula.h"
@@ -68,12 +67,10 @@ ExpresionSql criterio(ContextoReporteSalud &ctx, const Filtros &q, const std::op
 }
 
 // A service joined to the user record of its own remission and to its institution.
-QString desde(const char *tabla)
+QString desde(const ContextoReporteSalud &ctx, const char *tabla)
 {
-    return QStringLiteral(" FROM %1 S INNER JOIN Rips_Usuario U ON U.Tipo_Documento = S.Tipo_Documento "
-                          "AND U.Num_Documento = S.Num_Documento AND U.Remision = S.Remision AND ")
-               .arg(QString::fromLatin1(tabla))
-           + sinFilasValidacion(QStringLiteral("U"))
+    return QStringLiteral(" FROM ") + QString::fromLatin1(tabla) + QStringLiteral(" S")
+           + unirUsuarioDelServicio(ctx.db.dialecto(), QStringLiteral("S"), QStringLiteral("U"))
            + QStringLiteral(" INNER JOIN Institucion I ON I.Cod_Institucion = S.Cod_IPS ");
 }
 
@@ -128,7 +125,7 @@ bool ejecutarIndicador(ContextoReporteSalud &ctx, const Indicador &ind)
                        "Tipo_Edad, Fecha_Inicial, Fecha_Final, Numerador, Poblacion, Cod_Dx, TotalReg, TotalDepto, Cod_IPS) "
                        "SELECT ?, ?, I.Cod_Municipio, U.Edad, U.Sexo, U.Zona, U.Tipo_Edad, ?, ?, COUNT(*), "
                        "COALESCE(MAX(P.Poblacion), 0), S.Cod_Dx_Principal, 0, 0, S.Cod_IPS")
-        + desde("Rips_Consulta")
+        + desde(ctx, "Rips_Consulta")
         + (ind.incidencia ? QStringLiteral("INNER JOIN Municipio M ON M.Cod_Municipio = I.Cod_Municipio ") : QString())
         + QStringLiteral("LEFT JOIN (SELECT Cod_Municipio, SUM(COALESCE(Hombre_Urbana, 0) + COALESCE(Hombre_Rural, 0) "
                          "+ COALESCE(Mujer_Urbana, 0) + COALESCE(Mujer_Rural, 0)) AS Poblacion FROM PoblacionDANE "
@@ -267,7 +264,7 @@ bool RptIndConcentracion(ContextoReporteSalud &ctx)
                   col("Edad", TipoColumna::Entero),             col("Tipo_Edad", TipoColumna::Entero),
                   col("Sexo", TipoColumna::Texto, 1),           col("Municipio", TipoColumna::Texto, 5)};
     t.primerConteo = {QStringLiteral("SELECT COUNT(*), 0, S.Cod_IPS, U.Zona, U.Edad, U.Tipo_Edad, U.Sexo, I.Cod_Municipio")
-                          + desde("Rips_Procedimiento")
+                          + desde(ctx, "Rips_Procedimiento")
                           + QStringLiteral("INNER JOIN Tipo_CupsRips K ON K.Cod_Cups = S.Cod_Procedimiento") + donde(c)
                           + QStringLiteral(" AND K.Tipo_Parametro = 'P' GROUP BY S.Fecha_Procedimiento, U.Zona, U.Edad, "
                                            "U.Tipo_Edad, U.Sexo, I.Cod_Municipio, S.Cod_IPS"),
@@ -275,7 +272,7 @@ bool RptIndConcentracion(ContextoReporteSalud &ctx)
     t.actualizaciones << ExpresionSql{
         QStringLiteral("UPDATE Rips_Concentracion SET Numerador = N.Total FROM (SELECT I.Cod_Municipio AS Mun, "
                        "S.Cod_IPS AS Ips, COUNT(*) AS Total")
-            + desde("Rips_Procedimiento") + donde(c)
+            + desde(ctx, "Rips_Procedimiento") + donde(c)
             + QStringLiteral(" GROUP BY I.Cod_Municipio, S.Cod_IPS) N WHERE Rips_Concentracion.Municipio = N.Mun "
                              "AND Rips_Concentracion.Cod_IPS = N.Ips"),
         c.valores};
@@ -297,7 +294,7 @@ bool RptIndPartos(ContextoReporteSalud &ctx)
                   col("Zona", TipoColumna::Texto, 1),           col("Edad", TipoColumna::Entero),
                   col("Tipo_Edad", TipoColumna::Entero),        col("Sexo", TipoColumna::Texto, 1),
                   col("Municipio", TipoColumna::Texto, 5)};
-    const QString clasificados = desde("Rips_Procedimiento")
+    const QString clasificados = desde(ctx, "Rips_Procedimiento")
                                  + QStringLiteral("INNER JOIN Tipo_DxRips X ON X.Cod_Dx = S.Cod_Procedimiento") + donde(c);
     t.primerConteo = {QStringLiteral("SELECT COUNT(*), 0, U.Zona, U.Edad, U.Tipo_Edad, U.Sexo, I.Cod_Municipio") + clasificados
                           + QStringLiteral(" AND X.Tipo_Grupo = '7' GROUP BY U.Edad, U.Tipo_Edad, U.Zona, U.Sexo, "
@@ -338,7 +335,7 @@ bool RptIndEgresos(ContextoReporteSalud &ctx)
     // Every row knows its regional from the start.
     t.primerConteo = {QStringLiteral("SELECT COUNT(*), 0, S.Cod_IPS, 0, COALESCE(M.Num_Regional, 0), 0, 0, U.Zona, U.Edad, "
                                      "U.Tipo_Edad, U.Sexo, I.Cod_Municipio")
-                          + desde("Rips_Consulta")
+                          + desde(ctx, "Rips_Consulta")
                           + QStringLiteral("LEFT JOIN Municipio M ON M.Cod_Municipio = I.Cod_Municipio") + donde(c)
                           + QStringLiteral(" GROUP BY S.Fecha_Consulta, U.Zona, U.Edad, U.Tipo_Edad, U.Sexo, "
                                            "I.Cod_Municipio, S.Cod_IPS, M.Num_Regional"),
@@ -346,8 +343,8 @@ bool RptIndEgresos(ContextoReporteSalud &ctx)
     // Exits from emergency observation and hospital discharges of the period.
     const QString egresos =
         QStringLiteral("(SELECT S.Cod_IPS AS Ips, I.Cod_Municipio AS Mun, M.Num_Regional AS Reg")
-        + desde("Rips_Urgencia") + QStringLiteral("LEFT JOIN Municipio M ON M.Cod_Municipio = I.Cod_Municipio") + donde(cu)
-        + QStringLiteral(" UNION ALL SELECT S.Cod_IPS, I.Cod_Municipio, M.Num_Regional") + desde("Rips_Hospitalizacion")
+        + desde(ctx, "Rips_Urgencia") + QStringLiteral("LEFT JOIN Municipio M ON M.Cod_Municipio = I.Cod_Municipio") + donde(cu)
+        + QStringLiteral(" UNION ALL SELECT S.Cod_IPS, I.Cod_Municipio, M.Num_Regional") + desde(ctx, "Rips_Hospitalizacion")
         + QStringLiteral("LEFT JOIN Municipio M ON M.Cod_Municipio = I.Cod_Municipio") + donde(ch)
         + QStringLiteral(") E");
     const QVariantList valoresEgresos = cu.valores + ch.valores;

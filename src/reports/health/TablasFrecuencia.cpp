@@ -2,8 +2,8 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
+#include "reports/health/CriteriosSalud.h"
 
 #include <stdexcept>
 
@@ -59,12 +59,25 @@ QString claveTexto(ClaveFrecuencia c)
                                              : QStringLiteral("CAST(") + claveGrupo(c) + QStringLiteral(" AS VARCHAR(10))");
 }
 
+// A user's age in days, as the ranges hold it; an age without unit counts
+// in days.
+QString edadEnDias(const QString &usuario)
+{
+    return QStringLiteral("(CASE COALESCE(") + usuario + QStringLiteral(".Tipo_Edad, 0) WHEN 1 THEN ") + usuario
+           + QStringLiteral(".Edad * 365.25 WHEN 2 THEN ") + usuario + QStringLiteral(".Edad * 30 ELSE ") + usuario
+           + QStringLiteral(".Edad END)");
+}
+
 } // namespace
 
 QString PrepararRangosEdad(const Database &db, const QList<RangoDias> &rangos)
 {
     const Dialect &d = db.dialecto();
     CrearTablaRangos(db, rangos);
+    // Where the engine remembers each age's look-up, the count tests the
+    // ranges once per stored age of its own rows: no table of every age.
+    if (d.recuerdaUnirPorFila())
+        return kRangos;
     db.ejecutar(d.borrarTablaSiExiste(kEdades), {}, kContexto);
     db.ejecutar(d.crearTablaTemporal(kEdades, QStringLiteral("Tipo_Edad ") + d.tipoEntero() + QStringLiteral(", Edad ")
                                                   + d.tipoEntero() + QStringLiteral(", Rango ") + d.tipoEntero()),
@@ -82,6 +95,17 @@ QString PrepararRangosEdad(const Database &db, const QList<RangoDias> &rangos)
                 kContexto);
     d.analizarTabla(db, kEdades);
     return kEdades;
+}
+
+QString unirRangosEdad(const Database &db, const QString &usuario)
+{
+    const Dialect &d = db.dialecto();
+    if (d.recuerdaUnirPorFila())
+        return d.unirPorFila(kRangos, QStringLiteral("E"),
+                             edadEnDias(usuario) + QStringLiteral(" BETWEEN E.Desde AND E.Hasta"));
+    return d.unirPorFila(kEdades, QStringLiteral("E"),
+                         QStringLiteral("E.Tipo_Edad = COALESCE(") + usuario + QStringLiteral(".Tipo_Edad, 0) AND E.Edad = ")
+                             + usuario + QStringLiteral(".Edad"));
 }
 
 void CrearTablaRangos(const Database &db, const QList<RangoDias> &rangos, const QStringList &titulos)
@@ -222,13 +246,10 @@ reporte::ExpresionSql consultaFrecuencia(const Database &db, const QString &oper
     const QString municipioUsuario =
         db.dialecto().concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")});
     QString sql = QStringLiteral("SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
-                  + nombreTablaServicio(p.servicio)
-                  + QStringLiteral(" C INNER JOIN Rips_Usuario U ON C.Remision = U.Remision"
-                                   " AND C.Tipo_Documento = U.Tipo_Documento AND C.Num_Documento = U.Num_Documento AND ")
-                  + sinFilasValidacion(QStringLiteral("U"));
+                  + nombreTablaServicio(p.servicio) + QStringLiteral(" C")
+                  + unirUsuarioDelServicio(db.dialecto(), QStringLiteral("C"), QStringLiteral("U"));
     if (rango)
-        sql += QStringLiteral(" INNER JOIN ") + kEdades
-               + QStringLiteral(" E ON E.Tipo_Edad = COALESCE(U.Tipo_Edad, 0) AND E.Edad = U.Edad");
+        sql += unirRangosEdad(db, QStringLiteral("U"));
     sql += QStringLiteral(" INNER JOIN Diagnostico D ON C.") + columnaDiagnostico(p.servicio)
            + QStringLiteral(" = D.Cod_Dx INNER JOIN Municipio M ON M.Cod_Municipio = ") + municipioUsuario
            + QStringLiteral(" INNER JOIN Regional R ON M.Num_Regional = R.Cod_Regional");

@@ -2,11 +2,11 @@
 
 #include "common/Mensajes.h"
 #include "db/Database.h"
-#include "db/FilasValidacion.h"
 #include "db/Schema.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
 #include "reporting/ControlReportes.h"
+#include "reports/health/CriteriosSalud.h"
 #include "reports/health/ReportesFrecuencia.h"
 
 namespace norvane::salud {
@@ -30,11 +30,10 @@ void agregarAtenciones(ContextoReporteSalud &ctx, const FuenteAtencion &f, const
         QStringLiteral("INSERT INTO Rpt_Rips_Tablas (Sexo, Edad, Tipo_Edad, Tipo_Usuario, Fecha_Consulta, Cod_IPS, "
                        "Cod_EAS, Causa_Externa, Tipo_RIPS) "
                        "SELECT U.Sexo, U.Edad, U.Tipo_Edad, U.Tipo_Usuario, S.%2, S.Cod_IPS, U.Cod_EAS, %3, ? "
-                       "FROM %1 S INNER JOIN Rips_Usuario U ON U.Tipo_Documento = S.Tipo_Documento "
-                       "AND U.Num_Documento = S.Num_Documento AND U.Remision = S.Remision "
-                       "WHERE S.Origen_Rips = 'I' AND S.%2 >= ? AND S.%2 <= ? AND ")
+                       "FROM %1 S")
             .arg(t, QString::fromLatin1(f.fecha), QString::fromLatin1(f.causa))
-        + sinFilasValidacion(QStringLiteral("U"));
+        + unirUsuarioDelServicio(ctx.db.dialecto(), QStringLiteral("S"), QStringLiteral("U"))
+        + QStringLiteral(" WHERE S.Origen_Rips = 'I' AND S.%1 >= ? AND S.%1 <= ?").arg(QString::fromLatin1(f.fecha));
     const Dialect &d = ctx.db.dialecto();
     ctx.db.ejecutar(sql,
                     {tipoRips.left(1), d.valorFecha(ctx.form.FechaInicioReporte), d.valorFecha(ctx.form.FechaFinReporte)},

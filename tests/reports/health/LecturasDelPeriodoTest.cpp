@@ -1,0 +1,149 @@
+#include "FixtureSalud.h"
+#include "db/Database.h"
+#include "db/Dialect.h"
+#include "db/SqlQuery.h"
+#include "reports/health/ReportesDistribucion.h"
+#include "reports/health/ReportesEspeciales.h"
+#include "reports/health/ReportesFrecuencia.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlRecord>
+#include <functional>
+
+using namespace norvane;
+using namespace norvane::prueba;
+using namespace norvane::salud;
+
+namespace {
+
+// The reports over 2024 on a database that also holds the users and
+// services of other years: their work tables come out as before, and the
+// user rows they read are those of the period's services, not every user
+// stored.
+class LecturasDelPeriodo : public PruebaSalud
+{
+protected:
+    void SetUp() override
+    {
+        PruebaSalud::SetUp();
+        // The attention table counts the institution's own records only.
+        for (const char *t : {"Rips_Consulta", "Rips_Urgencia", "Rips_Hospitalizacion"})
+            db().ejecutar(QStringLiteral("UPDATE %1 SET Origen_Rips = 'I'").arg(QLatin1String(t)));
+        // More persons of the period, enough for a plan to weigh reading
+        // every user against looking the period's ones up.
+        guardarPersonas(QStringLiteral("P"), kDelPeriodo, {QDate(2024, 2, 1), QDate(2024, 6, 1), QDate(2024, 10, 1)});
+    }
+
+    static constexpr int kDelPeriodo = 300;
+
+    // `personas` persons, each the user of a remission of its own (keys
+    // starting with `clave`), of every age from 0 to 119 years, with a
+    // consultation on each of the dates and an emergency on the last one.
+    void guardarPersonas(const QString &clave, int personas, const QList<QDate> &fechas)
+    {
+        const Dialect &d = db().dialecto();
+        const QString n = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+        const QString serie = QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1) ")
+                                  .arg(personas);
+        const QString remision = d.concatenar({u'\'' + clave + u'\'', n});
+        db().ejecutar(serie
+                      + QStringLiteral("INSERT INTO Rips_Usuario (Remision, Origen_Rips, Tipo_Documento, Num_Documento, "
+                                       "Tipo_Usuario, Edad, Tipo_Edad, Sexo, Cod_Departamento, Cod_Municipio, Zona) SELECT ")
+                      + remision + QStringLiteral(", 'I', 'CC', ") + remision
+                      + QStringLiteral(", '1', N.n % 120, 1, 'F', '05', '001', 'U' FROM N"));
+        for (const QDate &fecha : fechas)
+            db().ejecutar(serie
+                              + QStringLiteral("INSERT INTO Rips_Consulta (Remision, Origen_Rips, Tipo_Documento, "
+                                               "Num_Documento, Cod_IPS, Fecha_Consulta, Cod_Dx_Principal) SELECT ")
+                              + remision + QStringLiteral(", 'I', 'CC', ") + remision
+                              + QStringLiteral(", '050010000101', ?, 'J189' FROM N"),
+                          {d.valorFecha(fecha)});
+        db().ejecutar(serie
+                          + QStringLiteral("INSERT INTO Rips_Urgencia (Remision, Origen_Rips, Tipo_Documento, Num_Documento, "
+                                           "Cod_IPS, Fecha_Ingreso, Cod_Dx_Salida) SELECT ")
+                          + remision + QStringLiteral(", 'I', 'CC', ") + remision
+                          + QStringLiteral(", '050010000101', ?, 'A000' FROM N"),
+                      {d.valorFecha(fechas.last())});
+        for (const char *t : {"Rips_Usuario", "Rips_Consulta", "Rips_Urgencia"})
+            d.analizarTabla(db(), QLatin1String(t));
+    }
+
+    // PostgreSQL: the rows and index entries the server has returned from
+    // Rips_Usuario so far.
+    qint64 usuariosLeidos()
+    {
+        db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid "
+                                           "WHERE COALESCE(i.indrelid, c.oid) = 'rips_usuario'::regclass"))
+            .toLongLong();
+    }
+
+    // Every row of a query, each as its fields joined, in order.
+    QStringList filas(const QString &sql)
+    {
+        SqlQuery q(db(), sql);
+        q.exec();
+        QStringList r;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << q.value(i).toString();
+            r << campos.join(u'|');
+        }
+        r.sort();
+        return r;
+    }
+};
+
+TEST_P(LecturasDelPeriodo, SoloLosUsuariosDeLosServiciosDelPeriodo)
+{
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::GrupoEstandar);
+    struct Caso
+    {
+        const char *nombre;
+        std::function<bool()> ejecutar;
+        QString tabla; // its rows, as the templates read them
+    };
+    const QList<Caso> casos{
+        {"frecuencia por rango de edad",
+         [&] { return EjecutarReporteFrecuencia(contexto(), *miembroFrecuencia(108)); },
+         QStringLiteral("SELECT * FROM Rpt_Frecuencia_Tipo_Usuario_Edad WHERE Usuario = 'OPA'")},
+        {"frecuencia CIE por rango de edad", [&] { return RptFrecMorbilidadProc_Edad(contexto()); },
+         QStringLiteral("SELECT * FROM ") + kTablaFrecuenciaEdad},
+        {"distribución por tipo de usuario", [&] { return RptDistTipoAtencion(contexto(), false); },
+         QStringLiteral("SELECT * FROM Rpt_Rips_Tablas")},
+        {"demanda de servicios", [&] { return RptDemandaServicios(contexto()); },
+         QStringLiteral("SELECT * FROM ") + kTablaDemanda},
+    };
+    QList<QStringList> solos;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(c.ejecutar());
+        solos << filas(c.tabla);
+        EXPECT_FALSE(solos.last().isEmpty());
+    }
+
+    // Ten times as many persons of earlier years.
+    const int otras = 10 * kDelPeriodo;
+    guardarPersonas(QStringLiteral("H"), otras, {QDate(2021, 2, 1), QDate(2021, 6, 1), QDate(2022, 3, 1)});
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    for (qsizetype i = 0; i < casos.size(); ++i) {
+        const Caso &c = casos[i];
+        SCOPED_TRACE(c.nombre);
+        const qint64 antes = postgres ? usuariosLeidos() : 0;
+        ASSERT_TRUE(c.ejecutar());
+        const qint64 leidos = postgres ? usuariosLeidos() - antes : 0;
+        EXPECT_EQ(filas(c.tabla), solos[i]);
+        // The users of the year's services, each looked up a few times;
+        // never the other years' ones.
+        if (postgres) {
+            EXPECT_LT(leidos, otras / 2);
+        }
+    }
+}
+
+NORVANE_EN_AMBOS_MOTORES(LecturasDelPeriodo);
+
+} // namespace
