@@ -1188,6 +1188,11 @@ int cargasMes(const QString &destino, const QString &carpeta)
         salida << ap.detalle << Qt::endl;
         return 1;
     }
+    // The schema steps of this build, as the program takes them at start.
+    if (const ResultadoMigracion m = ActualizarEsquema(*ap.db); !m.ok) {
+        salida << m.error << Qt::endl;
+        return 1;
+    }
     const Database &db = *ap.db;
     for (const char *v : kVariantesMes) {
         const QDir d(QDir(carpeta).filePath(QLatin1String(v)));
