@@ -72,9 +72,10 @@
 //       <carpeta>/general, validar, sincontrol and consolidado, each with
 //       invoices of its own
 //   bench_cargue mes <sqlite:archivo | postgresql:base> <carpeta>
-//       loads those four submissions into the database (general, validate
-//       only, without duplicate control, consolidated) and prints each
-//       load's seconds as "carga <variante> <segundos>"
+//       brings the database's schema up to date (untimed), loads those four
+//       submissions into it (general, validate only, without duplicate
+//       control, consolidated) and prints each load's seconds as
+//       "carga <variante> <segundos>"
 //
 // PostgreSQL uses NORVANE_TEST_PG_HOST / _PORT / _USER (defaults 127.0.0.1,
 // 5432, postgres). Peak memory is the process's resident high-water mark
@@ -1186,6 +1187,11 @@ int cargasMes(const QString &destino, const QString &carpeta)
     auto ap = Database::abrir(bench::parametrosBench(destino));
     if (!ap.db) {
         salida << ap.detalle << Qt::endl;
+        return 1;
+    }
+    // The schema steps of this build, as the program takes them at start.
+    if (const ResultadoMigracion m = ActualizarEsquema(*ap.db); !m.ok) {
+        salida << m.error << Qt::endl;
         return 1;
     }
     const Database &db = *ap.db;

@@ -555,6 +555,13 @@ public:
         return QStringLiteral("BEGIN EXECUTE IMMEDIATE 'DROP TABLE ") + n
                + QStringLiteral("'; EXCEPTION WHEN OTHERS THEN NULL; END;");
     }
+    // No partial indexes: the index holds every row.
+    QString crearIndiceParcial(const QString &nombre, const QString &tabla, const QStringList &columnas,
+                               const QString &) const override
+    {
+        return QStringLiteral("CREATE INDEX ") + nombre + QStringLiteral(" ON ") + tabla + QStringLiteral(" (") +
+               columnas.join(QLatin1String(", ")) + u')';
+    }
     QString consultaFechaServidor() const override { return QStringLiteral("Select SysDate From Dual"); }
 };
 
@@ -662,6 +669,13 @@ void Dialect::ejecutarCrearTablaComo(const Database &db, const QString &nombre, 
                 {}, "tabla de trabajo");
     db.ejecutar(QStringLiteral("INSERT INTO ") + nombre + u' ' + select, valores, "tabla de trabajo");
     analizarTabla(db, nombre);
+}
+
+QString Dialect::crearIndiceParcial(const QString &nombre, const QString &tabla, const QStringList &columnas,
+                                   const QString &condicion) const
+{
+    return QStringLiteral("CREATE INDEX ") + nombre + QStringLiteral(" ON ") + tabla + QStringLiteral(" (") +
+           columnas.join(QLatin1String(", ")) + QStringLiteral(") WHERE ") + condicion;
 }
 
 QString Dialect::crearTablaTemporal(const QString &nombre, const QString &columnas) const

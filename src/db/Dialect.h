@@ -129,6 +129,12 @@ public:
                                         const QVariantList &valores, bool temporal) const;
     virtual QString crearTablaTemporal(const QString &nombre, const QString &columnas) const;
     virtual QString borrarTablaSiExiste(const QString &nombre) const;
+    // CREATE INDEX over only the rows that meet `condicion` (a fixed text
+    // over the table's columns): a look-up of a few marked rows then reads
+    // none of the others, and the others' writes do not maintain it. Over
+    // every row where the engine has no such index.
+    virtual QString crearIndiceParcial(const QString &nombre, const QString &tabla, const QStringList &columnas,
+                                       const QString &condicion) const;
     // Brings the planner's statistics of a work table up to date once it is
     // filled, before the statements that read it: a table the server has
     // never analysed is planned as if nearly empty, and a join on it can

@@ -11,7 +11,10 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <dlfcn.h>
 
 namespace norvane::prueba {
 
@@ -131,6 +134,40 @@ QString plantillaSqlite(bool conSemillas)
 }
 
 } // namespace
+
+qint64 lecturasDelMotor(const Database &db)
+{
+    if (db.producto() == Producto::PostgreSQL) {
+        // The session's counts reach the statistics views when it is next
+        // idle, at once when asked to.
+        db.escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        db.escalar(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        return db.escalar(QStringLiteral("SELECT COALESCE(SUM(seq_tup_read + COALESCE(idx_tup_fetch, 0)), 0) "
+                                         "FROM pg_stat_user_tables"))
+            .toLongLong();
+    }
+    if (db.producto() != Producto::SQLite)
+        return -1;
+    // The driver's own library, already loaded: its counters of the
+    // connection (SQLITE_DBSTATUS_CACHE_HIT and _MISS).
+    using Estado = int (*)(void *, int, int *, int *, int);
+    static const auto estado = [] {
+        void *lib = dlopen("libsqlite3.so.0", RTLD_NOLOAD | RTLD_LAZY);
+        return reinterpret_cast<Estado>(dlsym(lib ? lib : RTLD_DEFAULT, "sqlite3_db_status"));
+    }();
+    const QVariant h = db.qsql().driver()->handle();
+    if (!estado || !h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return -1;
+    void *conexion = *static_cast<void *const *>(h.constData());
+    qint64 total = 0;
+    for (const int contador : {7, 8}) {
+        int actual = 0, maximo = 0;
+        if (estado(conexion, contador, &actual, &maximo, 0) != 0)
+            return -1;
+        total += actual;
+    }
+    return total;
+}
 
 std::string nombreMotor(MotorPrueba m)
 {

@@ -87,6 +87,13 @@ struct NombreMotorParam
 // analysed. Empty on engines whose plans do not lean on them.
 QStringList tablasSinEstadisticas(const Database &db);
 
+// What the engine reads of the stored data: on PostgreSQL the rows its
+// scans of the database's tables fetched, on SQLite the pages the
+// connection asked of its cache. A statement that finds its rows by index
+// reads about as much however many other rows are stored; one that scans a
+// table reads them all. -1 where it cannot be known.
+qint64 lecturasDelMotor(const Database &db);
+
 // The whole content of a file; empty when it cannot be read.
 QByteArray leerArchivo(const QString &ruta);
 

@@ -259,6 +259,27 @@ QList<Migracion> todasLasMigraciones()
                        if (!sql.isEmpty())
                            ctx.ejecutar(sql);
                    }};
+    // A validate-only run deletes its rows marked "V" when it ends, by its
+    // operator and start time: an index of those rows alone keeps the
+    // delete off the records of every remission stored.
+    m << Migracion{QStringLiteral("0076_indices_validacion"), QStringLiteral("Índices de las filas de validación"),
+                   [](ContextoMigracion &ctx) {
+                       for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Totales"}) {
+                           const QString tabla = QString::fromLatin1(t);
+                           ctx.ejecutar(ctx.dialecto().crearIndiceParcial(
+                               QStringLiteral("IX_%1_Validacion").arg(tabla), tabla,
+                               {QStringLiteral("Cod_Usuario"), QStringLiteral("Fecha_Sistema")},
+                               QStringLiteral("Tipo_RIPS = 'V'")));
+                       }
+                   }};
+    // A load joins the repeated grouped descriptions of its own remissions:
+    // found by remission, not among every one stored.
+    m << Migracion{QStringLiteral("0076_indice_agrupada_remision"),
+                   QStringLiteral("Índice de las descripciones agrupadas por remisión"), [](ContextoMigracion &ctx) {
+                       ctx.crearIndice(QStringLiteral("Rips_Descripcion_Agrupada"),
+                                       Indice{QStringLiteral("IX_Rips_Descripcion_Agrupada_Remision"),
+                                              {QStringLiteral("Remision")}});
+                   }};
     return m;
 }
 

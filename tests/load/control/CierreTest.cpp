@@ -45,6 +45,17 @@ protected:
                  {kClave, facturaNum, kIps, fecha(anio, 3, 1), QStringLiteral("G")});
     }
     qint64 facturas() { return contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados")); }
+    // One row of each of `n` other remissions in each table a validation
+    // marks, stored by the same operator just now.
+    void otrasRemisiones(int n)
+    {
+        for (const char *tabla : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Totales"})
+            db().ejecutar(QStringLiteral("WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
+                                         "INSERT INTO %1 (Remision, Cod_Usuario, Tipo_RIPS, Fecha_Sistema) "
+                                         "SELECT '050010009' || I, 'OPER1', 'G', ? FROM N")
+                              .arg(QLatin1String(tabla)),
+                          {n, db().dialecto().valorFechaHora(*db().FechaServidor())});
+    }
     qint64 consultas() { return contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta")); }
 
     CarpetaEnvio envio;
@@ -100,6 +111,26 @@ TEST_P(Cierre, ValidacionSinCopiaYPurgaDeSuCorrida)
                      {QStringLiteral("OPER2")}),
               1);
     EXPECT_FALSE(QDir(datos.filePath(QStringLiteral("InformesRIPS"))).exists());
+}
+
+// The validation's rows marked "V" go by its operator and start: what the
+// run reads does not grow with the records of other remissions stored.
+TEST_P(Cierre, ValidacionNoRecorreOtrasRemisiones)
+{
+    const QString control = envioAF(2, false);
+    const auto validar = [&] {
+        const qint64 antes = lecturasDelMotor(db());
+        cargar(control, parametros2011(0, QStringLiteral("V")));
+        return lecturasDelMotor(db()) - antes;
+    };
+    validar();
+    const qint64 sola = validar();
+    ASSERT_GE(sola, 0);
+    otrasRemisiones(5000);
+    const qint64 conOtras = validar();
+    EXPECT_LT(conOtras - sola, 100) << sola << " -> " << conOtras;
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados WHERE Tipo_RIPS = 'V'")), 0);
+    EXPECT_EQ(facturas(), 5000);
 }
 
 // After each invoice file the remission's earlier detail rows of 2011 or

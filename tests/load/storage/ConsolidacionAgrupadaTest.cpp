@@ -105,6 +105,29 @@ TEST_P(Agrupadas, FusionaSoloLoQueDebe)
     EXPECT_TRUE(monitor.textoPasos().isEmpty());
 }
 
+// Only the rows of the load's own remissions are read, however many other
+// remissions are stored.
+TEST_P(Agrupadas, LeeSoloSusRemisiones)
+{
+    const auto unir = [&](const QString &remision) {
+        fila(remision, u"01"_qs, 100);
+        fila(remision, u"01"_qs, 100);
+        const qint64 antes = lecturasDelMotor(db());
+        EXPECT_EQ(ConstruyeRipsAgrupado(contexto(), {remision}).grupos, 1);
+        return lecturasDelMotor(db()) - antes;
+    };
+    const qint64 sola = unir(kRemIps);
+    ASSERT_GE(sola, 0);
+    db().ejecutar(u"WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 5000) "
+                  "INSERT INTO Rips_Descripcion_Agrupada (Remision, Origen_Rips, Num_Factura, Cod_IPS, Cod_Concepto, "
+                  "Cantidad, Valor_Unitario, Valor_Total_Concepto, Fecha_Sistema, Cod_Usuario, Aceptado, Tipo_RIPS, "
+                  "Verificacion) SELECT '050010009' || I, 'I', 'F1', '050010000101', '01', 2, 100, 200, ?, 'ADMIN', 0, "
+                  "'G', 'N' FROM N"_qs,
+                  {db().dialecto().valorFechaHora(*db().FechaServidor())});
+    const qint64 conOtras = unir(kOtra);
+    EXPECT_LT(conOtras - sola, 100) << sola << " -> " << conOtras;
+}
+
 // An operator code that cannot name a table gets no clean-up.
 TEST_P(Agrupadas, CodigoDeOperadorNoSeguro)
 {
