@@ -26,6 +26,13 @@ constexpr struct
                {kItemAT, "Rips_Otros_Servicios", nullptr},
                {kItemAD, "Rips_Descripcion_Agrupada", "Fecha_Sistema"}};
 
+// Medicines and other services have no date of their own: with a period or
+// an entity chosen, they are read from the invoices that meet them.
+bool porFacturaAcotada(const CriteriosExportacion &c)
+{
+    return c.soloEntidad() || c.fechaInicio.isValid() || c.fechaFin.isValid();
+}
+
 // " AND ...": what every writer of the lines of `item` on X asks of them
 // besides their period and place, where it costs no more than the line
 // itself or a set read once: their origin and RIPS type (under option 1
@@ -42,19 +49,21 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
         k.soloTipo(s, QStringLiteral("X"));
     k.fueraDeCargue(s, QStringLiteral("X"));
     const bool porFactura = item == kItemAM || item == kItemAT;
-    if (porFactura && !conFecha && (c.soloEntidad() || c.fechaInicio.isValid() || c.fechaFin.isValid())) {
-        // Counted only beside an invoice of theirs of the period and entity.
-        s << u" AND X.Num_Factura IN (SELECT F.Num_Factura FROM Rips_Servicios_Facturados F WHERE "
-          << sinFilasValidacion(QStringLiteral("F"));
+    if (porFactura && !conFecha && porFacturaAcotada(c)) {
+        // Counted only beside an invoice of theirs of the period and entity
+        // (the F the caller reads them from).
+        s << u" AND " << sinFilasValidacion(QStringLiteral("F"));
         k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
         k.entidad(s, QStringLiteral("F.Cod_EAS"));
-        s << u")";
-    } else if (!porFactura && item != kItemAD && c.soloEntidad()) {
-        // Written only beside a user of the entity in their remission.
-        s << u" AND X.Remision IN (SELECT U.Remision FROM Rips_Usuario U WHERE " << sinFilasValidacion(QStringLiteral("U"));
-        k.entidad(s, QStringLiteral("U.Cod_EAS"));
-        s << u")";
     }
+}
+
+// Under option 1 the lines of the services with a date of their own are
+// written only beside a user of the entity in their remission: asked of
+// the remissions the lines name, after the match (porUsuario marks them).
+bool porUsuario(const CriteriosExportacion &c, ItemArchivo item)
+{
+    return c.soloEntidad() && item != kItemAM && item != kItemAT && item != kItemAD;
 }
 
 } // namespace
@@ -76,9 +85,9 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
                  d.ordenBinario(QStringLiteral("X.Num_Factura")));
     const QString clavesFactura =
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
-            .arg(d.ordenBinario(QStringLiteral("Remision")), d.ordenBinario(QStringLiteral("Cod_IPS")),
-                 d.ordenBinario(QStringLiteral("Num_Factura")));
-    Sentencia s(QStringLiteral("SELECT DISTINCT L.Remision FROM ("));
+            .arg(d.ordenBinario(QStringLiteral("F.Remision")), d.ordenBinario(QStringLiteral("F.Cod_IPS")),
+                 d.ordenBinario(QStringLiteral("F.Num_Factura")));
+    Sentencia s(QStringLiteral("WITH L AS ("));
     bool alguna = false;
     for (const auto &l : kLineas) {
         if (!seleccion.test(l.item))
@@ -86,7 +95,17 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         if (alguna)
             s << u" UNION ALL ";
         alguna = true;
-        s << u"SELECT X.Remision, " << claves << QString::fromLatin1(l.tabla) << u" X WHERE 1 = 1";
+        s << u"SELECT X.Remision, " << (porUsuario(criterios, l.item) ? u"1" : u"0") << u" AS E, " << claves;
+        // Through the invoice's index, from the invoices of the period and
+        // entity to their lines: the lines of every other invoice stored
+        // are never read.
+        if (!l.fecha && porFacturaAcotada(criterios))
+            s << u"Rips_Servicios_Facturados F"
+              << d.unirPorFila(QString::fromLatin1(l.tabla), QStringLiteral("X"),
+                               QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"))
+              << u" WHERE 1 = 1";
+        else
+            s << QString::fromLatin1(l.tabla) << u" X WHERE 1 = 1";
         if (l.fecha)
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
         k.lugar(s, QStringLiteral("X.Cod_IPS"));
@@ -94,8 +113,22 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     }
     if (!alguna)
         return QStringList();
-    s << u") L LEFT JOIN (SELECT " << clavesFactura << u"Rips_Servicios_Facturados WHERE " << sinFilasValidacion()
+    // A match is under the line's own remission: only the invoices of the
+    // lines' remissions are read, through their index.
+    s << u") SELECT DISTINCT L.Remision FROM L LEFT JOIN (SELECT " << clavesFactura
+      << u"(SELECT DISTINCT Remision FROM L) LR"
+      << d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"),
+                       QStringLiteral("F.Remision = LR.Remision"))
+      << u" WHERE " << sinFilasValidacion(QStringLiteral("F"))
       << u") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL";
+    if (criterios.soloEntidad()) {
+        // The users of the lines' remissions only, through their index.
+        s << u" AND (L.E = 0 OR L.Remision IN (SELECT U.Remision FROM (SELECT DISTINCT Remision FROM L) LU"
+          << d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), QStringLiteral("U.Remision = LU.Remision"))
+          << u" WHERE " << sinFilasValidacion(QStringLiteral("U"));
+        k.entidad(s, QStringLiteral("U.Cod_EAS"));
+        s << u"))";
+    }
     SqlQuery q(db, s.sql(), "remisiones con líneas sin su factura");
     q.bindTodos(s.valores());
     q.exec();
