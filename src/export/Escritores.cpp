@@ -32,7 +32,7 @@ Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k, bool sinFactu
     k.origenYTipo(desde, QStringLiteral("R"));
     k.tipoUsuario(desde);
     k.almacenados(desde, QStringLiteral("U"));
-    desde << k.dialecto().buscarPorFila() << u")";
+    desde << k.buscarPorFila() << u")";
     k.periodo(desde, QStringLiteral("R.") + t(d.fecha));
     k.lugar(desde, QStringLiteral("R.Cod_IPS"));
     if (sinFactura) {
@@ -99,16 +99,15 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
             continue;
         if (!s.vacia())
             s << u" UNION ";
-        const Dialect &d = k.dialecto();
         s << t(kColumnasUsuario);
         if (r.porFactura)
             s << u"Rips_Servicios_Facturados F"
-              << d.unirPorFila(t(r.tabla), QStringLiteral("R"),
+              << k.unirPorFila(t(r.tabla), QStringLiteral("R"),
                                QStringLiteral("R.Num_Factura = F.Num_Factura AND R.Cod_IPS = F.Cod_IPS "
                                               "AND R.Remision = F.Remision"));
         else
             s << t(r.tabla) << u" R";
-        s << d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+        s << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                            QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
                                .arg(t(r.tipoDoc), t(r.numDoc)))
           << u" WHERE 1 = 1";

@@ -186,12 +186,12 @@ DescripcionArchivo medicamentos()
         s << u" AS NumEdad, ";
         s.agregar(deUsuario("Tipo_Edad"));
         s << u" AS TipEdad FROM " << kFacturasAM << u" T"
-          << k.dialecto().unirPorFila(QStringLiteral("Rips_Medicamentos"), QStringLiteral("M"),
+          << k.unirPorFila(QStringLiteral("Rips_Medicamentos"), QStringLiteral("M"),
                                       QStringLiteral("M.Num_Factura = T.Num_Factura AND M.Cod_IPS = T.Cod_IPS "
                                                      "AND M.Remision = T.Remision"))
           << u" WHERE EXISTS (SELECT 1";
         s.agregar(usuarios);
-        s << k.dialecto().buscarPorFila() << u")";
+        s << k.buscarPorFila() << u")";
         k.institucion(s, QStringLiteral("M.Cod_IPS"));
         k.ordenar(s, escritores::de("M", {tx("Cod_IPS"), tx("Num_Factura"), tx("Tipo_Documento"),
                                           tx("Num_Documento"), tx("Cod_Medicamento"), tx("Remision")})
@@ -269,21 +269,19 @@ const OrigenFactura kMedicamentos{"Rips_Medicamentos", "F.Fecha_Inicio", true};
 // With a user type chosen, only the rows of persons of that type.
 Sentencia facturasDe(const OrigenFactura &o, bool porUsuario, const Condiciones &k)
 {
-    // The service table drives: it finds its invoice and its user row by
-    // their keys.
-    // Where the line has no date of its own, the period's invoices drive
-    // and find their lines by the invoice's index.
-    const Dialect &d = k.dialecto();
+    // The service table drives and finds its user row by the person's
+    // index; where the line has no date of its own, the period's invoices
+    // drive and find their lines by the invoice's index.
     Sentencia s(QStringLiteral("SELECT DISTINCT R.Remision, R.Cod_IPS, R.Num_Factura FROM "));
     if (o.porFactura)
         s << u"Rips_Servicios_Facturados F"
-          << d.unirPorFila(t(o.tabla), QStringLiteral("R"),
+          << k.unirPorFila(t(o.tabla), QStringLiteral("R"),
                            QStringLiteral("R.Num_Factura = F.Num_Factura AND R.Cod_IPS = F.Cod_IPS "
                                           "AND R.Remision = F.Remision"));
     else
         s << t(o.tabla) << u" R";
     if (porUsuario)
-        s << d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+        s << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                            QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
                                .arg(t(o.tipoDoc), t(o.numDoc)));
     s << u" WHERE 1 = 1";
@@ -334,7 +332,7 @@ DescripcionArchivo facturas()
                         "F.Neto_Pagar_Contratante, F.Remision FROM ")
                     + kFacturasAF
                     + QStringLiteral(" O")
-                    + k.dialecto().unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"),
+                    + k.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"),
                                                QStringLiteral("F.Num_Factura = O.Num_Factura AND F.Cod_IPS = O.Cod_IPS "
                                                               "AND F.Remision = O.Remision"))
                     + QStringLiteral(" WHERE 1 = 1"));
@@ -392,7 +390,7 @@ Sentencia sentenciaOtros(const Condiciones &k, bool sinFactura)
                                      "AND U.Num_Documento = O.Num_Documento AND U.Remision = O.Remision"));
     k.tipoUsuario(usuario);
     k.almacenados(usuario, QStringLiteral("U"));
-    usuario << k.dialecto().buscarPorFila() << u")";
+    usuario << k.buscarPorFila() << u")";
     k.lugar(usuario, QStringLiteral("O.Cod_IPS"));
     k.soloTipo(usuario, QStringLiteral("O"));
     if (sinFactura) {
@@ -410,7 +408,7 @@ Sentencia sentenciaOtros(const Condiciones &k, bool sinFactura)
     // lines by the invoice's index.
     Sentencia s(QStringLiteral("SELECT O.* FROM "));
     s.agregar(escritores::clavesFacturas(k));
-    s << k.dialecto().unirPorFila(QStringLiteral("Rips_Otros_Servicios"), QStringLiteral("O"),
+    s << k.unirPorFila(QStringLiteral("Rips_Otros_Servicios"), QStringLiteral("O"),
                                   QStringLiteral("O.Num_Factura = K.Num_Factura AND O.Cod_IPS = K.Cod_IPS "
                                                  "AND O.Remision = K.Remision"));
     s.agregar(usuario);
@@ -453,7 +451,7 @@ DescripcionArchivo totales()
         // joined (an invoice stored twice would double the sums).
         Sentencia s(QStringLiteral("SELECT ") + sumas.join(QStringLiteral(", ")) + QStringLiteral(" FROM "));
         s.agregar(escritores::clavesFacturas(k));
-        s << k.dialecto().unirPorFila(QStringLiteral("Rips_Descripcion_Agrupada"), QStringLiteral("D"),
+        s << k.unirPorFila(QStringLiteral("Rips_Descripcion_Agrupada"), QStringLiteral("D"),
                                       QStringLiteral("D.Cod_IPS = K.Cod_IPS AND D.Num_Factura = K.Num_Factura "
                                                      "AND D.Remision = K.Remision"))
           << u" WHERE 1 = 1";

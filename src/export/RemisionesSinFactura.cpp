@@ -40,8 +40,9 @@ bool porFacturaAcotada(const CriteriosExportacion &c)
 // every type, and a stored line's origin is the one it asks for, so it asks
 // nothing of them), not a remission being loaded, and the entity's and the
 // period's invoices or users.
-void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
+void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, const QString &tabla, const QString &fecha)
 {
+    const bool conFecha = !fecha.isEmpty();
     const CriteriosExportacion &c = k.criterios();
     if (c.soloEntidad())
         s << u" AND X.Origen_Rips = 'I'";
@@ -55,15 +56,24 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
         s << u" AND " << sinFilasValidacion(QStringLiteral("F"));
         k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
         k.entidad(s, QStringLiteral("F.Cod_EAS"));
+    } else if (!porFactura && item != kItemAD && c.soloEntidad()) {
+        // Written only beside a user of the entity in their remission. With
+        // a period, only the users of the remissions with lines in it are
+        // read, through the remission's index.
+        s << u" AND X.Remision IN (SELECT U.Remision FROM ";
+        if (conFecha && (c.fechaInicio.isValid() || c.fechaFin.isValid())) {
+            s << u"(SELECT DISTINCT P.Remision FROM " << tabla << u" P WHERE 1 = 1";
+            k.periodo(s, QStringLiteral("P.") + fecha);
+            s << u") P"
+              << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                          QStringLiteral("U.Remision = P.Remision"));
+        } else {
+            s << u"Rips_Usuario U";
+        }
+        s << u" WHERE " << sinFilasValidacion(QStringLiteral("U"));
+        k.entidad(s, QStringLiteral("U.Cod_EAS"));
+        s << u")";
     }
-}
-
-// Under option 1 the lines of the services with a date of their own are
-// written only beside a user of the entity in their remission: asked of
-// the remissions the lines name, after the match (porUsuario marks them).
-bool porUsuario(const CriteriosExportacion &c, ItemArchivo item)
-{
-    return c.soloEntidad() && item != kItemAM && item != kItemAT && item != kItemAD;
 }
 
 } // namespace
@@ -87,7 +97,7 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
             .arg(d.ordenBinario(QStringLiteral("F.Remision")), d.ordenBinario(QStringLiteral("F.Cod_IPS")),
                  d.ordenBinario(QStringLiteral("F.Num_Factura")));
-    Sentencia s(QStringLiteral("WITH L AS ("));
+    Sentencia s;
     bool alguna = false;
     for (const auto &l : kLineas) {
         if (!seleccion.test(l.item))
@@ -95,13 +105,13 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         if (alguna)
             s << u" UNION ALL ";
         alguna = true;
-        s << u"SELECT X.Remision, " << (porUsuario(criterios, l.item) ? u"1" : u"0") << u" AS E, " << claves;
+        s << u"SELECT X.Remision, " << claves;
         // Through the invoice's index, from the invoices of the period and
         // entity to their lines: the lines of every other invoice stored
         // are never read.
         if (!l.fecha && porFacturaAcotada(criterios))
             s << u"Rips_Servicios_Facturados F"
-              << d.unirPorFila(QString::fromLatin1(l.tabla), QStringLiteral("X"),
+              << k.unirPorFila(QString::fromLatin1(l.tabla), QStringLiteral("X"),
                                QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"))
               << u" WHERE 1 = 1";
         else
@@ -109,28 +119,31 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         if (l.fecha)
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
         k.lugar(s, QStringLiteral("X.Cod_IPS"));
-        opcion(s, k, l.item, l.fecha != nullptr);
+        opcion(s, k, l.item, QString::fromLatin1(l.tabla), l.fecha ? QString::fromLatin1(l.fecha) : QString());
     }
     if (!alguna)
         return QStringList();
-    // A match is under the line's own remission: only the invoices of the
-    // lines' remissions are read, through their index.
-    s << u") SELECT DISTINCT L.Remision FROM L LEFT JOIN (SELECT " << clavesFactura
-      << u"(SELECT DISTINCT Remision FROM L) LR"
-      << d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"),
-                       QStringLiteral("F.Remision = LR.Remision"))
-      << u" WHERE " << sinFilasValidacion(QStringLiteral("F"))
-      << u") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL";
-    if (criterios.soloEntidad()) {
-        // The users of the lines' remissions only, through their index.
-        s << u" AND (L.E = 0 OR L.Remision IN (SELECT U.Remision FROM (SELECT DISTINCT Remision FROM L) LU"
-          << d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), QStringLiteral("U.Remision = LU.Remision"))
-          << u" WHERE " << sinFilasValidacion(QStringLiteral("U"));
-        k.entidad(s, QStringLiteral("U.Cod_EAS"));
-        s << u"))";
+    // A match is under the line's own remission. With a period, only the
+    // invoices of the lines' remissions are read, through their index;
+    // without one, every remission is selected and the invoices are read
+    // in one pass.
+    Sentencia m;
+    if (criterios.fechaInicio.isValid() || criterios.fechaFin.isValid()) {
+        m << u"WITH L AS (";
+        m.agregar(s);
+        m << u") SELECT DISTINCT L.Remision FROM L LEFT JOIN (SELECT " << clavesFactura
+          << u"(SELECT DISTINCT Remision FROM L) LR"
+          << d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"),
+                           QStringLiteral("F.Remision = LR.Remision"));
+    } else {
+        m << u"SELECT DISTINCT L.Remision FROM (";
+        m.agregar(s);
+        m << u") L LEFT JOIN (SELECT " << clavesFactura << u"Rips_Servicios_Facturados F";
     }
-    SqlQuery q(db, s.sql(), "remisiones con líneas sin su factura");
-    q.bindTodos(s.valores());
+    m << u" WHERE " << sinFilasValidacion(QStringLiteral("F"))
+      << u") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL";
+    SqlQuery q(db, m.sql(), "remisiones con líneas sin su factura");
+    q.bindTodos(m.valores());
     q.exec();
     QStringList remisiones;
     while (q.next()) {

@@ -267,6 +267,7 @@ TEST_P(EsquemaMotores, PeriodoDeUnServicioSeLeePorSuIndice)
         {"Rips_Recien_Nacido", "Fecha_Nacimiento"},
         {"Rips_Servicios_Facturados", "Fecha_Factura"},
         {"Rips_Servicios_Facturados", "Fecha_Inicio"},
+        {"Rips_Descripcion_Agrupada", "Fecha_Sistema"},
     };
     const bool sqlite = GetParam() == MotorPrueba::SQLite;
     // Empty tables: the server is told to take any index there is.
