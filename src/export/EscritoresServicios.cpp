@@ -404,14 +404,21 @@ Sentencia sentenciaOtros(const Condiciones &k, bool sinFactura)
         desde.agregar(escritores::facturaDe(k, QStringLiteral("O"), false, true));
         return escritores::porRemision(QStringLiteral("O"), desde);
     }
-    // The invoices of the criteria drive, each key once, and find their
-    // lines by the invoice's index.
     Sentencia s(QStringLiteral("SELECT O.* FROM "));
-    s.agregar(escritores::clavesFacturas(k));
-    s << k.unirPorFila(QStringLiteral("Rips_Otros_Servicios"), QStringLiteral("O"),
-                                  QStringLiteral("O.Num_Factura = K.Num_Factura AND O.Cod_IPS = K.Cod_IPS "
-                                                 "AND O.Remision = K.Remision"));
-    s.agregar(usuario);
+    if (k.conPeriodo()) {
+        // The invoices of the period drive, each key once, and find their
+        // lines by the invoice's index.
+        s.agregar(escritores::clavesFacturas(k));
+        s << k.unirPorFila(QStringLiteral("Rips_Otros_Servicios"), QStringLiteral("O"),
+                           QStringLiteral("O.Num_Factura = K.Num_Factura AND O.Cod_IPS = K.Cod_IPS "
+                                          "AND O.Remision = K.Remision"));
+        s.agregar(usuario);
+    } else {
+        s << u"Rips_Otros_Servicios O";
+        s.agregar(usuario);
+        s << u" AND ";
+        s.agregar(escritores::facturaDe(k, QStringLiteral("O"), true, true));
+    }
     k.ordenar(s, escritores::de("O", {tx("Cod_IPS"), tx("Num_Factura"), tx("Tipo_Documento"),
                                       tx("Num_Documento"), tx("Cod_Servicio"), tx("Remision"),
                                       tx("Num_Autorizacion"), vl("Tipo_Servicio"), tx("Nombre_Servicio"),
@@ -450,11 +457,18 @@ DescripcionArchivo totales()
         // Each stored description once: its invoice is looked up, not
         // joined (an invoice stored twice would double the sums).
         Sentencia s(QStringLiteral("SELECT ") + sumas.join(QStringLiteral(", ")) + QStringLiteral(" FROM "));
-        s.agregar(escritores::clavesFacturas(k));
-        s << k.unirPorFila(QStringLiteral("Rips_Descripcion_Agrupada"), QStringLiteral("D"),
-                                      QStringLiteral("D.Cod_IPS = K.Cod_IPS AND D.Num_Factura = K.Num_Factura "
-                                                     "AND D.Remision = K.Remision"))
-          << u" WHERE 1 = 1";
+        if (k.conPeriodo()) {
+            // The invoices of the period drive and find their descriptions
+            // by the invoice's index.
+            s.agregar(escritores::clavesFacturas(k));
+            s << k.unirPorFila(QStringLiteral("Rips_Descripcion_Agrupada"), QStringLiteral("D"),
+                               QStringLiteral("D.Cod_IPS = K.Cod_IPS AND D.Num_Factura = K.Num_Factura "
+                                              "AND D.Remision = K.Remision"))
+              << u" WHERE 1 = 1";
+        } else {
+            s << u"Rips_Descripcion_Agrupada D WHERE ";
+            s.agregar(escritores::facturaDe(k, QStringLiteral("D"), true, true));
+        }
         k.lugar(s, QStringLiteral("D.Cod_IPS"));
         k.soloTipo(s, QStringLiteral("D"));
         return s;
