@@ -2,7 +2,7 @@
 // plain SELECT of the same rows written as comma lines, in the same run.
 //
 //   bench_export <sqlite:archivo | postgresql:base> [carpeta]
-//   bench_export <sqlite:archivo | postgresql:base> <carpeta> <opción 0-3> [entidad]
+//   bench_export <sqlite:archivo | postgresql:base> <carpeta> <opción 0-3> [entidad] [aaaa-mm] [institución]
 //   bench_export <sqlite:archivo | postgresql:base> <carpeta> sondeo <opción 0-3> [entidad]
 //
 // "sondeo" times, under the option, the look for remissions under load
@@ -15,7 +15,8 @@
 // CT last) into <carpeta> as USBENCH.txt, ACBENCH.txt ... Prints the time
 // before the first writer, each writer's time (its start text to its
 // totals) with its lines, and the whole export's time: the measure of an
-// export right after a load. The entity code (default 12345) is the one
+// export right after a load. A month and an institution narrow it as the
+// dialog's period and institution do; the step log goes to PASOS.log. The entity code (default 12345) is the one
 // option 1 selects on.
 //
 // Load the database first with bench_cargue ("cargar"). The provider
@@ -173,11 +174,17 @@ private:
 };
 
 // The whole export under one option, every file it admits selected.
-int exportacionCompleta(const Database &db, const QString &carpeta, int opcion, const QString &entidad)
+int exportacionCompleta(const Database &db, const QString &carpeta, int opcion, const QString &entidad,
+                        const QString &mes, const QString &institucion)
 {
     ParametrosExportacion p;
     p.criterios.origen = OrigenExportacion(opcion);
     p.criterios.codEntidad = entidad;
+    if (!mes.isEmpty()) {
+        p.criterios.fechaInicio = QDate::fromString(mes + QStringLiteral("-01"), Qt::ISODate);
+        p.criterios.fechaFin = p.criterios.fechaInicio.addMonths(1).addDays(-1);
+    }
+    p.criterios.codInstitucion = institucion;
     p.hoy = QDate::currentDate();
     SeleccionArchivos todos;
     todos.set();
@@ -189,6 +196,10 @@ int exportacionCompleta(const Database &db, const QString &carpeta, int opcion, 
     });
     const ResultadoExportacion r = exportacion.ejecutar(p);
     const double total = monitor.segundos();
+    // The whole step log beside the files, to compare runs by.
+    QFile log(QDir(carpeta).filePath(QStringLiteral("PASOS.log")));
+    if (log.open(QIODevice::WriteOnly))
+        log.write(monitor.pasos().toUtf8());
     // The step log's lines of what was left out, as the operator reads them.
     for (const QString &l : monitor.pasos().split(u'\n'))
         if (l.contains(QLatin1String("No se exporta")) || l.contains(QLatin1String("no exportados")))
@@ -258,7 +269,7 @@ int main(int argc, char **argv)
         return sondeo(*db, qBound(0, a[4].toInt(), 3), a.size() > 5 ? a[5] : QStringLiteral("12345"));
     if (a.size() > 3)
         return exportacionCompleta(*db, carpeta, qBound(0, a[3].toInt(), 3),
-                                   a.size() > 4 ? a[4] : QStringLiteral("12345"));
+                                   a.size() > 4 ? a[4] : QStringLiteral("12345"), a.value(5), a.value(6));
     salida << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                   .arg(QStringLiteral("archivo"), -8)
                   .arg(QStringLiteral("filas"), 10)

@@ -330,6 +330,7 @@ public:
     {
         return {QStringLiteral("SET LOCAL enable_seqscan = off"), QStringLiteral("SET LOCAL jit = off")};
     }
+    QString buscarPorFila() const override { return QStringLiteral(" OFFSET 0"); }
     // The fence (OFFSET 0) keeps the subquery whole, so that the condition
     // stays tied to the row before it.
     QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion,

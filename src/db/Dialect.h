@@ -189,6 +189,12 @@ public:
     // version 14): a join on a test that no index serves, over a small table,
     // then costs one test per distinct value instead of one per row.
     virtual bool recuerdaUnirPorFila() const { return false; }
+    // What ends an EXISTS subquery over a table's index so that it is
+    // looked up once for each row before it, as its condition says: on
+    // PostgreSQL a fence (OFFSET 0), else the planner may turn it into a
+    // join that reads the whole table, every year stored, to match the
+    // few rows of a selection. Empty where the look-up is kept as written.
+    virtual QString buscarPorFila() const { return {}; }
     // The statement that, run first in a transaction just opened, makes all
     // its reads see the database as it stood at the first of them (commits
     // of other sessions made later are not seen); empty where a transaction

@@ -76,6 +76,16 @@ void Condiciones::ordenar(Sentencia &s, const QList<ClaveOrden> &claves) const
         s << u" ORDER BY " << items.join(QStringLiteral(", "));
 }
 
+QString Condiciones::unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const
+{
+    return conPeriodo() ? m_d.unirPorFila(tabla, alias, condicion) : m_d.Dialect::unirPorFila(tabla, alias, condicion);
+}
+
+QString Condiciones::buscarPorFila() const
+{
+    return conPeriodo() ? m_d.buscarPorFila() : QString();
+}
+
 void Condiciones::almacenados(Sentencia &s, const QString &alias) const
 {
     s << u" AND " << sinFilasValidacion(alias);

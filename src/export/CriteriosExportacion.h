@@ -127,6 +127,15 @@ public:
     // The rows of the alias belong to no remission being loaded.
     void fueraDeCargue(Sentencia &s, const QString &alias) const;
 
+    // With a period the rows read are bounded by it, and the look-ups of
+    // users, lines and invoices go row by row through their indexes
+    // (Dialect::unirPorFila, Dialect::buscarPorFila), whatever the engine's
+    // planner thinks of the years stored besides. Without one every stored
+    // row is in the selection: a plain join, planned as the engine sees fit.
+    bool conPeriodo() const { return m_c.fechaInicio.isValid() || m_c.fechaFin.isValid(); }
+    QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const;
+    QString buscarPorFila() const;
+
     // " ORDER BY" the keys: texts byte by byte and NULLs first, so that the
     // same rows give the same file on every engine.
     void ordenar(Sentencia &s, const QList<ClaveOrden> &claves) const;

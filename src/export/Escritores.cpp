@@ -32,7 +32,7 @@ Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k, bool sinFactu
     k.origenYTipo(desde, QStringLiteral("R"));
     k.tipoUsuario(desde);
     k.almacenados(desde, QStringLiteral("U"));
-    desde << u")";
+    desde << k.buscarPorFila() << u")";
     k.periodo(desde, QStringLiteral("R.") + t(d.fecha));
     k.lugar(desde, QStringLiteral("R.Cod_IPS"));
     if (sinFactura) {
@@ -61,45 +61,27 @@ namespace {
 struct RamaUsuarios
 {
     ItemArchivo item;
-    const char *desde; // tables and joins
+    const char *tabla;
     const char *fecha;
+    // By the start date of the line's invoice (medicines, other services).
+    bool porFactura = false;
+    const char *tipoDoc = "Tipo_Documento";
+    const char *numDoc = "Num_Documento";
 };
 
-// The service table drives each branch and finds its user row by the
-// person's index.
+// The rows of the period drive each branch and find their user row by the
+// person's index: the period's invoices where the line has no date of its
+// own, and their lines by the invoice's index.
 const RamaUsuarios kRamas[] = {
-    {kItemAC,
-     "Rips_Consulta R CROSS JOIN Rips_Usuario U WHERE U.Tipo_Documento = R.Tipo_Documento "
-     "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision",
-     "R.Fecha_Consulta"},
-    {kItemAP,
-     "Rips_Procedimiento R CROSS JOIN Rips_Usuario U WHERE U.Tipo_Documento = R.Tipo_Documento "
-     "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision",
-     "R.Fecha_Procedimiento"},
+    {kItemAC, "Rips_Consulta", "R.Fecha_Consulta"},
+    {kItemAP, "Rips_Procedimiento", "R.Fecha_Procedimiento"},
     // Emergencies and hospitalisation by the date their own files select on,
     // so that every exported stay has its user.
-    {kItemAU,
-     "Rips_Urgencia R CROSS JOIN Rips_Usuario U WHERE U.Tipo_Documento = R.Tipo_Documento "
-     "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision",
-     "R.Fecha_Salida_Obs"},
-    {kItemAH,
-     "Rips_Hospitalizacion R CROSS JOIN Rips_Usuario U WHERE U.Tipo_Documento = R.Tipo_Documento "
-     "AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision",
-     "R.Fecha_Egreso"},
-    {kItemAN,
-     "Rips_Recien_Nacido R CROSS JOIN Rips_Usuario U WHERE U.Tipo_Documento = R.Tipo_Documento_Madre "
-     "AND U.Num_Documento = R.Num_Documento_Madre AND U.Remision = R.Remision",
-     "R.Fecha_Nacimiento"},
-    {kItemAM,
-     "Rips_Medicamentos R CROSS JOIN Rips_Usuario U CROSS JOIN Rips_Servicios_Facturados F "
-     "WHERE U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision "
-     "AND F.Num_Factura = R.Num_Factura AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision",
-     "F.Fecha_Inicio"},
-    {kItemAT,
-     "Rips_Otros_Servicios R CROSS JOIN Rips_Usuario U CROSS JOIN Rips_Servicios_Facturados F "
-     "WHERE U.Tipo_Documento = R.Tipo_Documento AND U.Num_Documento = R.Num_Documento AND U.Remision = R.Remision "
-     "AND F.Num_Factura = R.Num_Factura AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision",
-     "F.Fecha_Inicio"},
+    {kItemAU, "Rips_Urgencia", "R.Fecha_Salida_Obs"},
+    {kItemAH, "Rips_Hospitalizacion", "R.Fecha_Egreso"},
+    {kItemAN, "Rips_Recien_Nacido", "R.Fecha_Nacimiento", false, "Tipo_Documento_Madre", "Num_Documento_Madre"},
+    {kItemAM, "Rips_Medicamentos", "F.Fecha_Inicio", true},
+    {kItemAT, "Rips_Otros_Servicios", "F.Fecha_Inicio", true},
 };
 
 // Remission, document and number first: the order puts the rows of one
@@ -117,7 +99,18 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
             continue;
         if (!s.vacia())
             s << u" UNION ";
-        s << t(kColumnasUsuario) << t(r.desde);
+        s << t(kColumnasUsuario);
+        if (r.porFactura)
+            s << u"Rips_Servicios_Facturados F"
+              << k.unirPorFila(t(r.tabla), QStringLiteral("R"),
+                               QStringLiteral("R.Num_Factura = F.Num_Factura AND R.Cod_IPS = F.Cod_IPS "
+                                              "AND R.Remision = F.Remision"));
+        else
+            s << t(r.tabla) << u" R";
+        s << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                           QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
+                               .arg(t(r.tipoDoc), t(r.numDoc)))
+          << u" WHERE 1 = 1";
         k.origenYTipo(s, QStringLiteral("U"));
         k.entidad(s, QStringLiteral("U.Cod_EAS"));
         k.periodo(s, t(r.fecha));

@@ -85,6 +85,22 @@ inline Sentencia facturaDe(const Condiciones &k, const QString &alias, bool prop
     return s;
 }
 
+// "(SELECT DISTINCT ...) K": the keys of the stored invoices of the
+// period and entity, each once, for a FROM clause to drive from. A line
+// joined to K on its invoice key under its own remission meets the same
+// rows as facturaDe(k, alias, true, true), found by the invoice's date
+// index instead of one look-up per line ever stored.
+inline Sentencia clavesFacturas(const Condiciones &k)
+{
+    Sentencia s(QStringLiteral("(SELECT DISTINCT F.Cod_IPS, F.Num_Factura, F.Remision "
+                               "FROM Rips_Servicios_Facturados F WHERE 1 = 1"));
+    k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+    k.entidad(s, QStringLiteral("F.Cod_EAS"));
+    k.almacenados(s, QStringLiteral("F"));
+    s << u") K";
+    return s;
+}
+
 // "<alias>.Remision [NOT] IN (...)", the remissions as bound values.
 inline void remisionEn(Sentencia &s, const QString &alias, const QStringList &remisiones, bool negada)
 {

@@ -185,11 +185,13 @@ DescripcionArchivo medicamentos()
         s.agregar(deUsuario("Edad"));
         s << u" AS NumEdad, ";
         s.agregar(deUsuario("Tipo_Edad"));
-        s << u" AS TipEdad FROM " << kFacturasAM
-          << u" T, Rips_Medicamentos M WHERE M.Num_Factura = T.Num_Factura AND M.Cod_IPS = T.Cod_IPS "
-             u"AND M.Remision = T.Remision AND EXISTS (SELECT 1";
+        s << u" AS TipEdad FROM " << kFacturasAM << u" T"
+          << k.unirPorFila(QStringLiteral("Rips_Medicamentos"), QStringLiteral("M"),
+                                      QStringLiteral("M.Num_Factura = T.Num_Factura AND M.Cod_IPS = T.Cod_IPS "
+                                                     "AND M.Remision = T.Remision"))
+          << u" WHERE EXISTS (SELECT 1";
         s.agregar(usuarios);
-        s << u")";
+        s << k.buscarPorFila() << u")";
         k.institucion(s, QStringLiteral("M.Cod_IPS"));
         k.ordenar(s, escritores::de("M", {tx("Cod_IPS"), tx("Num_Factura"), tx("Tipo_Documento"),
                                           tx("Num_Documento"), tx("Cod_Medicamento"), tx("Remision")})
@@ -267,20 +269,22 @@ const OrigenFactura kMedicamentos{"Rips_Medicamentos", "F.Fecha_Inicio", true};
 // With a user type chosen, only the rows of persons of that type.
 Sentencia facturasDe(const OrigenFactura &o, bool porUsuario, const Condiciones &k)
 {
-    // The service table drives: it finds its invoice and its user row by
-    // their keys.
-    Sentencia s(QStringLiteral("SELECT DISTINCT R.Remision, R.Cod_IPS, R.Num_Factura FROM ") + t(o.tabla)
-                + QStringLiteral(" R"));
+    // The service table drives and finds its user row by the person's
+    // index; where the line has no date of its own, the period's invoices
+    // drive and find their lines by the invoice's index.
+    Sentencia s(QStringLiteral("SELECT DISTINCT R.Remision, R.Cod_IPS, R.Num_Factura FROM "));
     if (o.porFactura)
-        s << u" CROSS JOIN Rips_Servicios_Facturados F";
+        s << u"Rips_Servicios_Facturados F"
+          << k.unirPorFila(t(o.tabla), QStringLiteral("R"),
+                           QStringLiteral("R.Num_Factura = F.Num_Factura AND R.Cod_IPS = F.Cod_IPS "
+                                          "AND R.Remision = F.Remision"));
+    else
+        s << t(o.tabla) << u" R";
     if (porUsuario)
-        s << u" CROSS JOIN Rips_Usuario U";
+        s << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                           QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
+                               .arg(t(o.tipoDoc), t(o.numDoc)));
     s << u" WHERE 1 = 1";
-    if (o.porFactura)
-        s << u" AND F.Num_Factura = R.Num_Factura AND F.Cod_IPS = R.Cod_IPS AND F.Remision = R.Remision";
-    if (porUsuario)
-        s << QStringLiteral(" AND U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
-                 .arg(t(o.tipoDoc), t(o.numDoc));
     k.periodo(s, t(o.fecha));
     k.lugar(s, QStringLiteral("R.Cod_IPS"));
     if (o.porFactura)
@@ -325,10 +329,13 @@ DescripcionArchivo facturas()
                         "SELECT DISTINCT F.Cod_IPS, F.Nombre_IPS, F.Tipo_Identificacion, F.Num_Identificacion, "
                         "F.Num_Factura, F.Fecha_Factura, F.Fecha_Inicio, F.Fecha_Final, F.Cod_EAS, F.Nombre_EAS, "
                         "F.Num_Contrato, F.Plan_Beneficios, F.Num_Poliza, F.Copago, F.Comision, F.Descuentos, "
-                        "F.Neto_Pagar_Contratante, F.Remision FROM Rips_Servicios_Facturados F INNER JOIN ")
+                        "F.Neto_Pagar_Contratante, F.Remision FROM ")
                     + kFacturasAF
-                    + QStringLiteral(" O ON F.Num_Factura = O.Num_Factura AND F.Cod_IPS = O.Cod_IPS "
-                                     "AND F.Remision = O.Remision WHERE 1 = 1"));
+                    + QStringLiteral(" O")
+                    + k.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"),
+                                               QStringLiteral("F.Num_Factura = O.Num_Factura AND F.Cod_IPS = O.Cod_IPS "
+                                                              "AND F.Remision = O.Remision"))
+                    + QStringLiteral(" WHERE 1 = 1"));
         k.lugar(s, QStringLiteral("F.Cod_IPS"));
         k.almacenados(s, QStringLiteral("F"));
         Sentencia x = escritores::comoTablaX(s);
@@ -378,27 +385,40 @@ DescripcionArchivo descripcionAgrupada()
 // repeat the line.
 Sentencia sentenciaOtros(const Condiciones &k, bool sinFactura)
 {
-    Sentencia desde(QStringLiteral("FROM Rips_Otros_Servicios O WHERE EXISTS (SELECT 1 FROM Rips_Usuario U "
-                                   "WHERE U.Tipo_Documento = O.Tipo_Documento "
-                                   "AND U.Num_Documento = O.Num_Documento AND U.Remision = O.Remision"));
-    k.tipoUsuario(desde);
-    k.almacenados(desde, QStringLiteral("U"));
-    desde << u")";
-    k.lugar(desde, QStringLiteral("O.Cod_IPS"));
-    k.soloTipo(desde, QStringLiteral("O"));
+    Sentencia usuario(QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Usuario U "
+                                     "WHERE U.Tipo_Documento = O.Tipo_Documento "
+                                     "AND U.Num_Documento = O.Num_Documento AND U.Remision = O.Remision"));
+    k.tipoUsuario(usuario);
+    k.almacenados(usuario, QStringLiteral("U"));
+    usuario << k.buscarPorFila() << u")";
+    k.lugar(usuario, QStringLiteral("O.Cod_IPS"));
+    k.soloTipo(usuario, QStringLiteral("O"));
     if (sinFactura) {
         // Left out: an invoice under another remission only, that one in
         // the period.
+        Sentencia desde(QStringLiteral("FROM Rips_Otros_Servicios O"));
+        desde.agregar(usuario);
         if (!escritores::sinFacturaPropia(desde, k, QStringLiteral("O")))
             return Sentencia();
         desde << u" AND ";
         desde.agregar(escritores::facturaDe(k, QStringLiteral("O"), false, true));
         return escritores::porRemision(QStringLiteral("O"), desde);
     }
-    desde << u" AND ";
-    desde.agregar(escritores::facturaDe(k, QStringLiteral("O"), true, true));
-    Sentencia s(QStringLiteral("SELECT O.* "));
-    s.agregar(desde);
+    Sentencia s(QStringLiteral("SELECT O.* FROM "));
+    if (k.conPeriodo()) {
+        // The invoices of the period drive, each key once, and find their
+        // lines by the invoice's index.
+        s.agregar(escritores::clavesFacturas(k));
+        s << k.unirPorFila(QStringLiteral("Rips_Otros_Servicios"), QStringLiteral("O"),
+                           QStringLiteral("O.Num_Factura = K.Num_Factura AND O.Cod_IPS = K.Cod_IPS "
+                                          "AND O.Remision = K.Remision"));
+        s.agregar(usuario);
+    } else {
+        s << u"Rips_Otros_Servicios O";
+        s.agregar(usuario);
+        s << u" AND ";
+        s.agregar(escritores::facturaDe(k, QStringLiteral("O"), true, true));
+    }
     k.ordenar(s, escritores::de("O", {tx("Cod_IPS"), tx("Num_Factura"), tx("Tipo_Documento"),
                                       tx("Num_Documento"), tx("Cod_Servicio"), tx("Remision"),
                                       tx("Num_Autorizacion"), vl("Tipo_Servicio"), tx("Nombre_Servicio"),
@@ -436,9 +456,19 @@ DescripcionArchivo totales()
                          .arg(t(cc));
         // Each stored description once: its invoice is looked up, not
         // joined (an invoice stored twice would double the sums).
-        Sentencia s(QStringLiteral("SELECT ") + sumas.join(QStringLiteral(", ")) +
-                    QStringLiteral(" FROM Rips_Descripcion_Agrupada D WHERE "));
-        s.agregar(escritores::facturaDe(k, QStringLiteral("D"), true, true));
+        Sentencia s(QStringLiteral("SELECT ") + sumas.join(QStringLiteral(", ")) + QStringLiteral(" FROM "));
+        if (k.conPeriodo()) {
+            // The invoices of the period drive and find their descriptions
+            // by the invoice's index.
+            s.agregar(escritores::clavesFacturas(k));
+            s << k.unirPorFila(QStringLiteral("Rips_Descripcion_Agrupada"), QStringLiteral("D"),
+                               QStringLiteral("D.Cod_IPS = K.Cod_IPS AND D.Num_Factura = K.Num_Factura "
+                                              "AND D.Remision = K.Remision"))
+              << u" WHERE 1 = 1";
+        } else {
+            s << u"Rips_Descripcion_Agrupada D WHERE ";
+            s.agregar(escritores::facturaDe(k, QStringLiteral("D"), true, true));
+        }
         k.lugar(s, QStringLiteral("D.Cod_IPS"));
         k.soloTipo(s, QStringLiteral("D"));
         return s;

@@ -70,15 +70,20 @@ QSet<QString> seleccionadas(const Database &db, const CriteriosExportacion &crit
               << u".V IS NOT NULL";
             continue;
         }
-        s << u"SELECT DISTINCT " << d.ordenBinario(QStringLiteral("X.Remision")) << u" FROM " << tabla
-          << u" X WHERE 1 = 1";
+        s << u"SELECT DISTINCT " << d.ordenBinario(QStringLiteral("X.Remision")) << u" FROM ";
         if (t.fecha) {
+            s << tabla << u" X WHERE 1 = 1";
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(t.fecha));
         } else if (conPeriodo) {
-            s << u" AND EXISTS (SELECT 1 FROM Rips_Servicios_Facturados F WHERE F.Num_Factura = X.Num_Factura "
-                 u"AND F.Cod_IPS = X.Cod_IPS";
+            // From the period's invoices to their lines, by the invoice's
+            // index: not every line stored, each looking for its invoice.
+            s << u"Rips_Servicios_Facturados F"
+              << d.unirPorFila(tabla, QStringLiteral("X"),
+                               QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"))
+              << u" WHERE 1 = 1";
             k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
-            s << u")";
+        } else {
+            s << tabla << u" X WHERE 1 = 1";
         }
         k.lugar(s, QStringLiteral("X.Cod_IPS"));
         if (facturas)

@@ -26,6 +26,13 @@ constexpr struct
                {kItemAT, "Rips_Otros_Servicios", nullptr},
                {kItemAD, "Rips_Descripcion_Agrupada", "Fecha_Sistema"}};
 
+// Medicines and other services have no date of their own: with a period or
+// an entity chosen, they are read from the invoices that meet them.
+bool porFacturaAcotada(const CriteriosExportacion &c)
+{
+    return c.soloEntidad() || c.fechaInicio.isValid() || c.fechaFin.isValid();
+}
+
 // " AND ...": what every writer of the lines of `item` on X asks of them
 // besides their period and place, where it costs no more than the line
 // itself or a set read once: their origin and RIPS type (under option 1
@@ -33,8 +40,9 @@ constexpr struct
 // every type, and a stored line's origin is the one it asks for, so it asks
 // nothing of them), not a remission being loaded, and the entity's and the
 // period's invoices or users.
-void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
+void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, const QString &tabla, const QString &fecha)
 {
+    const bool conFecha = !fecha.isEmpty();
     const CriteriosExportacion &c = k.criterios();
     if (c.soloEntidad())
         s << u" AND X.Origen_Rips = 'I'";
@@ -42,16 +50,27 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
         k.soloTipo(s, QStringLiteral("X"));
     k.fueraDeCargue(s, QStringLiteral("X"));
     const bool porFactura = item == kItemAM || item == kItemAT;
-    if (porFactura && !conFecha && (c.soloEntidad() || c.fechaInicio.isValid() || c.fechaFin.isValid())) {
-        // Counted only beside an invoice of theirs of the period and entity.
-        s << u" AND X.Num_Factura IN (SELECT F.Num_Factura FROM Rips_Servicios_Facturados F WHERE "
-          << sinFilasValidacion(QStringLiteral("F"));
+    if (porFactura && !conFecha && porFacturaAcotada(c)) {
+        // Counted only beside an invoice of theirs of the period and entity
+        // (the F the caller reads them from).
+        s << u" AND " << sinFilasValidacion(QStringLiteral("F"));
         k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
         k.entidad(s, QStringLiteral("F.Cod_EAS"));
-        s << u")";
     } else if (!porFactura && item != kItemAD && c.soloEntidad()) {
-        // Written only beside a user of the entity in their remission.
-        s << u" AND X.Remision IN (SELECT U.Remision FROM Rips_Usuario U WHERE " << sinFilasValidacion(QStringLiteral("U"));
+        // Written only beside a user of the entity in their remission. With
+        // a period, only the users of the remissions with lines in it are
+        // read, through the remission's index.
+        s << u" AND X.Remision IN (SELECT U.Remision FROM ";
+        if (conFecha && (c.fechaInicio.isValid() || c.fechaFin.isValid())) {
+            s << u"(SELECT DISTINCT P.Remision FROM " << tabla << u" P WHERE 1 = 1";
+            k.periodo(s, QStringLiteral("P.") + fecha);
+            s << u") P"
+              << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                          QStringLiteral("U.Remision = P.Remision"));
+        } else {
+            s << u"Rips_Usuario U";
+        }
+        s << u" WHERE " << sinFilasValidacion(QStringLiteral("U"));
         k.entidad(s, QStringLiteral("U.Cod_EAS"));
         s << u")";
     }
@@ -76,9 +95,9 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
                  d.ordenBinario(QStringLiteral("X.Num_Factura")));
     const QString clavesFactura =
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
-            .arg(d.ordenBinario(QStringLiteral("Remision")), d.ordenBinario(QStringLiteral("Cod_IPS")),
-                 d.ordenBinario(QStringLiteral("Num_Factura")));
-    Sentencia s(QStringLiteral("SELECT DISTINCT L.Remision FROM ("));
+            .arg(d.ordenBinario(QStringLiteral("F.Remision")), d.ordenBinario(QStringLiteral("F.Cod_IPS")),
+                 d.ordenBinario(QStringLiteral("F.Num_Factura")));
+    Sentencia s;
     bool alguna = false;
     for (const auto &l : kLineas) {
         if (!seleccion.test(l.item))
@@ -86,18 +105,45 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         if (alguna)
             s << u" UNION ALL ";
         alguna = true;
-        s << u"SELECT X.Remision, " << claves << QString::fromLatin1(l.tabla) << u" X WHERE 1 = 1";
+        s << u"SELECT X.Remision, " << claves;
+        // Through the invoice's index, from the invoices of the period and
+        // entity to their lines: the lines of every other invoice stored
+        // are never read.
+        if (!l.fecha && porFacturaAcotada(criterios))
+            s << u"Rips_Servicios_Facturados F"
+              << k.unirPorFila(QString::fromLatin1(l.tabla), QStringLiteral("X"),
+                               QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"))
+              << u" WHERE 1 = 1";
+        else
+            s << QString::fromLatin1(l.tabla) << u" X WHERE 1 = 1";
         if (l.fecha)
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
         k.lugar(s, QStringLiteral("X.Cod_IPS"));
-        opcion(s, k, l.item, l.fecha != nullptr);
+        opcion(s, k, l.item, QString::fromLatin1(l.tabla), l.fecha ? QString::fromLatin1(l.fecha) : QString());
     }
     if (!alguna)
         return QStringList();
-    s << u") L LEFT JOIN (SELECT " << clavesFactura << u"Rips_Servicios_Facturados WHERE " << sinFilasValidacion()
+    // A match is under the line's own remission. With a period, only the
+    // invoices of the lines' remissions are read, through their index;
+    // without one, every remission is selected and the invoices are read
+    // in one pass.
+    Sentencia m;
+    if (criterios.fechaInicio.isValid() || criterios.fechaFin.isValid()) {
+        m << u"WITH L AS (";
+        m.agregar(s);
+        m << u") SELECT DISTINCT L.Remision FROM L LEFT JOIN (SELECT " << clavesFactura
+          << u"(SELECT DISTINCT Remision FROM L) LR"
+          << d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"),
+                           QStringLiteral("F.Remision = LR.Remision"));
+    } else {
+        m << u"SELECT DISTINCT L.Remision FROM (";
+        m.agregar(s);
+        m << u") L LEFT JOIN (SELECT " << clavesFactura << u"Rips_Servicios_Facturados F";
+    }
+    m << u" WHERE " << sinFilasValidacion(QStringLiteral("F"))
       << u") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL";
-    SqlQuery q(db, s.sql(), "remisiones con líneas sin su factura");
-    q.bindTodos(s.valores());
+    SqlQuery q(db, m.sql(), "remisiones con líneas sin su factura");
+    q.bindTodos(m.valores());
     q.exec();
     QStringList remisiones;
     while (q.next()) {

@@ -269,6 +269,7 @@ TEST_P(EsquemaMotores, PeriodoDeUnServicioSeLeePorSuIndice)
         {"Rips_Servicios_Facturados", "Fecha_Inicio"},
         {"Rips_Remision", "Fecha_Reporte"},
         {"Rips_Remision", "Fecha_Remision"},
+        {"Rips_Descripcion_Agrupada", "Fecha_Sistema"},
     };
     const bool sqlite = GetParam() == MotorPrueba::SQLite;
     // Empty tables: the server is told to take any index there is.

@@ -619,6 +619,104 @@ TEST_P(Exportacion, SentenciasSegunLaSeleccionNoLasRemisionesAlmacenadas)
     EXPECT_EQ(lineas("AC01.txt").filter(QStringLiteral("10/06/2023")).size(), 24);
 }
 
+// Years of remissions of the same provider stored outside the period: under
+// every option the export writes the same files and log in as many
+// statements, and reads about the rows it read before, not theirs (counted
+// on the server: its planner matched every stored medicine, other service,
+// grouped description and user to the period's invoices and lines).
+TEST_P(Exportacion, FilasLeidasSegunLaSeleccionNoLasRemisionesAlmacenadas)
+{
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    const Dialect &d = db().dialecto();
+    const auto leidas = [&]() -> qint64 {
+        if (!postgres)
+            return 0;
+        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
+                                           "ON t.oid = COALESCE(i.indrelid, c.oid) WHERE t.relname LIKE 'rips\\_%'"))
+            .toLongLong();
+    };
+    struct Corrida
+    {
+        QMap<QString, QByteArray> archivos;
+        QString pasos;
+        qint64 sentencias = 0;
+        qint64 filas = 0;
+    };
+    const auto exportar = [&](int opcion) {
+        QTemporaryDir salida;
+        respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
+        Corrida c;
+        const qint64 sentencias = db().sentenciasEjecutadas();
+        const qint64 filas = leidas();
+        const ResultadoExportacion r = correr(OrigenExportacion(opcion), todos(), opcion == 2 ? 10 : 12);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        c.sentencias = db().sentenciasEjecutadas() - sentencias;
+        c.filas = leidas() - filas;
+        c.pasos = monitor.textoPasos();
+        for (const QString &n : QDir(salida.path()).entryList(QDir::Files))
+            c.archivos[n] = leerArchivo(QDir(salida.path()).filePath(n));
+        return c;
+    };
+    QList<Corrida> antes;
+    for (int opcion = 0; opcion < 4; ++opcion)
+        antes << exportar(opcion);
+
+    // Each stored row copied under the remissions OTRA1 ... OTRA2000, with
+    // invoice numbers of their own and every date in June 2022.
+    const int otras = 2000;
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    const QString clave = d.concatenar({QStringLiteral("'OTRA'"), numero});
+    qint64 filasOtras = 0;
+    for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Consulta", "Rips_Procedimiento",
+                          "Rips_Urgencia", "Rips_Hospitalizacion", "Rips_Recien_Nacido", "Rips_Medicamentos",
+                          "Rips_Otros_Servicios", "Rips_Descripcion_Agrupada"}) {
+        const QString tabla = QLatin1String(t);
+        SqlQuery q(db(), d.limitar(QStringLiteral("SELECT * FROM ") + tabla, 1));
+        q.exec();
+        QStringList columnas, origen;
+        QVariantList valores;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QString c = q.record().fieldName(i);
+            columnas << c;
+            if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0) {
+                origen << clave;
+            } else if (c.compare(QLatin1String("Num_Factura"), Qt::CaseInsensitive) == 0) {
+                origen << d.concatenar({QStringLiteral("T.") + c, QStringLiteral("'-'"), numero});
+            } else if (c.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive)) {
+                origen << QStringLiteral("?");
+                valores << (c.compare(QLatin1String("Fecha_Sistema"), Qt::CaseInsensitive) == 0
+                                ? d.valorFechaHora(QDateTime(QDate(2022, 6, 15), QTime(10, 0)))
+                                : d.valorFecha(QDate(2022, 6, 15)));
+            } else {
+                origen << QStringLiteral("T.") + c;
+            }
+        }
+        q.terminar();
+        filasOtras += otras * db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
+        db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1) "
+                                     "INSERT INTO ")
+                              .arg(otras) +
+                          tabla + u'(' + columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                          origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla +
+                          QStringLiteral(" T CROSS JOIN N"),
+                      valores);
+        d.analizarTabla(db(), tabla);
+    }
+
+    for (int opcion = 0; opcion < 4; ++opcion) {
+        SCOPED_TRACE(opcion);
+        const Corrida despues = exportar(opcion);
+        EXPECT_EQ(despues.archivos, antes[opcion].archivos);
+        EXPECT_EQ(despues.pasos, antes[opcion].pasos);
+        EXPECT_EQ(despues.sentencias, antes[opcion].sentencias);
+        // The period's rows, each read a few times; not the other years'.
+        if (postgres)
+            EXPECT_LT(despues.filas, antes[opcion].filas + filasOtras / 100) << filasOtras;
+    }
+}
+
 // Only the lines the option may write are matched to their invoices: a
 // remission sent again, its contracted lines' invoice stored under another
 // remission only, is named under the options that write contracted lines

@@ -164,6 +164,13 @@ QList<Migracion> todasLasMigraciones()
                                                QStringLiteral("Registros_Buenos"), QStringLiteral("Registros_Rechazados"),
                                                QStringLiteral("Observacion")}});
                    }};
+    // The export selects grouped descriptions by their load date.
+    m << Migracion{QStringLiteral("0071_indice_fecha_agrupada"),
+                   QStringLiteral("Índice de la fecha de carga de la descripción agrupada"), [](ContextoMigracion &ctx) {
+                       ctx.crearIndice(QStringLiteral("Rips_Descripcion_Agrupada"),
+                                       Indice{QStringLiteral("IX_Rips_Descripcion_Agrupada_Fecha_Sistema"),
+                                              {QStringLiteral("Fecha_Sistema")}});
+                   }};
     m << Migracion{QStringLiteral("0032_estadisticas_alarmas"),
                    QStringLiteral("Tablas de la detección de alarmas y totales de calidad"), [](ContextoMigracion &ctx) {
                        for (const Tabla &t : tablasAlarmas())
