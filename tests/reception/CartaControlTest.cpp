@@ -181,16 +181,7 @@ TEST_P(CartaControl, RangoLeeSoloSusRemisiones)
     }
 
     const bool postgres = db().producto() == Producto::PostgreSQL;
-    // The server's counters of this session, once its pending ones are
-    // flushed: a statement's own transaction ends before the next reads them.
-    const auto leidas = [&] {
-        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
-                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
-                                           "ON t.oid = COALESCE(i.indrelid, c.oid) "
-                                           "WHERE t.relname LIKE 'rpt\\_ripscontrol\\_%'"))
-            .toLongLong();
-    };
+    const auto leidas = [&] { return prueba::filasDevueltas(db(), {QStringLiteral("rpt\\_ripscontrol\\_%")}); };
     const qint64 antes = postgres ? leidas() : 0;
     EXPECT_EQ(ConstruirCartaControl(db(), QStringLiteral("ADMIN"), AlcanceCarta::periodo(QDate(2011, 5, 1), QDate(2011, 5, 1))),
               2 * (1 + delMes));

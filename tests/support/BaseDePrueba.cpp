@@ -169,6 +169,26 @@ qint64 lecturasDelMotor(const Database &db)
     return total;
 }
 
+qint64 filasDevueltas(const Database &db, const QStringList &tablas)
+{
+    if (db.producto() != Producto::PostgreSQL)
+        return 0;
+    db.escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+    QStringList condiciones;
+    QVariantList valores;
+    for (const QString &t : tablas) {
+        condiciones << QStringLiteral("t.relname LIKE ?");
+        valores << t;
+    }
+    return db
+        .escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                "LEFT JOIN pg_index i ON i.indexrelid = c.oid "
+                                "JOIN pg_class t ON t.oid = COALESCE(i.indrelid, c.oid) WHERE ")
+                     + condiciones.join(QStringLiteral(" OR ")),
+                 valores)
+        .toLongLong();
+}
+
 std::string nombreMotor(MotorPrueba m)
 {
     switch (m) {

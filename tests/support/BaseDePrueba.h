@@ -94,6 +94,12 @@ QStringList tablasSinEstadisticas(const Database &db);
 // table reads them all. -1 where it cannot be known.
 qint64 lecturasDelMotor(const Database &db);
 
+// PostgreSQL: the rows and index entries the server has returned so far
+// from the tables whose names match one of `tablas` (LIKE patterns, in
+// lower case) and from their indexes, this session's pending counts
+// flushed first. 0 on other engines.
+qint64 filasDevueltas(const Database &db, const QStringList &tablas);
+
 // The whole content of a file; empty when it cannot be read.
 QByteArray leerArchivo(const QString &ruta);
 

@@ -360,15 +360,7 @@ TEST_P(ReportesControl, ReingresosSoloDelPeriodo)
         visita(QStringLiteral("9%1").arg(i % 20, 2, 10, QChar(u'0')), dia, QStringLiteral("07:00"), dia);
     }
     const bool postgres = db().producto() == Producto::PostgreSQL;
-    // The server's counters of this session, once its pending ones are
-    // flushed: a statement's own transaction ends before the next reads them.
-    const auto leidas = [&] {
-        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        return escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
-                                      "LEFT JOIN pg_index i ON i.indexrelid = c.oid "
-                                      "WHERE COALESCE(i.indrelid, c.oid) = 'rips_urgencia'::regclass"))
-            .toLongLong();
-    };
+    const auto leidas = [&] { return filasDevueltas(db(), {QStringLiteral("rips_urgencia")}); };
     const qint64 antes = postgres ? leidas() : 0;
     ConstruirReingresosUrgencias(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
     const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
@@ -405,16 +397,7 @@ TEST_P(ReportesControl, FacturasDelPeriodoSinLeerLasDeOtrosAnios)
     // The report's pages but for the print time, and the rows it read of
     // the table and its indexes (on the server).
     const auto correr = [&](const Caso &c) {
-        const auto leidas = [&] {
-            if (!postgres)
-                return qint64(0);
-            db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-            return escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
-                                          "LEFT JOIN pg_index i ON i.indexrelid = c.oid "
-                                          "WHERE COALESCE(i.indrelid, c.oid) = CAST(? AS regclass)"),
-                           {QString::fromLatin1(c.tabla)})
-                .toLongLong();
-        };
+        const auto leidas = [&] { return filasDevueltas(db(), {QString::fromLatin1(c.tabla).toLower()}); };
         control->descargarVentana();
         contexto().form.TextoSeleccion.clear(); // the consolidation leaves its department there
         const qint64 antes = leidas();
@@ -519,11 +502,7 @@ TEST_P(ReportesControl, ReingresosPostquirurgicosSoloDelPeriodo)
     if (postgres)
         db().ejecutar(QStringLiteral("ANALYZE Rips_Procedimiento, Rips_Hospitalizacion"));
     const auto leidas = [&] {
-        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        return escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
-                                      "LEFT JOIN pg_index i ON i.indexrelid = c.oid WHERE COALESCE(i.indrelid, c.oid) "
-                                      "IN ('rips_procedimiento'::regclass, 'rips_hospitalizacion'::regclass)"))
-            .toLongLong();
+        return filasDevueltas(db(), {QStringLiteral("rips_procedimiento"), QStringLiteral("rips_hospitalizacion")});
     };
     const qint64 antes = postgres ? leidas() : 0;
     ConstruirReingresosProcedimiento(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));

@@ -71,14 +71,7 @@ protected:
 
     // PostgreSQL: the rows and index entries the server has returned from
     // Rips_Usuario so far.
-    qint64 usuariosLeidos()
-    {
-        db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
-                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid "
-                                           "WHERE COALESCE(i.indrelid, c.oid) = 'rips_usuario'::regclass"))
-            .toLongLong();
-    }
+    qint64 usuariosLeidos() { return filasDevueltas(db(), {QStringLiteral("rips_usuario")}); }
 
     // Every row of a query, each as its fields joined, in order.
     QStringList filas(const QString &sql)

@@ -126,16 +126,7 @@ TEST_P(Balance, AniosAnterioresNoSeLeen)
         d.analizarTabla(db(), t);
 
     const bool postgres = db().producto() == Producto::PostgreSQL;
-    // The server's counters of this session, once its pending ones are
-    // flushed: a statement's own transaction ends before the next reads them.
-    const auto leidas = [&] {
-        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
-                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
-                                           "ON t.oid = COALESCE(i.indrelid, c.oid) WHERE t.relname IN ('")
-                            + tablas.join(QStringLiteral("', '")) + QStringLiteral("')"))
-            .toLongLong();
-    };
+    const auto leidas = [&] { return filasDevueltas(db(), tablas); };
     const qint64 antes = postgres ? leidas() : 0;
     ProcesaBalance(db(), QDate(2004, 3, 1), QDate(2005, 3, 31));
     const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
@@ -200,16 +191,7 @@ TEST_P(Balance, CalidadYConcordanciaLeenSusRemisiones)
                                                 "'rips_remision_archivos') AND relallvisible < relpages"))
                             .toInt() == 0;
 
-    // The server's counters of this session, once its pending ones are
-    // flushed: a statement's own transaction ends before the next reads them.
-    const auto leidas = [&] {
-        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
-                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
-                                           "ON t.oid = COALESCE(i.indrelid, c.oid) WHERE t.relname IN ('")
-                            + tablas.join(QStringLiteral("', '")) + QStringLiteral("')"))
-            .toLongLong();
-    };
+    const auto leidas = [&] { return filasDevueltas(db(), tablas); };
     for (int tipo : {1, 2}) {
         const qint64 antes = postgres ? leidas() : 0;
         ASSERT_TRUE(EjecutarEstadistica(contexto(), tipo));
