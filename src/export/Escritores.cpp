@@ -115,6 +115,9 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
         k.entidad(s, QStringLiteral("U.Cod_EAS"));
         k.periodo(s, t(r.fecha));
         k.lugar(s, QStringLiteral("R.Cod_IPS"));
+        // The invoices that drive are of the lines' place too.
+        if (r.porFactura)
+            k.lugar(s, QStringLiteral("F.Cod_IPS"));
         k.tipoUsuario(s);
         k.almacenados(s, QStringLiteral("U"));
         // The persons of the lines written: a line goes with its invoice

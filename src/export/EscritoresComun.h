@@ -96,6 +96,9 @@ inline Sentencia clavesFacturas(const Condiciones &k)
                                "FROM Rips_Servicios_Facturados F WHERE 1 = 1"));
     k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
     k.entidad(s, QStringLiteral("F.Cod_EAS"));
+    // The lines' place is their invoice's: asked of the invoices too, or
+    // every invoice of the period looks its lines up for one provider.
+    k.lugar(s, QStringLiteral("F.Cod_IPS"));
     k.almacenados(s, QStringLiteral("F"));
     s << u") K";
     return s;

@@ -288,6 +288,8 @@ Sentencia facturasDe(const OrigenFactura &o, bool porUsuario, const Condiciones 
     k.periodo(s, t(o.fecha));
     k.lugar(s, QStringLiteral("R.Cod_IPS"));
     if (o.porFactura)
+        k.lugar(s, QStringLiteral("F.Cod_IPS"));
+    if (o.porFactura)
         k.soloTipo(s, QStringLiteral("R"));
     else
         k.origenYTipo(s, QStringLiteral("R"));

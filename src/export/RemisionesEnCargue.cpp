@@ -82,6 +82,8 @@ QSet<QString> seleccionadas(const Database &db, const CriteriosExportacion &crit
                                QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"))
               << u" WHERE 1 = 1";
             k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+            // The invoices of the lines' place only.
+            k.lugar(s, QStringLiteral("F.Cod_IPS"));
         } else {
             s << tabla << u" X WHERE 1 = 1";
         }

@@ -109,13 +109,16 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         // Through the invoice's index, from the invoices of the period and
         // entity to their lines: the lines of every other invoice stored
         // are never read.
-        if (!l.fecha && porFacturaAcotada(criterios))
+        if (!l.fecha && porFacturaAcotada(criterios)) {
             s << u"Rips_Servicios_Facturados F"
               << k.unirPorFila(QString::fromLatin1(l.tabla), QStringLiteral("X"),
                                QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"))
               << u" WHERE 1 = 1";
-        else
+            // The invoices that drive are of the lines' place too.
+            k.lugar(s, QStringLiteral("F.Cod_IPS"));
+        } else {
             s << QString::fromLatin1(l.tabla) << u" X WHERE 1 = 1";
+        }
         if (l.fecha)
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
         k.lugar(s, QStringLiteral("X.Cod_IPS"));

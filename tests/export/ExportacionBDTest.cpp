@@ -717,6 +717,99 @@ TEST_P(Exportacion, FilasLeidasSegunLaSeleccionNoLasRemisionesAlmacenadas)
     }
 }
 
+// With an institution chosen, the period's invoices that drive the lines
+// without a date of their own are the institution's: another provider's
+// invoices of the same days, each with many lines, are not looked into.
+TEST_P(Exportacion, FilasLeidasSegunLaInstitucionNoLasDeOtrosPrestadores)
+{
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    const Dialect &d = db().dialecto();
+    const auto leidas = [&]() -> qint64 {
+        if (!postgres)
+            return 0;
+        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
+                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
+                                           "ON t.oid = COALESCE(i.indrelid, c.oid) WHERE t.relname LIKE 'rips\\_%'"))
+            .toLongLong();
+    };
+    criterios.codInstitucion = IPS;
+    struct Corrida
+    {
+        QMap<QString, QByteArray> archivos;
+        QString pasos;
+        qint64 filas = 0;
+    };
+    const auto exportar = [&](int opcion) {
+        QTemporaryDir salida;
+        respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
+        Corrida c;
+        const qint64 filas = leidas();
+        const ResultadoExportacion r = correr(OrigenExportacion(opcion), todos(), opcion == 2 ? 10 : 12);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        c.filas = leidas() - filas;
+        c.pasos = monitor.textoPasos();
+        for (const QString &n : QDir(salida.path()).entryList(QDir::Files))
+            c.archivos[n] = leerArchivo(QDir(salida.path()).filePath(n));
+        return c;
+    };
+    QList<Corrida> antes;
+    for (int opcion = 0; opcion < 4; ++opcion)
+        antes << exportar(opcion);
+
+    // Each invoice copied under the remissions OTRA1 ... OTRA100 of provider
+    // 999990000101, its medicines, other services and grouped descriptions
+    // 40 times each, the descriptions loaded on a day out of the period.
+    const int otras = 100, veces = 40;
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    qint64 lineasOtras = 0;
+    for (const char *t : {"Rips_Servicios_Facturados", "Rips_Medicamentos", "Rips_Otros_Servicios",
+                          "Rips_Descripcion_Agrupada"}) {
+        const QString tabla = QLatin1String(t);
+        const bool factura = tabla == QLatin1String("Rips_Servicios_Facturados");
+        SqlQuery q(db(), d.limitar(QStringLiteral("SELECT * FROM ") + tabla, 1));
+        q.exec();
+        QStringList columnas, origen;
+        QVariantList valores;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QString c = q.record().fieldName(i);
+            columnas << c;
+            if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                origen << d.concatenar({QStringLiteral("'OTRA'"), numero});
+            else if (c.compare(QLatin1String("Cod_IPS"), Qt::CaseInsensitive) == 0)
+                origen << QStringLiteral("'999990000101'");
+            else if (!factura && c.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive))
+                origen << QStringLiteral("?"), valores << d.valorFechaHora(QDateTime(QDate(2022, 6, 15), QTime(10, 0)));
+            else
+                origen << QStringLiteral("T.") + c;
+        }
+        q.terminar();
+        const qint64 filas = db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
+        if (!factura)
+            lineasOtras += otras * veces * filas;
+        db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1), "
+                                     "M(m) AS (SELECT 1 UNION ALL SELECT m + 1 FROM M WHERE m < %2) INSERT INTO ")
+                              .arg(otras)
+                              .arg(factura ? 1 : veces) +
+                          tabla + u'(' + columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                          origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla +
+                          QStringLiteral(" T CROSS JOIN N CROSS JOIN M"),
+                      valores);
+        d.analizarTabla(db(), tabla);
+    }
+
+    for (int opcion = 0; opcion < 4; ++opcion) {
+        SCOPED_TRACE(opcion);
+        const Corrida despues = exportar(opcion);
+        EXPECT_EQ(despues.archivos, antes[opcion].archivos);
+        EXPECT_EQ(despues.pasos, antes[opcion].pasos);
+        // The other provider's invoices of the period may be read; their
+        // lines are not.
+        if (postgres)
+            EXPECT_LT(despues.filas, antes[opcion].filas + lineasOtras / 10) << lineasOtras;
+    }
+}
+
 // Only the lines the option may write are matched to their invoices: a
 // remission sent again, its contracted lines' invoice stored under another
 // remission only, is named under the options that write contracted lines
