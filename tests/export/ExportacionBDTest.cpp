@@ -628,15 +628,7 @@ TEST_P(Exportacion, FilasLeidasSegunLaSeleccionNoLasRemisionesAlmacenadas)
 {
     const bool postgres = db().producto() == Producto::PostgreSQL;
     const Dialect &d = db().dialecto();
-    const auto leidas = [&]() -> qint64 {
-        if (!postgres)
-            return 0;
-        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
-                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
-                                           "ON t.oid = COALESCE(i.indrelid, c.oid) WHERE t.relname LIKE 'rips\\_%'"))
-            .toLongLong();
-    };
+    const auto leidas = [&] { return filasDevueltas(db(), {QStringLiteral("rips\\_%")}); };
     struct Corrida
     {
         QMap<QString, QByteArray> archivos;
@@ -724,15 +716,7 @@ TEST_P(Exportacion, FilasLeidasSegunLaInstitucionNoLasDeOtrosPrestadores)
 {
     const bool postgres = db().producto() == Producto::PostgreSQL;
     const Dialect &d = db().dialecto();
-    const auto leidas = [&]() -> qint64 {
-        if (!postgres)
-            return 0;
-        db().ejecutar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        return db().escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_tuples_returned(c.oid)), 0) FROM pg_class c "
-                                           "LEFT JOIN pg_index i ON i.indexrelid = c.oid LEFT JOIN pg_class t "
-                                           "ON t.oid = COALESCE(i.indrelid, c.oid) WHERE t.relname LIKE 'rips\\_%'"))
-            .toLongLong();
-    };
+    const auto leidas = [&] { return filasDevueltas(db(), {QStringLiteral("rips\\_%")}); };
     criterios.codInstitucion = IPS;
     struct Corrida
     {
