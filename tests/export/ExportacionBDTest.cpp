@@ -78,6 +78,34 @@ protected:
                      {R1, "I", "f150", IPS, "01", 1, valor, valor, fh("2024-01-10T10:00:00"), "C"});
     }
 
+    // One export of every file under an option: what it wrote, its log, the
+    // statements it ran and, on the server, the rows it read of the stored
+    // tables.
+    struct Corrida
+    {
+        QMap<QString, QByteArray> archivos;
+        QString pasos;
+        qint64 sentencias = 0;
+        qint64 filas = 0;
+    };
+    Corrida exportarYContar(int opcion)
+    {
+        const auto leidas = [&] { return filasDevueltas(db(), {QStringLiteral("rips\\_%")}); };
+        QTemporaryDir salida;
+        respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
+        Corrida c;
+        const qint64 sentencias = db().sentenciasEjecutadas();
+        const qint64 filas = leidas();
+        const ResultadoExportacion r = correr(OrigenExportacion(opcion), todos(), opcion == 2 ? 10 : 12);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        c.sentencias = db().sentenciasEjecutadas() - sentencias;
+        c.filas = leidas() - filas;
+        c.pasos = monitor.textoPasos();
+        for (const QString &n : QDir(salida.path()).entryList(QDir::Files))
+            c.archivos[n] = leerArchivo(QDir(salida.path()).filePath(n));
+        return c;
+    }
+
     // The lines of a written file, without their CR LF.
     QStringList lineas(const char *nombre)
     {
@@ -628,32 +656,9 @@ TEST_P(Exportacion, FilasLeidasSegunLaSeleccionNoLasRemisionesAlmacenadas)
 {
     const bool postgres = db().producto() == Producto::PostgreSQL;
     const Dialect &d = db().dialecto();
-    const auto leidas = [&] { return filasDevueltas(db(), {QStringLiteral("rips\\_%")}); };
-    struct Corrida
-    {
-        QMap<QString, QByteArray> archivos;
-        QString pasos;
-        qint64 sentencias = 0;
-        qint64 filas = 0;
-    };
-    const auto exportar = [&](int opcion) {
-        QTemporaryDir salida;
-        respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
-        Corrida c;
-        const qint64 sentencias = db().sentenciasEjecutadas();
-        const qint64 filas = leidas();
-        const ResultadoExportacion r = correr(OrigenExportacion(opcion), todos(), opcion == 2 ? 10 : 12);
-        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-        c.sentencias = db().sentenciasEjecutadas() - sentencias;
-        c.filas = leidas() - filas;
-        c.pasos = monitor.textoPasos();
-        for (const QString &n : QDir(salida.path()).entryList(QDir::Files))
-            c.archivos[n] = leerArchivo(QDir(salida.path()).filePath(n));
-        return c;
-    };
     QList<Corrida> antes;
     for (int opcion = 0; opcion < 4; ++opcion)
-        antes << exportar(opcion);
+        antes << exportarYContar(opcion);
 
     // Each stored row copied under the remissions OTRA1 ... OTRA2000, with
     // invoice numbers of their own and every date in June 2022.
@@ -699,7 +704,7 @@ TEST_P(Exportacion, FilasLeidasSegunLaSeleccionNoLasRemisionesAlmacenadas)
 
     for (int opcion = 0; opcion < 4; ++opcion) {
         SCOPED_TRACE(opcion);
-        const Corrida despues = exportar(opcion);
+        const Corrida despues = exportarYContar(opcion);
         EXPECT_EQ(despues.archivos, antes[opcion].archivos);
         EXPECT_EQ(despues.pasos, antes[opcion].pasos);
         EXPECT_EQ(despues.sentencias, antes[opcion].sentencias);
@@ -716,30 +721,10 @@ TEST_P(Exportacion, FilasLeidasSegunLaInstitucionNoLasDeOtrosPrestadores)
 {
     const bool postgres = db().producto() == Producto::PostgreSQL;
     const Dialect &d = db().dialecto();
-    const auto leidas = [&] { return filasDevueltas(db(), {QStringLiteral("rips\\_%")}); };
     criterios.codInstitucion = IPS;
-    struct Corrida
-    {
-        QMap<QString, QByteArray> archivos;
-        QString pasos;
-        qint64 filas = 0;
-    };
-    const auto exportar = [&](int opcion) {
-        QTemporaryDir salida;
-        respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
-        Corrida c;
-        const qint64 filas = leidas();
-        const ResultadoExportacion r = correr(OrigenExportacion(opcion), todos(), opcion == 2 ? 10 : 12);
-        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-        c.filas = leidas() - filas;
-        c.pasos = monitor.textoPasos();
-        for (const QString &n : QDir(salida.path()).entryList(QDir::Files))
-            c.archivos[n] = leerArchivo(QDir(salida.path()).filePath(n));
-        return c;
-    };
     QList<Corrida> antes;
     for (int opcion = 0; opcion < 4; ++opcion)
-        antes << exportar(opcion);
+        antes << exportarYContar(opcion);
 
     // Each invoice copied under the remissions OTRA1 ... OTRA100 of provider
     // 999990000101, its medicines, other services and grouped descriptions
@@ -784,7 +769,7 @@ TEST_P(Exportacion, FilasLeidasSegunLaInstitucionNoLasDeOtrosPrestadores)
 
     for (int opcion = 0; opcion < 4; ++opcion) {
         SCOPED_TRACE(opcion);
-        const Corrida despues = exportar(opcion);
+        const Corrida despues = exportarYContar(opcion);
         EXPECT_EQ(despues.archivos, antes[opcion].archivos);
         EXPECT_EQ(despues.pasos, antes[opcion].pasos);
         // The other provider's invoices of the period may be read; their
