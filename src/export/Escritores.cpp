@@ -100,13 +100,7 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
         if (!s.vacia())
             s << u" UNION ";
         s << t(kColumnasUsuario);
-        if (r.porFactura)
-            s << u"Rips_Servicios_Facturados F"
-              << k.unirPorFila(t(r.tabla), QStringLiteral("R"),
-                               QStringLiteral("R.Num_Factura = F.Num_Factura AND R.Cod_IPS = F.Cod_IPS "
-                                              "AND R.Remision = F.Remision"));
-        else
-            s << t(r.tabla) << u" R";
+        escritores::desdeServicio(s, t(r.tabla), r.porFactura, k);
         s << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                            QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
                                .arg(t(r.tipoDoc), t(r.numDoc)))

@@ -85,6 +85,19 @@ inline Sentencia facturaDe(const Condiciones &k, const QString &alias, bool prop
     return s;
 }
 
+// The distinct `columnas` of the stored invoices F of the period, entity
+// and place. The lines' place is their invoice's: asked of the invoices
+// too, or every invoice of the period looks its lines up for one provider.
+inline Sentencia facturasDelPeriodo(const Condiciones &k, const QString &columnas)
+{
+    Sentencia s(QStringLiteral("SELECT DISTINCT ") + columnas + QStringLiteral(" FROM Rips_Servicios_Facturados F WHERE 1 = 1"));
+    k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+    k.entidad(s, QStringLiteral("F.Cod_EAS"));
+    k.lugar(s, QStringLiteral("F.Cod_IPS"));
+    k.almacenados(s, QStringLiteral("F"));
+    return s;
+}
+
 // "(SELECT DISTINCT ...) K": the keys of the stored invoices of the
 // period and entity, each once, for a FROM clause to drive from. A line
 // joined to K on its invoice key under its own remission meets the same
@@ -92,16 +105,24 @@ inline Sentencia facturaDe(const Condiciones &k, const QString &alias, bool prop
 // index instead of one look-up per line ever stored.
 inline Sentencia clavesFacturas(const Condiciones &k)
 {
-    Sentencia s(QStringLiteral("(SELECT DISTINCT F.Cod_IPS, F.Num_Factura, F.Remision "
-                               "FROM Rips_Servicios_Facturados F WHERE 1 = 1"));
-    k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
-    k.entidad(s, QStringLiteral("F.Cod_EAS"));
-    // The lines' place is their invoice's: asked of the invoices too, or
-    // every invoice of the period looks its lines up for one provider.
-    k.lugar(s, QStringLiteral("F.Cod_IPS"));
-    k.almacenados(s, QStringLiteral("F"));
+    Sentencia s(QStringLiteral("("));
+    s.agregar(facturasDelPeriodo(k, QStringLiteral("F.Cod_IPS, F.Num_Factura, F.Remision")));
     s << u") K";
     return s;
+}
+
+// The service table as R: read by itself, or, where its lines have no date
+// of their own, reached from the period's invoices F through the invoice's
+// index.
+inline void desdeServicio(Sentencia &s, const QString &tabla, bool porFactura, const Condiciones &k)
+{
+    if (porFactura)
+        s << u"Rips_Servicios_Facturados F"
+          << k.unirPorFila(tabla, QStringLiteral("R"),
+                           QStringLiteral("R.Num_Factura = F.Num_Factura AND R.Cod_IPS = F.Cod_IPS "
+                                          "AND R.Remision = F.Remision"));
+    else
+        s << tabla << u" R";
 }
 
 // "<alias>.Remision [NOT] IN (...)", the remissions as bound values.

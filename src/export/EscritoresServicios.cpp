@@ -159,12 +159,7 @@ DescripcionArchivo medicamentos()
                                 QStringLiteral("Medicamentos"));
     d.preparar = [](const Database &db, const Condiciones &k, const SeleccionArchivos &) {
         crearTablaFacturas(db, kFacturasAM, {t("Remision"), t("Num_Factura"), t("Cod_IPS")});
-        Sentencia s(QStringLiteral("SELECT DISTINCT F.Remision, F.Num_Factura, F.Cod_IPS "
-                                   "FROM Rips_Servicios_Facturados F WHERE 1 = 1"));
-        k.entidad(s, QStringLiteral("F.Cod_EAS"));
-        k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
-        k.lugar(s, QStringLiteral("F.Cod_IPS"));
-        k.almacenados(s, QStringLiteral("F"));
+        const Sentencia s = escritores::facturasDelPeriodo(k, QStringLiteral("F.Remision, F.Num_Factura, F.Cod_IPS"));
         insertar(db, kFacturasAM, QStringLiteral("Remision, Num_Factura, Cod_IPS"), s);
         db.dialecto().analizarTabla(db, kFacturasAM);
     };
@@ -273,13 +268,7 @@ Sentencia facturasDe(const OrigenFactura &o, bool porUsuario, const Condiciones 
     // index; where the line has no date of its own, the period's invoices
     // drive and find their lines by the invoice's index.
     Sentencia s(QStringLiteral("SELECT DISTINCT R.Remision, R.Cod_IPS, R.Num_Factura FROM "));
-    if (o.porFactura)
-        s << u"Rips_Servicios_Facturados F"
-          << k.unirPorFila(t(o.tabla), QStringLiteral("R"),
-                           QStringLiteral("R.Num_Factura = F.Num_Factura AND R.Cod_IPS = F.Cod_IPS "
-                                          "AND R.Remision = F.Remision"));
-    else
-        s << t(o.tabla) << u" R";
+    escritores::desdeServicio(s, t(o.tabla), o.porFactura, k);
     if (porUsuario)
         s << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                            QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
