@@ -106,6 +106,36 @@ protected:
         return c;
     }
 
+    // `copias` copies of every stored row of `tabla`, each column as `origen`
+    // gives it (an expression over the row T and the copy's number N.n,
+    // adding its bound values) or as stored when it gives nothing; the table
+    // analysed after. Returns the rows added.
+    qint64 copiarFilas(const QString &tabla, int copias,
+                       const std::function<QString(const QString &columna, QVariantList &valores)> &origen)
+    {
+        SqlQuery q(db(), db().dialecto().limitar(QStringLiteral("SELECT * FROM ") + tabla, 1));
+        q.exec();
+        QStringList columnas, expresiones;
+        QVariantList valores;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QString c = q.record().fieldName(i);
+            columnas << c;
+            const QString e = origen(c, valores);
+            expresiones << (e.isEmpty() ? QStringLiteral("T.") + c : e);
+        }
+        q.terminar();
+        const qint64 filas = copias * db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
+        db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1) "
+                                     "INSERT INTO ")
+                              .arg(copias) +
+                          tabla + u'(' + columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                          expresiones.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla +
+                          QStringLiteral(" T CROSS JOIN N"),
+                      valores);
+        db().dialecto().analizarTabla(db(), tabla);
+        return filas;
+    }
+
     // The lines of a written file, without their CR LF.
     QStringList lineas(const char *nombre)
     {
@@ -669,37 +699,18 @@ TEST_P(Exportacion, FilasLeidasSegunLaSeleccionNoLasRemisionesAlmacenadas)
     for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Consulta", "Rips_Procedimiento",
                           "Rips_Urgencia", "Rips_Hospitalizacion", "Rips_Recien_Nacido", "Rips_Medicamentos",
                           "Rips_Otros_Servicios", "Rips_Descripcion_Agrupada"}) {
-        const QString tabla = QLatin1String(t);
-        SqlQuery q(db(), d.limitar(QStringLiteral("SELECT * FROM ") + tabla, 1));
-        q.exec();
-        QStringList columnas, origen;
-        QVariantList valores;
-        for (int i = 0; i < q.record().count(); ++i) {
-            const QString c = q.record().fieldName(i);
-            columnas << c;
-            if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0) {
-                origen << clave;
-            } else if (c.compare(QLatin1String("Num_Factura"), Qt::CaseInsensitive) == 0) {
-                origen << d.concatenar({QStringLiteral("T.") + c, QStringLiteral("'-'"), numero});
-            } else if (c.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive)) {
-                origen << QStringLiteral("?");
-                valores << (c.compare(QLatin1String("Fecha_Sistema"), Qt::CaseInsensitive) == 0
-                                ? d.valorFechaHora(QDateTime(QDate(2022, 6, 15), QTime(10, 0)))
-                                : d.valorFecha(QDate(2022, 6, 15)));
-            } else {
-                origen << QStringLiteral("T.") + c;
-            }
-        }
-        q.terminar();
-        filasOtras += otras * db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
-        db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1) "
-                                     "INSERT INTO ")
-                              .arg(otras) +
-                          tabla + u'(' + columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
-                          origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla +
-                          QStringLiteral(" T CROSS JOIN N"),
-                      valores);
-        d.analizarTabla(db(), tabla);
+        filasOtras += copiarFilas(QLatin1String(t), otras, [&](const QString &c, QVariantList &valores) {
+            if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                return clave;
+            if (c.compare(QLatin1String("Num_Factura"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("T.") + c, QStringLiteral("'-'"), numero});
+            if (!c.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive))
+                return QString();
+            valores << (c.compare(QLatin1String("Fecha_Sistema"), Qt::CaseInsensitive) == 0
+                            ? d.valorFechaHora(QDateTime(QDate(2022, 6, 15), QTime(10, 0)))
+                            : d.valorFecha(QDate(2022, 6, 15)));
+            return QStringLiteral("?");
+        });
     }
 
     for (int opcion = 0; opcion < 4; ++opcion) {
@@ -730,41 +741,25 @@ TEST_P(Exportacion, FilasLeidasSegunLaInstitucionNoLasDeOtrosPrestadores)
     // 999990000101, its medicines, other services and grouped descriptions
     // 40 times each, the descriptions loaded on a day out of the period.
     const int otras = 100, veces = 40;
-    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    const QString numero = QStringLiteral("CAST((N.n - 1) % %1 + 1 AS VARCHAR(10))").arg(otras);
     qint64 lineasOtras = 0;
     for (const char *t : {"Rips_Servicios_Facturados", "Rips_Medicamentos", "Rips_Otros_Servicios",
                           "Rips_Descripcion_Agrupada"}) {
         const QString tabla = QLatin1String(t);
         const bool factura = tabla == QLatin1String("Rips_Servicios_Facturados");
-        SqlQuery q(db(), d.limitar(QStringLiteral("SELECT * FROM ") + tabla, 1));
-        q.exec();
-        QStringList columnas, origen;
-        QVariantList valores;
-        for (int i = 0; i < q.record().count(); ++i) {
-            const QString c = q.record().fieldName(i);
-            columnas << c;
-            if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
-                origen << d.concatenar({QStringLiteral("'OTRA'"), numero});
-            else if (c.compare(QLatin1String("Cod_IPS"), Qt::CaseInsensitive) == 0)
-                origen << QStringLiteral("'999990000101'");
-            else if (!factura && c.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive))
-                origen << QStringLiteral("?"), valores << d.valorFechaHora(QDateTime(QDate(2022, 6, 15), QTime(10, 0)));
-            else
-                origen << QStringLiteral("T.") + c;
-        }
-        q.terminar();
-        const qint64 filas = db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
+        const qint64 filas =
+            copiarFilas(tabla, factura ? otras : otras * veces, [&](const QString &c, QVariantList &valores) {
+                if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                    return d.concatenar({QStringLiteral("'OTRA'"), numero});
+                if (c.compare(QLatin1String("Cod_IPS"), Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("'999990000101'");
+                if (factura || !c.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive))
+                    return QString();
+                valores << d.valorFechaHora(QDateTime(QDate(2022, 6, 15), QTime(10, 0)));
+                return QStringLiteral("?");
+            });
         if (!factura)
-            lineasOtras += otras * veces * filas;
-        db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1), "
-                                     "M(m) AS (SELECT 1 UNION ALL SELECT m + 1 FROM M WHERE m < %2) INSERT INTO ")
-                              .arg(otras)
-                              .arg(factura ? 1 : veces) +
-                          tabla + u'(' + columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
-                          origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla +
-                          QStringLiteral(" T CROSS JOIN N CROSS JOIN M"),
-                      valores);
-        d.analizarTabla(db(), tabla);
+            lineasOtras += filas;
     }
 
     for (int opcion = 0; opcion < 4; ++opcion) {
