@@ -287,6 +287,17 @@ QList<Migracion> todasLasMigraciones()
                                        Indice{QStringLiteral("IX_Rips_Descripcion_Agrupada_Remision"),
                                               {QStringLiteral("Remision")}});
                    }};
+    // A procedure's readmissions are the person's admissions at the same
+    // provider after it: found by person, provider and date, not among
+    // every admission the person had in the years before.
+    m << Migracion{QStringLiteral("0082_indice_ingreso_persona"),
+                   QStringLiteral("Índice de las hospitalizaciones por persona, prestador y fecha de ingreso"),
+                   [](ContextoMigracion &ctx) {
+                       ctx.crearIndice(QStringLiteral("Rips_Hospitalizacion"),
+                                       Indice{QStringLiteral("IX_Rips_Hospitalizacion_Persona_Ingreso"),
+                                              {QStringLiteral("Num_Documento"), QStringLiteral("Tipo_Documento"),
+                                               QStringLiteral("Cod_IPS"), QStringLiteral("Fecha_Ingreso")}});
+                   }};
     return m;
 }
 

@@ -205,14 +205,23 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"));
     const QString tiempo = d.diasEntre(QStringLiteral("P.FECHA_PROCEDIMIENTO"), QStringLiteral("H.Fecha_Ingreso"));
+    const QString persona = QStringLiteral("H.Num_Documento = P.NUM_DOCUMENTO AND H.Tipo_Documento = P.TIPO_DOCUMENTO "
+                                           "AND H.Cod_IPS = P.COD_IPS");
+    // Each procedure of a period looks up its person's later admissions at
+    // the provider through their index, not every admission the person had
+    // in the years before it; a period of every stored date joins them as
+    // the planner likes.
+    const QString desde =
+        todas ? QString(QStringLiteral(" FROM RIPS_PROCEDIMIENTO_TEMP P INNER JOIN Rips_Hospitalizacion H ON ") + persona
+                        + QStringLiteral(" WHERE H.Fecha_Ingreso > P.FECHA_PROCEDIMIENTO"))
+              : QString(QStringLiteral(" FROM RIPS_PROCEDIMIENTO_TEMP P")
+                    + d.unirPorFila(QStringLiteral("Rips_Hospitalizacion"), QStringLiteral("H"),
+                                    persona + QStringLiteral(" AND H.Fecha_Ingreso > P.FECHA_PROCEDIMIENTO"), true));
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_REINGRESO (COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
                                "FECHA, TIEMPO, FECHA_PROCEDIMIENTO) SELECT H.Cod_IPS, H.Tipo_Documento, H.Num_Documento, "
                                "H.Cod_Dx_Ppal_In, H.Fecha_Ingreso, ")
-                    + tiempo
-                    + QStringLiteral(", P.FECHA_PROCEDIMIENTO FROM RIPS_PROCEDIMIENTO_TEMP P INNER JOIN Rips_Hospitalizacion H "
-                                     "ON H.Num_Documento = P.NUM_DOCUMENTO AND H.Tipo_Documento = P.TIPO_DOCUMENTO AND "
-                                     "H.Cod_IPS = P.COD_IPS WHERE H.Fecha_Ingreso > P.FECHA_PROCEDIMIENTO "
-                                     "GROUP BY H.Cod_IPS, H.Num_Documento, H.Tipo_Documento, H.Cod_Dx_Ppal_In, "
+                    + tiempo + QStringLiteral(", P.FECHA_PROCEDIMIENTO") + desde
+                    + QStringLiteral(" GROUP BY H.Cod_IPS, H.Num_Documento, H.Tipo_Documento, H.Cod_Dx_Ppal_In, "
                                      "H.Fecha_Ingreso, P.FECHA_PROCEDIMIENTO"),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"));

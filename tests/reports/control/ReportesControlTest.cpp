@@ -67,6 +67,24 @@ protected:
         }
         identificar();
     }
+    // A CUPS procedure, and a hospital admission, of person `numero` at
+    // provider 1 on `fecha`.
+    void procedimiento(const QString &numero, const QDate &fecha)
+    {
+        insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Fecha_Procedimiento, Cod_Procedimiento, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                 {QStringLiteral("R9"), QStringLiteral("I"), kIps1, QString(QStringLiteral("P") + numero), QStringLiteral("CC"),
+                  numero, db().dialecto().valorFecha(fecha), QStringLiteral("890201"), QStringLiteral("J189"), 1000,
+                  QStringLiteral("G")});
+    }
+    void ingreso(const QString &numero, const QDate &fecha)
+    {
+        const QVariant dia = db().dialecto().valorFecha(fecha);
+        insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Via_Ingreso, Fecha_Ingreso, Cod_Dx_Ppal_In, Cod_Dx_Ppal_Egreso, Estado_Salida, Fecha_Egreso, Tipo_RIPS)",
+                 {QStringLiteral("R9"), QStringLiteral("I"), kIps1, QString(QStringLiteral("H") + numero), QStringLiteral("CC"),
+                  numero, 1, dia, QStringLiteral("A09X"), QStringLiteral("A09X"), 1, dia, QStringLiteral("G")});
+    }
     void consulta(const QString &remision, const QString &ips, const QString &factura, const QString &tipo,
                   const QString &numero, const QVariant &fecha)
     {
@@ -471,20 +489,6 @@ TEST_P(ReportesControl, FacturasDelPeriodoSinLeerLasDeOtrosAnios)
 // period without any.
 TEST_P(ReportesControl, ReingresosPostquirurgicosSoloDelPeriodo)
 {
-    const Dialect &d = db().dialecto();
-    const auto procedimiento = [&](const QString &numero, const QDate &fecha) {
-        insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
-                 "Fecha_Procedimiento, Cod_Procedimiento, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
-                 {QStringLiteral("R9"), QStringLiteral("I"), kIps1, QString(QStringLiteral("P") + numero), QStringLiteral("CC"),
-                  numero, d.valorFecha(fecha), QStringLiteral("890201"), QStringLiteral("J189"), 1000, QStringLiteral("G")});
-    };
-    const auto ingreso = [&](const QString &numero, const QDate &fecha) {
-        insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
-                 "Via_Ingreso, Fecha_Ingreso, Cod_Dx_Ppal_In, Cod_Dx_Ppal_Egreso, Estado_Salida, Fecha_Egreso, Tipo_RIPS)",
-                 {QStringLiteral("R9"), QStringLiteral("I"), kIps1, QString(QStringLiteral("H") + numero), QStringLiteral("CC"),
-                  numero, 1, d.valorFecha(fecha), QStringLiteral("A09X"), QStringLiteral("A09X"), 1, d.valorFecha(fecha),
-                  QStringLiteral("G")});
-    };
     procedimiento(QStringLiteral("811"), QDate(2023, 12, 31));
     ingreso(QStringLiteral("811"), QDate(2024, 1, 3));
     procedimiento(QStringLiteral("812"), QDate(2024, 12, 31));
@@ -544,6 +548,45 @@ TEST_P(ReportesControl, ReingresosPostquirurgicosSoloDelPeriodo)
     EXPECT_FALSE(RptReingresosProcedimiento(contexto()));
     ASSERT_EQ(mensajes.llamadas().size(), 1);
     EXPECT_EQ(mensajes.llamadas()[0].texto, QStringLiteral("No se han encontrado informacion"));
+}
+
+// The period's persons come back year after year: their admissions before
+// the period are not read to find those after its procedures.
+TEST_P(ReportesControl, ReingresosPostquirurgicosSinLosIngresosAnterioresDelPaciente)
+{
+    procedimiento(QStringLiteral("812"), QDate(2024, 12, 31));
+    ingreso(QStringLiteral("812"), QDate(2025, 1, 2));
+    procedimiento(QStringLiteral("812"), QDate(2017, 12, 31));
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    const auto construir = [&] {
+        // Analysed, as the load that stored them leaves them.
+        if (postgres)
+            db().ejecutar(QStringLiteral("ANALYZE Rips_Procedimiento, Rips_Hospitalizacion"));
+        const qint64 antes = lecturasDelMotor(db());
+        ConstruirReingresosProcedimiento(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
+        return lecturasDelMotor(db()) - antes;
+    };
+    const auto reingresos = [&] {
+        QStringList r = filas(QStringLiteral("SELECT NUM_DOC, FECHA_PROCEDIMIENTO, TIEMPO FROM RIPS_PROCEDIMIENTO_REINGRESO"));
+        r.sort();
+        return r;
+    };
+    construir();
+    const qint64 solo = construir();
+    ASSERT_GE(solo, 0);
+    const QStringList delPeriodo = reingresos();
+    ASSERT_EQ(delPeriodo.size(), 3);
+
+    const int anteriores = 1000;
+    {
+        Transaccion tx(db());
+        for (int i = 0; i < anteriores; ++i)
+            ingreso(i % 2 ? QStringLiteral("812") : QStringLiteral("500"), QDate(2018, 1, 1).addDays(i * 2));
+        tx.confirmar();
+    }
+    const qint64 conAnteriores = construir();
+    EXPECT_EQ(reingresos(), delPeriodo);
+    EXPECT_LT(conAnteriores - solo, 100) << solo << " -> " << conAnteriores;
 }
 
 TEST_P(ReportesControl, DiezDiagnosticosConCentavos)
