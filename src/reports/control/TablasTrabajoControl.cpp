@@ -139,15 +139,18 @@ void ConstruirReingresosUrgencias(const Database &db, const QDate &inicio, const
     // before the return (by date, or by hour on the same date), one provider.
     // The listing selects returns admitted in the period, the percentage
     // visits that left observation in it: only those returns are built, and
-    // their persons' earlier visits are found through the person's index.
+    // each looks up its person's visits through the person's index (a plain
+    // join let PostgreSQL hash every visit ever stored).
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_URGENCIA_REINGRESO (NUM_FAC, TIPO_DOC, NUM_DOC, FECHA_ING, HORA_ING, "
                                "IPS, PERMANENCIA) SELECT MAX(U2.Num_Factura), U2.Tipo_Documento, U2.Num_Documento, ")
                     + d.subcadena(QStringLiteral("CAST(U2.Fecha_Ingreso AS VARCHAR(10))"), QStringLiteral("1"), QStringLiteral("10"))
                     + QStringLiteral(", U2.Hora_Ingreso, U2.Cod_IPS, MIN(")
                     + d.diasEntre(QStringLiteral("U.Fecha_Salida_Obs"), QStringLiteral("U2.Fecha_Ingreso"))
-                    + QStringLiteral(") FROM Rips_Urgencia U2 INNER JOIN Rips_Urgencia U ON U.Num_Documento = "
-                                     "U2.Num_Documento AND U.Tipo_Documento = U2.Tipo_Documento AND U.Cod_IPS = U2.Cod_IPS "
-                                     "WHERE ((U2.Fecha_Ingreso >= ? AND U2.Fecha_Ingreso < ?) "
+                    + QStringLiteral(") FROM Rips_Urgencia U2")
+                    + d.unirPorFila(QStringLiteral("Rips_Urgencia"), QStringLiteral("U"),
+                                    QStringLiteral("U.Num_Documento = U2.Num_Documento AND U.Tipo_Documento = "
+                                                   "U2.Tipo_Documento AND U.Cod_IPS = U2.Cod_IPS"))
+                    + QStringLiteral(" WHERE ((U2.Fecha_Ingreso >= ? AND U2.Fecha_Ingreso < ?) "
                                      "OR (U2.Fecha_Salida_Obs >= ? AND U2.Fecha_Salida_Obs < ?)) "
                                      "AND ((U.Fecha_Ingreso <> U2.Fecha_Ingreso AND U.Hora_Ingreso <> U2.Hora_Ingreso) "
                                      "OR (U.Fecha_Ingreso <> U2.Fecha_Ingreso AND U.Hora_Ingreso = U2.Hora_Ingreso) "

@@ -67,6 +67,18 @@ protected:
         }
         identificar();
     }
+    // An emergency visit of person `numero` at provider 1, out of
+    // observation at 23:00 of `salida`.
+    void visita(const QString &numero, const QDate &ingreso, const QString &hora, const QDate &salida)
+    {
+        const Dialect &d = db().dialecto();
+        insertar("Rips_Urgencia (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Fecha_Ingreso, Hora_Ingreso, Cod_Dx_Salida, Destino_Salida, Estado_Salida, Fecha_Salida_Obs, "
+                 "Hora_Salida_Obs, Tipo_RIPS)",
+                 {QStringLiteral("R9"), QStringLiteral("I"), kIps1, QString(QStringLiteral("H") + numero), QStringLiteral("CC"),
+                  numero, d.valorFecha(ingreso), hora, QStringLiteral("J189"), 1, 1, d.valorFecha(salida),
+                  QStringLiteral("23:00"), QStringLiteral("G")});
+    }
     // A CUPS procedure, and a hospital admission, of person `numero` at
     // provider 1 on `fecha`.
     void procedimiento(const QString &numero, const QDate &fecha)
@@ -357,15 +369,6 @@ TEST_P(ReportesControl, Reingresos)
 // those of the period's persons.
 TEST_P(ReportesControl, ReingresosSoloDelPeriodo)
 {
-    const Dialect &d = db().dialecto();
-    const auto visita = [&](const QString &numero, const QDate &ingreso, const QString &hora, const QDate &salida) {
-        insertar("Rips_Urgencia (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
-                 "Fecha_Ingreso, Hora_Ingreso, Cod_Dx_Salida, Destino_Salida, Estado_Salida, Fecha_Salida_Obs, "
-                 "Hora_Salida_Obs, Tipo_RIPS)",
-                 {QStringLiteral("R9"), QStringLiteral("I"), kIps1, QString(QStringLiteral("H") + numero), QStringLiteral("CC"),
-                  numero, d.valorFecha(ingreso), hora, QStringLiteral("J189"), 1, 1, d.valorFecha(salida),
-                  QStringLiteral("23:00"), QStringLiteral("G")});
-    };
     visita(QStringLiteral("801"), QDate(2023, 12, 20), QStringLiteral("07:00"), QDate(2023, 12, 21));
     visita(QStringLiteral("801"), QDate(2024, 1, 2), QStringLiteral("07:00"), QDate(2024, 1, 2));
     // Admitted the last night of 2023, out of observation in the period.
@@ -393,6 +396,55 @@ TEST_P(ReportesControl, ReingresosSoloDelPeriodo)
     // few times; never the earlier years' visits.
     if (postgres)
         EXPECT_LT(leidasAlConstruir, antiguas);
+}
+
+// The period's persons come back month after month, and so do many others
+// with no visit in the period: each return reads its own person's visits,
+// never the other persons'.
+TEST_P(ReportesControl, ReingresosUrgenciasSinLasVisitasDeOtrasPersonas)
+{
+    const int personas = 20;
+    const int meses = 24;
+    const auto mensuales = [&](const QString &prefijo, int cuantas, const QDate &desde, int veces) {
+        Transaccion tx(db());
+        for (int p = 0; p < cuantas; ++p)
+            for (int m = 0; m < veces; ++m) {
+                const QDate dia = desde.addMonths(m);
+                visita(prefijo + QStringLiteral("%1").arg(p, 3, 10, QChar(u'0')), dia, QStringLiteral("07:00"), dia);
+            }
+        tx.confirmar();
+    };
+    // The period's persons: every month of 2022 and 2023, then January 2024.
+    mensuales(QStringLiteral("7"), personas, QDate(2022, 1, 5), meses + 1);
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    const auto construir = [&] {
+        // Analysed, as the load that stored them leaves them.
+        if (postgres)
+            db().ejecutar(QStringLiteral("ANALYZE Rips_Urgencia"));
+        const qint64 antes = lecturasDelMotor(db());
+        ConstruirReingresosUrgencias(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
+        return lecturasDelMotor(db()) - antes;
+    };
+    const auto reingresos = [&] {
+        QStringList r;
+        for (const QString &f : filas(QStringLiteral("SELECT NUM_DOC, FECHA_ING, PERMANENCIA FROM RIPS_URGENCIA_REINGRESO")))
+            if (f.startsWith(u'7'))
+                r << f;
+        r.sort();
+        return r;
+    };
+    construir();
+    const qint64 solo = construir();
+    ASSERT_GE(solo, 0);
+    const QStringList delPeriodo = reingresos();
+    ASSERT_EQ(delPeriodo.size(), personas);
+    EXPECT_EQ(delPeriodo.first(), QStringLiteral("7000|2024-01-05|31"));
+
+    // Other persons, every month of the same two years.
+    mensuales(QStringLiteral("6"), 150, QDate(2022, 1, 10), meses);
+    const qint64 conOtras = construir();
+    EXPECT_EQ(reingresos(), delPeriodo);
+    EXPECT_LT(conOtras - solo, 100) << solo << " -> " << conOtras;
 }
 
 // The reports of the period's invoices and services print the same pages
