@@ -45,6 +45,17 @@ FuenteEstadistica fuente(ServicioEstadistica s)
     return {QStringLiteral("Rips_Procedimiento"), QStringLiteral("Fecha_Procedimiento"), QString()};
 }
 
+// Whether every stored date of the column (a fixed name) falls in the
+// period [desde, hasta): its two ends, read through the column's index.
+bool periodoConTodas(const Database &db, const QString &tabla, const QString &columna, const QVariantList &periodo)
+{
+    return db
+        .escalar(QStringLiteral("SELECT 1 WHERE (SELECT MIN(%2) FROM %1) >= ? AND (SELECT MAX(%2) FROM %1) < ?")
+                     .arg(tabla, columna),
+                 periodo, kContexto)
+        .isValid();
+}
+
 QString condicionTipo(const QString &columna, TipoRips tipo, QVariantList &valores)
 {
     if (tipo == TipoRips::Ninguno)
@@ -140,16 +151,21 @@ void ConstruirReingresosUrgencias(const Database &db, const QDate &inicio, const
     // The listing selects returns admitted in the period, the percentage
     // visits that left observation in it: only those returns are built, and
     // each looks up its person's visits through the person's index (a plain
-    // join let PostgreSQL hash every visit ever stored).
+    // join let PostgreSQL hash every visit ever stored). A period that holds
+    // every stored admission joins them as the planner likes: one pass over
+    // the visits beats a look-up for each.
+    const QVariantList periodo{d.valorFecha(inicio), d.valorFecha(fin.addDays(1))};
+    const QString persona = QStringLiteral("U.Num_Documento = U2.Num_Documento AND U.Tipo_Documento = U2.Tipo_Documento "
+                                           "AND U.Cod_IPS = U2.Cod_IPS");
+    const QString visitas = periodoConTodas(db, QStringLiteral("Rips_Urgencia"), QStringLiteral("Fecha_Ingreso"), periodo)
+                                ? QString(QStringLiteral(" INNER JOIN Rips_Urgencia U ON ") + persona)
+                                : d.unirPorFila(QStringLiteral("Rips_Urgencia"), QStringLiteral("U"), persona);
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_URGENCIA_REINGRESO (NUM_FAC, TIPO_DOC, NUM_DOC, FECHA_ING, HORA_ING, "
                                "IPS, PERMANENCIA) SELECT MAX(U2.Num_Factura), U2.Tipo_Documento, U2.Num_Documento, ")
                     + d.subcadena(QStringLiteral("CAST(U2.Fecha_Ingreso AS VARCHAR(10))"), QStringLiteral("1"), QStringLiteral("10"))
                     + QStringLiteral(", U2.Hora_Ingreso, U2.Cod_IPS, MIN(")
                     + d.diasEntre(QStringLiteral("U.Fecha_Salida_Obs"), QStringLiteral("U2.Fecha_Ingreso"))
-                    + QStringLiteral(") FROM Rips_Urgencia U2")
-                    + d.unirPorFila(QStringLiteral("Rips_Urgencia"), QStringLiteral("U"),
-                                    QStringLiteral("U.Num_Documento = U2.Num_Documento AND U.Tipo_Documento = "
-                                                   "U2.Tipo_Documento AND U.Cod_IPS = U2.Cod_IPS"))
+                    + QStringLiteral(") FROM Rips_Urgencia U2") + visitas
                     + QStringLiteral(" WHERE ((U2.Fecha_Ingreso >= ? AND U2.Fecha_Ingreso < ?) "
                                      "OR (U2.Fecha_Salida_Obs >= ? AND U2.Fecha_Salida_Obs < ?)) "
                                      "AND ((U.Fecha_Ingreso <> U2.Fecha_Ingreso AND U.Hora_Ingreso <> U2.Hora_Ingreso) "
@@ -159,8 +175,7 @@ void ConstruirReingresosUrgencias(const Database &db, const QDate &inicio, const
                                      "AND U.Hora_Salida_Obs < U2.Hora_Ingreso)) "
                                      "GROUP BY U2.Tipo_Documento, U2.Num_Documento, U2.Fecha_Ingreso, U2.Hora_Ingreso, "
                                      "U2.Cod_IPS"),
-                {d.valorFecha(inicio), d.valorFecha(fin.addDays(1)), d.valorFecha(inicio), d.valorFecha(fin.addDays(1))},
-                kContexto);
+                periodo + periodo, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_URGENCIA_REINGRESO"));
 }
 
@@ -190,10 +205,7 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
     // index entry by entry, here and in the percentage's own query.
     const QVariantList periodo{d.valorFecha(inicio), d.valorFecha(fin.addDays(1))};
     const bool todas =
-        db.escalar(QStringLiteral("SELECT 1 WHERE (SELECT MIN(Fecha_Procedimiento) FROM Rips_Procedimiento) >= ? AND "
-                                  "(SELECT MAX(Fecha_Procedimiento) FROM Rips_Procedimiento) < ?"),
-                   periodo, kContexto)
-            .isValid();
+        periodoConTodas(db, QStringLiteral("Rips_Procedimiento"), QStringLiteral("Fecha_Procedimiento"), periodo);
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_PERIODO (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
                                "FECHA_PROCEDIMIENTO, COD_PROCEDIMIENTO) SELECT Cod_IPS, Tipo_Documento, Num_Documento, "
                                "Fecha_Procedimiento, Cod_Procedimiento FROM Rips_Procedimiento WHERE ")
