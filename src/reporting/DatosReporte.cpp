@@ -160,17 +160,35 @@ void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
         }
         return false;
     };
+    // Most rows come in their place already (names without accents sort
+    // alike byte by byte): a span in order is left as it is, unsorted.
+    const auto enOrden = [&](int inicio, int fin) {
+        for (int f = inicio + 1; f < fin; ++f) {
+            if (antes(f, f - 1))
+                return false;
+        }
+        return true;
+    };
     QList<int> filas(m_filas);
     std::iota(filas.begin(), filas.end(), 0);
+    bool igual = true;
+    const auto ordenar = [&](int inicio, int fin) {
+        if (enOrden(inicio, fin))
+            return;
+        std::stable_sort(filas.begin() + inicio, filas.begin() + fin, antes);
+        igual = false;
+    };
     if (m_grupos.isEmpty()) {
-        std::stable_sort(filas.begin(), filas.end(), antes);
+        ordenar(0, m_filas);
     } else {
         for (const SegmentoGrupo &s : m_grupos.last())
-            std::stable_sort(filas.begin() + s.inicio, filas.begin() + s.fin, antes);
+            ordenar(s.inicio, s.fin);
     }
-    bool igual = true;
-    for (int f = 0; f < m_filas && igual; ++f)
-        igual = filas.at(f) == f;
+    if (!igual) {
+        igual = true;
+        for (int f = 0; f < m_filas && igual; ++f)
+            igual = filas.at(f) == f;
+    }
     if (igual)
         return;
     // Rows go to their places in cycles, in place: a large listing is not
