@@ -351,15 +351,21 @@ struct ConsultaReporte::Columnas
 
 namespace {
 
+// Rows of one group mostly hold the same text in the same case: the exact
+// comparison settles them before the slower one that folds case.
+bool mismoTextoSinMayusculas(const QString &a, const QString &b)
+{
+    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 bool mismoValor(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
     const bool textoA = a.metaType().id() == QMetaType::QString, textoB = b.metaType().id() == QMetaType::QString;
     if (textoA && textoB)
-        return static_cast<const QString *>(a.constData())->compare(*static_cast<const QString *>(b.constData()),
-                                                                     Qt::CaseInsensitive)
-               == 0;
+        return mismoTextoSinMayusculas(*static_cast<const QString *>(a.constData()),
+                                       *static_cast<const QString *>(b.constData()));
     if (textoA || textoB)
         return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
@@ -423,9 +429,8 @@ private:
         if (a.isNull() || b.isNull())
             return a.isNull() && b.isNull();
         if (a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString)
-            return static_cast<const QString *>(a.constData())
-                       ->compare(*static_cast<const QString *>(b.constData()), Qt::CaseInsensitive)
-                   == 0;
+            return mismoTextoSinMayusculas(*static_cast<const QString *>(a.constData()),
+                                           *static_cast<const QString *>(b.constData()));
         return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     }
     size_t hashFila(int fila) const
