@@ -3,10 +3,13 @@
 // "cargar"), as the window runs it with general RIPS over the years of the
 // stored invoices:
 //
-//   bench_listados <sqlite:archivo | postgresql:base> <reporte 1-17> [veces]
+//   bench_listados <sqlite:archivo | postgresql:base> <reporte 1-17> [veces] [archivo de textos]
 //
 // Prints each run's time (the builder, its data queries and every slot's
-// pages), the rows of each slot and their pages. Run it once per process
+// pages) and the processor time this process took in it (on a busy machine
+// it varies less than the time; the server's share is not in it), the rows
+// of each slot and their pages; with a file, the texts of every page of the
+// last run are written to it, to compare builds. Run it once per process
 // and alternate builds to compare them; /usr/bin/time -v gives the peak
 // memory.
 
@@ -23,9 +26,11 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <ctime>
 
 using namespace norvane;
 using namespace norvane::control;
@@ -37,7 +42,7 @@ int main(int argc, char **argv)
     QTextStream salida(stdout);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        salida << "Uso: bench_listados <sqlite:archivo | postgresql:base> <reporte 1-17> [veces]\n";
+        salida << "Uso: bench_listados <sqlite:archivo | postgresql:base> <reporte 1-17> [veces] [archivo de textos]\n";
         return 1;
     }
     auto abierta = Database::abrir(bench::parametrosBench(args[1]));
@@ -49,6 +54,7 @@ int main(int argc, char **argv)
     const Database &db = *abierta.db;
     const int indice = args[2].toInt();
     const int veces = args.size() > 3 ? args[3].toInt() : 1;
+    const QString volcado = args.value(4);
 
     MensajesSinInterfaz mensajes;
     QTemporaryDir dir;
@@ -76,9 +82,12 @@ int main(int argc, char **argv)
         control.descargarVentana();
         QElapsedTimer t;
         t.start();
+        const std::clock_t cpu = std::clock();
         const bool hecho = DespacharReporte(ctx, indice);
         const double ms = t.nsecsElapsed() / 1e6;
-        salida << listaReportes().value(indice) << ": " << (hecho ? "" : "sin visor, ") << ms << " ms";
+        const double msCpu = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
+        salida << listaReportes().value(indice) << ": " << (hecho ? "" : "sin visor, ") << ms << " ms (" << msCpu
+               << " ms de CPU de este proceso)";
         for (int n = 1; n <= 5; ++n) {
             if (control.ocupada(n)) {
                 const reporte::DocumentoReporte &doc = control.reporte(n).documento();
@@ -87,6 +96,26 @@ int main(int argc, char **argv)
         }
         salida << '\n';
         salida.flush();
+        // The texts of every page, to compare builds' pages (each footer
+        // carries the print time).
+        if (!volcado.isEmpty() && v == veces - 1) {
+            QFile f(volcado);
+            if (!f.open(QIODevice::WriteOnly)) {
+                salida << "No se escribe " << volcado << '\n';
+                return 1;
+            }
+            QTextStream o(&f);
+            for (int n = 1; n <= 5; ++n) {
+                if (!control.ocupada(n))
+                    continue;
+                const reporte::DocumentoReporte &doc = control.reporte(n).documento();
+                for (int pg = 0; pg < doc.paginas(); ++pg) {
+                    o << "--- ranura " << n << ", página " << pg + 1 << '\n';
+                    for (const QString &texto : doc.textosPagina(pg))
+                        o << texto << '\n';
+                }
+            }
+        }
     }
     return 0;
 }

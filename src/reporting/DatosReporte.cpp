@@ -160,17 +160,35 @@ void DatosReporte::ordenarNombres(const QList<OrdenPlantilla> &orden)
         }
         return false;
     };
+    // Most rows come in their place already (names without accents sort
+    // alike byte by byte): a span in order is left as it is, unsorted.
+    const auto enOrden = [&](int inicio, int fin) {
+        for (int f = inicio + 1; f < fin; ++f) {
+            if (antes(f, f - 1))
+                return false;
+        }
+        return true;
+    };
     QList<int> filas(m_filas);
     std::iota(filas.begin(), filas.end(), 0);
+    bool igual = true;
+    const auto ordenar = [&](int inicio, int fin) {
+        if (enOrden(inicio, fin))
+            return;
+        std::stable_sort(filas.begin() + inicio, filas.begin() + fin, antes);
+        igual = false;
+    };
     if (m_grupos.isEmpty()) {
-        std::stable_sort(filas.begin(), filas.end(), antes);
+        ordenar(0, m_filas);
     } else {
         for (const SegmentoGrupo &s : m_grupos.last())
-            std::stable_sort(filas.begin() + s.inicio, filas.begin() + s.fin, antes);
+            ordenar(s.inicio, s.fin);
     }
-    bool igual = true;
-    for (int f = 0; f < m_filas && igual; ++f)
-        igual = filas.at(f) == f;
+    if (!igual) {
+        igual = true;
+        for (int f = 0; f < m_filas && igual; ++f)
+            igual = filas.at(f) == f;
+    }
     if (igual)
         return;
     // Rows go to their places in cycles, in place: a large listing is not
@@ -333,15 +351,21 @@ struct ConsultaReporte::Columnas
 
 namespace {
 
+// Rows of one group mostly hold the same text in the same case: the exact
+// comparison settles them before the slower one that folds case.
+bool mismoTextoSinMayusculas(const QString &a, const QString &b)
+{
+    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 bool mismoValor(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
     const bool textoA = a.metaType().id() == QMetaType::QString, textoB = b.metaType().id() == QMetaType::QString;
     if (textoA && textoB)
-        return static_cast<const QString *>(a.constData())->compare(*static_cast<const QString *>(b.constData()),
-                                                                     Qt::CaseInsensitive)
-               == 0;
+        return mismoTextoSinMayusculas(*static_cast<const QString *>(a.constData()),
+                                       *static_cast<const QString *>(b.constData()));
     if (textoA || textoB)
         return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     return QVariant::compare(a, b) == QPartialOrdering::Equivalent;
@@ -359,19 +383,18 @@ public:
     // appearance) and whether the row is its first.
     std::pair<qsizetype, bool> buscar(int fila)
     {
-        if (2 * (m_lugares + 1) > qsizetype(m_filas.size()))
+        if (2 * (m_lugares + 1) > qsizetype(m_casillas.size()))
             crecer();
         const size_t h = hashFila(fila);
-        const size_t mascara = m_filas.size() - 1;
+        const size_t mascara = m_casillas.size() - 1;
         for (size_t i = h & mascara;; i = (i + 1) & mascara) {
-            if (m_filas[i] < 0) {
-                m_filas[i] = fila;
-                m_hashes[i] = h;
-                m_lugar[i] = m_lugares;
+            Casilla &c = m_casillas[i];
+            if (c.fila < 0) {
+                c = Casilla{h, fila, int(m_lugares)};
                 return {m_lugares++, true};
             }
-            if (m_hashes[i] == h && iguales(m_filas[i], fila))
-                return {m_lugar[i], false};
+            if (c.hash == h && iguales(c.fila, fila))
+                return {c.lugar, false};
         }
     }
 
@@ -405,9 +428,8 @@ private:
         if (a.isNull() || b.isNull())
             return a.isNull() && b.isNull();
         if (a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString)
-            return static_cast<const QString *>(a.constData())
-                       ->compare(*static_cast<const QString *>(b.constData()), Qt::CaseInsensitive)
-                   == 0;
+            return mismoTextoSinMayusculas(*static_cast<const QString *>(a.constData()),
+                                           *static_cast<const QString *>(b.constData()));
         return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     }
     size_t hashFila(int fila) const
@@ -427,30 +449,30 @@ private:
     }
     void crecer()
     {
-        std::vector<int> filas(std::max<size_t>(64, m_filas.size() * 2), -1);
-        std::vector<size_t> hashes(filas.size());
-        std::vector<qsizetype> lugar(filas.size());
-        const size_t mascara = filas.size() - 1;
-        for (size_t j = 0; j < m_filas.size(); ++j) {
-            if (m_filas[j] < 0)
+        std::vector<Casilla> casillas(std::max<size_t>(64, m_casillas.size() * 2));
+        const size_t mascara = casillas.size() - 1;
+        for (const Casilla &c : m_casillas) {
+            if (c.fila < 0)
                 continue;
-            size_t i = m_hashes[j] & mascara;
-            while (filas[i] >= 0)
+            size_t i = c.hash & mascara;
+            while (casillas[i].fila >= 0)
                 i = (i + 1) & mascara;
-            filas[i] = m_filas[j];
-            hashes[i] = m_hashes[j];
-            lugar[i] = m_lugar[j];
+            casillas[i] = c;
         }
-        m_filas = std::move(filas);
-        m_hashes = std::move(hashes);
-        m_lugar = std::move(lugar);
+        m_casillas = std::move(casillas);
     }
 
+    // A slot's hash, row and place side by side: a look-up of a row among
+    // a listing's thousands of combinations reads one place in memory.
+    struct Casilla
+    {
+        size_t hash = 0;
+        int fila = -1; // the first row of its combination; -1: free
+        int lugar = 0;
+    };
     const DatosReporte &m_d;
     QList<int> m_claves;
-    std::vector<int> m_filas; // slot -> the first row of its combination; -1: free
-    std::vector<size_t> m_hashes;
-    std::vector<qsizetype> m_lugar;
+    std::vector<Casilla> m_casillas;
     qsizetype m_lugares = 0;
 };
 

@@ -328,9 +328,39 @@ void DocumentoReporte::Interno::maquetar()
     };
 
     const Conjunto &detalle = conjuntos.at(conjuntoDetalle);
-    bool detalleAjusta = false;
-    for (const Col &c : detalle.cols)
-        detalleAjusta = detalleAjusta || c.c->ajustar;
+    // Rows sorted by a name or grouped by a provider repeat the value of a
+    // wrapped cell row after row: a value equal to the previous row's takes
+    // its number of lines without being formatted and measured again.
+    struct Ajuste
+    {
+        const Col *col;
+        bool deCampo;          // the cell shows its field's value as it is formatted
+        const QVariant *previo = nullptr;
+        int lineas = 1;
+    };
+    const auto mismoTexto = [](const QVariant &a, const QVariant &b) {
+        return a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString
+               && *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    };
+    std::vector<Ajuste> ajustes;
+    for (const Col &c : detalle.cols) {
+        if (c.c->ajustar)
+            ajustes.push_back({&c, c.c->calculo == ColumnaPlantilla::Calculo::Ninguno && c.campo >= 0});
+    }
+    const bool detalleAjusta = !ajustes.empty();
+    const auto altoDetalle = [&](int fila) {
+        int lineas = 1;
+        for (Ajuste &a : ajustes) {
+            const QVariant *v = a.deCampo ? &d->valor(fila, a.col->campo) : nullptr;
+            if (!v || !a.previo || !mismoTexto(*v, *a.previo)) {
+                a.lineas = lineasAjustadas(celda(*a.col, fila), a.col->c->negrita ? fuenteCeldaNegrita : fuenteCelda,
+                                           std::max(1.0, a.col->w - 2 * relleno));
+                a.previo = v;
+            }
+            lineas = std::max(lineas, a.lineas);
+        }
+        return lineas * altoCelda + 2 * relleno;
+    };
     const double altoDetalleFijo = altoCelda + 2 * relleno;
 
     bandas.reserve(filas + 16);
@@ -380,8 +410,7 @@ void DocumentoReporte::Interno::maquetar()
             Banda b;
             b.tipo = Detalle;
             b.indice = fila;
-            b.alto = float(detalleAjusta ? altoFilaColumnas(detalle, [&](const Col &c) { return celda(c, fila); })
-                                         : altoDetalleFijo);
+            b.alto = float(detalleAjusta ? altoDetalle(fila) : altoDetalleFijo);
             bandas << b;
         }
         for (int n = niveles - 1; n >= 0; --n) {

@@ -484,6 +484,34 @@ TEST_P(DocumentoEnBase, LineaDeGrupoLargaNoSeCorta)
         EXPECT_FALSE(x.endsWith(QChar(0x2026))) << x.toStdString();
 }
 
+// A wrapped cell takes the lines its own value needs, whether the value
+// repeats the previous row's or not: runs of a long and a short name take
+// more pages than short names alone and fewer than long names alone, and
+// fill each page with the same rows as names that all differ in a digit.
+TEST_P(DocumentoEnBase, CeldaAjustadaRepetidaOcupaLoMismo)
+{
+    enum Nombres { Cortos, Largos, Tramos, TramosDistintos };
+    const auto textosPorPagina = [&](Nombres nombres) {
+        db().ejecutar(QStringLiteral("DELETE FROM Prueba_Casos"));
+        for (int i = 0; i < 180; ++i) {
+            const QString numero = QStringLiteral("%1").arg(nombres == TramosDistintos ? i % 100 : 0, 2, 10, QLatin1Char('0'));
+            const bool largo = nombres == Largos || (nombres != Cortos && (i / 3) % 2 == 0);
+            const QString nombre = (largo ? QStringLiteral("MUNICIPIO LARGO DE PRUEBA ") : QStringLiteral("CORTO ")) + numero;
+            filas({QVariantList{nombre, QStringLiteral("F"), i, 1}});
+        }
+        auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos", "orden": ["Casos"]},
+            "columnas": [{"campo": "Casos", "ancho": 15}, {"campo": "Municipio", "ancho": 20, "ajustar": true}]})");
+        QList<qsizetype> n;
+        for (int pg = 0; pg < r->documento().paginas(); ++pg)
+            n << r->documento().textosPagina(pg).size();
+        return n;
+    };
+    const QList<qsizetype> tramos = textosPorPagina(Tramos);
+    EXPECT_GT(tramos.size(), textosPorPagina(Cortos).size());
+    EXPECT_LT(tramos.size(), textosPorPagina(Largos).size());
+    EXPECT_EQ(tramos, textosPorPagina(TramosDistintos));
+}
+
 // Groups of codes come in byte order, letters of either case together, on
 // every engine and whatever the database's locale: punctuation as its byte
 // places it, not as a language would.
