@@ -138,6 +138,13 @@ void construirDemanda(ContextoReporteSalud &ctx)
                         + servicio + QStringLiteral(" C") + unirUsuarioDelServicio(d, QStringLiteral("C"), QStringLiteral("U"))
                         + QStringLiteral(" WHERE C.") + fecha + QStringLiteral(" >= ? AND C.") + fecha + QStringLiteral(" <= ?"),
                     fechas, kContexto);
+        // The counts below walk the period's services by date and find each
+        // one's person here by key. Without the index SQLite walks these
+        // persons instead, and readies its look-up by reading every stored
+        // service, every year's.
+        db.ejecutar(QStringLiteral("CREATE INDEX IX_") + tabla + QStringLiteral(" ON ") + tabla
+                        + QStringLiteral(" (Remision, Tipo_Documento, Num_Documento)"),
+                    {}, kContexto);
         d.analizarTabla(db, tabla);
     };
 
