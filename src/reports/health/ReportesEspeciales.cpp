@@ -138,6 +138,21 @@ void construirDemanda(ContextoReporteSalud &ctx)
                         + servicio + QStringLiteral(" C") + unirUsuarioDelServicio(d, QStringLiteral("C"), QStringLiteral("U"))
                         + QStringLiteral(" WHERE C.") + fecha + QStringLiteral(" >= ? AND C.") + fecha + QStringLiteral(" <= ?"),
                     fechas, kContexto);
+        // The counts below walk the period's services by date and find each
+        // one's person here by key. Without the index SQLite walks these
+        // persons instead, and readies its look-up by reading every stored
+        // service, every year's. A period that holds every stored date is
+        // better read that way than entry by entry through the date index,
+        // which a planner without the dates' distribution (SQLite) would take.
+        const bool todas = db.escalar(QStringLiteral("SELECT 1 WHERE (SELECT MIN(") + fecha + QStringLiteral(") FROM ")
+                                          + servicio + QStringLiteral(") >= ? AND (SELECT MAX(") + fecha
+                                          + QStringLiteral(") FROM ") + servicio + QStringLiteral(") <= ?"),
+                                      fechas, kContexto)
+                                .isValid();
+        if (!todas)
+            db.ejecutar(QStringLiteral("CREATE INDEX IX_") + tabla + QStringLiteral(" ON ") + tabla
+                            + QStringLiteral(" (Remision, Tipo_Documento, Num_Documento)"),
+                        {}, kContexto);
         d.analizarTabla(db, tabla);
     };
 

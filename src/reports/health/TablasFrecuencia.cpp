@@ -236,19 +236,34 @@ void NombrarClaves(const Database &db, const QString &operador, TablaFrecuencia 
 reporte::ExpresionSql consultaFrecuencia(const Database &db, const QString &operador, const PeticionFrecuencia &p)
 {
     const bool rango = porRango(p.tabla);
+    // Where the engine does not remember each age's look-up, the services
+    // are first counted by stored age and the ranges then hold those counts:
+    // the ages tested are the period's own, not every stored user's.
+    const bool porEdad = rango && !db.dialecto().recuerdaUnirPorFila();
     const QString eas = p.porAdministradora ? QStringLiteral("C.Cod_EAS") : QStringLiteral("'0000'");
-    QStringList select{QStringLiteral("M.Cod_Municipio"), eas};
-    if (rango)
-        select << QStringLiteral("E.Rango");
-    select << claveTexto(p.clave) << QStringLiteral("''") << QStringLiteral("COUNT(1)") << sumas(p.tabla)
-           << QStringLiteral("?");
+    QStringList select;
+    if (porEdad) {
+        select << QStringLiteral("M.Cod_Municipio AS Cod_Municipio") << eas + QStringLiteral(" AS Cod_EAS")
+               << QStringLiteral("COALESCE(U.Tipo_Edad, 0) AS Tipo_Edad") << QStringLiteral("U.Edad AS Edad")
+               << claveTexto(p.clave) + QStringLiteral(" AS Clave") << QStringLiteral("COUNT(1) AS Total");
+        const QStringList s = sumas(p.tabla);
+        const QStringList c = contadores(p.tabla);
+        for (qsizetype i = 0; i < s.size(); ++i)
+            select << s[i] + QStringLiteral(" AS ") + c[i];
+    } else {
+        select << QStringLiteral("M.Cod_Municipio") << eas;
+        if (rango)
+            select << QStringLiteral("E.Rango");
+        select << claveTexto(p.clave) << QStringLiteral("''") << QStringLiteral("COUNT(1)") << sumas(p.tabla)
+               << QStringLiteral("?");
+    }
 
     const QString municipioUsuario =
         db.dialecto().concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")});
     QString sql = QStringLiteral("SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
                   + nombreTablaServicio(p.servicio) + QStringLiteral(" C")
                   + unirUsuarioDelServicio(db.dialecto(), QStringLiteral("C"), QStringLiteral("U"));
-    if (rango)
+    if (rango && !porEdad)
         sql += unirRangosEdad(db, QStringLiteral("U"));
     sql += QStringLiteral(" INNER JOIN Diagnostico D ON C.") + columnaDiagnostico(p.servicio)
            + QStringLiteral(" = D.Cod_Dx INNER JOIN Municipio M ON M.Cod_Municipio = ") + municipioUsuario
@@ -258,7 +273,9 @@ reporte::ExpresionSql consultaFrecuencia(const Database &db, const QString &oper
     QStringList grupo{QStringLiteral("M.Cod_Municipio")};
     if (p.porAdministradora)
         grupo << QStringLiteral("C.Cod_EAS");
-    if (rango)
+    if (porEdad)
+        grupo << QStringLiteral("COALESCE(U.Tipo_Edad, 0)") << QStringLiteral("U.Edad");
+    else if (rango)
         grupo << QStringLiteral("E.Rango");
     grupo << claveGrupo(p.clave);
     sql += QStringLiteral(" GROUP BY ") + grupo.join(QLatin1String(", "));
@@ -266,14 +283,30 @@ reporte::ExpresionSql consultaFrecuencia(const Database &db, const QString &oper
     // The operator's code is the first mark, in the select list.
     QVariantList valores{operador};
     valores << p.criterio.valores;
-    return {sql, valores};
+    if (!porEdad)
+        return {sql, valores};
+
+    // Each age's counts summed under every range that holds the age.
+    QStringList fuera{QStringLiteral("A.Cod_Municipio"), QStringLiteral("A.Cod_EAS"), QStringLiteral("E.Rango"),
+                      QStringLiteral("A.Clave"), QStringLiteral("''"), QStringLiteral("SUM(A.Total)")};
+    for (const QString &c : contadores(p.tabla))
+        fuera << QStringLiteral("SUM(A.") + c + u')';
+    fuera << QStringLiteral("?");
+    QString externo = QStringLiteral("SELECT ") + fuera.join(QLatin1String(", ")) + QStringLiteral(" FROM (") + sql
+                      + QStringLiteral(") A INNER JOIN ") + kRangos + QStringLiteral(" E ON ")
+                      + edadEnDias(QStringLiteral("A")) + QStringLiteral(" BETWEEN E.Desde AND E.Hasta GROUP BY A.Cod_Municipio, ");
+    if (p.porAdministradora)
+        externo += QStringLiteral("A.Cod_EAS, ");
+    externo += QStringLiteral("E.Rango, A.Clave");
+    return {externo, valores};
 }
 
 void CreaTablaReporte(const Database &db, const QString &operador, const PeticionFrecuencia &p)
 {
     const QString tabla = nombreTabla(p.tabla);
+    // The count tests the ranges itself, on each age of its own rows.
     if (porRango(p.tabla))
-        PrepararRangosEdad(db, p.rangos);
+        CrearTablaRangos(db, p.rangos);
 
     QStringList columnas{QStringLiteral("Cod_Municipio"), QStringLiteral("Cod_EAS")};
     if (porRango(p.tabla))

@@ -73,6 +73,27 @@ protected:
     // Rips_Usuario so far.
     qint64 usuariosLeidos() { return filasDevueltas(db(), {QStringLiteral("rips_usuario")}); }
 
+    struct Caso
+    {
+        const char *nombre;
+        std::function<bool()> ejecutar;
+        QString tabla; // its rows, as the templates read them
+    };
+    QList<Caso> reportes()
+    {
+        return {
+            {"frecuencia por rango de edad",
+             [&] { return EjecutarReporteFrecuencia(contexto(), *miembroFrecuencia(108)); },
+             QStringLiteral("SELECT * FROM Rpt_Frecuencia_Tipo_Usuario_Edad WHERE Usuario = 'OPA'")},
+            {"frecuencia CIE por rango de edad", [&] { return RptFrecMorbilidadProc_Edad(contexto()); },
+             QStringLiteral("SELECT * FROM ") + kTablaFrecuenciaEdad},
+            {"distribución por tipo de usuario", [&] { return RptDistTipoAtencion(contexto(), false); },
+             QStringLiteral("SELECT * FROM Rpt_Rips_Tablas")},
+            {"demanda de servicios", [&] { return RptDemandaServicios(contexto()); },
+             QStringLiteral("SELECT * FROM ") + kTablaDemanda},
+        };
+    }
+
     // Every row of a query, each as its fields joined, in order.
     QStringList filas(const QString &sql)
     {
@@ -93,23 +114,7 @@ protected:
 TEST_P(LecturasDelPeriodo, SoloLosUsuariosDeLosServiciosDelPeriodo)
 {
     rangos.cargarPredefinido(ModeloRangos::Predefinido::GrupoEstandar);
-    struct Caso
-    {
-        const char *nombre;
-        std::function<bool()> ejecutar;
-        QString tabla; // its rows, as the templates read them
-    };
-    const QList<Caso> casos{
-        {"frecuencia por rango de edad",
-         [&] { return EjecutarReporteFrecuencia(contexto(), *miembroFrecuencia(108)); },
-         QStringLiteral("SELECT * FROM Rpt_Frecuencia_Tipo_Usuario_Edad WHERE Usuario = 'OPA'")},
-        {"frecuencia CIE por rango de edad", [&] { return RptFrecMorbilidadProc_Edad(contexto()); },
-         QStringLiteral("SELECT * FROM ") + kTablaFrecuenciaEdad},
-        {"distribución por tipo de usuario", [&] { return RptDistTipoAtencion(contexto(), false); },
-         QStringLiteral("SELECT * FROM Rpt_Rips_Tablas")},
-        {"demanda de servicios", [&] { return RptDemandaServicios(contexto()); },
-         QStringLiteral("SELECT * FROM ") + kTablaDemanda},
-    };
+    const QList<Caso> casos = reportes();
     QList<QStringList> solos;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -134,6 +139,40 @@ TEST_P(LecturasDelPeriodo, SoloLosUsuariosDeLosServiciosDelPeriodo)
         if (postgres) {
             EXPECT_LT(leidos, otras / 2);
         }
+    }
+}
+
+// What each report reads of the stored data (SQLite: cache pages; PostgreSQL:
+// rows fetched) over a spring of a few services stays what those services
+// cost when forty times the year's persons are stored with services of
+// earlier years: no pass over every stored user or service, whatever plan
+// the engine takes.
+TEST_P(LecturasDelPeriodo, LoLeidoNoCreceConLosAniosGuardados)
+{
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::EdadesQuinqueniales);
+    contexto().form.FechaInicioReporte = QDate(2024, 3, 1);
+    contexto().form.FechaFinReporte = QDate(2024, 5, 31);
+    // The CIE count still tests its ranges on every stored age.
+    const QList<Caso> todos = reportes();
+    const QList<Caso> casos{todos[0], todos[2], todos[3]};
+    // A run's reads, after a first run has made its work tables.
+    const auto lecturas = [&](const Caso &c) {
+        EXPECT_TRUE(c.ejecutar());
+        const qint64 antes = lecturasDelMotor(db());
+        EXPECT_TRUE(c.ejecutar());
+        return lecturasDelMotor(db()) - antes;
+    };
+    QList<qint64> solos;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        solos << lecturas(c);
+    }
+
+    guardarPersonas(QStringLiteral("H"), 40 * kDelPeriodo, {QDate(2021, 2, 1), QDate(2021, 6, 1), QDate(2022, 3, 1)});
+    for (qsizetype i = 0; i < casos.size(); ++i) {
+        SCOPED_TRACE(casos[i].nombre);
+        const qint64 leidos = lecturas(casos[i]);
+        EXPECT_LT(leidos, solos[i] * 3 / 2);
     }
 }
 
