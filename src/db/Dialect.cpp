@@ -331,6 +331,12 @@ public:
         return {QStringLiteral("SET LOCAL enable_seqscan = off"), QStringLiteral("SET LOCAL jit = off")};
     }
     QString buscarPorFila() const override { return QStringLiteral(" OFFSET 0"); }
+    QString distintosSinMayusculas(const QString &expr, const QString &nombre, const QString &resto) const override
+    {
+        return QStringLiteral("SELECT DISTINCT (D.V) COLLATE sin_mayusculas AS ") + nombre +
+               QStringLiteral(" FROM (SELECT DISTINCT ") + ordenBinario(expr) + QStringLiteral(" AS V ") + resto +
+               QStringLiteral(") D");
+    }
     // The fence (OFFSET 0) keeps the subquery whole, so that the condition
     // stays tied to the row before it.
     QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion,

@@ -195,6 +195,15 @@ public:
     // join that reads the whole table, every year stored, to match the
     // few rows of a selection. Empty where the look-up is kept as written.
     virtual QString buscarPorFila() const { return {}; }
+    // "SELECT DISTINCT <expr> AS <nombre> <resto>" (resto: FROM and WHERE),
+    // the values compared as the text columns compare. On PostgreSQL the
+    // rows are first made distinct byte by byte, which costs little, and
+    // only the few values left go through the case-insensitive collation,
+    // whose comparisons cost much more per row.
+    virtual QString distintosSinMayusculas(const QString &expr, const QString &nombre, const QString &resto) const
+    {
+        return QStringLiteral("SELECT DISTINCT ") + expr + QStringLiteral(" AS ") + nombre + u' ' + resto;
+    }
     // The statement that, run first in a transaction just opened, makes all
     // its reads see the database as it stood at the first of them (commits
     // of other sessions made later are not seen); empty where a transaction

@@ -136,6 +136,10 @@ public:
     QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const;
     QString buscarPorFila() const;
 
+    // "SELECT DISTINCT <expr> AS <nombre> <desde>", compared as the text
+    // columns compare (Dialect::distintosSinMayusculas).
+    Sentencia distintos(const QString &expr, const QString &nombre, const Sentencia &desde) const;
+
     // " ORDER BY" the keys: texts byte by byte and NULLs first, so that the
     // same rows give the same file on every engine.
     void ordenar(Sentencia &s, const QList<ClaveOrden> &claves) const;

@@ -62,8 +62,10 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, const QString 
         // read, through the remission's index.
         s << u" AND X.Remision IN (SELECT U.Remision FROM ";
         if (conFecha && (c.fechaInicio.isValid() || c.fechaFin.isValid())) {
-            s << u"(SELECT DISTINCT P.Remision FROM " << tabla << u" P WHERE 1 = 1";
-            k.periodo(s, QStringLiteral("P.") + fecha);
+            Sentencia desde(QStringLiteral("FROM ") + tabla + QStringLiteral(" P WHERE 1 = 1"));
+            k.periodo(desde, QStringLiteral("P.") + fecha);
+            s << u"(";
+            s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
             s << u") P"
               << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                                           QStringLiteral("U.Remision = P.Remision"));
