@@ -135,6 +135,8 @@ public:
     bool conPeriodo() const { return m_c.fechaInicio.isValid() || m_c.fechaFin.isValid(); }
     QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const;
     QString buscarPorFila() const;
+    // Whether those look-ups are forced one per row before them.
+    bool buscaCadaFila() const { return !buscarPorFila().isEmpty(); }
 
     // "SELECT DISTINCT <expr> AS <nombre> <desde>", compared as the text
     // columns compare (Dialect::distintosSinMayusculas).

@@ -94,7 +94,8 @@ const char kColumnasUsuario[] =
 // The entity's user rows of the remissions that the branch's rows of the
 // period belong to: under the entity's option most of the period's persons
 // are another administrator's, and a look-up per remission reads each
-// stored user once, where one per row reads them once per line.
+// stored user once, where a forced look-up per row reads them once per
+// line.
 Sentencia usuariosDeLasRemisiones(const Condiciones &k, const RamaUsuarios &r)
 {
     Sentencia desde(QStringLiteral("FROM "));
@@ -123,7 +124,9 @@ Sentencia usuariosDeLasRemisiones(const Condiciones &k, const RamaUsuarios &r)
 
 Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
 {
-    const bool porRemision = k.conPeriodo() && k.criterios().soloEntidad();
+    // Where the engine plans the join itself (SQLite) it already reads the
+    // entity's users of the lines' remissions only.
+    const bool porRemision = k.criterios().soloEntidad() && k.buscaCadaFila();
     Sentencia s;
     for (const RamaUsuarios &r : kRamas) {
         if (!sel.test(r.item))
