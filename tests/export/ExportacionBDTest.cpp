@@ -774,6 +774,50 @@ TEST_P(Exportacion, FilasLeidasSegunLaInstitucionNoLasDeOtrosPrestadores)
     }
 }
 
+// Under the entity's option with a period, the users file looks its users
+// up by the period's remissions, not once for each person of its lines: 60
+// persons of another entity with a consultation each in the period add no
+// look-up of users on PostgreSQL, where each look-up is forced one by one.
+TEST_P(Exportacion, UsuariosDeLaEntidadBuscadosPorRemision)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite plans the join itself";
+    criterios.origen = OrigenExportacion::MinisterioContratado;
+    criterios.fechaInicio = QDate(2024, 1, 1);
+    criterios.fechaFin = QDate(2024, 1, 31);
+    const auto busquedas = [&] {
+        db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db()
+            .escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_numscans(i.indexrelid)), 0) FROM pg_index i "
+                                    "WHERE i.indrelid = 'rips_usuario'::regclass"))
+            .toLongLong();
+    };
+    // The users file's statement alone: its rows and the look-ups it made.
+    const auto usuarios = [&] {
+        const Condiciones k(criterios, db().dialecto());
+        const Sentencia s = Descripcion(kItemUS)->sentencia(k, todos());
+        const qint64 antes = busquedas();
+        SqlQuery q(db(), s.sql());
+        q.bindTodos(s.valores()).exec();
+        QStringList filas;
+        while (q.next())
+            filas << q.value(0).toString() + u'|' + q.value(2).toString();
+        q.terminar();
+        return std::pair{filas, busquedas() - antes};
+    };
+    const auto [antes, busquedasAntes] = usuarios();
+    ASSERT_FALSE(antes.isEmpty());
+    const int personas = 60;
+    for (int i = 0; i < personas; ++i) {
+        const QByteArray nd = QByteArray::number(9000 + i);
+        usuario(R1, "CC", nd.constData(), "EPS999", "1", "OTRO", 30, "M", "C");
+        consulta(R1, "F100", "CC", nd.constData(), "2024-01-15", 1, 13, 10, 10, "C");
+    }
+    const auto [despues, busquedasDespues] = usuarios();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(busquedasDespues, busquedasAntes + personas / 2) << busquedasAntes;
+}
+
 // Only the lines the option may write are matched to their invoices: a
 // remission sent again, its contracted lines' invoice stored under another
 // remission only, is named under the options that write contracted lines
