@@ -131,6 +131,12 @@ public:
     {
         return cerrojoArchivoSqlite(db, clave, espacio);
     }
+    void analizarTablaTemporal(const Database &db, const QString &nombre) const override
+    {
+        if (!esIdentificadorSeguro(nombre))
+            throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de tabla inválido: ") + nombre);
+        db.ejecutar(QStringLiteral("ANALYZE ") + nombre, {}, "estadísticas de las tablas");
+    }
     // Work tables carry no index worth a plan: only the stored tables, where
     // the engine judges it useful, from a sample of each index.
     void analizarTablas(const Database &db, const QStringList &tablas) const override

@@ -145,6 +145,15 @@ public:
         Q_UNUSED(db);
         Q_UNUSED(nombre);
     }
+    // The same for a work table of the connection's own (a temporary
+    // table) that is joined to stored tables: SQLite plans a table it has no
+    // statistics of as holding about a million rows, and then builds a Bloom
+    // filter over the whole stored table it is joined to, every year stored,
+    // before the first row.
+    virtual void analizarTablaTemporal(const Database &db, const QString &nombre) const
+    {
+        analizarTabla(db, nombre);
+    }
     // The statement that keeps the server from splitting scans of the table
     // among parallel workers, or empty where it never does (PostgreSQL: a
     // table past 8 MB). Parallel workers start up for every statement, and
