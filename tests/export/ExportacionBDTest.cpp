@@ -818,6 +818,48 @@ TEST_P(Exportacion, UsuariosDeLaEntidadBuscadosPorRemision)
     EXPECT_LT(busquedasDespues, busquedasAntes + personas / 2) << busquedasAntes;
 }
 
+// The medicines of the period are read through its invoices' work table:
+// the engine is told how small that table is, so that it looks each invoice
+// up instead of first reading the index of every medicine stored (SQLite's
+// Bloom filter), whatever other years hold.
+TEST_P(Exportacion, MedicamentosLeidosPorLasFacturasDelPeriodo)
+{
+    const Dialect &d = db().dialecto();
+    criterios.origen = OrigenExportacion::Consolidado;
+    criterios.fechaInicio = QDate(2024, 1, 1);
+    criterios.fechaFin = QDate(2024, 1, 31);
+    // The medicines file's statement alone: its rows and the engine's reads.
+    const auto medicamentos = [&] {
+        const Condiciones k(criterios, d);
+        const DescripcionArchivo *m = Descripcion(kItemAM);
+        m->preparar(db(), k, todos());
+        const Sentencia s = m->sentencia(k, todos());
+        const qint64 antes = lecturasDelMotor(db());
+        SqlQuery q(db(), s.sql());
+        q.bindTodos(s.valores()).exec();
+        QStringList filas;
+        while (q.next())
+            filas << q.value(QStringLiteral("Num_Factura")).toString() + u'|' + q.value(QStringLiteral("NumEdad")).toString();
+        q.terminar();
+        return std::pair{filas, lecturasDelMotor(db()) - antes};
+    };
+    const auto [antes, lecturasAntes] = medicamentos();
+    ASSERT_FALSE(antes.isEmpty());
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    copiarFilas(QStringLiteral("Rips_Medicamentos"), 3000, [&](const QString &c, QVariantList &) {
+        if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+            return d.concatenar({QStringLiteral("'OTRA'"), numero});
+        if (c.compare(QLatin1String("Num_Factura"), Qt::CaseInsensitive) == 0)
+            return d.concatenar({QStringLiteral("T.") + c, QStringLiteral("'-'"), numero});
+        return QString();
+    });
+    // As a load leaves the statistics of the tables it wrote.
+    d.analizarTablas(db(), {QStringLiteral("Rips_Medicamentos")});
+    const auto [despues, lecturasDespues] = medicamentos();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+}
+
 // Only the lines the option may write are matched to their invoices: a
 // remission sent again, its contracted lines' invoice stored under another
 // remission only, is named under the options that write contracted lines
