@@ -131,6 +131,12 @@ public:
     {
         return cerrojoArchivoSqlite(db, clave, espacio);
     }
+    QString desdeValores(const QString &tabla, const QString &alias, const QString &columna,
+                         const QString &valores) const override
+    {
+        return QStringLiteral("FROM ") + tabla + u' ' + alias + QStringLiteral(" WHERE ") + alias + u'.' + columna +
+               QStringLiteral(" IN (") + valores + u')';
+    }
     void analizarTablaTemporal(const Database &db, const QString &nombre) const override
     {
         if (!esIdentificadorSeguro(nombre))

@@ -204,6 +204,20 @@ public:
     // join that reads the whole table, every year stored, to match the
     // few rows of a selection. Empty where the look-up is kept as written.
     virtual QString buscarPorFila() const { return {}; }
+    // "FROM ... WHERE ...", for a statement to go on with " AND ...": the
+    // rows of `tabla` under `alias` whose `columna` is one of the values
+    // that `valores` (a SELECT of one column named V) gives, each value
+    // looked up through the column's index. A join after the values as a
+    // derived table (unirPorFila) is planned so on PostgreSQL; SQLite, that
+    // knows nothing of how many values come, would first read the column's
+    // whole index, every year stored, into a Bloom filter.
+    virtual QString desdeValores(const QString &tabla, const QString &alias, const QString &columna,
+                                 const QString &valores) const
+    {
+        return QStringLiteral("FROM (") + valores + QStringLiteral(") V") +
+               unirPorFila(tabla, alias, alias + u'.' + columna + QStringLiteral(" = V.V")) +
+               QStringLiteral(" WHERE 1 = 1");
+    }
     // "SELECT DISTINCT <expr> AS <nombre> <resto>" (resto: FROM and WHERE),
     // the values compared as the text columns compare. On PostgreSQL the
     // rows are first made distinct byte by byte, which costs little, and
