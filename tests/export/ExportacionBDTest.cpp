@@ -860,6 +860,39 @@ TEST_P(Exportacion, MedicamentosLeidosPorLasFacturasDelPeriodo)
     EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
 }
 
+// With a period, the lines' invoices are looked for under the lines' own
+// remissions, each through the invoice's index on the remission: the
+// invoices of the other remissions stored are never read, not even to build
+// a filter over them (SQLite's Bloom filter over that whole index).
+TEST_P(Exportacion, FacturasDeLasLineasBuscadasPorSusRemisiones)
+{
+    const Dialect &d = db().dialecto();
+    CriteriosExportacion c = criterios;
+    c.origen = OrigenExportacion::Consolidado;
+    c.fechaInicio = QDate(2024, 1, 1);
+    c.fechaFin = QDate(2024, 1, 31);
+    const auto buscar = [&] {
+        const qint64 antes = lecturasDelMotor(db());
+        const std::optional<QStringList> r = RemisionesSinFactura(db(), c, todos());
+        return std::pair{r, lecturasDelMotor(db()) - antes};
+    };
+    const auto [antes, lecturasAntes] = buscar();
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    copiarFilas(QStringLiteral("Rips_Servicios_Facturados"), 3000, [&](const QString &col, QVariantList &valores) {
+        if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+            return d.concatenar({QStringLiteral("'OTRA'"), numero});
+        if (!col.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive))
+            return QString();
+        valores << d.valorFecha(QDate(2022, 6, 15));
+        return QStringLiteral("?");
+    });
+    // As a load leaves the statistics of the tables it wrote.
+    d.analizarTablas(db(), {QStringLiteral("Rips_Servicios_Facturados")});
+    const auto [despues, lecturasDespues] = buscar();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+}
+
 // Only the lines the option may write are matched to their invoices: a
 // remission sent again, its contracted lines' invoice stored under another
 // remission only, is named under the options that write contracted lines
