@@ -124,8 +124,8 @@ Sentencia usuariosDeLasRemisiones(const Condiciones &k, const RamaUsuarios &r)
 
 Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
 {
-    // Where the engine plans the join itself (SQLite) it already reads the
-    // entity's users of the lines' remissions only.
+    // Where the engine plans the join itself (SQLite), the look-up of each
+    // line's user costs no more than that.
     const bool porRemision = k.criterios().soloEntidad() && k.buscaCadaFila();
     Sentencia s;
     for (const RamaUsuarios &r : kRamas) {
