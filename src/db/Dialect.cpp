@@ -131,6 +131,18 @@ public:
     {
         return cerrojoArchivoSqlite(db, clave, espacio);
     }
+    QString desdeValores(const QString &tabla, const QString &alias, const QString &columna,
+                         const QString &valores) const override
+    {
+        return QStringLiteral("FROM ") + tabla + u' ' + alias + QStringLiteral(" WHERE ") + alias + u'.' + columna +
+               QStringLiteral(" IN (") + valores + u')';
+    }
+    void analizarTablaTemporal(const Database &db, const QString &nombre) const override
+    {
+        if (!esIdentificadorSeguro(nombre))
+            throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de tabla inválido: ") + nombre);
+        db.ejecutar(QStringLiteral("ANALYZE ") + nombre, {}, "estadísticas de las tablas");
+    }
     // Work tables carry no index worth a plan: only the stored tables, where
     // the engine judges it useful, from a sample of each index.
     void analizarTablas(const Database &db, const QStringList &tablas) const override
@@ -331,6 +343,12 @@ public:
         return {QStringLiteral("SET LOCAL enable_seqscan = off"), QStringLiteral("SET LOCAL jit = off")};
     }
     QString buscarPorFila() const override { return QStringLiteral(" OFFSET 0"); }
+    QString distintosSinMayusculas(const QString &expr, const QString &nombre, const QString &resto) const override
+    {
+        return QStringLiteral("SELECT DISTINCT (D.V) COLLATE sin_mayusculas AS ") + nombre +
+               QStringLiteral(" FROM (SELECT DISTINCT ") + ordenBinario(expr) + QStringLiteral(" AS V ") + resto +
+               QStringLiteral(") D");
+    }
     // The fence (OFFSET 0) keeps the subquery whole, so that the condition
     // stays tied to the row before it.
     QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion,

@@ -145,6 +145,15 @@ public:
         Q_UNUSED(db);
         Q_UNUSED(nombre);
     }
+    // The same for a work table of the connection's own (a temporary
+    // table) that is joined to stored tables: SQLite plans a table it has no
+    // statistics of as holding about a million rows, and then builds a Bloom
+    // filter over the whole stored table it is joined to, every year stored,
+    // before the first row.
+    virtual void analizarTablaTemporal(const Database &db, const QString &nombre) const
+    {
+        analizarTabla(db, nombre);
+    }
     // The statement that keeps the server from splitting scans of the table
     // among parallel workers, or empty where it never does (PostgreSQL: a
     // table past 8 MB). Parallel workers start up for every statement, and
@@ -195,6 +204,29 @@ public:
     // join that reads the whole table, every year stored, to match the
     // few rows of a selection. Empty where the look-up is kept as written.
     virtual QString buscarPorFila() const { return {}; }
+    // "FROM ... WHERE ...", for a statement to go on with " AND ...": the
+    // rows of `tabla` under `alias` whose `columna` is one of the values
+    // that `valores` (a SELECT of one column named V) gives, each value
+    // looked up through the column's index. A join after the values as a
+    // derived table (unirPorFila) is planned so on PostgreSQL; SQLite, that
+    // knows nothing of how many values come, would first read the column's
+    // whole index, every year stored, into a Bloom filter.
+    virtual QString desdeValores(const QString &tabla, const QString &alias, const QString &columna,
+                                 const QString &valores) const
+    {
+        return QStringLiteral("FROM (") + valores + QStringLiteral(") V") +
+               unirPorFila(tabla, alias, alias + u'.' + columna + QStringLiteral(" = V.V")) +
+               QStringLiteral(" WHERE 1 = 1");
+    }
+    // "SELECT DISTINCT <expr> AS <nombre> <resto>" (resto: FROM and WHERE),
+    // the values compared as the text columns compare. On PostgreSQL the
+    // rows are first made distinct byte by byte, which costs little, and
+    // only the few values left go through the case-insensitive collation,
+    // whose comparisons cost much more per row.
+    virtual QString distintosSinMayusculas(const QString &expr, const QString &nombre, const QString &resto) const
+    {
+        return QStringLiteral("SELECT DISTINCT ") + expr + QStringLiteral(" AS ") + nombre + u' ' + resto;
+    }
     // The statement that, run first in a transaction just opened, makes all
     // its reads see the database as it stood at the first of them (commits
     // of other sessions made later are not seen); empty where a transaction

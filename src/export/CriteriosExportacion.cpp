@@ -86,6 +86,14 @@ QString Condiciones::buscarPorFila() const
     return conPeriodo() ? m_d.buscarPorFila() : QString();
 }
 
+Sentencia Condiciones::distintos(const QString &expr, const QString &nombre, const Sentencia &desde) const
+{
+    Sentencia s(m_d.distintosSinMayusculas(expr, nombre, desde.sql()));
+    for (const QVariant &v : desde.valores())
+        s.valor(v);
+    return s;
+}
+
 void Condiciones::almacenados(Sentencia &s, const QString &alias) const
 {
     s << u" AND " << sinFilasValidacion(alias);

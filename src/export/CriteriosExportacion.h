@@ -135,6 +135,12 @@ public:
     bool conPeriodo() const { return m_c.fechaInicio.isValid() || m_c.fechaFin.isValid(); }
     QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const;
     QString buscarPorFila() const;
+    // Whether those look-ups are forced one per row before them.
+    bool buscaCadaFila() const { return !buscarPorFila().isEmpty(); }
+
+    // "SELECT DISTINCT <expr> AS <nombre> <desde>", compared as the text
+    // columns compare (Dialect::distintosSinMayusculas).
+    Sentencia distintos(const QString &expr, const QString &nombre, const Sentencia &desde) const;
 
     // " ORDER BY" the keys: texts byte by byte and NULLs first, so that the
     // same rows give the same file on every engine.

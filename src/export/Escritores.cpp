@@ -91,8 +91,42 @@ const char kColumnasUsuario[] =
     "U.Cod_Departamento, U.Cod_Municipio, U.Zona, U.Tipo_Afiliado, U.Cod_Ocupacion, U.Cod_EAS, "
     "U.Primer_Apellido, U.Segundo_Apellido, U.Primer_Nombre, U.Segundo_Nombre FROM ";
 
+// The entity's user rows of the remissions that the branch's rows of the
+// period belong to: under the entity's option most of the period's persons
+// are another administrator's, and a look-up per remission reads each
+// stored user once, where a forced look-up per row reads them once per
+// line.
+Sentencia usuariosDeLasRemisiones(const Condiciones &k, const RamaUsuarios &r)
+{
+    Sentencia desde(QStringLiteral("FROM "));
+    if (r.porFactura) {
+        // The lines meet their invoice under its remission.
+        desde << u"Rips_Servicios_Facturados F WHERE 1 = 1";
+        k.periodo(desde, QStringLiteral("F.Fecha_Inicio"));
+        k.lugar(desde, QStringLiteral("F.Cod_IPS"));
+    } else {
+        desde << t(r.tabla) << u" R WHERE 1 = 1";
+        k.periodo(desde, t(r.fecha));
+        k.lugar(desde, QStringLiteral("R.Cod_IPS"));
+    }
+    Sentencia s(QStringLiteral("SELECT U.* FROM ("));
+    s.agregar(k.distintos(r.porFactura ? QStringLiteral("F.Remision") : QStringLiteral("R.Remision"),
+                          QStringLiteral("Remision"), desde));
+    s << u") P"
+      << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), QStringLiteral("U.Remision = P.Remision"))
+      << u" WHERE 1 = 1";
+    k.origenYTipo(s, QStringLiteral("U"));
+    k.entidad(s, QStringLiteral("U.Cod_EAS"));
+    k.tipoUsuario(s);
+    k.almacenados(s, QStringLiteral("U"));
+    return s;
+}
+
 Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
 {
+    // Where the engine plans the join itself (SQLite), the look-up of each
+    // line's user costs no more than that.
+    const bool porRemision = k.criterios().soloEntidad() && k.buscaCadaFila();
     Sentencia s;
     for (const RamaUsuarios &r : kRamas) {
         if (!sel.test(r.item))
@@ -101,19 +135,27 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
             s << u" UNION ";
         s << t(kColumnasUsuario);
         escritores::desdeServicio(s, t(r.tabla), r.porFactura, k);
-        s << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
-                           QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
-                               .arg(t(r.tipoDoc), t(r.numDoc)))
-          << u" WHERE 1 = 1";
-        k.origenYTipo(s, QStringLiteral("U"));
-        k.entidad(s, QStringLiteral("U.Cod_EAS"));
+        const QString persona =
+            QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
+                .arg(t(r.tipoDoc), t(r.numDoc));
+        if (porRemision) {
+            s << u" JOIN (";
+            s.agregar(usuariosDeLasRemisiones(k, r));
+            s << u") U ON " << persona << u" WHERE 1 = 1";
+        } else {
+            s << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), persona) << u" WHERE 1 = 1";
+            k.origenYTipo(s, QStringLiteral("U"));
+            k.entidad(s, QStringLiteral("U.Cod_EAS"));
+        }
         k.periodo(s, t(r.fecha));
         k.lugar(s, QStringLiteral("R.Cod_IPS"));
         // The invoices that drive are of the lines' place too.
         if (r.porFactura)
             k.lugar(s, QStringLiteral("F.Cod_IPS"));
-        k.tipoUsuario(s);
-        k.almacenados(s, QStringLiteral("U"));
+        if (!porRemision) {
+            k.tipoUsuario(s);
+            k.almacenados(s, QStringLiteral("U"));
+        }
         // The persons of the lines written: a line goes with its invoice
         // under its own remission.
         if (r.item == kItemAM || r.item == kItemAT) {

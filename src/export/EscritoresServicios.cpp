@@ -161,7 +161,7 @@ DescripcionArchivo medicamentos()
         crearTablaFacturas(db, kFacturasAM, {t("Remision"), t("Num_Factura"), t("Cod_IPS")});
         const Sentencia s = escritores::facturasDelPeriodo(k, QStringLiteral("F.Remision, F.Num_Factura, F.Cod_IPS"));
         insertar(db, kFacturasAM, QStringLiteral("Remision, Num_Factura, Cod_IPS"), s);
-        db.dialecto().analizarTabla(db, kFacturasAM);
+        db.dialecto().analizarTablaTemporal(db, kFacturasAM);
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
         const Sentencia usuarios = usuariosMedicamento(k);
@@ -313,7 +313,7 @@ DescripcionArchivo facturas()
             s.agregar(desdeAgrupada(k));
             insertar(db, kFacturasAF, columnas, s);
         }
-        db.dialecto().analizarTabla(db, kFacturasAF);
+        db.dialecto().analizarTablaTemporal(db, kFacturasAF);
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
         Sentencia s(QStringLiteral(

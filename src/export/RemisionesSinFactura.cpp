@@ -62,8 +62,10 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, const QString 
         // read, through the remission's index.
         s << u" AND X.Remision IN (SELECT U.Remision FROM ";
         if (conFecha && (c.fechaInicio.isValid() || c.fechaFin.isValid())) {
-            s << u"(SELECT DISTINCT P.Remision FROM " << tabla << u" P WHERE 1 = 1";
-            k.periodo(s, QStringLiteral("P.") + fecha);
+            Sentencia desde(QStringLiteral("FROM ") + tabla + QStringLiteral(" P WHERE 1 = 1"));
+            k.periodo(desde, QStringLiteral("P.") + fecha);
+            s << u"(";
+            s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
             s << u") P"
               << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                                           QStringLiteral("U.Remision = P.Remision"));
@@ -94,7 +96,7 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
             .arg(d.ordenBinario(QStringLiteral("X.Remision")), d.ordenBinario(QStringLiteral("X.Cod_IPS")),
                  d.ordenBinario(QStringLiteral("X.Num_Factura")));
     const QString clavesFactura =
-        QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
+        QStringLiteral("%1 AS R, %2 AS I, %3 AS N ")
             .arg(d.ordenBinario(QStringLiteral("F.Remision")), d.ordenBinario(QStringLiteral("F.Cod_IPS")),
                  d.ordenBinario(QStringLiteral("F.Num_Factura")));
     Sentencia s;
@@ -135,15 +137,15 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         m << u"WITH L AS (";
         m.agregar(s);
         m << u") SELECT DISTINCT L.Remision FROM L LEFT JOIN (SELECT " << clavesFactura
-          << u"(SELECT DISTINCT Remision FROM L) LR"
-          << d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"),
-                           QStringLiteral("F.Remision = LR.Remision"));
+          << d.desdeValores(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"), QStringLiteral("Remision"),
+                            d.distintosSinMayusculas(QStringLiteral("L.Remision"), QStringLiteral("V"),
+                                                     QStringLiteral("FROM L")));
     } else {
         m << u"SELECT DISTINCT L.Remision FROM (";
         m.agregar(s);
-        m << u") L LEFT JOIN (SELECT " << clavesFactura << u"Rips_Servicios_Facturados F";
+        m << u") L LEFT JOIN (SELECT " << clavesFactura << u"FROM Rips_Servicios_Facturados F WHERE 1 = 1";
     }
-    m << u" WHERE " << sinFilasValidacion(QStringLiteral("F"))
+    m << u" AND " << sinFilasValidacion(QStringLiteral("F"))
       << u") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL";
     SqlQuery q(db, m.sql(), "remisiones con líneas sin su factura");
     q.bindTodos(m.valores());

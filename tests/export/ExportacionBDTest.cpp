@@ -774,6 +774,125 @@ TEST_P(Exportacion, FilasLeidasSegunLaInstitucionNoLasDeOtrosPrestadores)
     }
 }
 
+// Under the entity's option with a period, the users file looks its users
+// up by the period's remissions, not once for each person of its lines: 60
+// persons of another entity with a consultation each in the period add no
+// look-up of users on PostgreSQL, where each look-up is forced one by one.
+TEST_P(Exportacion, UsuariosDeLaEntidadBuscadosPorRemision)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite plans the join itself";
+    criterios.origen = OrigenExportacion::MinisterioContratado;
+    criterios.fechaInicio = QDate(2024, 1, 1);
+    criterios.fechaFin = QDate(2024, 1, 31);
+    const auto busquedas = [&] {
+        db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db()
+            .escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_numscans(i.indexrelid)), 0) FROM pg_index i "
+                                    "WHERE i.indrelid = 'rips_usuario'::regclass"))
+            .toLongLong();
+    };
+    // The users file's statement alone: its rows and the look-ups it made.
+    const auto usuarios = [&] {
+        const Condiciones k(criterios, db().dialecto());
+        const Sentencia s = Descripcion(kItemUS)->sentencia(k, todos());
+        const qint64 antes = busquedas();
+        SqlQuery q(db(), s.sql());
+        q.bindTodos(s.valores()).exec();
+        QStringList filas;
+        while (q.next())
+            filas << q.value(0).toString() + u'|' + q.value(2).toString();
+        q.terminar();
+        return std::pair{filas, busquedas() - antes};
+    };
+    const auto [antes, busquedasAntes] = usuarios();
+    ASSERT_FALSE(antes.isEmpty());
+    const int personas = 60;
+    for (int i = 0; i < personas; ++i) {
+        const QByteArray nd = QByteArray::number(9000 + i);
+        usuario(R1, "CC", nd.constData(), "EPS999", "1", "OTRO", 30, "M", "C");
+        consulta(R1, "F100", "CC", nd.constData(), "2024-01-15", 1, 13, 10, 10, "C");
+    }
+    const auto [despues, busquedasDespues] = usuarios();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(busquedasDespues, busquedasAntes + personas / 2) << busquedasAntes;
+}
+
+// The medicines of the period are read through its invoices' work table:
+// the engine is told how small that table is, so that it looks each invoice
+// up instead of first reading the index of every medicine stored (SQLite's
+// Bloom filter), whatever other years hold.
+TEST_P(Exportacion, MedicamentosLeidosPorLasFacturasDelPeriodo)
+{
+    const Dialect &d = db().dialecto();
+    criterios.origen = OrigenExportacion::Consolidado;
+    criterios.fechaInicio = QDate(2024, 1, 1);
+    criterios.fechaFin = QDate(2024, 1, 31);
+    // The medicines file's statement alone: its rows and the engine's reads.
+    const auto medicamentos = [&] {
+        const Condiciones k(criterios, d);
+        const DescripcionArchivo *m = Descripcion(kItemAM);
+        m->preparar(db(), k, todos());
+        const Sentencia s = m->sentencia(k, todos());
+        const qint64 antes = lecturasDelMotor(db());
+        SqlQuery q(db(), s.sql());
+        q.bindTodos(s.valores()).exec();
+        QStringList filas;
+        while (q.next())
+            filas << q.value(QStringLiteral("Num_Factura")).toString() + u'|' + q.value(QStringLiteral("NumEdad")).toString();
+        q.terminar();
+        return std::pair{filas, lecturasDelMotor(db()) - antes};
+    };
+    const auto [antes, lecturasAntes] = medicamentos();
+    ASSERT_FALSE(antes.isEmpty());
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    copiarFilas(QStringLiteral("Rips_Medicamentos"), 3000, [&](const QString &c, QVariantList &) {
+        if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+            return d.concatenar({QStringLiteral("'OTRA'"), numero});
+        if (c.compare(QLatin1String("Num_Factura"), Qt::CaseInsensitive) == 0)
+            return d.concatenar({QStringLiteral("T.") + c, QStringLiteral("'-'"), numero});
+        return QString();
+    });
+    // As a load leaves the statistics of the tables it wrote.
+    d.analizarTablas(db(), {QStringLiteral("Rips_Medicamentos")});
+    const auto [despues, lecturasDespues] = medicamentos();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+}
+
+// With a period, the lines' invoices are looked for under the lines' own
+// remissions, each through the invoice's index on the remission: the
+// invoices of the other remissions stored are never read, not even to build
+// a filter over them (SQLite's Bloom filter over that whole index).
+TEST_P(Exportacion, FacturasDeLasLineasBuscadasPorSusRemisiones)
+{
+    const Dialect &d = db().dialecto();
+    CriteriosExportacion c = criterios;
+    c.origen = OrigenExportacion::Consolidado;
+    c.fechaInicio = QDate(2024, 1, 1);
+    c.fechaFin = QDate(2024, 1, 31);
+    const auto buscar = [&] {
+        const qint64 antes = lecturasDelMotor(db());
+        const std::optional<QStringList> r = RemisionesSinFactura(db(), c, todos());
+        return std::pair{r, lecturasDelMotor(db()) - antes};
+    };
+    const auto [antes, lecturasAntes] = buscar();
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    copiarFilas(QStringLiteral("Rips_Servicios_Facturados"), 3000, [&](const QString &col, QVariantList &valores) {
+        if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+            return d.concatenar({QStringLiteral("'OTRA'"), numero});
+        if (!col.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive))
+            return QString();
+        valores << d.valorFecha(QDate(2022, 6, 15));
+        return QStringLiteral("?");
+    });
+    // As a load leaves the statistics of the tables it wrote.
+    d.analizarTablas(db(), {QStringLiteral("Rips_Servicios_Facturados")});
+    const auto [despues, lecturasDespues] = buscar();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+}
+
 // Only the lines the option may write are matched to their invoices: a
 // remission sent again, its contracted lines' invoice stored under another
 // remission only, is named under the options that write contracted lines
