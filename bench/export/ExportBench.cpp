@@ -3,7 +3,7 @@
 //
 //   bench_export <sqlite:archivo | postgresql:base> [carpeta]
 //   bench_export <sqlite:archivo | postgresql:base> <carpeta> <opción 0-3> [entidad] [aaaa-mm] [institución]
-//   bench_export <sqlite:archivo | postgresql:base> <carpeta> sondeo <opción 0-3> [entidad]
+//   bench_export <sqlite:archivo | postgresql:base> <carpeta> sondeo <opción 0-3> [entidad] [aaaa-mm] [institución]
 //
 // "sondeo" times, under the option, the look for remissions under load
 // (the one state opened and closed again) and the look for remissions
@@ -213,11 +213,16 @@ int exportacionCompleta(const Database &db, const QString &carpeta, int opcion, 
 }
 
 // The two looks an export makes before its first writer, each timed alone.
-int sondeo(const Database &db, int opcion, const QString &entidad)
+int sondeo(const Database &db, int opcion, const QString &entidad, const QString &mes, const QString &institucion)
 {
     CriteriosExportacion c;
     c.origen = OrigenExportacion(opcion);
     c.codEntidad = entidad;
+    if (!mes.isEmpty()) {
+        c.fechaInicio = QDate::fromString(mes + QStringLiteral("-01"), Qt::ISODate);
+        c.fechaFin = c.fechaInicio.addMonths(1).addDays(-1);
+    }
+    c.codInstitucion = institucion;
     SeleccionArchivos todos;
     todos.set();
     const SeleccionArchivos seleccion = RevisarSeleccion(c.origen, todos).seleccion;
@@ -266,7 +271,8 @@ int main(int argc, char **argv)
     MonitorSinVentanas monitor;
     salida << db->dialecto().nombre() << Qt::endl;
     if (a.size() > 4 && a[3] == QLatin1String("sondeo"))
-        return sondeo(*db, qBound(0, a[4].toInt(), 3), a.size() > 5 ? a[5] : QStringLiteral("12345"));
+        return sondeo(*db, qBound(0, a[4].toInt(), 3), a.size() > 5 ? a[5] : QStringLiteral("12345"), a.value(6),
+                      a.value(7));
     if (a.size() > 3)
         return exportacionCompleta(*db, carpeta, qBound(0, a[3].toInt(), 3),
                                    a.size() > 4 ? a[4] : QStringLiteral("12345"), a.value(5), a.value(6));

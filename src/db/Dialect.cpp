@@ -137,6 +137,12 @@ public:
         return QStringLiteral("FROM ") + tabla + u' ' + alias + QStringLiteral(" WHERE ") + alias + u'.' + columna +
                QStringLiteral(" IN (") + valores + u')';
     }
+    // Moves when another connection commits to the file; read in a
+    // transaction it begins the reading, as the state's.
+    QString marcaDeCommits(const Database &db) const override
+    {
+        return db.escalar(QStringLiteral("PRAGMA data_version"), {}, "marca de cambios").toString();
+    }
     void analizarTablaTemporal(const Database &db, const QString &nombre) const override
     {
         if (!esIdentificadorSeguro(nombre))

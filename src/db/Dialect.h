@@ -232,6 +232,17 @@ public:
     // of other sessions made later are not seen); empty where a transaction
     // already reads so (SQLite).
     virtual QString lecturaConsistente() const { return {}; }
+    // A mark of the commits of other sessions that the connection's next
+    // read sees (in a consistent reading, its state's, the first read fixing
+    // it): two equal marks say no other session committed in between;
+    // different ones, that one may have. Empty, never equal, where the
+    // engine tells nothing of the database alone (PostgreSQL's snapshot
+    // moves with every database of the server). Throws DbError.
+    virtual QString marcaDeCommits(const Database &db) const
+    {
+        Q_UNUSED(db);
+        return {};
+    }
 
     // --- values
     virtual QVariant valorFecha(const QDate &d) const;

@@ -107,21 +107,31 @@ QSet<QString> seleccionadas(const Database &db, const CriteriosExportacion &crit
 
 } // namespace
 
-QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, const CriteriosExportacion &criterios)
+QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, const CriteriosExportacion &criterios,
+                               const std::function<void()> &antesDelEstado)
 {
     // The locks are looked at before the state is fixed and after: a load
     // that ended between the fixing and a later look alone would pass for
     // finished with its last files unseen. A remission with no rows before
     // and rows in the state had a load commit in between, its lock held.
     // The server is asked once each time, for the remissions selected only.
+    // When no other session committed since the first look, the state holds
+    // what it found: not looked for again.
+    const Dialect &d = db.dialecto();
+    const QString marca = d.marcaDeCommits(db);
     const QSet<QString> antes = seleccionadas(db, criterios);
     const QStringList listaAntes(antes.begin(), antes.end());
     QSet<QString> fuera;
     for (const QString &clave : CerrojoRemision::ocupadas(db, listaAntes))
         fuera.insert(clave);
+    if (antesDelEstado)
+        antesDelEstado();
     lectura.abrir();
+    const QString marcaEstado = d.marcaDeCommits(db);
+    const QSet<QString> enEstado =
+        !marca.isEmpty() && marca == marcaEstado ? antes : seleccionadas(db, criterios);
     QStringList porVer;
-    for (const QString &clave : seleccionadas(db, criterios)) {
+    for (const QString &clave : enEstado) {
         if (fuera.contains(clave))
             continue;
         if (antes.contains(clave))

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace norvane {
 
 class Database;
@@ -16,7 +18,10 @@ struct CriteriosExportacion;
 // would see part of a remission. Only the remissions with rows in the
 // criteria's period and place are looked at (a remission outside them gives
 // the export no row): a few statements, however many remissions are stored.
-// Keys as the loads lock them (trimmed, upper case), sorted. Throws DbError.
-QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, const CriteriosExportacion &criterios);
+// Keys as the loads lock them (trimmed, upper case), sorted. `antesDelEstado`
+// runs just before the state is fixed (tests: another session's commit
+// meanwhile). Throws DbError.
+QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, const CriteriosExportacion &criterios,
+                               const std::function<void()> &antesDelEstado = {});
 
 } // namespace norvane

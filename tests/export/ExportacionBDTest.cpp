@@ -1,7 +1,9 @@
 #include "PruebaExportacion.h"
 #include "db/CerrojoRemision.h"
 #include "db/Database.h"
+#include "db/LecturaConsistente.h"
 #include "db/SqlQuery.h"
+#include "export/RemisionesEnCargue.h"
 #include "export/RemisionesSinFactura.h"
 
 #include <QDirIterator>
@@ -630,6 +632,65 @@ TEST_P(Exportacion, LeeElEstadoDeSuInicio)
     r = correr(OrigenExportacion::Consolidado, todos());
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     EXPECT_EQ(posteriores().size(), 4) << posteriores().join(u'\n').toStdString();
+}
+
+// The look for remissions under load finds the period's remissions before
+// the state is fixed, and again in it only when another session committed
+// in between (where the engine tells): a remission stored meanwhile is
+// named, an unrelated commit names nothing, and with no commit the period's
+// rows are read once (300 remissions of the period here), not twice.
+TEST_P(Exportacion, RemisionesEnCargueBuscadasDeNuevoSoloTrasOtroCommit)
+{
+    const Dialect &d = db().dialecto();
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Consulta", "Rips_Procedimiento",
+                          "Rips_Medicamentos", "Rips_Otros_Servicios"})
+        copiarFilas(QLatin1String(t), 300, [&](const QString &c, QVariantList &) {
+            if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("'OTRA'"), numero});
+            if (c.compare(QLatin1String("Num_Factura"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("T.") + c, QStringLiteral("'-'"), numero});
+            return QString();
+        });
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    const Dialect &od = otra.db->dialecto();
+    const QString nueva = QStringLiteral("050010000101000999");
+    const struct
+    {
+        const char *caso;
+        QString sql;
+        QVariantList valores;
+        QStringList nombradas;
+    } casos[] = {
+        {"sin commit", {}, {}, {}},
+        {"commit ajeno", QStringLiteral("INSERT INTO Rips_Remision_Control (Cod_IPS, Periodo, Remision, Estado) "
+                                        "VALUES (?, ?, ?, ?)"),
+         {IPS, od.valorFecha(QDate(2024, 1, 1)), R1, QStringLiteral("C")}, {}},
+        {"remisión nueva", QStringLiteral("INSERT INTO Rips_Consulta (Remision, Origen_Rips, Cod_EAS, Num_Factura, "
+                                          "Cod_IPS, Tipo_Documento, Num_Documento, Fecha_Consulta, Tipo_RIPS) "
+                                          "VALUES (?, 'I', '12345', 'F900', ?, 'CC', '9001', ?, 'C')"),
+         {nueva, IPS, od.valorFecha(QDate(2024, 1, 20))}, {nueva}},
+    };
+    QMap<QString, qint64> lecturas;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const qint64 antes = lecturasDelMotor(db());
+        QStringList nombradas;
+        {
+            LecturaConsistente lectura(db());
+            nombradas = RemisionesEnCargue(db(), lectura, criterios, [&] {
+                if (!c.sql.isEmpty())
+                    otra.db->ejecutar(c.sql, c.valores);
+            });
+        }
+        lecturas[QLatin1String(c.caso)] = lecturasDelMotor(db()) - antes;
+        EXPECT_EQ(nombradas, c.nombradas);
+    }
+    // The server tells no commit of one database alone: it looks again.
+    if (db().producto() == Producto::SQLite)
+        EXPECT_LT(lecturas[QStringLiteral("sin commit")] * 4, lecturas[QStringLiteral("commit ajeno")] * 3)
+            << lecturas[QStringLiteral("sin commit")] << " " << lecturas[QStringLiteral("commit ajeno")];
 }
 
 // Remissions stored outside the period, one of them under load on another
