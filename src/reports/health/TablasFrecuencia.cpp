@@ -13,9 +13,6 @@ namespace {
 
 const char *const kContexto = "tablas de frecuencia";
 const QString kRangos = QStringLiteral("Tmp_Rangos_Edad");
-// Each stored age (unit and number) with the ranges that hold it: the count
-// then joins on equality instead of testing every range on every service.
-const QString kEdades = kTablaEdadesRango;
 
 QStringList contadores(TablaFrecuencia t)
 {
@@ -75,37 +72,31 @@ QString PrepararRangosEdad(const Database &db, const QList<RangoDias> &rangos)
     const Dialect &d = db.dialecto();
     CrearTablaRangos(db, rangos);
     // Where the engine remembers each age's look-up, the count tests the
-    // ranges once per stored age of its own rows: no table of every age.
+    // ranges once per stored age of its own rows.
     if (d.recuerdaUnirPorFila())
         return kRangos;
-    db.ejecutar(d.borrarTablaSiExiste(kEdades), {}, kContexto);
-    db.ejecutar(d.crearTablaTemporal(kEdades, QStringLiteral("Tipo_Edad ") + d.tipoEntero() + QStringLiteral(", Edad ")
-                                                  + d.tipoEntero() + QStringLiteral(", Rango ") + d.tipoEntero()),
-                {}, kContexto);
-    // An age without unit counts in days, as the age in days reads it.
-    db.ejecutar(QStringLiteral("INSERT INTO ") + kEdades
-                    + QStringLiteral(" (Tipo_Edad, Edad, Rango) SELECT A.Tipo_Edad, A.Edad, E.Rango FROM "
-                                     "(SELECT DISTINCT COALESCE(Tipo_Edad, 0) AS Tipo_Edad, Edad FROM Rips_Usuario "
-                                     "WHERE Edad IS NOT NULL) A INNER JOIN ")
-                    + kRangos
-                    + QStringLiteral(" E ON (CASE A.Tipo_Edad WHEN 1 THEN A.Edad * 365.25 WHEN 2 THEN A.Edad * 30 "
-                                     "ELSE A.Edad END) BETWEEN E.Desde AND E.Hasta"),
-                {}, kContexto);
-    db.ejecutar(QStringLiteral("CREATE INDEX IX_Tmp_Edad_Rango ON ") + kEdades + QStringLiteral(" (Tipo_Edad, Edad)"), {},
+    // Elsewhere each row seeks its ranges by their start: no table of every
+    // stored user's age, which read every user of every year.
+    db.ejecutar(QStringLiteral("CREATE INDEX IX_Tmp_Rangos_Desde ON ") + kRangos + QStringLiteral(" (Desde)"), {},
                 kContexto);
-    d.analizarTabla(db, kEdades);
-    return kEdades;
+    d.analizarTabla(db, kRangos);
+    return kRangos;
 }
 
 QString unirRangosEdad(const Database &db, const QString &usuario)
 {
     const Dialect &d = db.dialecto();
+    const QString edad = edadEnDias(usuario);
     if (d.recuerdaUnirPorFila())
-        return d.unirPorFila(kRangos, QStringLiteral("E"),
-                             edadEnDias(usuario) + QStringLiteral(" BETWEEN E.Desde AND E.Hasta"));
-    return d.unirPorFila(kEdades, QStringLiteral("E"),
-                         QStringLiteral("E.Tipo_Edad = COALESCE(") + usuario + QStringLiteral(".Tipo_Edad, 0) AND E.Edad = ")
-                             + usuario + QStringLiteral(".Edad"));
+        return d.unirPorFila(kRangos, QStringLiteral("E"), edad + QStringLiteral(" BETWEEN E.Desde AND E.Hasta"));
+    // A range that holds the age starts no further below it than the widest
+    // range is wide: the index on the start then reads the few ranges near
+    // the age instead of all of them on every row. The ranges come after the
+    // user, whose age they test.
+    return d.unirPorFila(kRangos, QStringLiteral("E"),
+                         edad + QStringLiteral(" BETWEEN E.Desde AND E.Hasta AND E.Desde >= ") + edad
+                             + QStringLiteral(" - (SELECT MAX(Hasta - Desde) FROM ") + kRangos + u')',
+                         true);
 }
 
 void CrearTablaRangos(const Database &db, const QList<RangoDias> &rangos, const QStringList &titulos)

@@ -65,17 +65,14 @@ struct PeticionFrecuencia
 // operator's rows. Any failure throws DbError; nothing is swallowed.
 void CreaTablaReporte(const Database &db, const QString &operador, const PeticionFrecuencia &p);
 
-// The per-connection tables a count joins to put each user under every
-// range that holds their age, for the ranges given: the ranges, and where
-// the engine does not remember a per-row look-up (Dialect::
-// recuerdaUnirPorFila), the table of each stored age (Tipo_Edad, Edad) with
-// its ranges (Rango), which the count joins on equality instead of testing
-// every range on every row. Returns the name of the table the count joins.
+// The per-connection table a count joins to put each user under every
+// range that holds their age, for the ranges given; where the engine does
+// not remember a per-row look-up (Dialect::recuerdaUnirPorFila), indexed by
+// each range's start. Returns the name of the table the count joins.
 QString PrepararRangosEdad(const Database &db, const QList<RangoDias> &rangos);
-inline const QString kTablaEdadesRango = QStringLiteral("Tmp_Edad_Rango");
 // The join, after the user row named `usuario` in a FROM clause, of the
 // ranges (under E, with their Rango) that hold the user's age, through the
-// table PrepararRangosEdad made.
+// table PrepararRangosEdad made. The ranges stay after the user.
 QString unirRangosEdad(const Database &db, const QString &usuario);
 
 // Fills Descripcion of the operator's rows from the key's name table.

@@ -152,9 +152,7 @@ TEST_P(LecturasDelPeriodo, LoLeidoNoCreceConLosAniosGuardados)
     rangos.cargarPredefinido(ModeloRangos::Predefinido::EdadesQuinqueniales);
     contexto().form.FechaInicioReporte = QDate(2024, 3, 1);
     contexto().form.FechaFinReporte = QDate(2024, 5, 31);
-    // The CIE count still tests its ranges on every stored age.
-    const QList<Caso> todos = reportes();
-    const QList<Caso> casos{todos[0], todos[2], todos[3]};
+    const QList<Caso> casos = reportes();
     // A run's reads, after a first run has made its work tables.
     const auto lecturas = [&](const Caso &c) {
         EXPECT_TRUE(c.ejecutar());
