@@ -22,13 +22,24 @@ void Acumulado::agregar(const QVariant &v, bool numero)
 {
     if (v.isNull())
         return;
-    ++presentes;
-    if (!numero)
-        return;
+    agregarLeido(numero ? leerNumero(v) : std::nullopt);
+}
+
+std::optional<double> Acumulado::leerNumero(const QVariant &v)
+{
     bool ok = false;
     const double d = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
     if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+void Acumulado::agregarLeido(const std::optional<double> &numero)
+{
+    ++presentes;
+    if (!numero)
         return;
+    const double d = *numero;
     ++valores;
     suma += d;
     minimo = std::min(minimo, d);
@@ -864,10 +875,12 @@ void ConsultaReporte::leerFilas(const QString &sql, const QVariantList &valoresS
         }
         for (int a : std::as_const(cadaFila)) {
             const QVariant &v = d.valor(n, d.m_agregados.at(a));
-            const bool numero = numericos.at(a);
-            d.m_totales[a].agregar(v, numero);
+            if (v.isNull())
+                continue;
+            const std::optional<double> numero = numericos.at(a) ? Acumulado::leerNumero(v) : std::nullopt;
+            d.m_totales[a].agregarLeido(numero);
             for (auto &nivel : d.m_grupos)
-                nivel.last().acumulados[a].agregar(v, numero);
+                nivel.last().acumulados[a].agregarLeido(numero);
         }
         for (Contadas &vistas : contadas) {
             const qsizetype niveles = d.m_grupos.size();
