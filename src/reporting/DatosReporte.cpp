@@ -28,7 +28,10 @@ void Acumulado::agregar(const QVariant &v, bool numero)
 std::optional<double> Acumulado::leerNumero(const QVariant &v)
 {
     bool ok = false;
-    const double d = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+    // A text is read where it lies, not copied.
+    const double d = v.metaType().id() == QMetaType::QString
+                         ? QStringView(*static_cast<const QString *>(v.constData())).trimmed().toDouble(&ok)
+                         : v.toDouble(&ok);
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
