@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace norvane::reporte {
@@ -19,13 +22,27 @@ void Acumulado::agregar(const QVariant &v, bool numero)
 {
     if (v.isNull())
         return;
+    agregarLeido(numero ? leerNumero(v) : std::nullopt);
+}
+
+std::optional<double> Acumulado::leerNumero(const QVariant &v)
+{
+    bool ok = false;
+    // A text is read where it lies, not copied.
+    const double d = v.metaType().id() == QMetaType::QString
+                         ? QStringView(*static_cast<const QString *>(v.constData())).trimmed().toDouble(&ok)
+                         : v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+void Acumulado::agregarLeido(const std::optional<double> &numero)
+{
     ++presentes;
     if (!numero)
         return;
-    bool ok = false;
-    const double d = v.metaType().id() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return;
+    const double d = *numero;
     ++valores;
     suma += d;
     minimo = std::min(minimo, d);
@@ -399,13 +416,36 @@ public:
     }
 
 private:
-    static size_t hashValor(const QVariant &v)
+    // A date's text is built once per distinct date, not once a row: the
+    // key fields of a listing are mostly codes and a few dates.
+    size_t hashValor(const QVariant &v)
     {
         if (v.isNull())
             return 0x9e3779b9u;
-        QString otro;
-        const QString &texto = v.metaType().id() == QMetaType::QString ? *static_cast<const QString *>(v.constData())
-                                                                        : (otro = v.toString());
+        const int tipo = v.metaType().id();
+        if (tipo == QMetaType::QString)
+            return hashTexto(*static_cast<const QString *>(v.constData()));
+        if (tipo == QMetaType::QDate) {
+            const QDate &f = *static_cast<const QDate *>(v.constData());
+            const auto [it, nuevo] = m_hashFechas.try_emplace(f.isValid() ? f.toJulianDay() : kFechaInvalida, 0);
+            if (nuevo)
+                it->second = hashTexto(v.toString());
+            return it->second;
+        }
+        if (tipo == QMetaType::QDateTime) {
+            const QDateTime &f = *static_cast<const QDateTime *>(v.constData());
+            const auto clave = claveFechaHora(f);
+            if (!clave)
+                return hashTexto(v.toString());
+            const auto [it, nuevo] = m_hashFechasHoras.try_emplace(*clave, 0);
+            if (nuevo)
+                it->second = hashTexto(v.toString());
+            return it->second;
+        }
+        return hashTexto(v.toString());
+    }
+    static size_t hashTexto(const QString &texto)
+    {
         size_t h = 1469598103934665603ull;
         const qsizetype n = texto.size();
         const char16_t *u = reinterpret_cast<const char16_t *>(texto.constData());
@@ -427,12 +467,22 @@ private:
     {
         if (a.isNull() || b.isNull())
             return a.isNull() && b.isNull();
-        if (a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString)
+        const int tipo = a.metaType().id();
+        if (tipo == QMetaType::QString && b.metaType().id() == QMetaType::QString)
             return mismoTextoSinMayusculas(*static_cast<const QString *>(a.constData()),
                                            *static_cast<const QString *>(b.constData()));
+        // Equal dates read alike; only unequal ones are compared by text.
+        if (tipo == QMetaType::QDate && b.metaType().id() == QMetaType::QDate
+            && *static_cast<const QDate *>(a.constData()) == *static_cast<const QDate *>(b.constData()))
+            return true;
+        if (tipo == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime) {
+            const auto x = claveFechaHora(*static_cast<const QDateTime *>(a.constData()));
+            if (x && x == claveFechaHora(*static_cast<const QDateTime *>(b.constData())))
+                return true;
+        }
         return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     }
-    size_t hashFila(int fila) const
+    size_t hashFila(int fila)
     {
         size_t h = 0;
         for (int k : m_claves)
@@ -470,8 +520,25 @@ private:
         int fila = -1; // the first row of its combination; -1: free
         int lugar = 0;
     };
+    static constexpr qint64 kFechaInvalida = std::numeric_limits<qint64>::min();
+    // What fixes a date and time's text, read without the time zone rules
+    // (local time is converted through the system's zone files at each
+    // call); none for a time in a named zone.
+    using ClaveFechaHora = std::tuple<qint64, int, int, int>;
+    static std::optional<ClaveFechaHora> claveFechaHora(const QDateTime &f)
+    {
+        if (!f.isValid())
+            return ClaveFechaHora{kFechaInvalida, 0, -1, 0};
+        const Qt::TimeSpec zona = f.timeSpec();
+        if (zona == Qt::TimeZone)
+            return std::nullopt;
+        return ClaveFechaHora{f.date().toJulianDay(), f.time().msecsSinceStartOfDay(), int(zona),
+                              zona == Qt::OffsetFromUTC ? f.offsetFromUtc() : 0};
+    }
     const DatosReporte &m_d;
     QList<int> m_claves;
+    std::map<qint64, size_t> m_hashFechas;
+    std::map<ClaveFechaHora, size_t> m_hashFechasHoras;
     std::vector<Casilla> m_casillas;
     qsizetype m_lugares = 0;
 };
@@ -811,10 +878,12 @@ void ConsultaReporte::leerFilas(const QString &sql, const QVariantList &valoresS
         }
         for (int a : std::as_const(cadaFila)) {
             const QVariant &v = d.valor(n, d.m_agregados.at(a));
-            const bool numero = numericos.at(a);
-            d.m_totales[a].agregar(v, numero);
+            if (v.isNull())
+                continue;
+            const std::optional<double> numero = numericos.at(a) ? Acumulado::leerNumero(v) : std::nullopt;
+            d.m_totales[a].agregarLeido(numero);
             for (auto &nivel : d.m_grupos)
-                nivel.last().acumulados[a].agregar(v, numero);
+                nivel.last().acumulados[a].agregarLeido(numero);
         }
         for (Contadas &vistas : contadas) {
             const qsizetype niveles = d.m_grupos.size();

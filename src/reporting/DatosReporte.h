@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <limits>
+#include <optional>
 
 namespace norvane {
 class Database;
@@ -28,6 +29,10 @@ struct Acumulado
     // numero false: the figure is only ever counted, so the value is not
     // read as a number (a listing counts thousands of documents).
     void agregar(const QVariant &v, bool numero = true);
+    // The same for a value already read: present, and its number if it has one.
+    // A row adds to every level's figures, its value read once.
+    void agregarLeido(const std::optional<double> &numero);
+    static std::optional<double> leerNumero(const QVariant &v);
     // The figure a total asks for; null when there is no value to show.
     QVariant resultado(Agregado a) const;
 };

@@ -276,6 +276,54 @@ TEST_P(DocumentoEnBase, CuentaUnaVezPorClaveSinMirarMayusculas)
     EXPECT_EQ(d.grupos(0).at(1).acumulados.at(k).presentes, kPares / 3);
 }
 
+// Dates as keys of a once-per count: a date or a date and time that comes
+// back on rows far apart is one combination, nulls are one, and dates a day
+// or a second apart are not; per group as in the whole report.
+TEST_P(DocumentoEnBase, CuentaUnaVezPorFechas)
+{
+    const Tabla t = Tabla(QStringLiteral("Prueba_Citas"))
+                        .texto(QStringLiteral("Grupo"), 1)
+                        .entero(QStringLiteral("Numero"))
+                        .fecha(QStringLiteral("Fecha"))
+                        .fechaHora(QStringLiteral("Momento"));
+    for (const QString &s : ddlCrearTabla(t, db().dialecto()))
+        db().ejecutar(s);
+    // Row i: a date among 7 (one of them null), a moment among 5 one second apart (one null).
+    const auto fechaDe = [](int i) { return i % 7 == 6 ? QDate() : QDate(2024, 2, 28).addDays(i % 7); };
+    const auto momentoDe = [](int i) {
+        return i % 5 == 4 ? QDateTime() : QDateTime(QDate(2024, 3, 1), QTime(23, 59, 58)).addSecs(i % 5);
+    };
+    constexpr int kFilas = 300;
+    {
+        Transaccion tx(db());
+        for (int i = 0; i < kFilas; ++i) {
+            const QDate f = fechaDe(i);
+            const QDateTime m = momentoDe(i);
+            db().ejecutar(QStringLiteral("INSERT INTO Prueba_Citas VALUES (?, ?, ?, ?)"),
+                          {i < 200 ? QStringLiteral("A") : QStringLiteral("B"), i,
+                           f.isValid() ? db().dialecto().valorFecha(f) : QVariant(QMetaType(QMetaType::QString)),
+                           db().dialecto().valorFechaHora(m)});
+        }
+        tx.confirmar();
+    }
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Citas", "orden": ["Numero"]},
+        "grupos": [{"campo": "Grupo", "pie": [{"izquierda": "{cuenta:Numero por Fecha} {cuenta:Numero por Grupo, Momento}"}]}],
+        "columnas": [{"campo": "Numero"}, {"campo": "Fecha", "formato": "fecha"}, {"campo": "Momento", "formato": "fechahora"}]})");
+    const DatosReporte &d = r->documento().datos();
+    ASSERT_EQ(d.numeroFilas(), kFilas);
+    const int porFecha = d.agregado(QStringLiteral("Numero"), {QStringLiteral("Fecha")});
+    const int porMomento = d.agregado(QStringLiteral("Numero"), {QStringLiteral("Grupo"), QStringLiteral("Momento")});
+    ASSERT_GE(porFecha, 0);
+    ASSERT_GE(porMomento, 0);
+    EXPECT_EQ(d.totales().at(porFecha).presentes, 7);
+    EXPECT_EQ(d.totales().at(porMomento).presentes, 10);
+    ASSERT_EQ(d.grupos(0).size(), 2);
+    for (int g = 0; g < 2; ++g) {
+        EXPECT_EQ(d.grupos(0).at(g).acumulados.at(porFecha).presentes, 7) << g;
+        EXPECT_EQ(d.grupos(0).at(g).acumulados.at(porMomento).presentes, 5) << g;
+    }
+}
+
 namespace {
 
 // Another session that, each time the report's connection starts a
