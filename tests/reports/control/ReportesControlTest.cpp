@@ -97,6 +97,17 @@ protected:
                  {QStringLiteral("R9"), QStringLiteral("I"), kIps1, QString(QStringLiteral("H") + numero), QStringLiteral("CC"),
                   numero, 1, dia, QStringLiteral("A09X"), QStringLiteral("A09X"), 1, dia, QStringLiteral("G")});
     }
+    // What the engine reads while a work table is built, over tables
+    // analysed as the load that stored them leaves them.
+    template <typename Construir>
+    qint64 lecturasAlConstruir(const QString &analizar, Construir construir)
+    {
+        if (db().producto() == Producto::PostgreSQL)
+            db().ejecutar(QStringLiteral("ANALYZE ") + analizar);
+        const qint64 antes = lecturasDelMotor(db());
+        construir();
+        return lecturasDelMotor(db()) - antes;
+    }
     void consulta(const QString &remision, const QString &ips, const QString &factura, const QString &tipo,
                   const QString &numero, const QVariant &fecha)
     {
@@ -416,14 +427,10 @@ TEST_P(ReportesControl, ReingresosUrgenciasSinLasVisitasDeOtrasPersonas)
     };
     // The period's persons: every month of 2022 and 2023, then January 2024.
     mensuales(QStringLiteral("7"), personas, QDate(2022, 1, 5), meses + 1);
-    const bool postgres = db().producto() == Producto::PostgreSQL;
     const auto construir = [&] {
-        // Analysed, as the load that stored them leaves them.
-        if (postgres)
-            db().ejecutar(QStringLiteral("ANALYZE Rips_Urgencia"));
-        const qint64 antes = lecturasDelMotor(db());
-        ConstruirReingresosUrgencias(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
-        return lecturasDelMotor(db()) - antes;
+        return lecturasAlConstruir(QStringLiteral("Rips_Urgencia"), [&] {
+            ConstruirReingresosUrgencias(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
+        });
     };
     const auto reingresos = [&] {
         QStringList r;
@@ -609,14 +616,10 @@ TEST_P(ReportesControl, ReingresosPostquirurgicosSinLosIngresosAnterioresDelPaci
     procedimiento(QStringLiteral("812"), QDate(2024, 12, 31));
     ingreso(QStringLiteral("812"), QDate(2025, 1, 2));
     procedimiento(QStringLiteral("812"), QDate(2017, 12, 31));
-    const bool postgres = db().producto() == Producto::PostgreSQL;
     const auto construir = [&] {
-        // Analysed, as the load that stored them leaves them.
-        if (postgres)
-            db().ejecutar(QStringLiteral("ANALYZE Rips_Procedimiento, Rips_Hospitalizacion"));
-        const qint64 antes = lecturasDelMotor(db());
-        ConstruirReingresosProcedimiento(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
-        return lecturasDelMotor(db()) - antes;
+        return lecturasAlConstruir(QStringLiteral("Rips_Procedimiento, Rips_Hospitalizacion"), [&] {
+            ConstruirReingresosProcedimiento(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
+        });
     };
     const auto reingresos = [&] {
         QStringList r = filas(QStringLiteral("SELECT NUM_DOC, FECHA_PROCEDIMIENTO, TIEMPO FROM RIPS_PROCEDIMIENTO_REINGRESO"));
