@@ -6,8 +6,10 @@
 #include "export/RemisionesEnCargue.h"
 #include "export/RemisionesSinFactura.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 using namespace norvane;
@@ -634,6 +636,54 @@ TEST_P(Exportacion, LeeElEstadoDeSuInicio)
     EXPECT_EQ(posteriores().size(), 4) << posteriores().join(u'\n').toStdString();
 }
 
+namespace {
+
+// The child's connection, statement and values, one a line; a value
+// "fecha:aaaa-mm-dd" is that day in the engine's form.
+const char kVariableHijo[] = "NORVANE_PRUEBA_EXPORTACION_HIJO";
+
+// What the child does: one statement, committed, from another process.
+TEST(ExportacionHijo, EjecutaUnaSentencia)
+{
+    const QStringList v = qEnvironmentVariable(kVariableHijo).split(u'\n');
+    if (v.size() < 7)
+        GTEST_SKIP() << "solo como proceso hijo";
+    ParametrosConexion p;
+    p.motor = motorDesdeTexto(v[0]);
+    p.baseDatos = v[1];
+    p.servidor = v[2];
+    p.puerto = v[3].toInt();
+    p.usuario = v[4];
+    p.clave = v[5];
+    auto ap = Database::abrir(p);
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    QVariantList valores;
+    for (const QString &t : v.mid(7))
+        valores << (t.startsWith(QLatin1String("fecha:"))
+                        ? ap.db->dialecto().valorFecha(QDate::fromString(t.mid(6), Qt::ISODate))
+                        : QVariant(t));
+    ap.db->ejecutar(v[6], valores);
+}
+
+// Runs one statement in another process, as another workstation would.
+void ejecutarEnOtroProceso(const ParametrosConexion &p, const QString &sql, const QStringList &valores)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QLatin1String(kVariableHijo),
+                   (QStringList{nombreMotor(p.motor), p.baseDatos, p.servidor, QString::number(p.puerto), p.usuario,
+                                p.clave, sql} +
+                    valores)
+                       .join(u'\n'));
+    QProcess hijo;
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ExportacionHijo.*")});
+    ASSERT_TRUE(hijo.waitForFinished(60000));
+    ASSERT_EQ(hijo.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardOutput().toStdString();
+}
+
+} // namespace
+
 // The look for remissions under load finds the period's remissions before
 // the state is fixed, and again in it only when another session committed
 // in between (where the engine tells): a remission stored meanwhile is
@@ -652,25 +702,22 @@ TEST_P(Exportacion, RemisionesEnCargueBuscadasDeNuevoSoloTrasOtroCommit)
                 return d.concatenar({QStringLiteral("T.") + c, QStringLiteral("'-'"), numero});
             return QString();
         });
-    auto otra = Database::abrir(base().parametros());
-    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
-    const Dialect &od = otra.db->dialecto();
     const QString nueva = QStringLiteral("050010000101000999");
     const struct
     {
         const char *caso;
         QString sql;
-        QVariantList valores;
+        QStringList valores;
         QStringList nombradas;
     } casos[] = {
         {"sin commit", {}, {}, {}},
         {"commit ajeno", QStringLiteral("INSERT INTO Rips_Remision_Control (Cod_IPS, Periodo, Remision, Estado) "
                                         "VALUES (?, ?, ?, ?)"),
-         {IPS, od.valorFecha(QDate(2024, 1, 1)), R1, QStringLiteral("C")}, {}},
+         {IPS, QStringLiteral("fecha:2024-01-01"), R1, QStringLiteral("C")}, {}},
         {"remisión nueva", QStringLiteral("INSERT INTO Rips_Consulta (Remision, Origen_Rips, Cod_EAS, Num_Factura, "
                                           "Cod_IPS, Tipo_Documento, Num_Documento, Fecha_Consulta, Tipo_RIPS) "
                                           "VALUES (?, 'I', '12345', 'F900', ?, 'CC', '9001', ?, 'C')"),
-         {nueva, IPS, od.valorFecha(QDate(2024, 1, 20))}, {nueva}},
+         {nueva, IPS, QStringLiteral("fecha:2024-01-20")}, {nueva}},
     };
     QMap<QString, qint64> lecturas;
     for (const auto &c : casos) {
@@ -681,7 +728,7 @@ TEST_P(Exportacion, RemisionesEnCargueBuscadasDeNuevoSoloTrasOtroCommit)
             LecturaConsistente lectura(db());
             nombradas = RemisionesEnCargue(db(), lectura, criterios, [&] {
                 if (!c.sql.isEmpty())
-                    otra.db->ejecutar(c.sql, c.valores);
+                    ejecutarEnOtroProceso(base().parametros(), c.sql, c.valores);
             });
         }
         lecturas[QLatin1String(c.caso)] = lecturasDelMotor(db()) - antes;
