@@ -648,14 +648,7 @@ TEST(ExportacionHijo, EjecutaUnaSentencia)
     const QStringList v = qEnvironmentVariable(kVariableHijo).split(u'\n');
     if (v.size() < 7)
         GTEST_SKIP() << "solo como proceso hijo";
-    ParametrosConexion p;
-    p.motor = motorDesdeTexto(v[0]);
-    p.baseDatos = v[1];
-    p.servidor = v[2];
-    p.puerto = v[3].toInt();
-    p.usuario = v[4];
-    p.clave = v[5];
-    auto ap = Database::abrir(p);
+    auto ap = Database::abrir(conexionDeLineas(v));
     ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
     QVariantList valores;
     for (const QString &t : v.mid(7))
@@ -670,10 +663,7 @@ void ejecutarEnOtroProceso(const ParametrosConexion &p, const QString &sql, cons
 {
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QLatin1String(kVariableHijo),
-                   (QStringList{nombreMotor(p.motor), p.baseDatos, p.servidor, QString::number(p.puerto), p.usuario,
-                                p.clave, sql} +
-                    valores)
-                       .join(u'\n'));
+                   (lineasDeConexion(p) << sql << valores).join(u'\n'));
     QProcess hijo;
     hijo.setProcessEnvironment(entorno);
     hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ExportacionHijo.*")});

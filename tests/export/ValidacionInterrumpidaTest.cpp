@@ -63,14 +63,7 @@ TEST(ValidacionHijo, MuereTrasGuardarLosUsuarios)
     const QStringList v = qEnvironmentVariable(kVariableHijo).split(u'\n');
     if (v.size() < 8)
         GTEST_SKIP() << "solo como proceso hijo";
-    ParametrosConexion p;
-    p.motor = motorDesdeTexto(v[0]);
-    p.baseDatos = v[1];
-    p.servidor = v[2];
-    p.puerto = v[3].toInt();
-    p.usuario = v[4];
-    p.clave = v[5];
-    auto ap = Database::abrir(p);
+    auto ap = Database::abrir(conexionDeLineas(v));
     ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
     const Database &db = *ap.db;
     MonitorSinVentanas monitor;
@@ -131,9 +124,7 @@ protected:
         const ParametrosConexion p = b.parametros();
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QLatin1String(kVariableHijo),
-                       QStringList{nombreMotor(p.motor), p.baseDatos, p.servidor, QString::number(p.puerto),
-                                   p.usuario, p.clave, control, datos.path()}
-                           .join(u'\n'));
+                       (lineasDeConexion(p) << control << datos.path()).join(u'\n'));
         QProcess hijo;
         hijo.setProcessEnvironment(entorno);
         hijo.start(QCoreApplication::applicationFilePath(),

@@ -189,6 +189,23 @@ qint64 filasDevueltas(const Database &db, const QStringList &tablas)
         .toLongLong();
 }
 
+QStringList lineasDeConexion(const ParametrosConexion &p)
+{
+    return {nombreMotor(p.motor), p.baseDatos, p.servidor, QString::number(p.puerto), p.usuario, p.clave};
+}
+
+ParametrosConexion conexionDeLineas(const QStringList &lineas)
+{
+    ParametrosConexion p;
+    p.motor = motorDesdeTexto(lineas.value(0));
+    p.baseDatos = lineas.value(1);
+    p.servidor = lineas.value(2);
+    p.puerto = lineas.value(3).toInt();
+    p.usuario = lineas.value(4);
+    p.clave = lineas.value(5);
+    return p;
+}
+
 std::string nombreMotor(MotorPrueba m)
 {
     switch (m) {

@@ -100,6 +100,11 @@ qint64 lecturasDelMotor(const Database &db);
 // flushed first. 0 on other engines.
 qint64 filasDevueltas(const Database &db, const QStringList &tablas);
 
+// A connection handed to a child process: its six fields, one a line, and
+// the same fields read back from the first six lines in the child.
+QStringList lineasDeConexion(const ParametrosConexion &p);
+ParametrosConexion conexionDeLineas(const QStringList &lineas);
+
 // The whole content of a file; empty when it cannot be read.
 QByteArray leerArchivo(const QString &ruta);
 
