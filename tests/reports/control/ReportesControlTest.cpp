@@ -1131,6 +1131,40 @@ TEST_P(ReportesControl, NombresYEmpatesEnElMismoOrdenEnCadaMotor)
             << ranura;
 }
 
+// Readmissions of one document, admission date and procedure date stand in
+// the order of the document type, then of the admission diagnosis, byte by
+// byte: neither the order they were stored in nor the case-blind order they
+// were grouped in.
+TEST_P(ReportesControl, ReingresosPostquirurgicosEmpatadosPorTipoYDiagnostico)
+{
+    const Dialect &d = db().dialecto();
+    for (const char *tipo : {"cc", "TI"})
+        insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Fecha_Procedimiento, Cod_Procedimiento, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                 {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F9"), QString::fromLatin1(tipo),
+                  QStringLiteral("950"), d.valorFecha(QDate(2024, 6, 3)), QStringLiteral("890201"), QStringLiteral("J189"),
+                  1000, QStringLiteral("G")});
+    for (const char *tipo : {"cc", "TI"})
+        for (const char *dx : {"j189", "K359"})
+            insertar("Rips_Hospitalizacion (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                     "Via_Ingreso, Fecha_Ingreso, Cod_Dx_Ppal_In, Estado_Salida, Fecha_Egreso, Tipo_RIPS)",
+                     {QStringLiteral("R1"), QStringLiteral("I"), kIps1, QStringLiteral("F9"), QString::fromLatin1(tipo),
+                      QStringLiteral("950"), 1, d.valorFecha(QDate(2024, 6, 10)), QString::fromLatin1(dx), 1,
+                      d.valorFecha(QDate(2024, 6, 12)), QStringLiteral("G")});
+
+    contexto().filtros.tipoRips = TipoRips::Generales;
+    ASSERT_TRUE(DespacharReporte(contexto(), 8));
+    for (int ranura : {1, 2}) {
+        QStringList filas;
+        for (const QString &f : columnas(ranura, {QStringLiteral("NUM_DOC"), QStringLiteral("TIPO_DOC"), QStringLiteral("PROCEDIMIENTO")}))
+            if (f.startsWith(QStringLiteral("950|")))
+                filas << f.mid(4);
+        EXPECT_EQ(filas, (QStringList{QStringLiteral("TI|K359"), QStringLiteral("TI|j189"), QStringLiteral("cc|K359"),
+                                      QStringLiteral("cc|j189")}))
+            << ranura;
+    }
+}
+
 // Procedures without a principal diagnosis, however costly, take no place
 // among the ten.
 TEST_P(ReportesControl, DiezDiagnosticosSoloConDiagnostico)
