@@ -1165,6 +1165,50 @@ TEST_P(ReportesControl, ReingresosPostquirurgicosEmpatadosPorTipoYDiagnostico)
     }
 }
 
+// The percentage marks a procedure when a readmission follows a CUPS
+// procedure of its provider, document type, number and date, without regard
+// to case: a procedure that differs in any one of the four is not marked.
+TEST_P(ReportesControl, PorcentajeMarcaElProcedimientoDeCadaReingreso)
+{
+    const Dialect &d = db().dialecto();
+    struct Caso
+    {
+        QString ips;
+        const char *tipo, *numero;
+        int dia;
+        const char *codigo;
+        const char *marca;
+    };
+    const QList<Caso> casos{
+        {kIps1, "CC", "7770", 1, "890201", "1"}, // followed by the admission of 10 June
+        {kIps1, "cc", "7770", 1, "X1", "1"},     // the same key without case, not a CUPS code
+        {kIps1, "TI", "7770", 1, "X2", "0"},
+        {kIps1, "CC", "7771", 1, "X3", "0"},
+        {kIps1, "CC", "7770", 2, "X4", "0"},
+        {kIps2, "CC", "7770", 1, "X5", "0"},
+    };
+    for (const Caso &c : casos)
+        insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                 "Fecha_Procedimiento, Cod_Procedimiento, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                 {QStringLiteral("R9"), QStringLiteral("I"), c.ips, QStringLiteral("P7770"), QString::fromLatin1(c.tipo),
+                  QString::fromLatin1(c.numero), d.valorFecha(QDate(2024, 6, c.dia)), QString::fromLatin1(c.codigo),
+                  QStringLiteral("J189"), 1000, QStringLiteral("G")});
+    ingreso(QStringLiteral("7770"), QDate(2024, 6, 10));
+
+    ASSERT_TRUE(RptReingresosProcedimiento(contexto()));
+    QStringList marcas;
+    for (const QString &f : columnas(3, {QStringLiteral("Rips_Procedimiento.Num_Documento"), QStringLiteral("Cod_Procedimiento"),
+                                         QStringLiteral("Reingreso")}))
+        if (f.startsWith(QStringLiteral("777")))
+            marcas << f;
+    QStringList esperadas;
+    for (const Caso &c : casos)
+        esperadas << QStringList{QString::fromLatin1(c.numero), QString::fromLatin1(c.codigo), QString::fromLatin1(c.marca)}.join(u'|');
+    marcas.sort();
+    esperadas.sort();
+    EXPECT_EQ(marcas, esperadas);
+}
+
 // Procedures without a principal diagnosis, however costly, take no place
 // among the ten.
 TEST_P(ReportesControl, DiezDiagnosticosSoloConDiagnostico)
