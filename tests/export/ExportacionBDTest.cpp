@@ -1030,6 +1030,38 @@ TEST_P(Exportacion, FacturasDeLasLineasBuscadasPorSusRemisiones)
     EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
 }
 
+// Without a period, an option whose users file gets no user (an entity
+// with none stored) writes nothing: the stored lines are not read to match
+// their invoices, however many there are.
+TEST_P(Exportacion, SinUsuariosDeLaOpcionNoSeLeenLasLineas)
+{
+    const Dialect &d = db().dialecto();
+    criterios.origen = OrigenExportacion::MinisterioContratado;
+    criterios.codEntidad = QStringLiteral("99999");
+    criterios.fechaInicio = criterios.fechaFin = QDate();
+    const auto buscar = [&] {
+        const qint64 antes = lecturasDelMotor(db());
+        const std::optional<QStringList> r = RemisionesSinFactura(db(), criterios, todos());
+        return std::pair{r, lecturasDelMotor(db()) - antes};
+    };
+    const auto [antes, lecturasAntes] = buscar();
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Servicios_Facturados"})
+        copiarFilas(QLatin1String(t), 2000, [&](const QString &col, QVariantList &) {
+            if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("'OTRA'"), numero});
+            return QString();
+        });
+    const auto [despues, lecturasDespues] = buscar();
+    EXPECT_EQ(antes, QStringList());
+    EXPECT_EQ(despues, QStringList());
+    EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+    respuestas = {rutaUS()};
+    const ResultadoExportacion r = correr(OrigenExportacion::MinisterioContratado, todos());
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.RegistrosUS, 0);
+}
+
 // Only the lines the option may write are matched to their invoices: a
 // remission sent again, its contracted lines' invoice stored under another
 // remission only, is named under the options that write contracted lines
