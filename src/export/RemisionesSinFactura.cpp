@@ -83,9 +83,10 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, const QString 
 // no line, and no other file is written.
 bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
 {
+    // The entity first: under option 1 it leaves out nearly every row.
     Sentencia s(QStringLiteral("SELECT 1 FROM Rips_Usuario U WHERE 1 = 1"));
-    k.origenYTipo(s, QStringLiteral("U"));
     k.entidad(s, QStringLiteral("U.Cod_EAS"));
+    k.origenYTipo(s, QStringLiteral("U"));
     k.tipoUsuario(s);
     k.almacenados(s, QStringLiteral("U"));
     SqlQuery q(db, db.dialecto().limitar(s.sql(), 1), "usuarios de la opción");
