@@ -365,6 +365,11 @@ public:
                condicion + QStringLiteral(" OFFSET 0) ") + alias;
     }
     bool recuerdaUnirPorFila() const override { return true; }
+    QString hayPorFila(const QString &tabla, const QString &alias, const QString &condicion) const override
+    {
+        return QStringLiteral(" CROSS JOIN LATERAL (SELECT 1 AS Hay FROM ") + tabla + u' ' + alias +
+               QStringLiteral(" WHERE ") + condicion + QStringLiteral(" LIMIT 1) ") + alias;
+    }
 };
 
 void PostgresDialect::prepararTextos(const Database &db) const

@@ -204,6 +204,18 @@ public:
     // join that reads the whole table, every year stored, to match the
     // few rows of a selection. Empty where the look-up is kept as written.
     virtual QString buscarPorFila() const { return {}; }
+    // " CROSS JOIN ..." one row when `tabla` under `alias` holds a row that
+    // meets the condition, which reads the rows before it: looked up once for
+    // each distinct value it reads, so that rows that share a key share one
+    // look-up (PostgreSQL: LATERAL ... LIMIT 1, remembered by the planner).
+    // Empty where the engine offers no such form.
+    virtual QString hayPorFila(const QString &tabla, const QString &alias, const QString &condicion) const
+    {
+        Q_UNUSED(tabla);
+        Q_UNUSED(alias);
+        Q_UNUSED(condicion);
+        return {};
+    }
     // "FROM ... WHERE ...", for a statement to go on with " AND ...": the
     // rows of `tabla` under `alias` whose `columna` is one of the values
     // that `valores` (a SELECT of one column named V) gives, each value

@@ -122,6 +122,21 @@ Sentencia usuariosDeLasRemisiones(const Condiciones &k, const RamaUsuarios &r)
     return s;
 }
 
+// Under the contracted option, where each line's user is looked up one by
+// one (PostgreSQL with a period): the remission of the rows under `alias`
+// holds a user of the option's type, asked once per remission. Most of an
+// office's remissions hold general RIPS only, and their lines then look up
+// no user at all. Empty otherwise.
+QString tipoDeLaRemision(const Condiciones &k, const QString &alias)
+{
+    if (k.criterios().origen != OrigenExportacion::Contratado || !k.buscaCadaFila())
+        return {};
+    Sentencia condicion(QStringLiteral("T.Remision = ") + alias + QStringLiteral(".Remision"));
+    k.origenYTipo(condicion, QStringLiteral("T"));
+    Q_ASSERT(condicion.valores().isEmpty());
+    return k.dialecto().hayPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("T"), condicion.sql());
+}
+
 Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
 {
     // Where the engine plans the join itself (SQLite), the look-up of each
@@ -134,7 +149,10 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
         if (!s.vacia())
             s << u" UNION ";
         s << t(kColumnasUsuario);
-        escritores::desdeServicio(s, t(r.tabla), r.porFactura, k);
+        const QString tipo = tipoDeLaRemision(k, r.porFactura ? QStringLiteral("F") : QStringLiteral("R"));
+        escritores::desdeServicio(s, t(r.tabla), r.porFactura, k, tipo);
+        if (!r.porFactura)
+            s << tipo;
         const QString persona =
             QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
                 .arg(t(r.tipoDoc), t(r.numDoc));

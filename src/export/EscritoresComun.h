@@ -113,11 +113,12 @@ inline Sentencia clavesFacturas(const Condiciones &k)
 
 // The service table as R: read by itself, or, where its lines have no date
 // of their own, reached from the period's invoices F through the invoice's
-// index.
-inline void desdeServicio(Sentencia &s, const QString &tabla, bool porFactura, const Condiciones &k)
+// index. `trasF` goes right after the invoices, before their lines.
+inline void desdeServicio(Sentencia &s, const QString &tabla, bool porFactura, const Condiciones &k,
+                          const QString &trasF = QString())
 {
     if (porFactura)
-        s << u"Rips_Servicios_Facturados F"
+        s << u"Rips_Servicios_Facturados F" << trasF
           << k.unirPorFila(tabla, QStringLiteral("R"),
                            QStringLiteral("R.Num_Factura = F.Num_Factura AND R.Cod_IPS = F.Cod_IPS "
                                           "AND R.Remision = F.Remision"));

@@ -78,6 +78,25 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, const QString 
     }
 }
 
+// Whether a stored user meets what the users file asks of its users under
+// the option (origin and type, entity, user type): without one the file gets
+// no line, and no other file is written.
+bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
+{
+    // The entity first: under option 1 it leaves out nearly every row.
+    Sentencia s(QStringLiteral("SELECT 1 FROM Rips_Usuario U WHERE 1 = 1"));
+    k.entidad(s, QStringLiteral("U.Cod_EAS"));
+    k.origenYTipo(s, QStringLiteral("U"));
+    k.tipoUsuario(s);
+    k.almacenados(s, QStringLiteral("U"));
+    SqlQuery q(db, db.dialecto().limitar(s.sql(), 1), "usuarios de la opción");
+    q.bindTodos(s.valores());
+    q.exec();
+    const bool hay = q.next();
+    q.terminar();
+    return hay;
+}
+
 } // namespace
 
 std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
@@ -91,6 +110,10 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     // place chosen, which every writer asks for too, and of the option.
     const Dialect &d = db.dialecto();
     const Condiciones k(criterios, d);
+    // Without a period every stored line would be matched, also for an
+    // option that writes nothing.
+    if (!k.conPeriodo() && !hayUsuariosDeLaOpcion(db, k))
+        return QStringList();
     const QString claves =
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
             .arg(d.ordenBinario(QStringLiteral("X.Remision")), d.ordenBinario(QStringLiteral("X.Cod_IPS")),

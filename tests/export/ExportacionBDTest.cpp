@@ -140,6 +140,30 @@ protected:
         return filas;
     }
 
+    // The users file's statement alone under the criteria: its rows
+    // (remission|number) and the look-ups it made in the users' indexes
+    // (PostgreSQL).
+    std::pair<QStringList, qint64> usuariosYBusquedas()
+    {
+        const auto busquedas = [&] {
+            db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+            return db()
+                .escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_numscans(i.indexrelid)), 0) FROM pg_index i "
+                                        "WHERE i.indrelid = 'rips_usuario'::regclass"))
+                .toLongLong();
+        };
+        const Condiciones k(criterios, db().dialecto());
+        const Sentencia s = Descripcion(kItemUS)->sentencia(k, todos());
+        const qint64 antes = busquedas();
+        SqlQuery q(db(), s.sql());
+        q.bindTodos(s.valores()).exec();
+        QStringList filas;
+        while (q.next())
+            filas << q.value(0).toString() + u'|' + q.value(2).toString();
+        q.terminar();
+        return {filas, busquedas() - antes};
+    }
+
     // The lines of a written file, without their CR LF.
     QStringList lineas(const char *nombre)
     {
@@ -883,27 +907,7 @@ TEST_P(Exportacion, UsuariosDeLaEntidadBuscadosPorRemision)
     criterios.origen = OrigenExportacion::MinisterioContratado;
     criterios.fechaInicio = QDate(2024, 1, 1);
     criterios.fechaFin = QDate(2024, 1, 31);
-    const auto busquedas = [&] {
-        db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        return db()
-            .escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_numscans(i.indexrelid)), 0) FROM pg_index i "
-                                    "WHERE i.indrelid = 'rips_usuario'::regclass"))
-            .toLongLong();
-    };
-    // The users file's statement alone: its rows and the look-ups it made.
-    const auto usuarios = [&] {
-        const Condiciones k(criterios, db().dialecto());
-        const Sentencia s = Descripcion(kItemUS)->sentencia(k, todos());
-        const qint64 antes = busquedas();
-        SqlQuery q(db(), s.sql());
-        q.bindTodos(s.valores()).exec();
-        QStringList filas;
-        while (q.next())
-            filas << q.value(0).toString() + u'|' + q.value(2).toString();
-        q.terminar();
-        return std::pair{filas, busquedas() - antes};
-    };
-    const auto [antes, busquedasAntes] = usuarios();
+    const auto [antes, busquedasAntes] = usuariosYBusquedas();
     ASSERT_FALSE(antes.isEmpty());
     const int personas = 60;
     for (int i = 0; i < personas; ++i) {
@@ -911,7 +915,42 @@ TEST_P(Exportacion, UsuariosDeLaEntidadBuscadosPorRemision)
         usuario(R1, "CC", nd.constData(), "EPS999", "1", "OTRO", 30, "M", "C");
         consulta(R1, "F100", "CC", nd.constData(), "2024-01-15", 1, 13, 10, 10, "C");
     }
-    const auto [despues, busquedasDespues] = usuarios();
+    const auto [despues, busquedasDespues] = usuariosYBusquedas();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(busquedasDespues, busquedasAntes + personas / 2) << busquedasAntes;
+}
+
+// Under the contracted option with a period, a remission that holds no user
+// of that type (general RIPS) costs the users file one look-up, not one per
+// person of its lines: 60 persons of such a remission, each with a
+// consultation in the period, add no look-up per person on PostgreSQL. The
+// users of 2,000 other remissions make the users' indexes worth reading.
+TEST_P(Exportacion, UsuariosDeRemisionesGeneralesNoBuscadosBajoLaOpcionContratada)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite plans the join itself";
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    copiarFilas(QStringLiteral("Rips_Usuario"), 2000, [&](const QString &c, QVariantList &) {
+        if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+            return db().dialecto().concatenar({QStringLiteral("'OTRA'"), numero});
+        return QString();
+    });
+    criterios.origen = OrigenExportacion::Contratado;
+    criterios.fechaInicio = QDate(2024, 1, 1);
+    criterios.fechaFin = QDate(2024, 1, 31);
+    const auto [antes, busquedasAntes] = usuariosYBusquedas();
+    ASSERT_FALSE(antes.isEmpty());
+    const QString general = QStringLiteral("050010000101000777");
+    factura(general, "F700", "890123", "2024-01-01", f("2024-01-31"), "12345", 100, "G");
+    const int personas = 60;
+    for (int i = 0; i < personas; ++i) {
+        const QByteArray nd = QByteArray::number(9000 + i);
+        usuario(general, "CC", nd.constData(), "12345", "1", "OTRO", 30, "M", "G");
+        consulta(general, "F700", "CC", nd.constData(), "2024-01-15", 1, 13, 10, 10, "G");
+    }
+    for (const char *t : {"Rips_Usuario", "Rips_Consulta", "Rips_Servicios_Facturados"})
+        db().dialecto().analizarTabla(db(), QLatin1String(t));
+    const auto [despues, busquedasDespues] = usuariosYBusquedas();
     EXPECT_EQ(despues, antes);
     EXPECT_LT(busquedasDespues, busquedasAntes + personas / 2) << busquedasAntes;
 }
@@ -989,6 +1028,38 @@ TEST_P(Exportacion, FacturasDeLasLineasBuscadasPorSusRemisiones)
     const auto [despues, lecturasDespues] = buscar();
     EXPECT_EQ(despues, antes);
     EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+}
+
+// Without a period, an option whose users file gets no user (an entity
+// with none stored) writes nothing: the stored lines are not read to match
+// their invoices, however many there are.
+TEST_P(Exportacion, SinUsuariosDeLaOpcionNoSeLeenLasLineas)
+{
+    const Dialect &d = db().dialecto();
+    criterios.origen = OrigenExportacion::MinisterioContratado;
+    criterios.codEntidad = QStringLiteral("99999");
+    criterios.fechaInicio = criterios.fechaFin = QDate();
+    const auto buscar = [&] {
+        const qint64 antes = lecturasDelMotor(db());
+        const std::optional<QStringList> r = RemisionesSinFactura(db(), criterios, todos());
+        return std::pair{r, lecturasDelMotor(db()) - antes};
+    };
+    const auto [antes, lecturasAntes] = buscar();
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Servicios_Facturados"})
+        copiarFilas(QLatin1String(t), 2000, [&](const QString &col, QVariantList &) {
+            if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("'OTRA'"), numero});
+            return QString();
+        });
+    const auto [despues, lecturasDespues] = buscar();
+    EXPECT_EQ(antes, QStringList());
+    EXPECT_EQ(despues, QStringList());
+    EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+    respuestas = {rutaUS()};
+    const ResultadoExportacion r = correr(OrigenExportacion::MinisterioContratado, todos());
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.RegistrosUS, 0);
 }
 
 // Only the lines the option may write are matched to their invoices: a
