@@ -149,6 +149,12 @@ public:
             throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de tabla inválido: ") + nombre);
         db.ejecutar(QStringLiteral("ANALYZE ") + nombre, {}, "estadísticas de las tablas");
     }
+    void analizarIndice(const Database &db, const QString &indice) const override
+    {
+        if (!esIdentificadorSeguro(indice))
+            throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de índice inválido: ") + indice);
+        db.ejecutar(QStringLiteral("ANALYZE ") + indice, {}, "estadísticas de las tablas");
+    }
     // Work tables carry no index worth a plan: only the stored tables, where
     // the engine judges it useful, from a sample of each index.
     void analizarTablas(const Database &db, const QStringList &tablas) const override

@@ -154,6 +154,15 @@ public:
     {
         analizarTabla(db, nombre);
     }
+    // Gives the planner a new index's statistics at once where, without
+    // any, it weighs the index as matching many rows and keeps an older one
+    // (SQLite) until a load next refreshes them. The name must pass
+    // esIdentificadorSeguro. Throws DbError.
+    virtual void analizarIndice(const Database &db, const QString &indice) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(indice);
+    }
     // The statement that keeps the server from splitting scans of the table
     // among parallel workers, or empty where it never does (PostgreSQL: a
     // table past 8 MB). Parallel workers start up for every statement, and

@@ -289,6 +289,39 @@ TEST_P(EsquemaMotores, PeriodoDeUnServicioSeLeePorSuIndice)
     }
 }
 
+// An office's database upgraded to the index led by the invoice number:
+// the count of an invoice's stored copies, asked for every invoice row a
+// report lists, goes through it at once, not only after a later load has
+// taken statistics. PostgreSQL weighs a new index by the statistics of its
+// columns, which it already has.
+TEST_P(EsquemaMotores, CopiasDeUnaFacturaContadasPorSuNumeroTrasActualizar)
+{
+    if (GetParam() != MotorPrueba::SQLite)
+        GTEST_SKIP() << "PostgreSQL pesa un índice nuevo por las estadísticas de sus columnas";
+    const QString paso = u"0090_indice_numero_factura"_qs;
+    db().ejecutar(QStringLiteral("DROP INDEX IX_Rips_Servicios_Facturados_Numero"));
+    db().ejecutar(QStringLiteral("DELETE FROM Version_Esquema WHERE Id = ?"), {paso});
+    // One provider's invoices, with the statistics its loads left.
+    for (int i = 0; i < 200; ++i)
+        db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura) "
+                                     "VALUES (?, ?, ?)"),
+                      {u"R1"_qs, u"050010000101"_qs, QStringLiteral("F%1").arg(i, 7, 10, QChar(u'0'))});
+    db().ejecutar(QStringLiteral("ANALYZE"));
+
+    OpcionesMigracion o;
+    o.omitirSemillas = true;
+    const ResultadoMigracion r = ActualizarEsquema(db(), migracionesDelSistema(), o);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.aplicadas, QStringList{paso});
+    SqlQuery q(db(), QStringLiteral("EXPLAIN QUERY PLAN SELECT COUNT(*) FROM Rips_Servicios_Facturados O "
+                                    "WHERE O.Cod_IPS = ? AND O.Num_Factura = ?"));
+    q.bind(u"050010000101"_qs).bind(u"F0000100"_qs).exec();
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + u'\n';
+    EXPECT_TRUE(plan.contains(QLatin1String("IX_Rips_Servicios_Facturados_Numero"))) << plan.toStdString();
+}
+
 NORVANE_EN_AMBOS_MOTORES(EsquemaMotores);
 
 // The positional writers of the loads fill these tables: their column counts

@@ -298,6 +298,17 @@ QList<Migracion> todasLasMigraciones()
                                               {QStringLiteral("Num_Documento"), QStringLiteral("Tipo_Documento"),
                                                QStringLiteral("Cod_IPS"), QStringLiteral("Fecha_Ingreso")}});
                    }};
+    // Reports count an invoice's stored copies for each invoice row they
+    // list. Led by the provider, every step of that look-up compared the
+    // same provider code before the number; led by the number, it settles
+    // on the number.
+    m << Migracion{QStringLiteral("0090_indice_numero_factura"),
+                   QStringLiteral("Índice de las facturas por número y prestador"), [](ContextoMigracion &ctx) {
+                       const QString indice = QStringLiteral("IX_Rips_Servicios_Facturados_Numero");
+                       ctx.crearIndice(QStringLiteral("Rips_Servicios_Facturados"),
+                                       Indice{indice, {QStringLiteral("Num_Factura"), QStringLiteral("Cod_IPS")}});
+                       ctx.dialecto().analizarIndice(ctx.db(), indice);
+                   }};
     return m;
 }
 
