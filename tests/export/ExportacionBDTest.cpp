@@ -872,6 +872,66 @@ TEST_P(Exportacion, FilasLeidasSegunLaInstitucionNoLasDeOtrosPrestadores)
     }
 }
 
+// With an institution chosen, its rows of the period are read, neither the
+// years it sent before nor the other providers' rows of the period: each
+// stored row copied for 200 other providers into the period, and for the
+// institution 200 times into June 2022, leaves the files and the log as
+// they were and adds about no read (pages on SQLite, rows on the server).
+TEST_P(Exportacion, FilasLeidasDelPrestadorEnElPeriodoNoDeSusOtrosAnios)
+{
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    const Dialect &d = db().dialecto();
+    criterios.codInstitucion = IPS;
+    // The pages read on SQLite.
+    const auto exportar = [&](int opcion) {
+        const qint64 paginas = lecturasDelMotor(db());
+        Corrida c = exportarYContar(opcion);
+        if (!postgres)
+            c.filas = lecturasDelMotor(db()) - paginas;
+        return c;
+    };
+    QList<Corrida> antes;
+    for (int opcion = 0; opcion < 4; ++opcion)
+        antes << exportar(opcion);
+
+    const int otros = 200;
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    const QString enElPeriodo = QStringLiteral("N.n <= %1").arg(otros);
+    qint64 filasDelPrestador = 0;
+    for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Consulta", "Rips_Procedimiento",
+                          "Rips_Urgencia", "Rips_Hospitalizacion", "Rips_Recien_Nacido", "Rips_Medicamentos",
+                          "Rips_Otros_Servicios", "Rips_Descripcion_Agrupada"}) {
+        const qint64 filas = copiarFilas(QLatin1String(t), 2 * otros, [&](const QString &c, QVariantList &valores) {
+            if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("'OTRA'"), numero});
+            if (c.compare(QLatin1String("Num_Factura"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("T.") + c, QStringLiteral("'-'"), numero});
+            if (c.compare(QLatin1String("Cod_IPS"), Qt::CaseInsensitive) == 0)
+                return QStringLiteral("CASE WHEN %1 THEN %2 ELSE T.Cod_IPS END")
+                    .arg(enElPeriodo, d.concatenar({QStringLiteral("'999990'"), numero}));
+            if (!c.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive))
+                return QString();
+            valores << (c.compare(QLatin1String("Fecha_Sistema"), Qt::CaseInsensitive) == 0
+                            ? d.valorFechaHora(QDateTime(QDate(2022, 6, 15), QTime(10, 0)))
+                            : d.valorFecha(QDate(2022, 6, 15)));
+            return QStringLiteral("CASE WHEN %1 THEN T.%2 ELSE ? END").arg(enElPeriodo, c);
+        });
+        filasDelPrestador += filas / 2;
+    }
+
+    for (int opcion = 0; opcion < 4; ++opcion) {
+        SCOPED_TRACE(opcion);
+        const Corrida despues = exportar(opcion);
+        EXPECT_EQ(despues.archivos, antes[opcion].archivos);
+        EXPECT_EQ(despues.pasos, antes[opcion].pasos);
+        // The pages SQLite reads; the server's rows are bounded by tests of
+        // its own.
+        if (!postgres)
+            EXPECT_LT(despues.filas, antes[opcion].filas + filasDelPrestador / 10)
+                << antes[opcion].filas << " " << filasDelPrestador;
+    }
+}
+
 // Under the entity's option with a period, the users file looks its users
 // up by the period's remissions, not once for each person of its lines: 60
 // persons of another entity with a consultation each in the period add no
