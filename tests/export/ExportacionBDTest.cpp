@@ -976,6 +976,54 @@ TEST_P(Exportacion, UsuariosDeLaEntidadBuscadosPorRemision)
     EXPECT_LT(busquedasDespues, busquedasAntes + personas / 2) << busquedasAntes;
 }
 
+// With a period, SQLite looks each person of the period's lines up once in
+// the users' index, not once per line: each look-up descends the index of
+// every year's users (here 2,000 remissions' copies, outside the period),
+// and 300 more consultations of a person already in the file cost the users
+// file the reads of those lines, no look-up more.
+TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
+{
+    if (db().producto() != Producto::SQLite)
+        GTEST_SKIP() << "the server looks each line's user up by its index";
+    const Dialect &d = db().dialecto();
+    criterios.origen = OrigenExportacion::Consolidado;
+    // As the export finds them: every line has its invoice.
+    criterios.remisionesSinFactura = QStringList();
+    // A statement's rows and the engine's reads.
+    const auto leer = [&](const Sentencia &s) {
+        const qint64 antes = lecturasDelMotor(db());
+        SqlQuery q(db(), s.sql());
+        q.bindTodos(s.valores()).exec();
+        QStringList filas;
+        while (q.next())
+            filas << q.value(0).toString() + u'|' + q.value(2).toString();
+        q.terminar();
+        return std::pair{filas, lecturasDelMotor(db()) - antes};
+    };
+    const auto usuarios = [&] { return leer(Descripcion(kItemUS)->sentencia(Condiciones(criterios, d), todos())); };
+    // The lines alone, as the users file finds them.
+    Sentencia lineas(QStringLiteral("SELECT R.Tipo_Documento, R.Num_Documento, R.Remision FROM Rips_Consulta R "
+                                    "WHERE 1 = 1"));
+    Condiciones(criterios, d).periodo(lineas, QStringLiteral("R.Fecha_Consulta"));
+
+    copiarFilas(QStringLiteral("Rips_Usuario"), 2000, [&](const QString &c, QVariantList &) {
+        if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+            return d.concatenar({QStringLiteral("'OTRA'"), QStringLiteral("CAST(N.n AS VARCHAR(10))")});
+        return QString();
+    });
+    const auto [antes, lecturasAntes] = usuarios();
+    ASSERT_FALSE(antes.isEmpty());
+    const qint64 lineasAntes = leer(lineas).second;
+    const int mas = 300;
+    for (int i = 0; i < mas; ++i)
+        consulta(R1, "F100", "CC", "1001", "2024-01-15", 1, 13, 100, 100, "C");
+    const qint64 lineasDespues = leer(lineas).second;
+    const auto [despues, lecturasDespues] = usuarios();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(lecturasDespues - lecturasAntes, lineasDespues - lineasAntes + mas / 2)
+        << lecturasAntes << " " << lecturasDespues << " " << lineasAntes << " " << lineasDespues;
+}
+
 // The medicines of the period are read through its invoices' work table:
 // the engine is told how small that table is, so that it looks each invoice
 // up instead of first reading the index of every medicine stored (SQLite's
