@@ -877,6 +877,8 @@ TEST_P(Exportacion, FilasLeidasSegunLaInstitucionNoLasDeOtrosPrestadores)
 // stored row copied for 200 other providers into the period, and for the
 // institution 200 times into June 2022, leaves the files and the log as
 // they were and adds about no read (pages on SQLite, rows on the server).
+// Emergencies are left as they are: an index on their provider and exit
+// date would draw the returns' report off the person's index.
 TEST_P(Exportacion, FilasLeidasDelPrestadorEnElPeriodoNoDeSusOtrosAnios)
 {
     const bool postgres = db().producto() == Producto::PostgreSQL;
@@ -899,8 +901,8 @@ TEST_P(Exportacion, FilasLeidasDelPrestadorEnElPeriodoNoDeSusOtrosAnios)
     const QString enElPeriodo = QStringLiteral("N.n <= %1").arg(otros);
     qint64 filasDelPrestador = 0;
     for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Consulta", "Rips_Procedimiento",
-                          "Rips_Urgencia", "Rips_Hospitalizacion", "Rips_Recien_Nacido", "Rips_Medicamentos",
-                          "Rips_Otros_Servicios", "Rips_Descripcion_Agrupada"}) {
+                          "Rips_Hospitalizacion", "Rips_Recien_Nacido", "Rips_Medicamentos", "Rips_Otros_Servicios",
+                          "Rips_Descripcion_Agrupada"}) {
         const qint64 filas = copiarFilas(QLatin1String(t), 2 * otros, [&](const QString &c, QVariantList &valores) {
             if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
                 return d.concatenar({QStringLiteral("'OTRA'"), numero});

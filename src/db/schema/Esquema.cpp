@@ -308,7 +308,6 @@ QList<Migracion> todasLasMigraciones()
                        const std::pair<const char *, const char *> fechas[] = {
                            {"Rips_Consulta", "Fecha_Consulta"},
                            {"Rips_Procedimiento", "Fecha_Procedimiento"},
-                           {"Rips_Urgencia", "Fecha_Salida_Obs"},
                            {"Rips_Hospitalizacion", "Fecha_Egreso"},
                            {"Rips_Recien_Nacido", "Fecha_Nacimiento"},
                            {"Rips_Servicios_Facturados", "Fecha_Inicio"},
