@@ -44,6 +44,14 @@ public:
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE BINARY"); }
     bool recorreIndiceRecursivo() const override { return true; }
     bool combinaIndices() const override { return false; }
+    void analizarIndice(const Database &db, const QString &nombre) const override
+    {
+        if (!esIdentificadorSeguro(nombre))
+            throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de índice inválido: ") + nombre);
+        db.ejecutar(QStringLiteral("PRAGMA analysis_limit = 1000"), {}, "estadísticas de las tablas");
+        db.ejecutar(QStringLiteral("ANALYZE ") + nombre, {}, "estadísticas de las tablas");
+        db.ejecutar(QStringLiteral("PRAGMA analysis_limit = 0"), {}, "estadísticas de las tablas");
+    }
     QString ordenSinMayusculas(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE NOCASE"); }
     QString ordenBinarioColumna(int posicion, const QString &) const override
     {

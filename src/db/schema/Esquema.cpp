@@ -315,8 +315,11 @@ QList<Migracion> todasLasMigraciones()
                        };
                        for (const auto &[t, c] : fechas) {
                            const QString tabla = QString::fromLatin1(t);
-                           ctx.crearIndice(tabla, Indice{QStringLiteral("IX_%1_Prestador_Fecha").arg(tabla),
-                                                         {QStringLiteral("Cod_IPS"), QString::fromLatin1(c)}});
+                           const QString nombre = QStringLiteral("IX_%1_Prestador_Fecha").arg(tabla);
+                           ctx.crearIndice(tabla, Indice{nombre, {QStringLiteral("Cod_IPS"), QString::fromLatin1(c)}});
+                           // Else a report joining the providers to their
+                           // services takes it for a rare provider's rows.
+                           ctx.dialecto().analizarIndice(ctx.db(), nombre);
                        }
                    }};
     return m;
