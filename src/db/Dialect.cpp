@@ -44,14 +44,6 @@ public:
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE BINARY"); }
     bool recorreIndiceRecursivo() const override { return true; }
     bool combinaIndices() const override { return false; }
-    void analizarIndice(const Database &db, const QString &nombre) const override
-    {
-        if (!esIdentificadorSeguro(nombre))
-            throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de índice inválido: ") + nombre);
-        db.ejecutar(QStringLiteral("PRAGMA analysis_limit = 1000"), {}, "estadísticas de las tablas");
-        db.ejecutar(QStringLiteral("ANALYZE ") + nombre, {}, "estadísticas de las tablas");
-        db.ejecutar(QStringLiteral("PRAGMA analysis_limit = 0"), {}, "estadísticas de las tablas");
-    }
     QString ordenSinMayusculas(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE NOCASE"); }
     QString ordenBinarioColumna(int posicion, const QString &) const override
     {
@@ -157,6 +149,12 @@ public:
         if (!esIdentificadorSeguro(nombre))
             throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de tabla inválido: ") + nombre);
         db.ejecutar(QStringLiteral("ANALYZE ") + nombre, {}, "estadísticas de las tablas");
+    }
+    void analizarIndice(const Database &db, const QString &indice) const override
+    {
+        if (!esIdentificadorSeguro(indice))
+            throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de índice inválido: ") + indice);
+        db.ejecutar(QStringLiteral("ANALYZE ") + indice, {}, "estadísticas de las tablas");
     }
     // Work tables carry no index worth a plan: only the stored tables, where
     // the engine judges it useful, from a sample of each index.

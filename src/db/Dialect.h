@@ -84,15 +84,6 @@ public:
     // and the date's. SQLite reads one index per table, and then needs one
     // on both columns.
     virtual bool combinaIndices() const { return true; }
-    // Statistics of one index just created on a stored table, where the
-    // engine keeps none until told (SQLite: a sample, as the loads take);
-    // without them its planner takes a new index for a rare key. Throws
-    // DbError.
-    virtual void analizarIndice(const Database &db, const QString &nombre) const
-    {
-        Q_UNUSED(db);
-        Q_UNUSED(nombre);
-    }
     // The same with the ASCII letters taken as lower case (SQLite's NOCASE):
     // codes equal but for their letter case sort together, byte by byte,
     // whatever the column's comparison or the database's locale.
@@ -167,6 +158,15 @@ public:
     virtual void analizarTablaTemporal(const Database &db, const QString &nombre) const
     {
         analizarTabla(db, nombre);
+    }
+    // Gives the planner a new index's statistics at once where, without
+    // any, it weighs the index as matching many rows and keeps an older one
+    // (SQLite) until a load next refreshes them. The name must pass
+    // esIdentificadorSeguro. Throws DbError.
+    virtual void analizarIndice(const Database &db, const QString &indice) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(indice);
     }
     // The statement that keeps the server from splitting scans of the table
     // among parallel workers, or empty where it never does (PostgreSQL: a
