@@ -43,6 +43,7 @@ public:
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("strftime('%d/%m/%Y',") + e + u')'; }
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE BINARY"); }
     bool recorreIndiceRecursivo() const override { return true; }
+    bool combinaIndices() const override { return false; }
     QString ordenSinMayusculas(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE NOCASE"); }
     QString ordenBinarioColumna(int posicion, const QString &) const override
     {

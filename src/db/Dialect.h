@@ -79,6 +79,11 @@ public:
     // sub-query in its recursive part (SQL Server refuses a sub-query there):
     // the distinct values of an indexed column, one look-up each.
     virtual bool recorreIndiceRecursivo() const { return false; }
+    // Whether the planner reads a table through two of its indexes at once
+    // (a bitmap AND): a provider's rows of a period by the provider's index
+    // and the date's. SQLite reads one index per table, and then needs one
+    // on both columns.
+    virtual bool combinaIndices() const { return true; }
     // The same with the ASCII letters taken as lower case (SQLite's NOCASE):
     // codes equal but for their letter case sort together, byte by byte,
     // whatever the column's comparison or the database's locale.

@@ -76,9 +76,11 @@ void Condiciones::ordenar(Sentencia &s, const QList<ClaveOrden> &claves) const
         s << u" ORDER BY " << items.join(QStringLiteral(", "));
 }
 
-QString Condiciones::unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const
+QString Condiciones::unirPorFila(const QString &tabla, const QString &alias, const QString &condicion,
+                                 bool enOrden) const
 {
-    return conPeriodo() ? m_d.unirPorFila(tabla, alias, condicion) : m_d.Dialect::unirPorFila(tabla, alias, condicion);
+    return conPeriodo() ? m_d.unirPorFila(tabla, alias, condicion, enOrden)
+                        : m_d.Dialect::unirPorFila(tabla, alias, condicion);
 }
 
 QString Condiciones::buscarPorFila() const

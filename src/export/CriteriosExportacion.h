@@ -133,7 +133,8 @@ public:
     // planner thinks of the years stored besides. Without one every stored
     // row is in the selection: a plain join, planned as the engine sees fit.
     bool conPeriodo() const { return m_c.fechaInicio.isValid() || m_c.fechaFin.isValid(); }
-    QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion) const;
+    QString unirPorFila(const QString &tabla, const QString &alias, const QString &condicion,
+                        bool enOrden = false) const;
     QString buscarPorFila() const;
     // Whether those look-ups are forced one per row before them.
     bool buscaCadaFila() const { return !buscarPorFila().isEmpty(); }

@@ -142,12 +142,31 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
     // Where the engine plans the join itself (SQLite), the look-up of each
     // line's user costs no more than that.
     const bool porRemision = k.criterios().soloEntidad() && k.buscaCadaFila();
+    // With a period, where the engine plans the joins itself, the persons
+    // of the period's lines first, each once, and then their user rows: a
+    // person has several lines a month, and each look-up descends the
+    // index of every year's users.
+    const bool porPersona = !porRemision && k.conPeriodo() && !k.buscaCadaFila();
     Sentencia s;
     for (const RamaUsuarios &r : kRamas) {
         if (!sel.test(r.item))
             continue;
         if (!s.vacia())
             s << u" UNION ";
+        if (porPersona) {
+            s << u"SELECT R." << t(r.tipoDoc) << u" AS TD, R." << t(r.numDoc) << u" AS ND, R.Remision AS RM FROM ";
+            escritores::desdeServicio(s, t(r.tabla), r.porFactura, k);
+            s << u" WHERE 1 = 1";
+            k.periodo(s, t(r.fecha));
+            k.lugar(s, QStringLiteral("R.Cod_IPS"));
+            if (r.porFactura) {
+                k.lugar(s, QStringLiteral("F.Cod_IPS"));
+                k.almacenados(s, QStringLiteral("F"));
+            } else {
+                escritores::conFacturaPropia(s, k, QStringLiteral("R"));
+            }
+            continue;
+        }
         s << t(kColumnasUsuario);
         const QString tipo = tipoDeLaRemision(k, r.porFactura ? QStringLiteral("F") : QStringLiteral("R"));
         escritores::desdeServicio(s, t(r.tabla), r.porFactura, k, tipo);
@@ -184,6 +203,21 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
     }
     if (s.vacia())
         return s;
+    if (porPersona) {
+        Sentencia personas(QStringLiteral("SELECT DISTINCT ") + t(kColumnasUsuario).mid(7) + u'(');
+        personas.agregar(s);
+        personas << u") P"
+                 << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                  QStringLiteral("U.Tipo_Documento = P.TD AND U.Num_Documento = P.ND AND "
+                                                 "U.Remision = P.RM"),
+                                  true)
+                 << u" WHERE 1 = 1";
+        k.origenYTipo(personas, QStringLiteral("U"));
+        k.entidad(personas, QStringLiteral("U.Cod_EAS"));
+        k.tipoUsuario(personas);
+        k.almacenados(personas, QStringLiteral("U"));
+        s = personas;
+    }
     Sentencia envuelta = escritores::comoTablaX(s);
     k.ordenar(envuelta, escritores::de("X", {tx("Tipo_Documento"), tx("Num_Documento"), tx("Remision"),
                                              tx("Tipo_Usuario"), vl("Edad"), vl("Tipo_Edad"), tx("Sexo"),

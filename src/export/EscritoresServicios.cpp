@@ -180,10 +180,12 @@ DescripcionArchivo medicamentos()
         s.agregar(deUsuario("Edad"));
         s << u" AS NumEdad, ";
         s.agregar(deUsuario("Tipo_Edad"));
+        // The period's invoices first: with an institution, SQLite would
+        // else read its medicines of every year by the institution's index.
         s << u" AS TipEdad FROM " << kFacturasAM << u" T"
           << k.unirPorFila(QStringLiteral("Rips_Medicamentos"), QStringLiteral("M"),
                                       QStringLiteral("M.Num_Factura = T.Num_Factura AND M.Cod_IPS = T.Cod_IPS "
-                                                     "AND M.Remision = T.Remision"))
+                                                     "AND M.Remision = T.Remision"), true)
           << u" WHERE EXISTS (SELECT 1";
         s.agregar(usuarios);
         s << k.buscarPorFila() << u")";

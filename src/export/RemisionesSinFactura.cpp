@@ -64,6 +64,7 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, const QString 
         if (conFecha && (c.fechaInicio.isValid() || c.fechaFin.isValid())) {
             Sentencia desde(QStringLiteral("FROM ") + tabla + QStringLiteral(" P WHERE 1 = 1"));
             k.periodo(desde, QStringLiteral("P.") + fecha);
+            k.lugar(desde, QStringLiteral("P.Cod_IPS"));
             s << u"(";
             s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
             s << u") P"

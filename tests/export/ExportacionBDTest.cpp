@@ -896,6 +896,68 @@ TEST_P(Exportacion, FilasLeidasSegunLaInstitucionNoLasDeOtrosPrestadores)
     }
 }
 
+// With an institution chosen, its rows of the period are read, neither the
+// years it sent before nor the other providers' rows of the period: each
+// stored row copied for 200 other providers into the period, and for the
+// institution 200 times into June 2022, leaves the files and the log as
+// they were and adds about no read (pages on SQLite, rows on the server).
+// Emergencies are left as they are: an index on their provider and exit
+// date would draw the returns' report off the person's index.
+TEST_P(Exportacion, FilasLeidasDelPrestadorEnElPeriodoNoDeSusOtrosAnios)
+{
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    const Dialect &d = db().dialecto();
+    criterios.codInstitucion = IPS;
+    // The pages read on SQLite.
+    const auto exportar = [&](int opcion) {
+        const qint64 paginas = lecturasDelMotor(db());
+        Corrida c = exportarYContar(opcion);
+        if (!postgres)
+            c.filas = lecturasDelMotor(db()) - paginas;
+        return c;
+    };
+    QList<Corrida> antes;
+    for (int opcion = 0; opcion < 4; ++opcion)
+        antes << exportar(opcion);
+
+    const int otros = 200;
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    const QString enElPeriodo = QStringLiteral("N.n <= %1").arg(otros);
+    qint64 filasDelPrestador = 0;
+    for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Consulta", "Rips_Procedimiento",
+                          "Rips_Hospitalizacion", "Rips_Recien_Nacido", "Rips_Medicamentos", "Rips_Otros_Servicios",
+                          "Rips_Descripcion_Agrupada"}) {
+        const qint64 filas = copiarFilas(QLatin1String(t), 2 * otros, [&](const QString &c, QVariantList &valores) {
+            if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("'OTRA'"), numero});
+            if (c.compare(QLatin1String("Num_Factura"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("T.") + c, QStringLiteral("'-'"), numero});
+            if (c.compare(QLatin1String("Cod_IPS"), Qt::CaseInsensitive) == 0)
+                return QStringLiteral("CASE WHEN %1 THEN %2 ELSE T.Cod_IPS END")
+                    .arg(enElPeriodo, d.concatenar({QStringLiteral("'999990'"), numero}));
+            if (!c.startsWith(QLatin1String("Fecha_"), Qt::CaseInsensitive))
+                return QString();
+            valores << (c.compare(QLatin1String("Fecha_Sistema"), Qt::CaseInsensitive) == 0
+                            ? d.valorFechaHora(QDateTime(QDate(2022, 6, 15), QTime(10, 0)))
+                            : d.valorFecha(QDate(2022, 6, 15)));
+            return QStringLiteral("CASE WHEN %1 THEN T.%2 ELSE ? END").arg(enElPeriodo, c);
+        });
+        filasDelPrestador += filas / 2;
+    }
+
+    for (int opcion = 0; opcion < 4; ++opcion) {
+        SCOPED_TRACE(opcion);
+        const Corrida despues = exportar(opcion);
+        EXPECT_EQ(despues.archivos, antes[opcion].archivos);
+        EXPECT_EQ(despues.pasos, antes[opcion].pasos);
+        // The pages SQLite reads; the server's rows are bounded by tests of
+        // its own.
+        if (!postgres)
+            EXPECT_LT(despues.filas, antes[opcion].filas + filasDelPrestador / 10)
+                << antes[opcion].filas << " " << filasDelPrestador;
+    }
+}
+
 // Under the entity's option with a period, the users file looks its users
 // up by the period's remissions, not once for each person of its lines: 60
 // persons of another entity with a consultation each in the period add no
@@ -953,6 +1015,54 @@ TEST_P(Exportacion, UsuariosDeRemisionesGeneralesNoBuscadosBajoLaOpcionContratad
     const auto [despues, busquedasDespues] = usuariosYBusquedas();
     EXPECT_EQ(despues, antes);
     EXPECT_LT(busquedasDespues, busquedasAntes + personas / 2) << busquedasAntes;
+}
+
+// With a period, SQLite looks each person of the period's lines up once in
+// the users' index, not once per line: each look-up descends the index of
+// every year's users (here 2,000 remissions' copies, outside the period),
+// and 300 more consultations of a person already in the file cost the users
+// file the reads of those lines, no look-up more.
+TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
+{
+    if (db().producto() != Producto::SQLite)
+        GTEST_SKIP() << "the server looks each line's user up by its index";
+    const Dialect &d = db().dialecto();
+    criterios.origen = OrigenExportacion::Consolidado;
+    // As the export finds them: every line has its invoice.
+    criterios.remisionesSinFactura = QStringList();
+    // A statement's rows and the engine's reads.
+    const auto leer = [&](const Sentencia &s) {
+        const qint64 antes = lecturasDelMotor(db());
+        SqlQuery q(db(), s.sql());
+        q.bindTodos(s.valores()).exec();
+        QStringList filas;
+        while (q.next())
+            filas << q.value(0).toString() + u'|' + q.value(2).toString();
+        q.terminar();
+        return std::pair{filas, lecturasDelMotor(db()) - antes};
+    };
+    const auto usuarios = [&] { return leer(Descripcion(kItemUS)->sentencia(Condiciones(criterios, d), todos())); };
+    // The lines alone, as the users file finds them.
+    Sentencia lineas(QStringLiteral("SELECT R.Tipo_Documento, R.Num_Documento, R.Remision FROM Rips_Consulta R "
+                                    "WHERE 1 = 1"));
+    Condiciones(criterios, d).periodo(lineas, QStringLiteral("R.Fecha_Consulta"));
+
+    copiarFilas(QStringLiteral("Rips_Usuario"), 2000, [&](const QString &c, QVariantList &) {
+        if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+            return d.concatenar({QStringLiteral("'OTRA'"), QStringLiteral("CAST(N.n AS VARCHAR(10))")});
+        return QString();
+    });
+    const auto [antes, lecturasAntes] = usuarios();
+    ASSERT_FALSE(antes.isEmpty());
+    const qint64 lineasAntes = leer(lineas).second;
+    const int mas = 300;
+    for (int i = 0; i < mas; ++i)
+        consulta(R1, "F100", "CC", "1001", "2024-01-15", 1, 13, 100, 100, "C");
+    const qint64 lineasDespues = leer(lineas).second;
+    const auto [despues, lecturasDespues] = usuarios();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(lecturasDespues - lecturasAntes, lineasDespues - lineasAntes + mas / 2)
+        << lecturasAntes << " " << lecturasDespues << " " << lineasAntes << " " << lineasDespues;
 }
 
 // The medicines of the period are read through its invoices' work table:

@@ -298,6 +298,30 @@ QList<Migracion> todasLasMigraciones()
                                               {QStringLiteral("Num_Documento"), QStringLiteral("Tipo_Documento"),
                                                QStringLiteral("Cod_IPS"), QStringLiteral("Fecha_Ingreso")}});
                    }};
+    // An export or report of one provider selects its rows of a period: on
+    // its provider's index alone it reads every year the provider sent, on
+    // the date's every provider's rows of the period.
+    m << Migracion{QStringLiteral("0087_indices_prestador_fecha"),
+                   QStringLiteral("Índices de las fechas de los servicios por prestador"), [](ContextoMigracion &ctx) {
+                       if (ctx.dialecto().combinaIndices())
+                           return;
+                       const std::pair<const char *, const char *> fechas[] = {
+                           {"Rips_Consulta", "Fecha_Consulta"},
+                           {"Rips_Procedimiento", "Fecha_Procedimiento"},
+                           {"Rips_Hospitalizacion", "Fecha_Egreso"},
+                           {"Rips_Recien_Nacido", "Fecha_Nacimiento"},
+                           {"Rips_Servicios_Facturados", "Fecha_Inicio"},
+                           {"Rips_Descripcion_Agrupada", "Fecha_Sistema"},
+                       };
+                       for (const auto &[t, c] : fechas) {
+                           const QString tabla = QString::fromLatin1(t);
+                           const QString nombre = QStringLiteral("IX_%1_Prestador_Fecha").arg(tabla);
+                           ctx.crearIndice(tabla, Indice{nombre, {QStringLiteral("Cod_IPS"), QString::fromLatin1(c)}});
+                           // Else a report joining the providers to their
+                           // services takes it for a rare provider's rows.
+                           ctx.dialecto().analizarIndice(ctx.db(), nombre);
+                       }
+                   }};
     // Reports count an invoice's stored copies for each invoice row they
     // list. Led by the provider, every step of that look-up compared the
     // same provider code before the number; led by the number, it settles
