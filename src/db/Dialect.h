@@ -163,6 +163,21 @@ public:
         Q_UNUSED(tabla);
         return {};
     }
+    // The statements that make `nombre`, an index of `tabla` over `columnas`
+    // that serves look-ups only by holding every column they read, with the
+    // statistics the planner needs to take it over the table's older indexes
+    // (SQLite: a looked-up row is otherwise read through the table's b-tree
+    // too). Empty where such look-ups already cost what their own rows cost
+    // (PostgreSQL), so that its loads keep no index more. The names must
+    // pass esIdentificadorSeguro.
+    virtual QStringList crearIndiceDeLectura(const QString &nombre, const QString &tabla,
+                                             const QStringList &columnas) const
+    {
+        Q_UNUSED(nombre);
+        Q_UNUSED(tabla);
+        Q_UNUSED(columnas);
+        return {};
+    }
     // The same for the tables a load has written, when it ends: those whose
     // statistics its rows made stale (SQLite: the engine's own cheap upkeep
     // of its statistics). Throws DbError.

@@ -69,6 +69,26 @@ protected:
             d.analizarTabla(db(), QLatin1String(t));
     }
 
+    // The period's persons (those guardarPersonas stored under `clave`) as
+    // users of `remisiones` earlier remissions each too, without services:
+    // a person who comes back month after month.
+    void guardarRemisionesAnteriores(const QString &clave, int personas, int remisiones)
+    {
+        const Dialect &d = db().dialecto();
+        const QString persona = d.concatenar({u'\'' + clave + u'\'', QStringLiteral("CAST(P.n AS VARCHAR(10))")});
+        db().ejecutar(QStringLiteral("WITH RECURSIVE P(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM P WHERE n < %1), "
+                                     "R(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM R WHERE k < %2) "
+                                     "INSERT INTO Rips_Usuario (Remision, Origen_Rips, Tipo_Documento, Num_Documento, "
+                                     "Tipo_Usuario, Edad, Tipo_Edad, Sexo, Cod_Departamento, Cod_Municipio, Zona) SELECT ")
+                          .arg(personas)
+                          .arg(remisiones)
+                      + d.concatenar({QStringLiteral("'A'"), QStringLiteral("CAST(R.k AS VARCHAR(10))"),
+                                      QStringLiteral("'-'"), persona})
+                      + QStringLiteral(", 'I', 'CC', ") + persona
+                      + QStringLiteral(", '1', P.n % 120, 1, 'F', '05', '001', 'U' FROM P CROSS JOIN R"));
+        d.analizarTabla(db(), QStringLiteral("Rips_Usuario"));
+    }
+
     // PostgreSQL: the rows and index entries the server has returned from
     // Rips_Usuario so far.
     qint64 usuariosLeidos() { return filasDevueltas(db(), {QStringLiteral("rips_usuario")}); }
@@ -171,6 +191,44 @@ TEST_P(LecturasDelPeriodo, LoLeidoNoCreceConLosAniosGuardados)
         SCOPED_TRACE(casos[i].nombre);
         const qint64 leidos = lecturas(casos[i]);
         EXPECT_LT(leidos, solos[i] * 3 / 2);
+    }
+}
+
+// The period's persons were users of forty earlier remissions each: what
+// each report reads of the stored files, every page counted once (SQLite),
+// or of the users' rows (PostgreSQL), stays what the period's own users
+// cost. Looked up by person, a period's users lie among every earlier
+// remission of the same persons, one or two to a page of the index, and
+// the look-ups touch the whole of it.
+TEST_P(LecturasDelPeriodo, LasRemisionesAnterioresDeLasPersonasNoSeLeen)
+{
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::EdadesQuinqueniales);
+    const QList<Caso> casos = reportes();
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    // A run's reads, after a first run has made its work tables.
+    const auto lecturas = [&](const Caso &c) {
+        EXPECT_TRUE(c.ejecutar());
+        if (!postgres)
+            return paginasLeidasEnFrio(db(), [&] { EXPECT_TRUE(c.ejecutar()); });
+        const qint64 antes = usuariosLeidos();
+        EXPECT_TRUE(c.ejecutar());
+        return usuariosLeidos() - antes;
+    };
+    QList<qint64> solos;
+    QList<QStringList> filasSolas;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        solos << lecturas(c);
+        filasSolas << filas(c.tabla);
+        EXPECT_GT(solos.last(), 0);
+    }
+
+    guardarRemisionesAnteriores(QStringLiteral("P"), kDelPeriodo, 40);
+    for (qsizetype i = 0; i < casos.size(); ++i) {
+        SCOPED_TRACE(casos[i].nombre);
+        const qint64 leidas = lecturas(casos[i]);
+        EXPECT_EQ(filas(casos[i].tabla), filasSolas[i]);
+        EXPECT_LT(leidas, solos[i] * 5 / 4) << "antes " << solos[i];
     }
 }
 
