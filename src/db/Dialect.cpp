@@ -174,6 +174,7 @@ public:
         return (enOrden ? QStringLiteral(" CROSS JOIN ") : QStringLiteral(" JOIN ")) + tabla + u' ' + alias +
                QStringLiteral(" ON ") + condicion;
     }
+    QString juntarEnOrden() const override { return QStringLiteral(" CROSS JOIN "); }
 };
 
 class PostgresDialect final : public Dialect

@@ -2,6 +2,7 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/SqlQuery.h"
+#include "reports/health/FrecuenciaCie9.h"
 #include "reports/health/ReportesDistribucion.h"
 #include "reports/health/ReportesEspeciales.h"
 #include "reports/health/ReportesFrecuencia.h"
@@ -230,6 +231,36 @@ TEST_P(LecturasDelPeriodo, LasRemisionesAnterioresDeLasPersonasNoSeLeen)
         EXPECT_EQ(filas(casos[i].tabla), filasSolas[i]);
         EXPECT_LT(leidas, solos[i] * 5 / 4) << "antes " << solos[i];
     }
+}
+
+// A CIE 9 catalogue over services coded in CIE 10 counts none of them: the
+// report reads the period's services and their diagnoses, not the
+// providers or the users of the services it drops. What it reads stays the
+// same when three thousand providers more are stored.
+TEST_P(LecturasDelPeriodo, ServiciosFueraDelCatalogoNoSeBuscanMas)
+{
+    if (db().producto() == Producto::PostgreSQL)
+        GTEST_SKIP() << "PostgreSQL ordena estas uniones según sus estadísticas";
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::GrupoEstandar);
+    const MiembroCie9 &cie9 = *miembroCie9(74);
+    ASSERT_EQ(cie9.catalogo(), QStringLiteral("DiagnosticoCIE9"));
+    ASSERT_FALSE(cie9.codigoAnterior);
+    const auto lecturas = [&] {
+        EXPECT_FALSE(EjecutarReporteCie9(contexto(), cie9));
+        const qint64 antes = lecturasDelMotor(db());
+        EXPECT_FALSE(EjecutarReporteCie9(contexto(), cie9));
+        return lecturasDelMotor(db()) - antes;
+    };
+    const qint64 solos = lecturas();
+
+    db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < 3000) "
+                                 "INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado) "
+                                 "SELECT ")
+                  + db().dialecto().concatenar({QStringLiteral("'0800'"), QStringLiteral("CAST(100000 + N.n AS VARCHAR(10))")})
+                  + QStringLiteral(", 'IPS', '05088', 'AC' FROM N"));
+    db().dialecto().analizarTabla(db(), QStringLiteral("Institucion"));
+    const qint64 leidas = lecturas();
+    EXPECT_LT(leidas, solos * 5 / 4) << "antes " << solos;
 }
 
 NORVANE_EN_AMBOS_MOTORES(LecturasDelPeriodo);
