@@ -208,12 +208,13 @@ public:
         Q_UNUSED(enOrden);
         return QStringLiteral(" JOIN ") + tabla + u' ' + alias + QStringLiteral(" ON ") + condicion;
     }
-    // " INNER JOIN " for a table that the plan must join after every table
-    // before it in the FROM clause, as unirPorFila's enOrden keeps it, with
-    // no look-up of its own per row: where the planner keeps a cross join's
-    // order (SQLite), a cross join. Elsewhere the planner orders it by its
-    // statistics, as any inner join.
-    virtual QString juntarEnOrden() const { return QStringLiteral(" INNER JOIN "); }
+    // The join keyword, for a table that the plan must join after every
+    // table before it in the FROM clause, as unirPorFila's enOrden keeps it
+    // but with no look-up of its own per row: where the planner keeps a
+    // cross join's order (SQLite), " CROSS JOIN ". Empty where the planner
+    // orders every inner join by its statistics (PostgreSQL): a statement
+    // then keeps the order it was measured with there.
+    virtual QString juntarEnOrden() const { return {}; }
     // Whether the engine remembers the rows that unirPorFila found for the
     // values the condition reads of the row before it (PostgreSQL, from
     // version 14): a join on a test that no index serves, over a small table,
