@@ -163,6 +163,14 @@ public:
         Q_UNUSED(tabla);
         return {};
     }
+    // The same for the tables a load has written, when it ends: those whose
+    // statistics its rows made stale (SQLite: the engine's own cheap upkeep
+    // of its statistics). Throws DbError.
+    virtual void analizarTablas(const Database &db, const QStringList &tablas) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(tablas);
+    }
     // The statements that make `nombre`, an index of `tabla` over `columnas`
     // that serves look-ups only by holding every column they read, with the
     // statistics the planner needs to take it over the table's older indexes
@@ -177,14 +185,6 @@ public:
         Q_UNUSED(tabla);
         Q_UNUSED(columnas);
         return {};
-    }
-    // The same for the tables a load has written, when it ends: those whose
-    // statistics its rows made stale (SQLite: the engine's own cheap upkeep
-    // of its statistics). Throws DbError.
-    virtual void analizarTablas(const Database &db, const QStringList &tablas) const
-    {
-        Q_UNUSED(db);
-        Q_UNUSED(tablas);
     }
     // Statements that, run first in a transaction just opened, keep its
     // look-ups on their indexes until it ends, whatever the planner's
