@@ -185,6 +185,21 @@ public:
         Q_UNUSED(db);
         Q_UNUSED(tablas);
     }
+    // The statements that make `nombre`, an index of `tabla` over `columnas`
+    // that serves look-ups only by holding every column they read, with the
+    // statistics the planner needs to take it over the table's older indexes
+    // (SQLite: a looked-up row is otherwise read through the table's b-tree
+    // too). Empty where such look-ups already cost what their own rows cost
+    // (PostgreSQL), so that its loads keep no index more. The names must
+    // pass esIdentificadorSeguro.
+    virtual QStringList crearIndiceDeLectura(const QString &nombre, const QString &tabla,
+                                             const QStringList &columnas) const
+    {
+        Q_UNUSED(nombre);
+        Q_UNUSED(tabla);
+        Q_UNUSED(columnas);
+        return {};
+    }
     // Statements that, run first in a transaction just opened, keep its
     // look-ups on their indexes until it ends, whatever the planner's
     // statistics say of how many rows a key matches (PostgreSQL: no
@@ -207,6 +222,13 @@ public:
         Q_UNUSED(enOrden);
         return QStringLiteral(" JOIN ") + tabla + u' ' + alias + QStringLiteral(" ON ") + condicion;
     }
+    // The join keyword, for a table that the plan must join after every
+    // table before it in the FROM clause, as unirPorFila's enOrden keeps it
+    // but with no look-up of its own per row: where the planner keeps a
+    // cross join's order (SQLite), " CROSS JOIN ". Empty where the planner
+    // orders every inner join by its statistics (PostgreSQL): a statement
+    // then keeps the order it was measured with there.
+    virtual QString juntarEnOrden() const { return {}; }
     // Whether the engine remembers the rows that unirPorFila found for the
     // values the condition reads of the row before it (PostgreSQL, from
     // version 14): a join on a test that no index serves, over a small table,

@@ -133,6 +133,43 @@ QString plantillaSqlite(bool conSemillas)
     return ruta;
 }
 
+// A function of the SQLite driver's own library, already loaded.
+void *funcionSqlite(const char *nombre)
+{
+    void *lib = dlopen("libsqlite3.so.0", RTLD_NOLOAD | RTLD_LAZY);
+    return dlsym(lib ? lib : RTLD_DEFAULT, nombre);
+}
+
+// The connection's sqlite3 handle; null on other engines.
+void *conexionSqlite(const Database &db)
+{
+    if (db.producto() != Producto::SQLite)
+        return nullptr;
+    const QVariant h = db.qsql().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<void *const *>(h.constData());
+}
+
+// The sum of the connection's page cache counters (SQLITE_DBSTATUS_CACHE_HIT
+// is 7, _MISS 8); -1 where they cannot be read.
+qint64 contadoresCacheSqlite(const Database &db, std::initializer_list<int> contadores)
+{
+    using Estado = int (*)(void *, int, int *, int *, int);
+    static const auto estado = reinterpret_cast<Estado>(funcionSqlite("sqlite3_db_status"));
+    void *conexion = conexionSqlite(db);
+    if (!estado || !conexion)
+        return -1;
+    qint64 total = 0;
+    for (const int contador : contadores) {
+        int actual = 0, maximo = 0;
+        if (estado(conexion, contador, &actual, &maximo, 0) != 0)
+            return -1;
+        total += actual;
+    }
+    return total;
+}
+
 } // namespace
 
 qint64 lecturasDelMotor(const Database &db)
@@ -146,27 +183,22 @@ qint64 lecturasDelMotor(const Database &db)
                                          "FROM pg_stat_user_tables"))
             .toLongLong();
     }
-    if (db.producto() != Producto::SQLite)
+    return contadoresCacheSqlite(db, {7, 8});
+}
+
+qint64 paginasLeidasEnFrio(const Database &db, const std::function<void()> &f)
+{
+    using Liberar = int (*)(void *);
+    static const auto liberar = reinterpret_cast<Liberar>(funcionSqlite("sqlite3_db_release_memory"));
+    void *conexion = conexionSqlite(db);
+    if (!liberar || !conexion || liberar(conexion) != 0) {
+        f();
         return -1;
-    // The driver's own library, already loaded: its counters of the
-    // connection (SQLITE_DBSTATUS_CACHE_HIT and _MISS).
-    using Estado = int (*)(void *, int, int *, int *, int);
-    static const auto estado = [] {
-        void *lib = dlopen("libsqlite3.so.0", RTLD_NOLOAD | RTLD_LAZY);
-        return reinterpret_cast<Estado>(dlsym(lib ? lib : RTLD_DEFAULT, "sqlite3_db_status"));
-    }();
-    const QVariant h = db.qsql().driver()->handle();
-    if (!estado || !h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return -1;
-    void *conexion = *static_cast<void *const *>(h.constData());
-    qint64 total = 0;
-    for (const int contador : {7, 8}) {
-        int actual = 0, maximo = 0;
-        if (estado(conexion, contador, &actual, &maximo, 0) != 0)
-            return -1;
-        total += actual;
     }
-    return total;
+    const qint64 antes = contadoresCacheSqlite(db, {8});
+    f();
+    const qint64 despues = contadoresCacheSqlite(db, {8});
+    return antes < 0 || despues < 0 ? -1 : despues - antes;
 }
 
 qint64 filasDevueltas(const Database &db, const QStringList &tablas)

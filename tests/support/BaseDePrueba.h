@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,13 @@ QStringList tablasSinEstadisticas(const Database &db);
 // reads about as much however many other rows are stored; one that scans a
 // table reads them all. -1 where it cannot be known.
 qint64 lecturasDelMotor(const Database &db);
+
+// SQLite: the pages of the database files that `f` reads, each counted
+// once, however often it asks for it: the connection's page cache is
+// emptied first and its misses counted. Look-ups scattered over a large
+// index touch many pages of it; the same number of look-ups into a small
+// part of it, few. -1 on other engines.
+qint64 paginasLeidasEnFrio(const Database &db, const std::function<void()> &f);
 
 // PostgreSQL: the rows and index entries the server has returned so far
 // from the tables whose names match one of `tablas` (LIKE patterns, in

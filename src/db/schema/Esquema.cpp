@@ -322,6 +322,22 @@ QList<Migracion> todasLasMigraciones()
                            ctx.dialecto().analizarIndice(ctx.db(), nombre);
                        }
                    }};
+    // A public-health report looks up the user that each service's own
+    // remission stored. Led by the remission, the users of a period's
+    // remissions lie together in the index, not among every year each
+    // person was stored; and it holds every column the reports read of
+    // them, so no look-up reads the table.
+    m << Migracion{QStringLiteral("0089_indice_usuarios_remision"),
+                   QStringLiteral("Índice de los usuarios de cada remisión"), [](ContextoMigracion &ctx) {
+                       for (const QString &sql : ctx.dialecto().crearIndiceDeLectura(
+                                QStringLiteral("IX_Rips_Usuario_Remision_Persona"), QStringLiteral("Rips_Usuario"),
+                                {QStringLiteral("Remision"), QStringLiteral("Tipo_Documento"),
+                                 QStringLiteral("Num_Documento"), QStringLiteral("Tipo_RIPS"), QStringLiteral("Cod_EAS"),
+                                 QStringLiteral("Tipo_Usuario"), QStringLiteral("Edad"), QStringLiteral("Tipo_Edad"),
+                                 QStringLiteral("Sexo"), QStringLiteral("Cod_Departamento"),
+                                 QStringLiteral("Cod_Municipio"), QStringLiteral("Zona")}))
+                           ctx.ejecutar(sql);
+                   }};
     // Reports count an invoice's stored copies for each invoice row they
     // list. Led by the provider, every step of that look-up compared the
     // same provider code before the number; led by the number, it settles

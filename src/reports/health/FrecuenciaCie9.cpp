@@ -55,25 +55,37 @@ QString origenColumna(const QString &columna, S s)
 
 // The joins of one source: the user of the service's own remission, the
 // diagnosis in the member's catalogue and its group, the provider and its
-// municipality and regional.
+// municipality and regional. Where the engine keeps a join order as
+// written (Dialect::juntarEnOrden), the catalogue and its group come first
+// and the user last: a service whose diagnosis the catalogue lacks (a CIE 9
+// catalogue over services coded in CIE 10) is dropped before any other
+// look-up, whatever order the stored years' statistics suggest.
 QString desde(const Database &db, const MiembroCie9 &m, S s, bool porEdad)
 {
-    QString sql = nombreTablaServicio(s) + QStringLiteral(" C")
-                  + unirUsuarioDelServicio(db.dialecto(), QStringLiteral("C"), QStringLiteral("U"));
+    const Dialect &d = db.dialecto();
+    const QString enOrden = d.juntarEnOrden();
+    QString usuario = unirUsuarioDelServicio(d, QStringLiteral("C"), QStringLiteral("U"));
     if (porEdad)
-        sql += unirRangosEdad(db, QStringLiteral("U"));
+        usuario += unirRangosEdad(db, QStringLiteral("U"));
+    QString sql = nombreTablaServicio(s) + QStringLiteral(" C");
+    if (enOrden.isEmpty())
+        sql += usuario;
     sql += QStringLiteral(" INNER JOIN ") + m.catalogo() + QStringLiteral(" D ON D.Cod_Dx = C.") + columnaDiagnostico(s);
     if (m.clase == C::Grupo17)
         sql += QStringLiteral(" INNER JOIN Dx17Grupos G ON G.Cod17GG = D.Grupo17");
     else if (m.clase == C::Grupo183)
         sql += QStringLiteral(" INNER JOIN Dx183Grupos G ON G.Cod183 = D.Grupo183");
+    const QString proveedor = enOrden.isEmpty() ? QStringLiteral(" INNER JOIN ") : enOrden;
     if (m.codigoAnterior)
-        sql += QStringLiteral(" INNER JOIN ") + kCodigosIps
+        sql += proveedor + kCodigosIps
                + QStringLiteral(" X ON X.Codigo = C.Cod_IPS INNER JOIN Institucion I ON I.Cod_Institucion = X.Cod_Institucion");
     else
-        sql += QStringLiteral(" INNER JOIN Institucion I ON I.Cod_Institucion = C.Cod_IPS");
-    return sql + QStringLiteral(" INNER JOIN Municipio M ON M.Cod_Municipio = I.Cod_Municipio"
-                                " INNER JOIN Regional R ON R.Cod_Regional = M.Num_Regional");
+        sql += proveedor + QStringLiteral("Institucion I ON I.Cod_Institucion = C.Cod_IPS");
+    sql += QStringLiteral(" INNER JOIN Municipio M ON M.Cod_Municipio = I.Cod_Municipio"
+                          " INNER JOIN Regional R ON R.Cod_Regional = M.Num_Regional");
+    if (!enOrden.isEmpty())
+        sql += usuario;
+    return sql;
 }
 
 void prepararCodigosIps(const Database &db)

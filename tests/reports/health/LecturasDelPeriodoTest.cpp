@@ -2,6 +2,7 @@
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/SqlQuery.h"
+#include "reports/health/FrecuenciaCie9.h"
 #include "reports/health/ReportesDistribucion.h"
 #include "reports/health/ReportesEspeciales.h"
 #include "reports/health/ReportesFrecuencia.h"
@@ -67,6 +68,26 @@ protected:
                       {d.valorFecha(fechas.last())});
         for (const char *t : {"Rips_Usuario", "Rips_Consulta", "Rips_Urgencia"})
             d.analizarTabla(db(), QLatin1String(t));
+    }
+
+    // The period's persons (those guardarPersonas stored under `clave`) as
+    // users of `remisiones` earlier remissions each too, without services:
+    // a person who comes back month after month.
+    void guardarRemisionesAnteriores(const QString &clave, int personas, int remisiones)
+    {
+        const Dialect &d = db().dialecto();
+        const QString persona = d.concatenar({u'\'' + clave + u'\'', QStringLiteral("CAST(P.n AS VARCHAR(10))")});
+        db().ejecutar(QStringLiteral("WITH RECURSIVE P(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM P WHERE n < %1), "
+                                     "R(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM R WHERE k < %2) "
+                                     "INSERT INTO Rips_Usuario (Remision, Origen_Rips, Tipo_Documento, Num_Documento, "
+                                     "Tipo_Usuario, Edad, Tipo_Edad, Sexo, Cod_Departamento, Cod_Municipio, Zona) SELECT ")
+                          .arg(personas)
+                          .arg(remisiones)
+                      + d.concatenar({QStringLiteral("'A'"), QStringLiteral("CAST(R.k AS VARCHAR(10))"),
+                                      QStringLiteral("'-'"), persona})
+                      + QStringLiteral(", 'I', 'CC', ") + persona
+                      + QStringLiteral(", '1', P.n % 120, 1, 'F', '05', '001', 'U' FROM P CROSS JOIN R"));
+        d.analizarTabla(db(), QStringLiteral("Rips_Usuario"));
     }
 
     // PostgreSQL: the rows and index entries the server has returned from
@@ -172,6 +193,74 @@ TEST_P(LecturasDelPeriodo, LoLeidoNoCreceConLosAniosGuardados)
         const qint64 leidos = lecturas(casos[i]);
         EXPECT_LT(leidos, solos[i] * 3 / 2);
     }
+}
+
+// The period's persons were users of forty earlier remissions each: what
+// each report reads of the stored files, every page counted once (SQLite),
+// or of the users' rows (PostgreSQL), stays what the period's own users
+// cost. Looked up by person, a period's users lie among every earlier
+// remission of the same persons, one or two to a page of the index, and
+// the look-ups touch the whole of it.
+TEST_P(LecturasDelPeriodo, LasRemisionesAnterioresDeLasPersonasNoSeLeen)
+{
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::EdadesQuinqueniales);
+    const QList<Caso> casos = reportes();
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    // A run's reads, after a first run has made its work tables.
+    const auto lecturas = [&](const Caso &c) {
+        EXPECT_TRUE(c.ejecutar());
+        if (!postgres)
+            return paginasLeidasEnFrio(db(), [&] { EXPECT_TRUE(c.ejecutar()); });
+        const qint64 antes = usuariosLeidos();
+        EXPECT_TRUE(c.ejecutar());
+        return usuariosLeidos() - antes;
+    };
+    QList<qint64> solos;
+    QList<QStringList> filasSolas;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        solos << lecturas(c);
+        filasSolas << filas(c.tabla);
+        EXPECT_GT(solos.last(), 0);
+    }
+
+    guardarRemisionesAnteriores(QStringLiteral("P"), kDelPeriodo, 40);
+    for (qsizetype i = 0; i < casos.size(); ++i) {
+        SCOPED_TRACE(casos[i].nombre);
+        const qint64 leidas = lecturas(casos[i]);
+        EXPECT_EQ(filas(casos[i].tabla), filasSolas[i]);
+        EXPECT_LT(leidas, solos[i] * 5 / 4) << "antes " << solos[i];
+    }
+}
+
+// A CIE 9 catalogue over services coded in CIE 10 counts none of them: the
+// report reads the period's services and their diagnoses, not the
+// providers or the users of the services it drops. What it reads stays the
+// same when three thousand providers more are stored.
+TEST_P(LecturasDelPeriodo, ServiciosFueraDelCatalogoNoSeBuscanMas)
+{
+    if (db().producto() == Producto::PostgreSQL)
+        GTEST_SKIP() << "PostgreSQL ordena estas uniones según sus estadísticas";
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::GrupoEstandar);
+    const MiembroCie9 &cie9 = *miembroCie9(74);
+    ASSERT_EQ(cie9.catalogo(), QStringLiteral("DiagnosticoCIE9"));
+    ASSERT_FALSE(cie9.codigoAnterior);
+    const auto lecturas = [&] {
+        EXPECT_FALSE(EjecutarReporteCie9(contexto(), cie9));
+        const qint64 antes = lecturasDelMotor(db());
+        EXPECT_FALSE(EjecutarReporteCie9(contexto(), cie9));
+        return lecturasDelMotor(db()) - antes;
+    };
+    const qint64 solos = lecturas();
+
+    db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < 3000) "
+                                 "INSERT INTO Institucion (Cod_Institucion, Nombre_Institucion, Cod_Municipio, Estado) "
+                                 "SELECT ")
+                  + db().dialecto().concatenar({QStringLiteral("'0800'"), QStringLiteral("CAST(100000 + N.n AS VARCHAR(10))")})
+                  + QStringLiteral(", 'IPS', '05088', 'AC' FROM N"));
+    db().dialecto().analizarTabla(db(), QStringLiteral("Institucion"));
+    const qint64 leidas = lecturas();
+    EXPECT_LT(leidas, solos * 5 / 4) << "antes " << solos;
 }
 
 NORVANE_EN_AMBOS_MOTORES(LecturasDelPeriodo);
