@@ -156,16 +156,7 @@ public:
             throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de índice inválido: ") + indice);
         db.ejecutar(QStringLiteral("ANALYZE ") + indice, {}, "estadísticas de las tablas");
     }
-    QStringList crearIndiceDeLectura(const QString &nombre, const QString &tabla,
-                                     const QStringList &columnas) const override
-    {
-        for (const QString &n : QStringList{nombre, tabla} + columnas)
-            if (!esIdentificadorSeguro(n))
-                throw DbError(QStringLiteral("índices"), QStringLiteral("nombre inválido: ") + n);
-        return {QStringLiteral("CREATE INDEX ") + nombre + QStringLiteral(" ON ") + tabla + QStringLiteral(" (") +
-                    columnas.join(QLatin1String(", ")) + u')',
-                QStringLiteral("ANALYZE ") + nombre};
-    }
+    bool guardaIndicesDeLectura() const override { return true; }
     // Work tables carry no index worth a plan: only the stored tables, where
     // the engine judges it useful, from a sample of each index.
     void analizarTablas(const Database &db, const QStringList &tablas) const override

@@ -185,21 +185,11 @@ public:
         Q_UNUSED(db);
         Q_UNUSED(tablas);
     }
-    // The statements that make `nombre`, an index of `tabla` over `columnas`
-    // that serves look-ups only by holding every column they read, with the
-    // statistics the planner needs to take it over the table's older indexes
-    // (SQLite: a looked-up row is otherwise read through the table's b-tree
-    // too). Empty where such look-ups already cost what their own rows cost
-    // (PostgreSQL), so that its loads keep no index more. The names must
-    // pass esIdentificadorSeguro.
-    virtual QStringList crearIndiceDeLectura(const QString &nombre, const QString &tabla,
-                                             const QStringList &columnas) const
-    {
-        Q_UNUSED(nombre);
-        Q_UNUSED(tabla);
-        Q_UNUSED(columnas);
-        return {};
-    }
+    // Whether look-ups are worth an index that holds every column they
+    // read (SQLite: a looked-up row is otherwise read through the table's
+    // b-tree too). Not where such look-ups already cost what their own rows
+    // cost (PostgreSQL), so that its loads keep no index more.
+    virtual bool guardaIndicesDeLectura() const { return false; }
     // Statements that, run first in a transaction just opened, keep its
     // look-ups on their indexes until it ends, whatever the planner's
     // statistics say of how many rows a key matches (PostgreSQL: no

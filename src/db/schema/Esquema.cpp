@@ -329,14 +329,20 @@ QList<Migracion> todasLasMigraciones()
     // them, so no look-up reads the table.
     m << Migracion{QStringLiteral("0089_indice_usuarios_remision"),
                    QStringLiteral("Índice de los usuarios de cada remisión"), [](ContextoMigracion &ctx) {
-                       for (const QString &sql : ctx.dialecto().crearIndiceDeLectura(
-                                QStringLiteral("IX_Rips_Usuario_Remision_Persona"), QStringLiteral("Rips_Usuario"),
-                                {QStringLiteral("Remision"), QStringLiteral("Tipo_Documento"),
-                                 QStringLiteral("Num_Documento"), QStringLiteral("Tipo_RIPS"), QStringLiteral("Cod_EAS"),
-                                 QStringLiteral("Tipo_Usuario"), QStringLiteral("Edad"), QStringLiteral("Tipo_Edad"),
-                                 QStringLiteral("Sexo"), QStringLiteral("Cod_Departamento"),
-                                 QStringLiteral("Cod_Municipio"), QStringLiteral("Zona")}))
-                           ctx.ejecutar(sql);
+                       if (!ctx.dialecto().guardaIndicesDeLectura())
+                           return;
+                       const QString indice = QStringLiteral("IX_Rips_Usuario_Remision_Persona");
+                       ctx.crearIndice(
+                           QStringLiteral("Rips_Usuario"),
+                           Indice{indice,
+                                  {QStringLiteral("Remision"), QStringLiteral("Tipo_Documento"),
+                                   QStringLiteral("Num_Documento"), QStringLiteral("Tipo_RIPS"),
+                                   QStringLiteral("Cod_EAS"), QStringLiteral("Tipo_Usuario"), QStringLiteral("Edad"),
+                                   QStringLiteral("Tipo_Edad"), QStringLiteral("Sexo"),
+                                   QStringLiteral("Cod_Departamento"), QStringLiteral("Cod_Municipio"),
+                                   QStringLiteral("Zona")}});
+                       // Else SQLite keeps the person-led index.
+                       ctx.dialecto().analizarIndice(ctx.db(), indice);
                    }};
     // Reports count an invoice's stored copies for each invoice row they
     // list. Led by the provider, every step of that look-up compared the
