@@ -112,6 +112,11 @@ int insertarCarta(const Database &db, const QString &operador, const QStringList
 int ConstruirCartaControl(const Database &db, const QString &operador, const AlcanceCarta &alcance)
 {
     Transaccion t(db, "carta de control de facturación");
+    // A range's many remission keys make a scan of a small work table look
+    // cheaper to the planner than their look-ups, but the scan compares
+    // every remission ever received with each key.
+    for (const QString &sql : db.dialecto().lecturasPorIndice())
+        db.ejecutar(sql, {}, "carta de control de facturación");
     db.ejecutar(QStringLiteral("DELETE FROM Rpt_RipsControl WHERE Cod_Usuario = ?"), {operador},
                 "carta de control de facturación");
     const QStringList claves = clavesDelAlcance(db, alcance);

@@ -125,25 +125,37 @@ TEST_P(CartaControl, RangoDeMeses)
 
 // Years of remissions in the work tables outside the range: the letter of
 // one month reads its own remissions' rows, not theirs (counted on the
-// server, whose planner otherwise scans every stored remission).
+// server, whose planner otherwise scans every stored remission), whether
+// the month holds a few remissions or an office's hundreds, whose keys make
+// a scan of a small work table look cheaper than their look-ups.
 TEST_P(CartaControl, RangoLeeSoloSusRemisiones)
 {
     const QString a = QStringLiteral("123450000101");
     prueba::insertarRemision(db(), a + QStringLiteral("000123"), QStringLiteral("000123"), a, QStringLiteral("OK"),
                              QDate(2011, 5, 1));
     prueba::insertarTrabajoRecepcion(db(), a + QStringLiteral("000123"));
+    // A medicine and another service, so that every work table holds rows.
+    EscritorTablasControl e(db(), a + QStringLiteral("000123"));
+    e.InsertaValoresControl(QStringLiteral("AM"), QStringLiteral("F001,123450000101,CC,1001,,,,,,,,,,30"));
+    e.InsertaValoresControl(QStringLiteral("AT"), QStringLiteral("F001,123450000101,CC,1001,,,,,,,70"));
     // Other remissions with their work rows, copies of that one under the
     // keys OTRA1, OTRA2...: the first ones received in the same month, the
-    // rest in later ones, each of those with its rows many times over.
+    // next ones in the month after, the rest in later ones, each of those
+    // with its rows many times over.
     const Dialect &d = db().dialecto();
-    const int otras = 1000, delMes = 20, veces = 20;
+    const int otras = 1000, delMes = 20, delSiguiente = 300, veces = 20;
     const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
     const QString clave = d.concatenar({QStringLiteral("'OTRA'"), numero});
-    qint64 filasOtras = 0;
+    qint64 filasRemision = 0;
     const std::pair<const char *, QMap<QString, QString>> copias[] = {
         {"Rips_Remision",
-         {{QStringLiteral("remision"), clave}, {QStringLiteral("cod_ips"), QStringLiteral("'OTRA'")},
-          {QStringLiteral("cod_remision"), numero}, {QStringLiteral("fecha_reporte"), QStringLiteral("CASE WHEN N.n <= %1 THEN T.Fecha_Reporte ELSE ? END").arg(delMes)}}},
+         {{QStringLiteral("remision"), clave},
+          {QStringLiteral("cod_ips"), QStringLiteral("'OTRA'")},
+          {QStringLiteral("cod_remision"), numero},
+          {QStringLiteral("fecha_reporte"), QStringLiteral("CASE WHEN N.n <= %1 THEN T.Fecha_Reporte WHEN N.n <= %2 "
+                                                           "THEN ? ELSE ? END")
+                                                .arg(delMes)
+                                                .arg(delMes + delSiguiente)}}},
         {"Rpt_RipsControl_Servicios_Facturados", {{QStringLiteral("remision"), clave}}},
         {"Rpt_RipsControl_Usuario", {{QStringLiteral("remision"), clave}}},
         {"Rpt_RipsControl_Consulta", {{QStringLiteral("remision"), clave}}},
@@ -162,38 +174,56 @@ TEST_P(CartaControl, RangoLeeSoloSusRemisiones)
             origen << reemplazos.value(c.toLower(), QStringLiteral("T.") + c);
         }
         q.terminar();
-        const qint64 filas = db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
         const bool trabajo = tabla.startsWith(QStringLiteral("Rpt_"));
         if (trabajo)
-            filasOtras += qint64(otras - delMes) * veces * filas;
+            filasRemision += db().escalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toLongLong();
         QVariantList valores;
         if (reemplazos.contains(QStringLiteral("fecha_reporte")))
-            valores << d.valorFecha(QDate(2012, 1, 1));
+            valores << d.valorFecha(QDate(2011, 6, 1)) << d.valorFecha(QDate(2012, 1, 1));
         db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1), "
                                      "M(m) AS (SELECT 1 UNION ALL SELECT m + 1 FROM M WHERE m < %2) INSERT INTO ")
                               .arg(otras)
                               .arg(trabajo ? veces : 1) +
                           tabla + u'(' + columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
                           origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla +
-                          QStringLiteral(" T CROSS JOIN N CROSS JOIN M WHERE N.n > %1 OR M.m = 1").arg(delMes),
+                          QStringLiteral(" T CROSS JOIN N CROSS JOIN M WHERE N.n > %1 OR M.m = 1")
+                              .arg(delMes + delSiguiente),
                       valores);
         d.analizarTabla(db(), tabla);
     }
 
     const bool postgres = db().producto() == Producto::PostgreSQL;
     const auto leidas = [&] { return prueba::filasDevueltas(db(), {QStringLiteral("rpt\\_ripscontrol\\_%")}); };
-    const qint64 antes = postgres ? leidas() : 0;
-    EXPECT_EQ(ConstruirCartaControl(db(), QStringLiteral("ADMIN"), AlcanceCarta::periodo(QDate(2011, 5, 1), QDate(2011, 5, 1))),
-              2 * (1 + delMes));
-    const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
-    const QStringList filas = carta(QStringLiteral("ADMIN"));
-    EXPECT_TRUE(filas.contains(a + QStringLiteral("000123|F001|CC|1001|JUAN  PEREZ GOMEZ|8500|0|15000|0|0")));
-    EXPECT_TRUE(filas.contains(QStringLiteral("OTRA%1|F002|CC|1002|ANA MARIA O'NEILL RUIZ|18000|25000|0|0|0").arg(delMes)));
-    EXPECT_FALSE(filas.contains(QStringLiteral("OTRA%1|F002|CC|1002|ANA MARIA O'NEILL RUIZ|18000|25000|0|0|0").arg(delMes + 1)));
-    // The month's remissions' rows, each read a few times; not the other
-    // months' ones.
-    if (postgres)
-        EXPECT_LT(leidasAlConstruir, filasOtras / 10);
+    const auto fila = [&](const QString &remision) {
+        return remision + QStringLiteral("|F002|CC|1002|ANA MARIA O'NEILL RUIZ|18000|25000|0|0|0");
+    };
+    const struct
+    {
+        QDate mes;
+        int remisiones;
+        QString primera, ultima, siguiente;
+    } casos[] = {
+        {QDate(2011, 5, 1), 1 + delMes, a + QStringLiteral("000123"), QStringLiteral("OTRA%1").arg(delMes),
+         QStringLiteral("OTRA%1").arg(delMes + 1)},
+        {QDate(2011, 6, 1), delSiguiente, QStringLiteral("OTRA%1").arg(delMes + 1),
+         QStringLiteral("OTRA%1").arg(delMes + delSiguiente), QStringLiteral("OTRA%1").arg(delMes + delSiguiente + 1)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mes.toString(Qt::ISODate).toStdString());
+        const qint64 antes = postgres ? leidas() : 0;
+        EXPECT_EQ(ConstruirCartaControl(db(), QStringLiteral("ADMIN"), AlcanceCarta::periodo(c.mes, c.mes)),
+                  2 * c.remisiones);
+        const qint64 leidasAlConstruir = postgres ? leidas() - antes : 0;
+        const QStringList filas = carta(QStringLiteral("ADMIN"));
+        EXPECT_TRUE(filas.contains(fila(c.primera)));
+        EXPECT_TRUE(filas.contains(fila(c.ultima)));
+        EXPECT_FALSE(filas.contains(fila(c.siguiente)));
+        EXPECT_TRUE(filas.contains(c.primera + QStringLiteral("|F001|CC|1001|JUAN  PEREZ GOMEZ|8500|0|15000|30|70")));
+        // The month's remissions' rows, each read a few times; not the
+        // other months' ones.
+        if (postgres)
+            EXPECT_LT(leidasAlConstruir, 3 * c.remisiones * filasRemision);
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(CartaControl);
