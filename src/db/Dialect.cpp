@@ -14,6 +14,15 @@ namespace norvane {
 
 namespace {
 
+void exigirIdentificadores(const QString &tabla, const QStringList &columnas)
+{
+    const QStringList nombres = QStringList(columnas) << tabla;
+    for (const QString &n : nombres) {
+        if (!esIdentificadorSeguro(n))
+            throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre inválido: ") + n);
+    }
+}
+
 class SqliteDialect final : public Dialect
 {
 public:
@@ -314,6 +323,16 @@ public:
         if (!esIdentificadorSeguro(nombre))
             throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de tabla inválido: ") + nombre);
         db.ejecutar(QStringLiteral("ANALYZE ") + nombre, {}, "estadísticas de las tablas");
+    }
+    void analizarColumnas(const Database &db, const QString &tabla, const QStringList &columnas) const override
+    {
+        exigirIdentificadores(tabla, columnas);
+        if (columnas.isEmpty()) {
+            analizarTabla(db, tabla);
+            return;
+        }
+        db.ejecutar(QStringLiteral("ANALYZE ") + tabla + QStringLiteral(" (") + columnas.join(QStringLiteral(", ")) + u')', {},
+                    "estadísticas de las tablas");
     }
     QString sinLecturaParalela(const QString &tabla) const override
     {
@@ -619,6 +638,12 @@ std::unique_ptr<Dialect> Dialect::crear(Producto p)
         return std::make_unique<OracleDialect>();
     }
     return std::make_unique<SqliteDialect>();
+}
+
+void Dialect::analizarColumnas(const Database &db, const QString &tabla, const QStringList &columnas) const
+{
+    exigirIdentificadores(tabla, columnas);
+    analizarTabla(db, tabla);
 }
 
 QString Dialect::tipoNumerico(int precision, int escala) const

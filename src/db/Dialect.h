@@ -150,6 +150,12 @@ public:
         Q_UNUSED(db);
         Q_UNUSED(nombre);
     }
+    // The same, for the named columns only: those the statements after it
+    // select on. The others are planned by the engine's defaults
+    // (PostgreSQL: sampling a column of case-insensitive texts compares its
+    // values through the collation, and costs more than the statements it
+    // would plan). The names must pass esIdentificadorSeguro. Throws DbError.
+    virtual void analizarColumnas(const Database &db, const QString &tabla, const QStringList &columnas) const;
     // The same for a work table of the connection's own (a temporary
     // table) that is joined to stored tables: SQLite plans a table it has no
     // statistics of as holding about a million rows, and then builds a Bloom

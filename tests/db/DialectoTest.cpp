@@ -299,6 +299,34 @@ TEST_P(Dialecto, FinDeCargueAnalizaLasTablasQueCrecieron)
     EXPECT_EQ(muestreadas("Muestra_Nueva"), 100);
 }
 
+// A work table sampled on the columns its readers select on only: the
+// planner knows its rows and those columns, the others keep no statistics.
+// A name that is no identifier is refused, a column among them too.
+TEST_P(Dialecto, MuestraDeColumnasNombradas)
+{
+    const Dialect &d = db().dialecto();
+    db().ejecutar(d.crearTablaTemporal(QStringLiteral("Muestra_Columnas"),
+                                       QStringLiteral("Fecha ") + d.tipoFecha() + QStringLiteral(", Codigo ") + d.tipoTexto(8)));
+    db().ejecutar(QStringLiteral("INSERT INTO Muestra_Columnas (Fecha, Codigo) VALUES (?, ?), (?, ?), (?, ?)"),
+                  {d.valorFecha(QDate(2024, 1, 1)), QStringLiteral("A1"), d.valorFecha(QDate(2024, 1, 2)),
+                   QStringLiteral("b2"), d.valorFecha(QDate(2024, 1, 2)), QStringLiteral("B2")});
+    d.analizarColumnas(db(), QStringLiteral("Muestra_Columnas"), {QStringLiteral("Fecha")});
+    for (const QStringList &malos : {QStringList{QStringLiteral("Fecha; DROP TABLE Muestra_Columnas")},
+                                     QStringList{QStringLiteral("Fecha"), QStringLiteral("a b")}})
+        EXPECT_THROW(d.analizarColumnas(db(), QStringLiteral("Muestra_Columnas"), malos), DbError) << malos.join(u'|').toStdString();
+    EXPECT_THROW(d.analizarColumnas(db(), QStringLiteral("Muestra Columnas"), {QStringLiteral("Fecha")}), DbError);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Muestra_Columnas")).toInt(), 3);
+    if (db().producto() != Producto::PostgreSQL)
+        return;
+    // This connection's own table, whatever other sessions hold.
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = 'muestra_columnas'::regclass")).toInt(), 3);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT string_agg(a.attname, ',') FROM pg_statistic s JOIN pg_attribute a ON "
+                                          "a.attrelid = s.starelid AND a.attnum = s.staattnum WHERE s.starelid = "
+                                          "'muestra_columnas'::regclass"))
+                  .toString(),
+              QStringLiteral("fecha"));
+}
+
 NORVANE_EN_AMBOS_MOTORES(Dialecto);
 
 TEST(Identificadores, SoloLetrasDigitosYRaya)

@@ -212,7 +212,9 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
                     + (todas ? QStringLiteral("Fecha_Procedimiento IS NOT NULL")
                              : QStringLiteral("Fecha_Procedimiento >= ? AND Fecha_Procedimiento < ?")),
                 todas ? QVariantList{} : periodo, kContexto);
-    d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"));
+    // The percentage selects these rows by date; their codes and persons
+    // are only joined, as the planner would join them without statistics.
+    d.analizarColumnas(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"), {QStringLiteral("FECHA_PROCEDIMIENTO")});
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
                                "FECHA_PROCEDIMIENTO) SELECT P.COD_IPS, P.TIPO_DOCUMENTO, P.NUM_DOCUMENTO, "
                                "P.FECHA_PROCEDIMIENTO FROM RIPS_PROCEDIMIENTO_PERIODO P INNER JOIN Cups C ON "
