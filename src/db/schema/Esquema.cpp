@@ -355,6 +355,45 @@ QList<Migracion> todasLasMigraciones()
                                        Indice{indice, {QStringLiteral("Num_Factura"), QStringLiteral("Cod_IPS")}});
                        ctx.dialecto().analizarIndice(ctx.db(), indice);
                    }};
+    // Public-health reports read a period's services and the few columns
+    // that find their user and count them. On the date alone, each service
+    // is then read from the table, on a page of other months' rows once
+    // years of loads lie together. The date's index holds those columns
+    // too, so a period's rows are read together. Widened in place, not
+    // doubled: beside it, the narrower index of the same date could win on
+    // sampled statistics.
+    m << Migracion{QStringLiteral("0094_indices_periodo_servicios"),
+                   QStringLiteral("Índices de las fechas de los servicios con las columnas de los reportes"),
+                   [](ContextoMigracion &ctx) {
+                       if (!ctx.dialecto().guardaIndicesDeLectura())
+                           return;
+                       const QStringList usuario{QStringLiteral("Remision"), QStringLiteral("Tipo_Documento"),
+                                                 QStringLiteral("Num_Documento"), QStringLiteral("Origen_Rips"),
+                                                 QStringLiteral("Cod_IPS")};
+                       const struct
+                       {
+                           const char *tabla;
+                           const char *fecha;
+                           QStringList leidas;
+                       } fechas[] = {
+                           {"Rips_Consulta", "Fecha_Consulta",
+                            {QStringLiteral("Cod_Dx_Principal"), QStringLiteral("Causa_Externa"),
+                             QStringLiteral("Num_Factura"), QStringLiteral("Cod_Consulta")}},
+                           {"Rips_Procedimiento", "Fecha_Procedimiento", {}},
+                           {"Rips_Urgencia", "Fecha_Ingreso",
+                            {QStringLiteral("Cod_Dx_Salida"), QStringLiteral("Causa_Externa"),
+                             QStringLiteral("Num_Factura")}},
+                           {"Rips_Hospitalizacion", "Fecha_Ingreso", {QStringLiteral("Causa_Externa")}},
+                       };
+                       for (const auto &f : fechas) {
+                           const QString tabla = QString::fromLatin1(f.tabla);
+                           const QString fecha = QString::fromLatin1(f.fecha);
+                           const QString nombre = QStringLiteral("IX_%1_%2").arg(tabla, fecha);
+                           ctx.ejecutar(QStringLiteral("DROP INDEX IF EXISTS ") + nombre);
+                           ctx.crearIndice(tabla, Indice{nombre, QStringList{fecha} + usuario + f.leidas});
+                           ctx.dialecto().analizarIndice(ctx.db(), nombre);
+                       }
+                   }};
     return m;
 }
 

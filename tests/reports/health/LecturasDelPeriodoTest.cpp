@@ -90,6 +90,39 @@ protected:
         d.analizarTabla(db(), QStringLiteral("Rips_Usuario"));
     }
 
+    // The period's persons' consultations (those guardarPersonas stored
+    // under `clave` on `fechas`) stored again, each followed by `anteriores`
+    // visits of the same person in 2021: a period's services lying among
+    // those of other months in the table, as loads of years leave them.
+    void intercalarConsultasAnteriores(const QString &clave, int personas, const QList<QDate> &fechas,
+                                       int anteriores)
+    {
+        const Dialect &d = db().dialecto();
+        const QString remision = d.concatenar({u'\'' + clave + u'\'', QStringLiteral("CAST(N.n AS VARCHAR(10))")});
+        db().ejecutar(QStringLiteral("DELETE FROM Rips_Consulta WHERE ")
+                          + d.subcadena(QStringLiteral("Remision"), QStringLiteral("1"), QString::number(clave.size()))
+                          + QStringLiteral(" = ?"),
+                      {clave});
+        const int porFecha = anteriores + 1;
+        const QString valor = QStringLiteral("CAST(? AS %1)").arg(d.tipoFecha());
+        QString fecha = QStringLiteral("CASE WHEN F.f % %1 <> 0 THEN ").arg(porFecha) + valor;
+        QVariantList valores{d.valorFecha(QDate(2021, 3, 1))};
+        for (qsizetype i = 0; i < fechas.size(); ++i) {
+            fecha += QStringLiteral(" WHEN F.f / %1 = %2 THEN ").arg(porFecha).arg(i) + valor;
+            valores << d.valorFecha(fechas[i]);
+        }
+        db().ejecutar(QStringLiteral("WITH RECURSIVE N(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM N WHERE n < %1), "
+                                     "F(f) AS (SELECT 0 UNION ALL SELECT f + 1 FROM F WHERE f < %2) "
+                                     "INSERT INTO Rips_Consulta (Remision, Origen_Rips, Tipo_Documento, Num_Documento, "
+                                     "Cod_IPS, Fecha_Consulta, Cod_Dx_Principal) SELECT ")
+                              .arg(personas)
+                              .arg(porFecha * fechas.size() - 1)
+                          + remision + QStringLiteral(", 'I', 'CC', ") + remision + QStringLiteral(", '050010000101', ")
+                          + fecha + QStringLiteral(" END, 'J189' FROM N CROSS JOIN F ORDER BY N.n, F.f"),
+                      valores);
+        d.analizarTabla(db(), QStringLiteral("Rips_Consulta"));
+    }
+
     // PostgreSQL: the rows and index entries the server has returned from
     // Rips_Usuario so far.
     qint64 usuariosLeidos() { return filasDevueltas(db(), {QStringLiteral("rips_usuario")}); }
@@ -225,6 +258,41 @@ TEST_P(LecturasDelPeriodo, LasRemisionesAnterioresDeLasPersonasNoSeLeen)
     }
 
     guardarRemisionesAnteriores(QStringLiteral("P"), kDelPeriodo, 40);
+    for (qsizetype i = 0; i < casos.size(); ++i) {
+        SCOPED_TRACE(casos[i].nombre);
+        const qint64 leidas = lecturas(casos[i]);
+        EXPECT_EQ(filas(casos[i].tabla), filasSolas[i]);
+        EXPECT_LT(leidas, solos[i] * 5 / 4) << "antes " << solos[i];
+    }
+}
+
+// The period's consultations lie among forty times as many of other months
+// in the table: what each report reads of the stored files, every page
+// counted once, stays what the period's own services cost. Reached through
+// the date's index alone, each of them is then read from its own page of
+// the table, whose other rows are the other months'.
+TEST_P(LecturasDelPeriodo, LosServiciosDeOtrosMesesNoSeLeen)
+{
+    if (db().producto() == Producto::PostgreSQL)
+        GTEST_SKIP() << "las páginas leídas en frío son las de la caché de SQLite";
+    rangos.cargarPredefinido(ModeloRangos::Predefinido::EdadesQuinqueniales);
+    const QList<Caso> casos = reportes();
+    const auto lecturas = [&](const Caso &c) {
+        EXPECT_TRUE(c.ejecutar());
+        return paginasLeidasEnFrio(db(), [&] { EXPECT_TRUE(c.ejecutar()); });
+    };
+    const QList<QDate> fechas{QDate(2024, 2, 1), QDate(2024, 6, 1), QDate(2024, 10, 1)};
+    intercalarConsultasAnteriores(QStringLiteral("P"), kDelPeriodo, fechas, 0);
+    QList<qint64> solos;
+    QList<QStringList> filasSolas;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        solos << lecturas(c);
+        filasSolas << filas(c.tabla);
+        EXPECT_GT(solos.last(), 0);
+    }
+
+    intercalarConsultasAnteriores(QStringLiteral("P"), kDelPeriodo, fechas, 40);
     for (qsizetype i = 0; i < casos.size(); ++i) {
         SCOPED_TRACE(casos[i].nombre);
         const qint64 leidas = lecturas(casos[i]);
