@@ -160,6 +160,14 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
             // index pages all over: the default 2 MB page cache read them
             // again from the file for every row.
             r.db->ejecutar(QStringLiteral("PRAGMA cache_size=-65536"));
+            // A load of a few thousand records writes about a thousand
+            // pages, many of them the same index pages of its provider and
+            // month again. Copied back into the file every thousand pages
+            // (the engine's default), nearly every load paid a copy, which
+            // load paid it hung on what the loads before it wrote, and a
+            // page was copied once per load that wrote it; at four thousand
+            // a month's loads share one copy of each page.
+            r.db->ejecutar(QStringLiteral("PRAGMA wal_autocheckpoint=4000"));
             break;
         case Producto::PostgreSQL:
             r.db->escalar(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),

@@ -129,6 +129,27 @@ TEST_P(ConexionMotores, PostgresNoCompilaLosPlanes)
     EXPECT_EQ(db().escalar(QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("off"));
 }
 
+// A load writes about a thousand pages in a few dozen transactions: they
+// stay in the write-ahead log, not copied back into the file each time the
+// log reaches the engine's default thousand pages.
+TEST_P(ConexionMotores, EscriturasDeUnaCargaQuedanEnElRegistro)
+{
+    if (db().producto() != Producto::SQLite)
+        GTEST_SKIP() << "solo SQLite lleva un registro de escritura";
+    db().ejecutar(QStringLiteral("CREATE TABLE Paginas (Dato BLOB)"));
+    // About four rows to a page: 40 transactions of 50 pages.
+    for (int i = 0; i < 40; ++i) {
+        Transaccion t(db());
+        db().ejecutar(QStringLiteral("WITH RECURSIVE N(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM N WHERE k < 200) "
+                                     "INSERT INTO Paginas SELECT randomblob(900) FROM N"));
+        t.confirmar();
+    }
+    SqlQuery q(db(), QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_GE(q.value(1).toInt(), 2000);
+}
+
 TEST_P(ConexionMotores, TransaccionDeshechaNoDejaNada)
 {
     {
