@@ -1219,6 +1219,26 @@ TEST_P(Exportacion, SinUsuariosDeLaOpcionNoSeLeenLasLineas)
     EXPECT_EQ(r.RegistrosUS, 0);
 }
 
+// With a period, an option whose users file gets no user (a user type none
+// of the period's remissions holds) writes nothing: the medicines and other
+// services under the period's invoices are not read to match their
+// invoices, however many there are.
+TEST_P(Exportacion, SinUsuariosDeLaOpcionEnElPeriodoNoSeLeenSusMedicamentos)
+{
+    criterios.origen = OrigenExportacion::Generales;
+    criterios.tipoUsuario = 5;
+    for (const char *t : {"Rips_Medicamentos", "Rips_Otros_Servicios"})
+        copiarFilas(QLatin1String(t), 300, [](const QString &, QVariantList &) { return QString(); });
+    const QStringList tablas = {QStringLiteral("rips\\_medicamentos"), QStringLiteral("rips\\_otros\\_servicios")};
+    const qint64 filas = filasDevueltas(db(), tablas);
+    EXPECT_EQ(RemisionesSinFactura(db(), criterios, todos()), QStringList());
+    EXPECT_LT(filasDevueltas(db(), tablas) - filas, 30);
+    respuestas = {rutaUS()};
+    const ResultadoExportacion r = correr(OrigenExportacion::Generales, todos());
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.RegistrosUS, 0);
+}
+
 // Only the lines the option may write are matched to their invoices: a
 // remission sent again, its contracted lines' invoice stored under another
 // remission only, is named under the options that write contracted lines
