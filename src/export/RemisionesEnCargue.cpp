@@ -124,7 +124,7 @@ QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, 
     // state was fixed. The state is fixed by the next question, which reads
     // the lock table right after: with no lock then, the selection is not
     // read at all; with one, its remissions under lock are named.
-    if (CerrojoRemision::algunaOcupada(db) == std::optional<bool>(false)) {
+    if (!lectura.abierta() && CerrojoRemision::algunaOcupada(db) == std::optional<bool>(false)) {
         if (antesDelEstado)
             antesDelEstado();
         lectura.abrir();
