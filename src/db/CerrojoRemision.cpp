@@ -184,6 +184,22 @@ QStringList CerrojoRemision::ocupadas(const Database &db, const QStringList &cla
     return db.dialecto().remisionesOcupadas(db, claves);
 }
 
+std::optional<bool> CerrojoRemision::algunaOcupada(const Database &db)
+{
+    return db.dialecto().algunaRemisionOcupada(db);
+}
+
+bool algunaRemisionOcupadaPostgres(const Database &db)
+{
+    // The lock space's, of this database, as remisionesOcupadasPostgres reads it.
+    return db.escalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' "
+                                     "AND l.granted AND l.pid <> pg_backend_pid() AND l.objsubid = 2 "
+                                     "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                                     "AND l.classid::text::bigint = ?) THEN 1 ELSE 0 END"),
+                      {qint64(espacioPostgres(EspacioCerrojo::Remision))}, kContexto)
+               .toInt() != 0;
+}
+
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves)
 {
     // A two-number advisory lock shows its first number as classid, its

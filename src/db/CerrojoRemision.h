@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace norvane {
 
@@ -45,6 +46,9 @@ public:
     // Those of the keys whose lock a load holds now, as given: on a server,
     // one question to its lock table for all of them. Throws DbError.
     static QStringList ocupadas(const Database &db, const QStringList &claves);
+    // Whether a load holds any remission's lock now, in one question where
+    // the engine's lock table answers it; unknown elsewhere. Throws DbError.
+    static std::optional<bool> algunaOcupada(const Database &db);
 };
 
 // The engines' forms, for the dialects.
@@ -55,6 +59,8 @@ std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const
 // Of the remission keys, those whose lock another session holds: one read
 // of the server's lock table.
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves);
+// Whether another session holds any remission's lock: one read of it.
+bool algunaRemisionOcupadaPostgres(const Database &db);
 // SQL Server: a session application lock named by the kind and the key.
 std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, const QString &clave,
                                                             EspacioCerrojo espacio);

@@ -318,6 +318,10 @@ public:
     {
         return remisionesOcupadasPostgres(db, claves);
     }
+    std::optional<bool> algunaRemisionOcupada(const Database &db) const override
+    {
+        return algunaRemisionOcupadaPostgres(db);
+    }
     void analizarTabla(const Database &db, const QString &nombre) const override
     {
         if (!esIdentificadorSeguro(nombre))

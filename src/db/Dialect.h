@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace norvane {
 
@@ -407,6 +408,14 @@ public:
     // taken and given back: no statement where the engine's locks are the
     // operating system's.
     virtual QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const;
+    // Whether a load holds the lock of any remission now, in one question
+    // (CerrojoRemision::algunaOcupada); unknown where the engine asks key by
+    // key. Throws DbError.
+    virtual std::optional<bool> algunaRemisionOcupada(const Database &db) const
+    {
+        Q_UNUSED(db);
+        return std::nullopt;
+    }
 };
 
 // True when the text is a plain identifier: letters, digits and "_". Names

@@ -98,6 +98,58 @@ bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
     return hay;
 }
 
+// With a period, where each line's user is looked up one by one: whether a
+// user who meets the option is stored in a remission with rows of the
+// selected files in the period and place. The users file lists only such
+// users; without one nothing is written. The remissions come from the
+// lines' dates, and for medicines and other services from their invoices
+// (written beside the invoice of their own remission): their lines are not
+// read. Each remission's users are looked up by its index.
+bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const SeleccionArchivos &seleccion)
+{
+    Sentencia remisiones;
+    bool porFactura = false;
+    for (const auto &l : kLineas) {
+        if (!seleccion.test(l.item) || l.item == kItemAD)
+            continue;
+        if (!l.fecha) {
+            porFactura = true;
+            continue;
+        }
+        if (!remisiones.vacia())
+            remisiones << u" UNION ";
+        remisiones << u"SELECT X.Remision FROM " << QString::fromLatin1(l.tabla) << u" X WHERE 1 = 1";
+        k.periodo(remisiones, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
+        k.lugar(remisiones, QStringLiteral("X.Cod_IPS"));
+    }
+    if (porFactura) {
+        if (!remisiones.vacia())
+            remisiones << u" UNION ";
+        remisiones << u"SELECT X.Remision FROM Rips_Servicios_Facturados X WHERE 1 = 1";
+        k.periodo(remisiones, QStringLiteral("X.Fecha_Inicio"));
+        k.lugar(remisiones, QStringLiteral("X.Cod_IPS"));
+        k.almacenados(remisiones, QStringLiteral("X"));
+    }
+    if (remisiones.vacia())
+        return false;
+    Sentencia s(QStringLiteral("SELECT 1 FROM ("));
+    s.agregar(remisiones);
+    s << u") P"
+      << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                  QStringLiteral("U.Remision = P.Remision"))
+      << u" WHERE 1 = 1";
+    k.entidad(s, QStringLiteral("U.Cod_EAS"));
+    k.origenYTipo(s, QStringLiteral("U"));
+    k.tipoUsuario(s);
+    k.almacenados(s, QStringLiteral("U"));
+    SqlQuery q(db, db.dialecto().limitar(s.sql(), 1), "usuarios de la opción en el periodo");
+    q.bindTodos(s.valores());
+    q.exec();
+    const bool hay = q.next();
+    q.terminar();
+    return hay;
+}
+
 } // namespace
 
 std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
@@ -114,6 +166,8 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     // Without a period every stored line would be matched, also for an
     // option that writes nothing.
     if (!k.conPeriodo() && !hayUsuariosDeLaOpcion(db, k))
+        return QStringList();
+    if (k.buscaCadaFila() && !hayUsuariosEnElPeriodo(db, k, seleccion))
         return QStringList();
     const QString claves =
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")

@@ -733,6 +733,13 @@ TEST_P(Exportacion, RemisionesEnCargueBuscadasDeNuevoSoloTrasOtroCommit)
                                           "VALUES (?, 'I', '12345', 'F900', ?, 'CC', '9001', ?, 'C')"),
          {nueva, IPS, QStringLiteral("fecha:2024-01-20")}, {nueva}},
     };
+    // Another workstation loads a remission of no period meanwhile: where
+    // the server tells that no lock is held, the selection is not read at
+    // all (RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga).
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, QStringLiteral("050010000101000998"));
+    ASSERT_TRUE(cargue->intentar());
     QMap<QString, qint64> lecturas;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -754,6 +761,44 @@ TEST_P(Exportacion, RemisionesEnCargueBuscadasDeNuevoSoloTrasOtroCommit)
             << lecturas[QStringLiteral("sin commit")] << " " << lecturas[QStringLiteral("commit ajeno")];
 }
 
+// With no remission under load where the server tells it in one question,
+// the look for remissions under load reads none of the stored rows; a lock
+// taken before the state is fixed is still seen, and named when its
+// remission is in the selection.
+TEST_P(Exportacion, RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga)
+{
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    const struct
+    {
+        const char *caso;
+        QString tomada; // the key locked before the state is fixed; none if empty
+        QStringList nombradas;
+    } casos[] = {
+        {"nadie carga", {}, {}},
+        {"carga una del periodo", R1, {R1}},
+        {"carga una fuera de él", QStringLiteral("050010000101000998"), {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::unique_ptr<CerrojoRemision> cargue;
+        const qint64 filas = filasDevueltas(db(), {QStringLiteral("rips\\_%")});
+        QStringList nombradas;
+        {
+            LecturaConsistente lectura(db());
+            nombradas = RemisionesEnCargue(db(), lectura, criterios, [&] {
+                if (c.tomada.isEmpty())
+                    return;
+                cargue = otra.db->dialecto().cerrojoRemision(*otra.db, c.tomada);
+                ASSERT_TRUE(cargue->intentar());
+            });
+        }
+        EXPECT_EQ(nombradas, c.nombradas);
+        if (c.tomada.isEmpty())
+            EXPECT_EQ(filasDevueltas(db(), {QStringLiteral("rips\\_%")}) - filas, 0);
+    }
+}
+
 // Remissions stored outside the period, one of them under load on another
 // workstation: the export runs as many statements as before, and names
 // only what its period holds. Without a period they are all in its
@@ -771,9 +816,13 @@ TEST_P(Exportacion, SentenciasSegunLaSeleccionNoLasRemisionesAlmacenadas)
         EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
         return db().sentenciasEjecutadas() - antes;
     };
+    const auto remision = [](int i) { return QStringLiteral("0500100001019%1").arg(i, 5, 10, QLatin1Char('0')); };
+    // Held from the first run on, before its remission is stored: every run
+    // looks by the selection.
+    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, remision(3));
+    ASSERT_TRUE(cargue->intentar());
     const qint64 conPeriodo = correrCon(true);
     const qint64 sinPeriodo = correrCon(false);
-    const auto remision = [](int i) { return QStringLiteral("0500100001019%1").arg(i, 5, 10, QLatin1Char('0')); };
     for (int i = 0; i < 25; ++i) {
         const QString r = remision(i);
         const QByteArray factura = "G" + QByteArray::number(i);
@@ -788,8 +837,6 @@ TEST_P(Exportacion, SentenciasSegunLaSeleccionNoLasRemisionesAlmacenadas)
                  "Valor_Unitario, Valor_Total_Concepto, Fecha_Sistema, Tipo_RIPS)",
                  {r, "I", QString::fromLatin1(factura), IPS, "01", 1, 10, 10, fh("2023-06-02T10:00:00"), "C"});
     }
-    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, remision(3));
-    ASSERT_TRUE(cargue->intentar());
     const QString nombrada = QStringLiteral("   No se exporta la remisión ") + remision(3);
 
     EXPECT_EQ(correrCon(true), conPeriodo);
@@ -1168,6 +1215,26 @@ TEST_P(Exportacion, SinUsuariosDeLaOpcionNoSeLeenLasLineas)
     EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
     respuestas = {rutaUS()};
     const ResultadoExportacion r = correr(OrigenExportacion::MinisterioContratado, todos());
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.RegistrosUS, 0);
+}
+
+// With a period, an option whose users file gets no user (a user type none
+// of the period's remissions holds) writes nothing: the medicines and other
+// services under the period's invoices are not read to match their
+// invoices, however many there are.
+TEST_P(Exportacion, SinUsuariosDeLaOpcionEnElPeriodoNoSeLeenSusMedicamentos)
+{
+    criterios.origen = OrigenExportacion::Generales;
+    criterios.tipoUsuario = 5;
+    for (const char *t : {"Rips_Medicamentos", "Rips_Otros_Servicios"})
+        copiarFilas(QLatin1String(t), 300, [](const QString &, QVariantList &) { return QString(); });
+    const QStringList tablas = {QStringLiteral("rips\\_medicamentos"), QStringLiteral("rips\\_otros\\_servicios")};
+    const qint64 filas = filasDevueltas(db(), tablas);
+    EXPECT_EQ(RemisionesSinFactura(db(), criterios, todos()), QStringList());
+    EXPECT_LT(filasDevueltas(db(), tablas) - filas, 30);
+    respuestas = {rutaUS()};
+    const ResultadoExportacion r = correr(OrigenExportacion::Generales, todos());
     EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     EXPECT_EQ(r.RegistrosUS, 0);
 }
