@@ -162,11 +162,10 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
             r.db->ejecutar(QStringLiteral("PRAGMA cache_size=-65536"));
             // A load of a few thousand records writes about a thousand
             // pages, many of them the same index pages of its provider and
-            // month again. Copied back into the file every thousand pages
-            // (the engine's default), nearly every load paid a copy, which
-            // load paid it hung on what the loads before it wrote, and a
-            // page was copied once per load that wrote it; at four thousand
-            // a month's loads share one copy of each page.
+            // month. At the engine's default (copy the log back into the
+            // file every thousand pages) nearly every load paid a copy, and
+            // a page was copied once per load that wrote it; at four
+            // thousand a month's loads share one copy of each page.
             r.db->ejecutar(QStringLiteral("PRAGMA wal_autocheckpoint=4000"));
             break;
         case Producto::PostgreSQL:
