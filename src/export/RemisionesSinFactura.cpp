@@ -169,8 +169,12 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         m.agregar(s);
         m << u") L LEFT JOIN (SELECT " << clavesFactura << u"FROM Rips_Servicios_Facturados F WHERE 1 = 1";
     }
+    // The number first: SQLite keys the index it builds for the join in
+    // this order, and a line's remission and provider are mostly those of
+    // the lines before it, so every step of a look-up would compare them
+    // whole before reaching the number that tells the invoices apart.
     m << u" AND " << sinFilasValidacion(QStringLiteral("F"))
-      << u") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL";
+      << u") F ON F.N = L.N AND F.I = L.I AND F.R = L.R WHERE F.R IS NULL";
     SqlQuery q(db, m.sql(), "remisiones con líneas sin su factura");
     q.bindTodos(m.valores());
     q.exec();
