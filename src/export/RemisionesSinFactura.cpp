@@ -41,36 +41,33 @@ bool porUsuarioDeLaEntidad(const CriteriosExportacion &c, ItemArchivo item)
     return c.soloEntidad() && item != kItemAM && item != kItemAT && item != kItemAD;
 }
 
-// E: the remissions with a user of the entity, read once for every file
-// that asks for them. With a period, only the users of the remissions with
-// lines in it are read, through the remission's index.
+// E, with a period: the remissions with a user of the entity among those
+// with lines of those files in it, read once for every file that asks for
+// them, through the remission's index. Without a period each file asks for
+// them in a subquery of its own, which every engine plans from the users'
+// statistics.
 Sentencia remisionesDeLaEntidad(const Condiciones &k, const SeleccionArchivos &seleccion)
 {
     const CriteriosExportacion &c = k.criterios();
-    Sentencia s(QStringLiteral("SELECT U.Remision FROM "));
-    if (c.fechaInicio.isValid() || c.fechaFin.isValid()) {
-        Sentencia desde(QStringLiteral("FROM ("));
-        bool alguna = false;
-        for (const auto &l : kLineas) {
-            if (!seleccion.test(l.item) || !porUsuarioDeLaEntidad(c, l.item))
-                continue;
-            if (alguna)
-                desde << u" UNION ALL ";
-            alguna = true;
-            desde << u"SELECT P.Remision FROM " << QString::fromLatin1(l.tabla) << u" P WHERE 1 = 1";
-            k.periodo(desde, QStringLiteral("P.") + QString::fromLatin1(l.fecha));
-            k.lugar(desde, QStringLiteral("P.Cod_IPS"));
-        }
-        desde << u") P";
-        s << u"(";
-        s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
-        s << u") P"
-          << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
-                                      QStringLiteral("U.Remision = P.Remision"));
-    } else {
-        s << u"Rips_Usuario U";
+    Sentencia desde(QStringLiteral("FROM ("));
+    bool alguna = false;
+    for (const auto &l : kLineas) {
+        if (!seleccion.test(l.item) || !porUsuarioDeLaEntidad(c, l.item))
+            continue;
+        if (alguna)
+            desde << u" UNION ALL ";
+        alguna = true;
+        desde << u"SELECT P.Remision FROM " << QString::fromLatin1(l.tabla) << u" P WHERE 1 = 1";
+        k.periodo(desde, QStringLiteral("P.") + QString::fromLatin1(l.fecha));
+        k.lugar(desde, QStringLiteral("P.Cod_IPS"));
     }
-    s << u" WHERE " << sinFilasValidacion(QStringLiteral("U"));
+    desde << u") P";
+    Sentencia s(QStringLiteral("SELECT U.Remision FROM ("));
+    s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
+    s << u") P"
+      << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                  QStringLiteral("U.Remision = P.Remision"))
+      << u" WHERE " << sinFilasValidacion(QStringLiteral("U"));
     k.entidad(s, QStringLiteral("U.Cod_EAS"));
     return s;
 }
@@ -98,7 +95,14 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
         k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
         k.entidad(s, QStringLiteral("F.Cod_EAS"));
     } else if (porUsuarioDeLaEntidad(c, item)) {
-        s << u" AND X.Remision IN (SELECT E.Remision FROM E)";
+        if (k.conPeriodo()) {
+            s << u" AND X.Remision IN (SELECT E.Remision FROM E)";
+        } else {
+            s << u" AND X.Remision IN (SELECT U.Remision FROM Rips_Usuario U WHERE "
+              << sinFilasValidacion(QStringLiteral("U"));
+            k.entidad(s, QStringLiteral("U.Cod_EAS"));
+            s << u")";
+        }
     }
 }
 
@@ -173,7 +177,7 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
         k.lugar(s, QStringLiteral("X.Cod_IPS"));
         opcion(s, k, l.item, l.fecha != nullptr);
-        entidad = entidad || porUsuarioDeLaEntidad(criterios, l.item);
+        entidad = entidad || (k.conPeriodo() && porUsuarioDeLaEntidad(criterios, l.item));
     }
     if (!alguna)
         return QStringList();
@@ -181,8 +185,8 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     // invoices of the lines' remissions are read, through their index;
     // without one, every remission is selected and the invoices are read
     // in one pass.
-    // The entity's remissions are read once, before every file that asks
-    // for them: not once for each.
+    // With a period the entity's remissions are read once, before every
+    // file that asks for them: not once for each.
     Sentencia m;
     if (entidad) {
         m << u"WITH E AS (";
@@ -197,7 +201,7 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
                             d.distintosSinMayusculas(QStringLiteral("L.Remision"), QStringLiteral("V"),
                                                      QStringLiteral("FROM L")));
     } else {
-        m << (entidad ? u" SELECT DISTINCT L.Remision FROM (" : u"SELECT DISTINCT L.Remision FROM (");
+        m << u"SELECT DISTINCT L.Remision FROM (";
         m.agregar(s);
         m << u") L LEFT JOIN (SELECT " << clavesFactura << u"FROM Rips_Servicios_Facturados F WHERE 1 = 1";
     }
