@@ -33,16 +33,54 @@ bool porFacturaAcotada(const CriteriosExportacion &c)
     return c.soloEntidad() || c.fechaInicio.isValid() || c.fechaFin.isValid();
 }
 
+// Whether the lines of `item` are written only beside a user of the
+// entity in their remission (option 1, the files of the lines with their
+// own date): they are then matched only in the remissions of E.
+bool porUsuarioDeLaEntidad(const CriteriosExportacion &c, ItemArchivo item)
+{
+    return c.soloEntidad() && item != kItemAM && item != kItemAT && item != kItemAD;
+}
+
+// E, with a period: the remissions with a user of the entity among those
+// with lines of those files in it, read once for every file that asks for
+// them, through the remission's index. Without a period each file asks for
+// them in a subquery of its own, which every engine plans from the users'
+// statistics.
+Sentencia remisionesDeLaEntidad(const Condiciones &k, const SeleccionArchivos &seleccion)
+{
+    const CriteriosExportacion &c = k.criterios();
+    Sentencia desde(QStringLiteral("FROM ("));
+    bool alguna = false;
+    for (const auto &l : kLineas) {
+        if (!seleccion.test(l.item) || !porUsuarioDeLaEntidad(c, l.item))
+            continue;
+        if (alguna)
+            desde << u" UNION ALL ";
+        alguna = true;
+        desde << u"SELECT P.Remision FROM " << QString::fromLatin1(l.tabla) << u" P WHERE 1 = 1";
+        k.periodo(desde, QStringLiteral("P.") + QString::fromLatin1(l.fecha));
+        k.lugar(desde, QStringLiteral("P.Cod_IPS"));
+    }
+    desde << u") P";
+    Sentencia s(QStringLiteral("SELECT U.Remision FROM ("));
+    s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
+    s << u") P"
+      << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                  QStringLiteral("U.Remision = P.Remision"))
+      << u" WHERE " << sinFilasValidacion(QStringLiteral("U"));
+    k.entidad(s, QStringLiteral("U.Cod_EAS"));
+    return s;
+}
+
 // " AND ...": what every writer of the lines of `item` on X asks of them
 // besides their period and place, where it costs no more than the line
 // itself or a set read once: their origin and RIPS type (under option 1
 // users of type 4 may bring in any type: the origin only; option 3 takes
 // every type, and a stored line's origin is the one it asks for, so it asks
 // nothing of them), not a remission being loaded, and the entity's and the
-// period's invoices or users.
-void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, const QString &tabla, const QString &fecha)
+// period's invoices or users (E).
+void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
 {
-    const bool conFecha = !fecha.isEmpty();
     const CriteriosExportacion &c = k.criterios();
     if (c.soloEntidad())
         s << u" AND X.Origen_Rips = 'I'";
@@ -56,26 +94,15 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, const QString 
         s << u" AND " << sinFilasValidacion(QStringLiteral("F"));
         k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
         k.entidad(s, QStringLiteral("F.Cod_EAS"));
-    } else if (!porFactura && item != kItemAD && c.soloEntidad()) {
-        // Written only beside a user of the entity in their remission. With
-        // a period, only the users of the remissions with lines in it are
-        // read, through the remission's index.
-        s << u" AND X.Remision IN (SELECT U.Remision FROM ";
-        if (conFecha && (c.fechaInicio.isValid() || c.fechaFin.isValid())) {
-            Sentencia desde(QStringLiteral("FROM ") + tabla + QStringLiteral(" P WHERE 1 = 1"));
-            k.periodo(desde, QStringLiteral("P.") + fecha);
-            k.lugar(desde, QStringLiteral("P.Cod_IPS"));
-            s << u"(";
-            s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
-            s << u") P"
-              << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
-                                          QStringLiteral("U.Remision = P.Remision"));
+    } else if (porUsuarioDeLaEntidad(c, item)) {
+        if (k.conPeriodo()) {
+            s << u" AND X.Remision IN (SELECT E.Remision FROM E)";
         } else {
-            s << u"Rips_Usuario U";
+            s << u" AND X.Remision IN (SELECT U.Remision FROM Rips_Usuario U WHERE "
+              << sinFilasValidacion(QStringLiteral("U"));
+            k.entidad(s, QStringLiteral("U.Cod_EAS"));
+            s << u")";
         }
-        s << u" WHERE " << sinFilasValidacion(QStringLiteral("U"));
-        k.entidad(s, QStringLiteral("U.Cod_EAS"));
-        s << u")";
     }
 }
 
@@ -179,6 +206,7 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
                  d.ordenBinario(QStringLiteral("F.Num_Factura")));
     Sentencia s;
     bool alguna = false;
+    bool entidad = false;
     for (const auto &l : kLineas) {
         if (!seleccion.test(l.item))
             continue;
@@ -202,7 +230,8 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         if (l.fecha)
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
         k.lugar(s, QStringLiteral("X.Cod_IPS"));
-        opcion(s, k, l.item, QString::fromLatin1(l.tabla), l.fecha ? QString::fromLatin1(l.fecha) : QString());
+        opcion(s, k, l.item, l.fecha != nullptr);
+        entidad = entidad || (k.conPeriodo() && porUsuarioDeLaEntidad(criterios, l.item));
     }
     if (!alguna)
         return QStringList();
@@ -210,9 +239,16 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     // invoices of the lines' remissions are read, through their index;
     // without one, every remission is selected and the invoices are read
     // in one pass.
+    // With a period the entity's remissions are read once, before every
+    // file that asks for them: not once for each.
     Sentencia m;
+    if (entidad) {
+        m << u"WITH E AS (";
+        m.agregar(remisionesDeLaEntidad(k, seleccion));
+        m << u")";
+    }
     if (criterios.fechaInicio.isValid() || criterios.fechaFin.isValid()) {
-        m << u"WITH L AS (";
+        m << (entidad ? u", L AS (" : u"WITH L AS (");
         m.agregar(s);
         m << u") SELECT DISTINCT L.Remision FROM L LEFT JOIN (SELECT " << clavesFactura
           << d.desdeValores(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"), QStringLiteral("Remision"),
@@ -223,8 +259,12 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         m.agregar(s);
         m << u") L LEFT JOIN (SELECT " << clavesFactura << u"FROM Rips_Servicios_Facturados F WHERE 1 = 1";
     }
+    // The number first: SQLite keys the index it builds for the join in
+    // this order, and a line's remission and provider are mostly those of
+    // the lines before it, so every step of a look-up would compare them
+    // whole before reaching the number that tells the invoices apart.
     m << u" AND " << sinFilasValidacion(QStringLiteral("F"))
-      << u") F ON F.R = L.R AND F.I = L.I AND F.N = L.N WHERE F.R IS NULL";
+      << u") F ON F.N = L.N AND F.I = L.I AND F.R = L.R WHERE F.R IS NULL";
     SqlQuery q(db, m.sql(), "remisiones con líneas sin su factura");
     q.bindTodos(m.valores());
     q.exec();

@@ -1,6 +1,7 @@
 #include "PruebaExportacion.h"
 #include "db/CerrojoRemision.h"
 #include "db/Database.h"
+#include "db/FilasValidacion.h"
 #include "db/LecturaConsistente.h"
 #include "db/SqlQuery.h"
 #include "export/RemisionesEnCargue.h"
@@ -1237,6 +1238,54 @@ TEST_P(Exportacion, SinUsuariosDeLaOpcionEnElPeriodoNoSeLeenSusMedicamentos)
     const ResultadoExportacion r = correr(OrigenExportacion::Generales, todos());
     EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     EXPECT_EQ(r.RegistrosUS, 0);
+}
+
+// Under option 1 every file of lines with their own date is matched only in
+// the remissions with a user of the entity: those users are read once, not
+// once for each of those files. Here the remission of the period has its
+// consultations, procedures and emergencies in it, and 2,000 more users of
+// another entity.
+TEST_P(Exportacion, UsuariosDeLaEntidadLeidosUnaVezParaTodasLasLineas)
+{
+    const Dialect &d = db().dialecto();
+    criterios.origen = OrigenExportacion::MinisterioContratado;
+    const auto leido = [&](const std::function<void()> &f) {
+        const qint64 antes = lecturasDelMotor(db());
+        f();
+        return lecturasDelMotor(db()) - antes;
+    };
+    std::optional<QStringList> remisiones;
+    const auto buscar = [&] { return leido([&] { remisiones = RemisionesSinFactura(db(), criterios, todos()); }); };
+    // One pass over the remission's users, as the look-up makes it.
+    const auto unaPasada = [&] {
+        return leido([&] {
+            SqlQuery q(db(), QStringLiteral("SELECT COUNT(*) FROM Rips_Usuario U WHERE U.Remision = ? AND ") +
+                                 sinFilasValidacion(QStringLiteral("U")) + QStringLiteral(" AND U.Cod_EAS = ?"));
+            q.bind(R1).bind(criterios.codEntidad).exec();
+            q.next();
+            q.terminar();
+        });
+    };
+    const qint64 lecturasAntes = buscar();
+    const std::optional<QStringList> antes = remisiones;
+    const qint64 pasadaAntes = unaPasada();
+    copiarFilas(QStringLiteral("Rips_Usuario"), 500, [&](const QString &c, QVariantList &valores) {
+        if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0) {
+            valores << R1;
+            return QStringLiteral("?");
+        }
+        if (c.compare(QLatin1String("Cod_EAS"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("'EPS999'");
+        if (c.compare(QLatin1String("Num_Documento"), Qt::CaseInsensitive) == 0)
+            return d.concatenar({QStringLiteral("T.Num_Documento"), QStringLiteral("'-'"),
+                                 QStringLiteral("CAST(N.n AS VARCHAR(10))")});
+        return QString();
+    });
+    const qint64 pasada = unaPasada() - pasadaAntes;
+    const qint64 lecturas = buscar() - lecturasAntes;
+    EXPECT_EQ(remisiones, antes);
+    ASSERT_GT(pasada, 0);
+    EXPECT_LT(lecturas, pasada * 3 / 2) << pasada;
 }
 
 // Only the lines the option may write are matched to their invoices: a
