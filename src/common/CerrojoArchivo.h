@@ -27,10 +27,10 @@ public:
     void liberar();
     bool tomado() const { return m_tomado; }
 
-    // Whether another opening of `ruta`, in any process, this one's included,
-    // holds a lock on a byte in [inicio, inicio + largo): false when the file
-    // does not exist. Unknown where the system cannot tell it truthfully
-    // (no locks of the open file to ask about, or an error).
+    // Whether an opening of `ruta`, in any process (this one's too), holds a
+    // lock on a byte in [inicio, inicio + largo): false when the file does not
+    // exist. Unknown where the system cannot tell it truthfully (no locks of
+    // the open file to ask about, or an error).
     static std::optional<bool> algunoTomado(const QString &ruta, quint32 inicio, quint32 largo);
 
 private:

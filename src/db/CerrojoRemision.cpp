@@ -124,7 +124,8 @@ public:
             h ^= quint8(c);
             h *= 16777619u;
         }
-        m_posicion = (h & (kEspacioFacturasSqlite - 1)) | (espacio == EspacioCerrojo::Remision ? 0 : kEspacioFacturasSqlite);
+        m_posicion = (h & (kEspacioFacturasSqlite - 1)) |
+                     (espacio == EspacioCerrojo::Remision ? 0 : kEspacioFacturasSqlite);
     }
     bool intentar() override
     {

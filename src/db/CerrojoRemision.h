@@ -47,7 +47,7 @@ public:
     // one question to its lock table for all of them. Throws DbError.
     static QStringList ocupadas(const Database &db, const QStringList &claves);
     // Whether a load holds any remission's lock now, in one question where
-    // the engine's lock table answers it; unknown elsewhere. Inside a
+    // the engine's locks answer it; unknown elsewhere. Inside a
     // reading (LecturaConsistente) its state is fixed by then. Throws
     // DbError.
     static std::optional<bool> algunaOcupada(const Database &db);

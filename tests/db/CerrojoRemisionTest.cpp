@@ -144,7 +144,8 @@ TEST_P(Cerrojos, AlgunaOcupadaDeUnaVez)
                             << clave << QString::number(c.espacio == EspacioCerrojo::Facturas ? 1 : 0))
                                .join(u'\n'));
             hijo.setProcessEnvironment(entorno);
-            hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CerrojoHijo.*")});
+            hijo.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=CerrojoHijo.*")});
             QByteArray salida;
             while (!salida.contains("tomado\n") && hijo.waitForReadyRead(60000))
                 salida += hijo.readAllStandardOutput();

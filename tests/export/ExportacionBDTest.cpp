@@ -772,23 +772,24 @@ TEST_P(Exportacion, RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga)
 {
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
-    const QString consulta = QStringLiteral("INSERT INTO Rips_Consulta (Remision, Origen_Rips, Cod_EAS, Num_Factura, "
-                                            "Cod_IPS, Tipo_Documento, Num_Documento, Fecha_Consulta, Tipo_RIPS) "
-                                            "VALUES (?, 'I', '12345', 'F900', ?, 'CC', '9001', ?, 'C')");
+    const QString consulta =
+        QStringLiteral("INSERT INTO Rips_Consulta (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, "
+                       "Tipo_Documento, Num_Documento, Fecha_Consulta, Tipo_RIPS) "
+                       "VALUES (?, 'I', '12345', 'F900', ?, 'CC', '9001', ?, 'C')");
     const QString cargada = QStringLiteral("050010000101000997");
     const QString posterior = QStringLiteral("050010000101000996");
     const struct
     {
         const char *caso;
-        QString tomada; // the key locked before the state is fixed; none if empty
-        QString confirmada; // the key a load commits a consultation of, holding its lock
-        bool antes;         // before the state is fixed, or after the look
+        QString tomada;     // the key locked before the state is fixed; none if empty
+        QString confirmada; // the key a load locks and commits a consultation of
+        bool antes;         // that load: before the state is fixed, or after the look
         QStringList nombradas;
     } casos[] = {
         {"nadie carga", {}, {}, true, {}},
         {"carga una del periodo", R1, {}, true, {R1}},
         {"carga una fuera de él", QStringLiteral("050010000101000998"), {}, true, {}},
-        {"confirma una nueva", cargada, cargada, true, {cargada}},
+        {"confirma una nueva", {}, cargada, true, {cargada}},
         {"confirma tras la mirada", {}, posterior, false, {}},
     };
     for (const auto &c : casos) {
@@ -816,10 +817,8 @@ TEST_P(Exportacion, RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga)
             paginas = lecturasDelMotor(db()) - paginas;
             if (!c.antes) {
                 confirmar();
-                EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta WHERE Remision = ?"),
-                                       {c.confirmada})
-                              .toInt(),
-                          0);
+                const QString sql = QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta WHERE Remision = ?");
+                EXPECT_EQ(db().escalar(sql, {c.confirmada}).toInt(), 0);
             }
         }
         EXPECT_EQ(nombradas, c.nombradas);
