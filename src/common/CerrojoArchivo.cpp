@@ -57,6 +57,13 @@ void CerrojoArchivo::liberar()
     m_tomado = false;
 }
 
+std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint32, quint32)
+{
+    // Windows tells a range's locks only by taking it, which would turn a
+    // load away meanwhile.
+    return std::nullopt;
+}
+
 #else
 
 CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint32 posicion, QString *error)
@@ -105,6 +112,32 @@ void CerrojoArchivo::liberar()
     ::close(int(m_archivo));
     m_archivo = -1;
     m_tomado = false;
+}
+
+std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint32 inicio, quint32 largo)
+{
+#ifdef F_OFD_GETLK
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
+    struct flock f;
+    std::memset(&f, 0, sizeof f);
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = off_t(inicio);
+    f.l_len = off_t(largo);
+    const bool preguntado = ::fcntl(fd, F_OFD_GETLK, &f) == 0;
+    ::close(fd);
+    if (!preguntado)
+        return std::nullopt;
+    return f.l_type != F_UNLCK;
+#else
+    // A process's own locks are not seen by F_GETLK.
+    Q_UNUSED(ruta);
+    Q_UNUSED(inicio);
+    Q_UNUSED(largo);
+    return std::nullopt;
+#endif
 }
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace norvane {
 
 // An exclusive lock on one byte of a file, held by the operating system for
@@ -24,6 +26,12 @@ public:
     Resultado intentar(const QString &ruta, quint32 posicion, QString *error = nullptr);
     void liberar();
     bool tomado() const { return m_tomado; }
+
+    // Whether an opening of `ruta`, in any process (this one's too), holds a
+    // lock on a byte in [inicio, inicio + largo): false when the file does not
+    // exist. Unknown where the system cannot tell it truthfully (no locks of
+    // the open file to ask about, or an error).
+    static std::optional<bool> algunoTomado(const QString &ruta, quint32 inicio, quint32 largo);
 
 private:
     qintptr m_archivo = -1;

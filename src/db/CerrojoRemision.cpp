@@ -108,6 +108,10 @@ private:
     bool m_tomado = false;
 };
 
+// The positions of the file "<database>-cargue" below it are the
+// remissions' locks; those from it up, the invoices'.
+constexpr quint32 kEspacioFacturasSqlite = 0x80000000u;
+
 class CerrojoSqlite final : public CerrojoRemision
 {
 public:
@@ -120,7 +124,8 @@ public:
             h ^= quint8(c);
             h *= 16777619u;
         }
-        m_posicion = (h & 0x7FFFFFFF) | (espacio == EspacioCerrojo::Remision ? 0 : 0x80000000u);
+        m_posicion = (h & (kEspacioFacturasSqlite - 1)) |
+                     (espacio == EspacioCerrojo::Remision ? 0 : kEspacioFacturasSqlite);
     }
     bool intentar() override
     {
@@ -198,6 +203,18 @@ bool algunaRemisionOcupadaPostgres(const Database &db)
                                      "AND l.classid::text::bigint = ?) THEN 1 ELSE 0 END"),
                       {qint64(espacioPostgres(EspacioCerrojo::Remision))}, kContexto)
                .toInt() != 0;
+}
+
+std::optional<bool> algunaRemisionOcupadaSqlite(const Database &db)
+{
+    const QString archivo = db.qsql().databaseName();
+    if (archivo.isEmpty() || archivo == QLatin1String(":memory:"))
+        return std::nullopt;
+    // Inside a reading, a read fixes its state first, as the question itself
+    // does on a server: a load that commits after the look then commits
+    // past the state.
+    db.escalar(QStringLiteral("PRAGMA schema_version"), {}, kContexto);
+    return CerrojoArchivo::algunoTomado(archivo + QStringLiteral("-cargue"), 0, kEspacioFacturasSqlite);
 }
 
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves)

@@ -47,7 +47,9 @@ public:
     // one question to its lock table for all of them. Throws DbError.
     static QStringList ocupadas(const Database &db, const QStringList &claves);
     // Whether a load holds any remission's lock now, in one question where
-    // the engine's lock table answers it; unknown elsewhere. Throws DbError.
+    // the engine's locks answer it; unknown elsewhere. Inside a
+    // reading (LecturaConsistente) its state is fixed by then. Throws
+    // DbError.
     static std::optional<bool> algunaOcupada(const Database &db);
 };
 
@@ -61,6 +63,9 @@ std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves);
 // Whether another session holds any remission's lock: one read of it.
 bool algunaRemisionOcupadaPostgres(const Database &db);
+// SQLite: whether another opening of the lock file, in any process, holds a
+// remission's byte; unknown where the system cannot tell (CerrojoArchivo).
+std::optional<bool> algunaRemisionOcupadaSqlite(const Database &db);
 // SQL Server: a session application lock named by the kind and the key.
 std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, const QString &clave,
                                                             EspacioCerrojo espacio);

@@ -141,6 +141,10 @@ public:
     {
         return cerrojoArchivoSqlite(db, clave, espacio);
     }
+    std::optional<bool> algunaRemisionOcupada(const Database &db) const override
+    {
+        return algunaRemisionOcupadaSqlite(db);
+    }
     QString desdeValores(const QString &tabla, const QString &alias, const QString &columna,
                          const QString &valores) const override
     {

@@ -118,11 +118,11 @@ QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, 
     // When no other session committed since the first look, the state holds
     // what it found: not looked for again.
     const Dialect &d = db.dialecto();
-    // Where the server answers in one question, and no load holds a
+    // Where the engine answers in one question, and no load holds a
     // remission's lock: a load commits only while it holds its lock, so the
     // state holds part of a load only if the load held its lock when the
-    // state was fixed. The state is fixed by the next question, which reads
-    // the lock table right after: with no lock then, the selection is not
+    // state was fixed. The state is fixed by the next question, which looks
+    // at the locks right after: with no lock then, the selection is not
     // read at all; with one, its remissions under lock are named.
     if (!lectura.abierta() && CerrojoRemision::algunaOcupada(db) == std::optional<bool>(false)) {
         if (antesDelEstado)

@@ -2,6 +2,11 @@
 
 #include "BaseDePrueba.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 using namespace norvane;
@@ -84,6 +89,80 @@ TEST_P(Cerrojos, OcupadasDeUnaVez)
     suya1->liberar();
     EXPECT_EQ(CerrojoRemision::ocupadas(db(), {clave(7), clave(31) + QStringLiteral("A")}),
               QStringList({clave(31) + QStringLiteral("A")}));
+}
+
+// The child's connection, then the key and 1 for the invoices' kind.
+const char kVariableHijo[] = "NORVANE_PRUEBA_CERROJO_HIJO";
+
+// What the child does: holds a lock until its input closes.
+TEST(CerrojoHijo, TomaHastaQueSeLeCierre)
+{
+    const QStringList v = qEnvironmentVariable(kVariableHijo).split(u'\n');
+    if (v.size() < 8)
+        GTEST_SKIP() << "solo como proceso hijo";
+    auto ap = Database::abrir(conexionDeLineas(v));
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    auto c = ap.db->dialecto().cerrojo(*ap.db, v[6], v[7] == QLatin1String("1") ? EspacioCerrojo::Facturas
+                                                                                  : EspacioCerrojo::Remision);
+    ASSERT_TRUE(c->intentar());
+    std::puts("tomado");
+    std::fflush(stdout);
+    char linea[16];
+    while (std::fgets(linea, sizeof linea, stdin)) {
+    }
+}
+
+// Whether a load holds any remission's lock, in one question: one held by
+// another workstation's process or by another connection of this one is
+// seen; an invoices' turn is not, nor a lock once released.
+TEST_P(Cerrojos, AlgunaOcupadaDeUnaVez)
+{
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    const QString clave = QStringLiteral("050010000101000124");
+    const struct
+    {
+        const char *caso;
+        bool otroProceso;
+        EspacioCerrojo espacio;
+        bool ocupada;
+    } casos[] = {
+        {"otra conexión, remisión", false, EspacioCerrojo::Remision, true},
+        {"otra conexión, facturas", false, EspacioCerrojo::Facturas, false},
+        {"otro proceso, remisión", true, EspacioCerrojo::Remision, true},
+        {"otro proceso, facturas", true, EspacioCerrojo::Facturas, false},
+    };
+    EXPECT_EQ(CerrojoRemision::algunaOcupada(db()), std::optional<bool>(false));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::unique_ptr<CerrojoRemision> mia;
+        QProcess hijo;
+        if (c.otroProceso) {
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QLatin1String(kVariableHijo),
+                           (lineasDeConexion(base().parametros())
+                            << clave << QString::number(c.espacio == EspacioCerrojo::Facturas ? 1 : 0))
+                               .join(u'\n'));
+            hijo.setProcessEnvironment(entorno);
+            hijo.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=CerrojoHijo.*")});
+            QByteArray salida;
+            while (!salida.contains("tomado\n") && hijo.waitForReadyRead(60000))
+                salida += hijo.readAllStandardOutput();
+            ASSERT_TRUE(salida.contains("tomado\n")) << salida.toStdString();
+        } else {
+            mia = otra.db->dialecto().cerrojo(*otra.db, clave, c.espacio);
+            ASSERT_TRUE(mia->intentar());
+        }
+        EXPECT_EQ(CerrojoRemision::algunaOcupada(db()), std::optional<bool>(c.ocupada));
+        if (c.otroProceso) {
+            hijo.closeWriteChannel();
+            ASSERT_TRUE(hijo.waitForFinished(60000));
+            ASSERT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardOutput().toStdString();
+        }
+        mia.reset();
+        EXPECT_EQ(CerrojoRemision::algunaOcupada(db()), std::optional<bool>(false));
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(Cerrojos);

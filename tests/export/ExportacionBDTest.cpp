@@ -762,41 +762,73 @@ TEST_P(Exportacion, RemisionesEnCargueBuscadasDeNuevoSoloTrasOtroCommit)
             << lecturas[QStringLiteral("sin commit")] << " " << lecturas[QStringLiteral("commit ajeno")];
 }
 
-// With no remission under load where the server tells it in one question,
-// the look for remissions under load reads none of the stored rows; a lock
-// taken before the state is fixed is still seen, and named when its
-// remission is in the selection.
+// With no remission under load where the engine tells it in one question,
+// the look for remissions under load reads none of the stored rows, and the
+// state is fixed by then: a load that commits right after is not in it. A
+// lock taken before the state is fixed is still seen, and named when its
+// remission is in the selection, as is a load that commits its rows while
+// holding it.
 TEST_P(Exportacion, RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga)
 {
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    const QString consulta =
+        QStringLiteral("INSERT INTO Rips_Consulta (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, "
+                       "Tipo_Documento, Num_Documento, Fecha_Consulta, Tipo_RIPS) "
+                       "VALUES (?, 'I', '12345', 'F900', ?, 'CC', '9001', ?, 'C')");
+    const QString cargada = QStringLiteral("050010000101000997");
+    const QString posterior = QStringLiteral("050010000101000996");
     const struct
     {
         const char *caso;
-        QString tomada; // the key locked before the state is fixed; none if empty
+        QString tomada;     // the key locked before the state is fixed; none if empty
+        QString confirmada; // the key a load locks and commits a consultation of
+        bool antes;         // that load: before the state is fixed, or after the look
         QStringList nombradas;
     } casos[] = {
-        {"nadie carga", {}, {}},
-        {"carga una del periodo", R1, {R1}},
-        {"carga una fuera de él", QStringLiteral("050010000101000998"), {}},
+        {"nadie carga", {}, {}, true, {}},
+        {"carga una del periodo", R1, {}, true, {R1}},
+        {"carga una fuera de él", QStringLiteral("050010000101000998"), {}, true, {}},
+        {"confirma una nueva", {}, cargada, true, {cargada}},
+        {"confirma tras la mirada", {}, posterior, false, {}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         std::unique_ptr<CerrojoRemision> cargue;
+        const auto confirmar = [&] {
+            cargue = otra.db->dialecto().cerrojoRemision(*otra.db, c.confirmada);
+            ASSERT_TRUE(cargue->intentar());
+            ejecutarEnOtroProceso(base().parametros(), consulta,
+                                  {c.confirmada, IPS, QStringLiteral("fecha:2024-01-20")});
+        };
         const qint64 filas = filasDevueltas(db(), {QStringLiteral("rips\\_%")});
+        qint64 paginas = lecturasDelMotor(db());
         QStringList nombradas;
         {
             LecturaConsistente lectura(db());
             nombradas = RemisionesEnCargue(db(), lectura, criterios, [&] {
-                if (c.tomada.isEmpty())
-                    return;
-                cargue = otra.db->dialecto().cerrojoRemision(*otra.db, c.tomada);
-                ASSERT_TRUE(cargue->intentar());
+                if (!c.tomada.isEmpty()) {
+                    cargue = otra.db->dialecto().cerrojoRemision(*otra.db, c.tomada);
+                    ASSERT_TRUE(cargue->intentar());
+                }
+                if (!c.confirmada.isEmpty() && c.antes)
+                    confirmar();
             });
+            paginas = lecturasDelMotor(db()) - paginas;
+            if (!c.antes) {
+                confirmar();
+                const QString sql = QStringLiteral("SELECT COUNT(*) FROM Rips_Consulta WHERE Remision = ?");
+                EXPECT_EQ(db().escalar(sql, {c.confirmada}).toInt(), 0);
+            }
         }
         EXPECT_EQ(nombradas, c.nombradas);
-        if (c.tomada.isEmpty())
+        if (c.nombradas.isEmpty() && c.tomada.isEmpty() && c.antes) {
             EXPECT_EQ(filasDevueltas(db(), {QStringLiteral("rips\\_%")}) - filas, 0);
+            // SQLite: the file's header and little else, none of the
+            // tables' pages.
+            if (db().producto() == Producto::SQLite)
+                EXPECT_LT(paginas, 4);
+        }
     }
 }
 
