@@ -106,23 +106,30 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
     }
 }
 
-// Whether a stored user meets what the users file asks of its users under
-// the option (origin and type, entity, user type): without one the file gets
-// no line, and no other file is written.
-bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
+// Whether the statement, reading the users as U, gives a user who meets
+// what the users file asks of its users under the option (entity first:
+// under option 1 it leaves out nearly every row; then origin and type,
+// user type).
+bool hayUsuarioQueCumpla(const Database &db, const Condiciones &k, Sentencia &s, const char *contexto)
 {
-    // The entity first: under option 1 it leaves out nearly every row.
-    Sentencia s(QStringLiteral("SELECT 1 FROM Rips_Usuario U WHERE 1 = 1"));
     k.entidad(s, QStringLiteral("U.Cod_EAS"));
     k.origenYTipo(s, QStringLiteral("U"));
     k.tipoUsuario(s);
     k.almacenados(s, QStringLiteral("U"));
-    SqlQuery q(db, db.dialecto().limitar(s.sql(), 1), "usuarios de la opción");
+    SqlQuery q(db, db.dialecto().limitar(s.sql(), 1), contexto);
     q.bindTodos(s.valores());
     q.exec();
     const bool hay = q.next();
     q.terminar();
     return hay;
+}
+
+// Whether a stored user meets what the users file asks under the option:
+// without one the file gets no line, and no other file is written.
+bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
+{
+    Sentencia s(QStringLiteral("SELECT 1 FROM Rips_Usuario U WHERE 1 = 1"));
+    return hayUsuarioQueCumpla(db, k, s, "usuarios de la opción");
 }
 
 // With a period, where each line's user is looked up one by one: whether a
@@ -165,16 +172,7 @@ bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const Sele
       << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                                   QStringLiteral("U.Remision = P.Remision"))
       << u" WHERE 1 = 1";
-    k.entidad(s, QStringLiteral("U.Cod_EAS"));
-    k.origenYTipo(s, QStringLiteral("U"));
-    k.tipoUsuario(s);
-    k.almacenados(s, QStringLiteral("U"));
-    SqlQuery q(db, db.dialecto().limitar(s.sql(), 1), "usuarios de la opción en el periodo");
-    q.bindTodos(s.valores());
-    q.exec();
-    const bool hay = q.next();
-    q.terminar();
-    return hay;
+    return hayUsuarioQueCumpla(db, k, s, "usuarios de la opción en el periodo");
 }
 
 } // namespace

@@ -163,6 +163,29 @@ protected:
         r.sort();
         return r;
     }
+
+    // Each report read alone, then after guardarMas() stored rows outside its
+    // period: it prints the same rows and reads under 1.25 times as much.
+    void loLeidoNoCrece(const QList<Caso> &casos, const std::function<qint64(const Caso &)> &lecturas,
+                        const std::function<void()> &guardarMas)
+    {
+        QList<qint64> solos;
+        QList<QStringList> filasSolas;
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.nombre);
+            solos << lecturas(c);
+            filasSolas << filas(c.tabla);
+            EXPECT_GT(solos.last(), 0);
+        }
+
+        guardarMas();
+        for (qsizetype i = 0; i < casos.size(); ++i) {
+            SCOPED_TRACE(casos[i].nombre);
+            const qint64 leidas = lecturas(casos[i]);
+            EXPECT_EQ(filas(casos[i].tabla), filasSolas[i]);
+            EXPECT_LT(leidas, solos[i] * 5 / 4) << "antes " << solos[i];
+        }
+    }
 };
 
 TEST_P(LecturasDelPeriodo, SoloLosUsuariosDeLosServiciosDelPeriodo)
@@ -248,22 +271,7 @@ TEST_P(LecturasDelPeriodo, LasRemisionesAnterioresDeLasPersonasNoSeLeen)
         EXPECT_TRUE(c.ejecutar());
         return usuariosLeidos() - antes;
     };
-    QList<qint64> solos;
-    QList<QStringList> filasSolas;
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        solos << lecturas(c);
-        filasSolas << filas(c.tabla);
-        EXPECT_GT(solos.last(), 0);
-    }
-
-    guardarRemisionesAnteriores(QStringLiteral("P"), kDelPeriodo, 40);
-    for (qsizetype i = 0; i < casos.size(); ++i) {
-        SCOPED_TRACE(casos[i].nombre);
-        const qint64 leidas = lecturas(casos[i]);
-        EXPECT_EQ(filas(casos[i].tabla), filasSolas[i]);
-        EXPECT_LT(leidas, solos[i] * 5 / 4) << "antes " << solos[i];
-    }
+    loLeidoNoCrece(casos, lecturas, [&] { guardarRemisionesAnteriores(QStringLiteral("P"), kDelPeriodo, 40); });
 }
 
 // The period's consultations lie among forty times as many of other months
@@ -283,22 +291,8 @@ TEST_P(LecturasDelPeriodo, LosServiciosDeOtrosMesesNoSeLeen)
     };
     const QList<QDate> fechas{QDate(2024, 2, 1), QDate(2024, 6, 1), QDate(2024, 10, 1)};
     intercalarConsultasAnteriores(QStringLiteral("P"), kDelPeriodo, fechas, 0);
-    QList<qint64> solos;
-    QList<QStringList> filasSolas;
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        solos << lecturas(c);
-        filasSolas << filas(c.tabla);
-        EXPECT_GT(solos.last(), 0);
-    }
-
-    intercalarConsultasAnteriores(QStringLiteral("P"), kDelPeriodo, fechas, 40);
-    for (qsizetype i = 0; i < casos.size(); ++i) {
-        SCOPED_TRACE(casos[i].nombre);
-        const qint64 leidas = lecturas(casos[i]);
-        EXPECT_EQ(filas(casos[i].tabla), filasSolas[i]);
-        EXPECT_LT(leidas, solos[i] * 5 / 4) << "antes " << solos[i];
-    }
+    loLeidoNoCrece(casos, lecturas,
+                   [&] { intercalarConsultasAnteriores(QStringLiteral("P"), kDelPeriodo, fechas, 40); });
 }
 
 // A CIE 9 catalogue over services coded in CIE 10 counts none of them: the
