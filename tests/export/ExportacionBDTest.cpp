@@ -156,13 +156,20 @@ protected:
         const Condiciones k(criterios, db().dialecto());
         const Sentencia s = Descripcion(kItemUS)->sentencia(k, todos());
         const qint64 antes = busquedas();
+        const QStringList filas = filasDeUsuarios(s);
+        return {filas, busquedas() - antes};
+    }
+
+    // A users statement's rows, as remission|number.
+    QStringList filasDeUsuarios(const Sentencia &s)
+    {
         SqlQuery q(db(), s.sql());
         q.bindTodos(s.valores()).exec();
         QStringList filas;
         while (q.next())
             filas << q.value(0).toString() + u'|' + q.value(2).toString();
         q.terminar();
-        return {filas, busquedas() - antes};
+        return filas;
     }
 
     // The lines of a written file, without their CR LF.
@@ -1113,12 +1120,7 @@ TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
     // A statement's rows and the engine's reads.
     const auto leer = [&](const Sentencia &s) {
         const qint64 antes = lecturasDelMotor(db());
-        SqlQuery q(db(), s.sql());
-        q.bindTodos(s.valores()).exec();
-        QStringList filas;
-        while (q.next())
-            filas << q.value(0).toString() + u'|' + q.value(2).toString();
-        q.terminar();
+        const QStringList filas = filasDeUsuarios(s);
         return std::pair{filas, lecturasDelMotor(db()) - antes};
     };
     const auto usuarios = [&] { return leer(Descripcion(kItemUS)->sentencia(Condiciones(criterios, d), todos())); };
