@@ -30,6 +30,17 @@ qint32 espacioPostgres(EspacioCerrojo espacio)
     return espacio == EspacioCerrojo::Remision ? 7270052 : 7270101;
 }
 
+// Another session's two-number advisory locks of one kind (bound as the
+// statement's value), in this database only: the lock table holds the whole
+// server's, and this session's own would be taken again at once.
+QString otrosCerrojosPostgres()
+{
+    return QStringLiteral("SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' "
+                          "AND l.granted AND l.pid <> pg_backend_pid() AND l.objsubid = 2 "
+                          "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                          "AND l.classid::text::bigint = ?");
+}
+
 class CerrojoPostgres final : public CerrojoRemision
 {
 public:
@@ -196,11 +207,8 @@ std::optional<bool> CerrojoRemision::algunaOcupada(const Database &db)
 
 bool algunaRemisionOcupadaPostgres(const Database &db)
 {
-    // The lock space's, of this database, as remisionesOcupadasPostgres reads it.
-    return db.escalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' "
-                                     "AND l.granted AND l.pid <> pg_backend_pid() AND l.objsubid = 2 "
-                                     "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-                                     "AND l.classid::text::bigint = ?) THEN 1 ELSE 0 END"),
+    return db.escalar(QStringLiteral("SELECT CASE WHEN EXISTS (") + otrosCerrojosPostgres() +
+                          QStringLiteral(") THEN 1 ELSE 0 END"),
                       {qint64(espacioPostgres(EspacioCerrojo::Remision))}, kContexto)
                .toInt() != 0;
 }
@@ -220,19 +228,14 @@ std::optional<bool> algunaRemisionOcupadaSqlite(const Database &db)
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves)
 {
     // A two-number advisory lock shows its first number as classid, its
-    // second (an int4, as unsigned) as objid, and 2 as objsubid; it is this
-    // database's only (the lock table holds the whole server's). Another
-    // session's only: this one's own would be taken again at once.
+    // second (an int4, as unsigned) as objid, and 2 as objsubid.
     QStringList normalizadas;
     for (const QString &c : claves)
         normalizadas << normalizada(c);
     SqlQuery q(db,
-               QStringLiteral("SELECT c.k FROM (SELECT unnest(string_to_array(?, chr(31))) AS k) c "
-                              "WHERE EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' "
-                              "AND l.granted AND l.pid <> pg_backend_pid() AND l.objsubid = 2 "
-                              "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-                              "AND l.classid::text::bigint = ? "
-                              "AND l.objid::text::bigint = (hashtext(c.k)::bigint & 4294967295))"),
+               QStringLiteral("SELECT c.k FROM (SELECT unnest(string_to_array(?, chr(31))) AS k) c WHERE EXISTS (") +
+                   otrosCerrojosPostgres() +
+                   QStringLiteral(" AND l.objid::text::bigint = (hashtext(c.k)::bigint & 4294967295))"),
                kContexto);
     q.bind(normalizadas.join(QChar(0x1f))).bind(qint64(espacioPostgres(EspacioCerrojo::Remision))).exec();
     QSet<QString> tomadas;

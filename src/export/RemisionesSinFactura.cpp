@@ -5,6 +5,8 @@
 #include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
 
+#include <functional>
+
 namespace norvane {
 
 namespace {
@@ -33,6 +35,27 @@ bool porFacturaAcotada(const CriteriosExportacion &c)
     return c.soloEntidad() || c.fechaInicio.isValid() || c.fechaFin.isValid();
 }
 
+// The remissions of the lines of the chosen files with a date of their own,
+// in the period and place: one SELECT a file, reading its table as
+// `alias`, joined by `union`.
+Sentencia remisionesDeLasLineas(const Condiciones &k, const SeleccionArchivos &seleccion,
+                                const std::function<bool(ItemArchivo)> &toma, QStringView union_,
+                                const QString &alias)
+{
+    Sentencia s;
+    for (const auto &l : kLineas) {
+        if (!l.fecha || !seleccion.test(l.item) || !toma(l.item))
+            continue;
+        if (!s.vacia())
+            s << union_;
+        s << u"SELECT " << alias << u".Remision FROM " << QString::fromLatin1(l.tabla) << u" " << alias
+          << u" WHERE 1 = 1";
+        k.periodo(s, alias + u'.' + QString::fromLatin1(l.fecha));
+        k.lugar(s, alias + QStringLiteral(".Cod_IPS"));
+    }
+    return s;
+}
+
 // Whether the lines of `item` are written only beside a user of the
 // entity in their remission (option 1, the files of the lines with their
 // own date): they are then matched only in the remissions of E.
@@ -50,17 +73,9 @@ Sentencia remisionesDeLaEntidad(const Condiciones &k, const SeleccionArchivos &s
 {
     const CriteriosExportacion &c = k.criterios();
     Sentencia desde(QStringLiteral("FROM ("));
-    bool alguna = false;
-    for (const auto &l : kLineas) {
-        if (!seleccion.test(l.item) || !porUsuarioDeLaEntidad(c, l.item))
-            continue;
-        if (alguna)
-            desde << u" UNION ALL ";
-        alguna = true;
-        desde << u"SELECT P.Remision FROM " << QString::fromLatin1(l.tabla) << u" P WHERE 1 = 1";
-        k.periodo(desde, QStringLiteral("P.") + QString::fromLatin1(l.fecha));
-        k.lugar(desde, QStringLiteral("P.Cod_IPS"));
-    }
+    desde.agregar(remisionesDeLasLineas(
+        k, seleccion, [&c](ItemArchivo item) { return porUsuarioDeLaEntidad(c, item); }, u" UNION ALL ",
+        QStringLiteral("P")));
     desde << u") P";
     Sentencia s(QStringLiteral("SELECT U.Remision FROM ("));
     s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
@@ -141,22 +156,9 @@ bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
 // read. Each remission's users are looked up by its index.
 bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const SeleccionArchivos &seleccion)
 {
-    Sentencia remisiones;
-    bool porFactura = false;
-    for (const auto &l : kLineas) {
-        if (!seleccion.test(l.item) || l.item == kItemAD)
-            continue;
-        if (!l.fecha) {
-            porFactura = true;
-            continue;
-        }
-        if (!remisiones.vacia())
-            remisiones << u" UNION ";
-        remisiones << u"SELECT X.Remision FROM " << QString::fromLatin1(l.tabla) << u" X WHERE 1 = 1";
-        k.periodo(remisiones, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
-        k.lugar(remisiones, QStringLiteral("X.Cod_IPS"));
-    }
-    if (porFactura) {
+    Sentencia remisiones = remisionesDeLasLineas(
+        k, seleccion, [](ItemArchivo item) { return item != kItemAD; }, u" UNION ", QStringLiteral("X"));
+    if (seleccion.test(kItemAM) || seleccion.test(kItemAT)) {
         if (!remisiones.vacia())
             remisiones << u" UNION ";
         remisiones << u"SELECT X.Remision FROM Rips_Servicios_Facturados X WHERE 1 = 1";
