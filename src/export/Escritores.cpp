@@ -122,8 +122,8 @@ Sentencia usuariosDeLasRemisiones(const Condiciones &k, const RamaUsuarios &r)
     return s;
 }
 
-// Under the contracted option, where each line's user is looked up one by
-// one (PostgreSQL with a period): the remission of the rows under `alias`
+// Under the contracted option, where each person's user is looked up one
+// by one (PostgreSQL with a period): the remission of the rows under `alias`
 // holds a user of the option's type, asked once per remission. Most of an
 // office's remissions hold general RIPS only, and their lines then look up
 // no user at all. Empty otherwise.
@@ -142,11 +142,11 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
     // Where the engine plans the join itself (SQLite), the look-up of each
     // line's user costs no more than that.
     const bool porRemision = k.criterios().soloEntidad() && k.buscaCadaFila();
-    // With a period, where the engine plans the joins itself, the persons
-    // of the period's lines first, each once, and then their user rows: a
-    // person has several lines a month, and each look-up descends the
-    // index of every year's users.
-    const bool porPersona = !porRemision && k.conPeriodo() && !k.buscaCadaFila();
+    // With a period, the persons of the period's lines first, each once
+    // across every file, and then their user rows: a person has several
+    // lines a month, in several files, and each look-up descends the index
+    // of every year's users.
+    const bool porPersona = !porRemision && k.conPeriodo();
     Sentencia s;
     for (const RamaUsuarios &r : kRamas) {
         if (!sel.test(r.item))
@@ -155,7 +155,10 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
             s << u" UNION ";
         if (porPersona) {
             s << u"SELECT R." << t(r.tipoDoc) << u" AS TD, R." << t(r.numDoc) << u" AS ND, R.Remision AS RM FROM ";
-            escritores::desdeServicio(s, t(r.tabla), r.porFactura, k);
+            const QString tipo = tipoDeLaRemision(k, r.porFactura ? QStringLiteral("F") : QStringLiteral("R"));
+            escritores::desdeServicio(s, t(r.tabla), r.porFactura, k, tipo);
+            if (!r.porFactura)
+                s << tipo;
             s << u" WHERE 1 = 1";
             k.periodo(s, t(r.fecha));
             k.lugar(s, QStringLiteral("R.Cod_IPS"));
