@@ -1147,6 +1147,52 @@ TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
         << lecturasAntes << " " << lecturasDespues << " " << lineasAntes << " " << lineasDespues;
 }
 
+// With a period, a person with lines in several files is looked up once in
+// the users' index, not once for each file: a procedure of each of 100
+// persons who already have a consultation in the period costs the users
+// file the reads of those procedures, no look-up more.
+TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersonaEnTodosLosArchivos)
+{
+    const Dialect &d = db().dialecto();
+    criterios.origen = OrigenExportacion::Consolidado;
+    // As the export finds them: every line has its invoice.
+    criterios.remisionesSinFactura = QStringList();
+    const auto leer = [&](const Sentencia &s) {
+        const qint64 antes = lecturasDelMotor(db());
+        const QStringList filas = filasDeUsuarios(s);
+        return std::pair{filas, lecturasDelMotor(db()) - antes};
+    };
+    const auto usuarios = [&] { return leer(Descripcion(kItemUS)->sentencia(Condiciones(criterios, d), todos())); };
+    // The procedures alone, as the users file finds them.
+    Sentencia procedimientos(QStringLiteral("SELECT R.Tipo_Documento, R.Num_Documento, R.Remision "
+                                            "FROM Rips_Procedimiento R WHERE 1 = 1"));
+    Condiciones(criterios, d).periodo(procedimientos, QStringLiteral("R.Fecha_Procedimiento"));
+
+    const int personas = 100;
+    for (int i = 0; i < personas; ++i) {
+        const QByteArray nd = QByteArray::number(9000 + i);
+        usuario(R1, "CC", nd.constData(), "12345", "1", "OTRO", 30, "M", "C");
+        consulta(R1, "F100", "CC", nd.constData(), "2024-01-15", 1, 13, 10, 10, "C");
+    }
+    for (const char *t : {"Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento"})
+        d.analizarTabla(db(), QLatin1String(t));
+    const auto [antes, lecturasAntes] = usuarios();
+    ASSERT_GT(antes.size(), personas);
+    const qint64 lineasAntes = leer(procedimientos).second;
+    for (int i = 0; i < personas; ++i)
+        insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                 "Num_Documento, Fecha_Procedimiento, Cod_Procedimiento, Ambito_Realizacion, "
+                 "Finalidad_Procedimiento, Personal_Atiende, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                 {R1, "I", "12345", "F100", IPS, "CC", QString::number(9000 + i), f("2024-01-16"), "890201", 1, 2,
+                  1, "J189", 300, "C"});
+    d.analizarTabla(db(), QStringLiteral("Rips_Procedimiento"));
+    const qint64 lineasDespues = leer(procedimientos).second;
+    const auto [despues, lecturasDespues] = usuarios();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(lecturasDespues - lecturasAntes, lineasDespues - lineasAntes + personas / 2)
+        << lecturasAntes << " " << lecturasDespues << " " << lineasAntes << " " << lineasDespues;
+}
+
 // The medicines of the period are read through its invoices' work table:
 // the engine is told how small that table is, so that it looks each invoice
 // up instead of first reading the index of every medicine stored (SQLite's
