@@ -1104,15 +1104,13 @@ TEST_P(Exportacion, UsuariosDeRemisionesGeneralesNoBuscadosBajoLaOpcionContratad
     EXPECT_LT(busquedasDespues, busquedasAntes + personas / 2) << busquedasAntes;
 }
 
-// With a period, SQLite looks each person of the period's lines up once in
+// With a period, each person of the period's lines is looked up once in
 // the users' index, not once per line: each look-up descends the index of
 // every year's users (here 2,000 remissions' copies, outside the period),
 // and 300 more consultations of a person already in the file cost the users
 // file the reads of those lines, no look-up more.
 TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
 {
-    if (db().producto() != Producto::SQLite)
-        GTEST_SKIP() << "the server looks each line's user up by its index";
     const Dialect &d = db().dialecto();
     criterios.origen = OrigenExportacion::Consolidado;
     // As the export finds them: every line has its invoice.
