@@ -1233,6 +1233,55 @@ TEST_P(Exportacion, MedicamentosLeidosPorLasFacturasDelPeriodo)
     EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
 }
 
+// With a period, the medicines file looks the user of a person's lines up
+// once for both ages, not three times for each line: 60 more dispensations
+// to a person already in the file add no look-up of users on PostgreSQL,
+// where each look-up is forced one by one.
+TEST_P(Exportacion, EdadesDeMedicamentosBuscadasUnaVezPorPersona)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite reads the user of each line in its own pages";
+    criterios.origen = OrigenExportacion::Consolidado;
+    const auto medicamentos = [&] {
+        const auto busquedas = [&] {
+            db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+            return db()
+                .escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_numscans(i.indexrelid)), 0) FROM pg_index i "
+                                        "WHERE i.indrelid = 'rips_usuario'::regclass"))
+                .toLongLong();
+        };
+        const Condiciones k(criterios, db().dialecto());
+        const DescripcionArchivo *m = Descripcion(kItemAM);
+        m->preparar(db(), k, todos());
+        const Sentencia s = m->sentencia(k, todos());
+        const qint64 antes = busquedas();
+        SqlQuery q(db(), s.sql());
+        q.bindTodos(s.valores()).exec();
+        QStringList filas;
+        while (q.next())
+            filas << q.value(QStringLiteral("Num_Documento")).toString() + u'|'
+                         + q.value(QStringLiteral("NumEdad")).toString() + u'|'
+                         + q.value(QStringLiteral("TipEdad")).toString();
+        q.terminar();
+        return std::pair{filas, busquedas() - antes};
+    };
+    const auto [antes, busquedasAntes] = medicamentos();
+    ASSERT_EQ(antes, QStringList({QStringLiteral("1001|30|1"), QStringLiteral("1001|30|1"),
+                                  QStringLiteral("3003|45|1")}));
+    const int lineas = 60;
+    for (int i = 0; i < lineas; ++i)
+        insertar("Rips_Medicamentos (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                 "Num_Documento, Cod_Medicamento, Tipo_Medicamento, Nombre_Generico, Num_Unidades, Valor_Unitario, "
+                 "Valor_Total, Tipo_RIPS)",
+                 {R1, "I", "12345", "F100", IPS, "CC", "1001", "19943544-1", 1, "ACETAMINOFEN", 1 + i, 150,
+                  150 * (1 + i), "C"});
+    db().dialecto().analizarTabla(db(), QStringLiteral("Rips_Medicamentos"));
+    const auto [despues, busquedasDespues] = medicamentos();
+    EXPECT_EQ(despues.size(), antes.size() + lineas);
+    EXPECT_EQ(despues.count(QStringLiteral("1001|30|1")), 2 + lineas);
+    EXPECT_LT(busquedasDespues, busquedasAntes + lineas / 2) << busquedasAntes;
+}
+
 // With a period, the lines' invoices are looked for under the lines' own
 // remissions, each through the invoice's index on the remission: the
 // invoices of the other remissions stored are never read, not even to build
