@@ -24,15 +24,14 @@ Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k, bool sinFactu
     // The user rows of the person in the line's remission that meet the
     // criteria are looked up, not joined: a person stored twice (a reload
     // without duplicate control) would repeat the line.
-    Sentencia desde(
-        QStringLiteral("FROM %1 R WHERE EXISTS (SELECT 1 FROM Rips_Usuario U WHERE U.Tipo_Documento = R.%2 "
-                       "AND U.Num_Documento = R.%3 AND U.Remision = R.Remision")
-            .arg(t(d.tabla), t(d.tipoDoc), t(d.numDoc)));
-    k.entidad(desde, QStringLiteral("U.Cod_EAS"));
-    k.origenYTipo(desde, QStringLiteral("R"));
-    k.tipoUsuario(desde);
-    k.almacenados(desde, QStringLiteral("U"));
-    desde << k.buscarPorFila() << u")";
+    Sentencia usuario(QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
+                          .arg(t(d.tipoDoc), t(d.numDoc)));
+    k.entidad(usuario, QStringLiteral("U.Cod_EAS"));
+    k.origenYTipo(usuario, QStringLiteral("R"));
+    k.tipoUsuario(usuario);
+    k.almacenados(usuario, QStringLiteral("U"));
+    Sentencia desde(QStringLiteral("FROM %1 R").arg(t(d.tabla)));
+    escritores::conUsuario(desde, k, usuario, !sinFactura);
     k.periodo(desde, QStringLiteral("R.") + t(d.fecha));
     k.lugar(desde, QStringLiteral("R.Cod_IPS"));
     if (sinFactura) {

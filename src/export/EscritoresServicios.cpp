@@ -399,19 +399,22 @@ DescripcionArchivo descripcionAgrupada()
 // repeat the line.
 Sentencia sentenciaOtros(const Condiciones &k, bool sinFactura)
 {
-    Sentencia usuario(QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Usuario U "
-                                     "WHERE U.Tipo_Documento = O.Tipo_Documento "
-                                     "AND U.Num_Documento = O.Num_Documento AND U.Remision = O.Remision"));
-    k.tipoUsuario(usuario);
-    k.almacenados(usuario, QStringLiteral("U"));
-    usuario << k.buscarPorFila() << u")";
-    k.lugar(usuario, QStringLiteral("O.Cod_IPS"));
-    k.soloTipo(usuario, QStringLiteral("O"));
+    Sentencia condicion(QStringLiteral("U.Tipo_Documento = O.Tipo_Documento "
+                                       "AND U.Num_Documento = O.Num_Documento AND U.Remision = O.Remision"));
+    k.tipoUsuario(condicion);
+    k.almacenados(condicion, QStringLiteral("U"));
+    const auto usuario = [&](bool unaVezPorPersona) {
+        Sentencia u;
+        escritores::conUsuario(u, k, condicion, unaVezPorPersona);
+        k.lugar(u, QStringLiteral("O.Cod_IPS"));
+        k.soloTipo(u, QStringLiteral("O"));
+        return u;
+    };
     if (sinFactura) {
         // Left out: an invoice under another remission only, that one in
         // the period.
         Sentencia desde(QStringLiteral("FROM Rips_Otros_Servicios O"));
-        desde.agregar(usuario);
+        desde.agregar(usuario(false));
         if (!escritores::sinFacturaPropia(desde, k, QStringLiteral("O")))
             return Sentencia();
         desde << u" AND ";
@@ -426,10 +429,10 @@ Sentencia sentenciaOtros(const Condiciones &k, bool sinFactura)
         s << k.unirPorFila(QStringLiteral("Rips_Otros_Servicios"), QStringLiteral("O"),
                            QStringLiteral("O.Num_Factura = K.Num_Factura AND O.Cod_IPS = K.Cod_IPS "
                                           "AND O.Remision = K.Remision"));
-        s.agregar(usuario);
+        s.agregar(usuario(true));
     } else {
         s << u"Rips_Otros_Servicios O";
-        s.agregar(usuario);
+        s.agregar(usuario(true));
         s << u" AND ";
         s.agregar(escritores::facturaDe(k, QStringLiteral("O"), true, true));
     }
