@@ -406,6 +406,10 @@ public:
         return QStringLiteral(" CROSS JOIN LATERAL (SELECT 1 AS Hay FROM ") + tabla + u' ' + alias +
                QStringLiteral(" WHERE ") + condicion + QStringLiteral(" LIMIT 1) ") + alias;
     }
+    QString unirConsultaPorFila(const QString &consulta, const QString &alias) const override
+    {
+        return QStringLiteral(" CROSS JOIN LATERAL (") + consulta + QStringLiteral(") ") + alias;
+    }
 };
 
 void PostgresDialect::prepararTextos(const Database &db) const

@@ -249,6 +249,17 @@ public:
         Q_UNUSED(condicion);
         return {};
     }
+    // " CROSS JOIN ..." the rows of `consulta`, a SELECT whose conditions
+    // read the rows before it, under `alias`: run for each distinct value it
+    // reads, so that rows that share a key share one run (PostgreSQL:
+    // LATERAL, remembered by the planner). Empty where the engine offers no
+    // such form.
+    virtual QString unirConsultaPorFila(const QString &consulta, const QString &alias) const
+    {
+        Q_UNUSED(consulta);
+        Q_UNUSED(alias);
+        return {};
+    }
     // "FROM ... WHERE ...", for a statement to go on with " AND ...": the
     // rows of `tabla` under `alias` whose `columna` is one of the values
     // that `valores` (a SELECT of one column named V) gives, each value

@@ -24,15 +24,14 @@ Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k, bool sinFactu
     // The user rows of the person in the line's remission that meet the
     // criteria are looked up, not joined: a person stored twice (a reload
     // without duplicate control) would repeat the line.
-    Sentencia desde(
-        QStringLiteral("FROM %1 R WHERE EXISTS (SELECT 1 FROM Rips_Usuario U WHERE U.Tipo_Documento = R.%2 "
-                       "AND U.Num_Documento = R.%3 AND U.Remision = R.Remision")
-            .arg(t(d.tabla), t(d.tipoDoc), t(d.numDoc)));
-    k.entidad(desde, QStringLiteral("U.Cod_EAS"));
-    k.origenYTipo(desde, QStringLiteral("R"));
-    k.tipoUsuario(desde);
-    k.almacenados(desde, QStringLiteral("U"));
-    desde << k.buscarPorFila() << u")";
+    Sentencia usuario(QStringLiteral("U.Tipo_Documento = R.%1 AND U.Num_Documento = R.%2 AND U.Remision = R.Remision")
+                          .arg(t(d.tipoDoc), t(d.numDoc)));
+    k.entidad(usuario, QStringLiteral("U.Cod_EAS"));
+    k.origenYTipo(usuario, QStringLiteral("R"));
+    k.tipoUsuario(usuario);
+    k.almacenados(usuario, QStringLiteral("U"));
+    Sentencia desde(QStringLiteral("FROM %1 R").arg(t(d.tabla)));
+    escritores::conUsuario(desde, k, usuario, !sinFactura);
     k.periodo(desde, QStringLiteral("R.") + t(d.fecha));
     k.lugar(desde, QStringLiteral("R.Cod_IPS"));
     if (sinFactura) {
@@ -122,8 +121,8 @@ Sentencia usuariosDeLasRemisiones(const Condiciones &k, const RamaUsuarios &r)
     return s;
 }
 
-// Under the contracted option, where each line's user is looked up one by
-// one (PostgreSQL with a period): the remission of the rows under `alias`
+// Under the contracted option, where each person's user is looked up one
+// by one (PostgreSQL with a period): the remission of the rows under `alias`
 // holds a user of the option's type, asked once per remission. Most of an
 // office's remissions hold general RIPS only, and their lines then look up
 // no user at all. Empty otherwise.
@@ -142,11 +141,11 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
     // Where the engine plans the join itself (SQLite), the look-up of each
     // line's user costs no more than that.
     const bool porRemision = k.criterios().soloEntidad() && k.buscaCadaFila();
-    // With a period, where the engine plans the joins itself, the persons
-    // of the period's lines first, each once, and then their user rows: a
-    // person has several lines a month, and each look-up descends the
-    // index of every year's users.
-    const bool porPersona = !porRemision && k.conPeriodo() && !k.buscaCadaFila();
+    // With a period, the persons of the period's lines first, each once
+    // across every file, and then their user rows: a person has several
+    // lines a month, in several files, and each look-up descends the index
+    // of every year's users.
+    const bool porPersona = !porRemision && k.conPeriodo();
     Sentencia s;
     for (const RamaUsuarios &r : kRamas) {
         if (!sel.test(r.item))
@@ -155,7 +154,10 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
             s << u" UNION ";
         if (porPersona) {
             s << u"SELECT R." << t(r.tipoDoc) << u" AS TD, R." << t(r.numDoc) << u" AS ND, R.Remision AS RM FROM ";
-            escritores::desdeServicio(s, t(r.tabla), r.porFactura, k);
+            const QString tipo = tipoDeLaRemision(k, r.porFactura ? QStringLiteral("F") : QStringLiteral("R"));
+            escritores::desdeServicio(s, t(r.tabla), r.porFactura, k, tipo);
+            if (!r.porFactura)
+                s << tipo;
             s << u" WHERE 1 = 1";
             k.periodo(s, t(r.fecha));
             k.lugar(s, QStringLiteral("R.Cod_IPS"));

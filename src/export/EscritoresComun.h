@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Dialect.h"
 #include "export/DescripcionArchivo.h"
 
 #include <array>
@@ -170,6 +171,30 @@ inline bool sinFacturaPropia(Sentencia &s, const Condiciones &k, const QString &
     s << u" AND NOT ";
     s.agregar(facturaDe(k, alias, true, false));
     return true;
+}
+
+// " WHERE ...", for a statement to go on with " AND ...": a user row meets
+// `usuario` (a condition on Rips_Usuario U and the line before it). Looked
+// up for each line by EXISTS; with `unaVezPorPersona`, where each look-up
+// is forced one by one (PostgreSQL with a period), joined instead as one
+// row that says a user is there, looked up once for each person of the
+// lines. Neither form repeats a line for a person stored twice.
+inline void conUsuario(Sentencia &s, const Condiciones &k, const Sentencia &usuario, bool unaVezPorPersona)
+{
+    const QString hay = unaVezPorPersona && k.buscaCadaFila()
+                            ? k.dialecto().hayPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), usuario.sql())
+                            : QString();
+    if (hay.isEmpty()) {
+        s << u" WHERE EXISTS (SELECT 1 FROM Rips_Usuario U WHERE ";
+        s.agregar(usuario);
+        s << k.buscarPorFila() << u")";
+        return;
+    }
+    Sentencia unida(hay);
+    for (const QVariant &v : usuario.valores())
+        unida.valor(v);
+    s.agregar(unida);
+    s << u" WHERE 1 = 1";
 }
 
 // The lines a statement would write but for their invoice, by remission:

@@ -165,30 +165,51 @@ DescripcionArchivo medicamentos()
     };
     d.sentencia = [](const Condiciones &k, const SeleccionArchivos &) {
         const Sentencia usuarios = usuariosMedicamento(k);
-        // The age of one of them, the same one for both columns on every
+        // The ages of one of them, the same one for both columns on every
         // engine (the first in the users file's order).
-        const auto deUsuario = [&](const char *columna) {
-            Sentencia sub(QStringLiteral("SELECT U.") + t(columna));
+        const auto primero = [&](const QString &columnas) {
+            Sentencia sub(QStringLiteral("SELECT ") + columnas);
             sub.agregar(usuarios);
             k.ordenar(sub, escritores::de("U", {tx("Tipo_Usuario"), vl("Edad"), vl("Tipo_Edad")}));
-            Sentencia r(u'(' + k.dialecto().limitar(sub.sql(), 1) + u')');
+            Sentencia r(k.dialecto().limitar(sub.sql(), 1));
             for (const QVariant &v : sub.valores())
                 r.valor(v);
             return r;
         };
+        // Where each line's user is looked up one by one (PostgreSQL with a
+        // period), that user row is joined: one look-up per person of the
+        // lines gives both ages and tells the line has its user, where
+        // three subqueries looked it up three times for every line.
+        const Sentencia edades = primero(QStringLiteral("U.Edad AS NumEdad, U.Tipo_Edad AS TipEdad"));
+        const QString unida =
+            k.buscaCadaFila() ? k.dialecto().unirConsultaPorFila(edades.sql(), QStringLiteral("E")) : QString();
         Sentencia s(QStringLiteral("SELECT M.*, "));
-        s.agregar(deUsuario("Edad"));
-        s << u" AS NumEdad, ";
-        s.agregar(deUsuario("Tipo_Edad"));
+        if (unida.isEmpty()) {
+            s << u"(";
+            s.agregar(primero(QStringLiteral("U.Edad")));
+            s << u") AS NumEdad, (";
+            s.agregar(primero(QStringLiteral("U.Tipo_Edad")));
+            s << u") AS TipEdad";
+        } else {
+            s << u"E.NumEdad, E.TipEdad";
+        }
         // The period's invoices first: with an institution, SQLite would
         // else read its medicines of every year by the institution's index.
-        s << u" AS TipEdad FROM " << kFacturasAM << u" T"
+        s << u" FROM " << kFacturasAM << u" T"
           << k.unirPorFila(QStringLiteral("Rips_Medicamentos"), QStringLiteral("M"),
                                       QStringLiteral("M.Num_Factura = T.Num_Factura AND M.Cod_IPS = T.Cod_IPS "
-                                                     "AND M.Remision = T.Remision"), true)
-          << u" WHERE EXISTS (SELECT 1";
-        s.agregar(usuarios);
-        s << k.buscarPorFila() << u")";
+                                                     "AND M.Remision = T.Remision"), true);
+        if (unida.isEmpty()) {
+            s << u" WHERE EXISTS (SELECT 1";
+            s.agregar(usuarios);
+            s << k.buscarPorFila() << u")";
+        } else {
+            Sentencia e(unida);
+            for (const QVariant &v : edades.valores())
+                e.valor(v);
+            s.agregar(e);
+            s << u" WHERE 1 = 1";
+        }
         k.institucion(s, QStringLiteral("M.Cod_IPS"));
         k.ordenar(s, escritores::de("M", {tx("Cod_IPS"), tx("Num_Factura"), tx("Tipo_Documento"),
                                           tx("Num_Documento"), tx("Cod_Medicamento"), tx("Remision")})
@@ -378,19 +399,22 @@ DescripcionArchivo descripcionAgrupada()
 // repeat the line.
 Sentencia sentenciaOtros(const Condiciones &k, bool sinFactura)
 {
-    Sentencia usuario(QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Usuario U "
-                                     "WHERE U.Tipo_Documento = O.Tipo_Documento "
-                                     "AND U.Num_Documento = O.Num_Documento AND U.Remision = O.Remision"));
-    k.tipoUsuario(usuario);
-    k.almacenados(usuario, QStringLiteral("U"));
-    usuario << k.buscarPorFila() << u")";
-    k.lugar(usuario, QStringLiteral("O.Cod_IPS"));
-    k.soloTipo(usuario, QStringLiteral("O"));
+    Sentencia condicion(QStringLiteral("U.Tipo_Documento = O.Tipo_Documento "
+                                       "AND U.Num_Documento = O.Num_Documento AND U.Remision = O.Remision"));
+    k.tipoUsuario(condicion);
+    k.almacenados(condicion, QStringLiteral("U"));
+    const auto usuario = [&](bool unaVezPorPersona) {
+        Sentencia u;
+        escritores::conUsuario(u, k, condicion, unaVezPorPersona);
+        k.lugar(u, QStringLiteral("O.Cod_IPS"));
+        k.soloTipo(u, QStringLiteral("O"));
+        return u;
+    };
     if (sinFactura) {
         // Left out: an invoice under another remission only, that one in
         // the period.
         Sentencia desde(QStringLiteral("FROM Rips_Otros_Servicios O"));
-        desde.agregar(usuario);
+        desde.agregar(usuario(false));
         if (!escritores::sinFacturaPropia(desde, k, QStringLiteral("O")))
             return Sentencia();
         desde << u" AND ";
@@ -405,10 +429,10 @@ Sentencia sentenciaOtros(const Condiciones &k, bool sinFactura)
         s << k.unirPorFila(QStringLiteral("Rips_Otros_Servicios"), QStringLiteral("O"),
                            QStringLiteral("O.Num_Factura = K.Num_Factura AND O.Cod_IPS = K.Cod_IPS "
                                           "AND O.Remision = K.Remision"));
-        s.agregar(usuario);
+        s.agregar(usuario(true));
     } else {
         s << u"Rips_Otros_Servicios O";
-        s.agregar(usuario);
+        s.agregar(usuario(true));
         s << u" AND ";
         s.agregar(escritores::facturaDe(k, QStringLiteral("O"), true, true));
     }

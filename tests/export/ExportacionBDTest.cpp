@@ -1104,15 +1104,13 @@ TEST_P(Exportacion, UsuariosDeRemisionesGeneralesNoBuscadosBajoLaOpcionContratad
     EXPECT_LT(busquedasDespues, busquedasAntes + personas / 2) << busquedasAntes;
 }
 
-// With a period, SQLite looks each person of the period's lines up once in
+// With a period, each person of the period's lines is looked up once in
 // the users' index, not once per line: each look-up descends the index of
 // every year's users (here 2,000 remissions' copies, outside the period),
 // and 300 more consultations of a person already in the file cost the users
 // file the reads of those lines, no look-up more.
 TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
 {
-    if (db().producto() != Producto::SQLite)
-        GTEST_SKIP() << "the server looks each line's user up by its index";
     const Dialect &d = db().dialecto();
     criterios.origen = OrigenExportacion::Consolidado;
     // As the export finds them: every line has its invoice.
@@ -1144,6 +1142,52 @@ TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
     const auto [despues, lecturasDespues] = usuarios();
     EXPECT_EQ(despues, antes);
     EXPECT_LT(lecturasDespues - lecturasAntes, lineasDespues - lineasAntes + mas / 2)
+        << lecturasAntes << " " << lecturasDespues << " " << lineasAntes << " " << lineasDespues;
+}
+
+// With a period, a person with lines in several files is looked up once in
+// the users' index, not once for each file: a procedure of each of 100
+// persons who already have a consultation in the period costs the users
+// file the reads of those procedures, no look-up more.
+TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersonaEnTodosLosArchivos)
+{
+    const Dialect &d = db().dialecto();
+    criterios.origen = OrigenExportacion::Consolidado;
+    // As the export finds them: every line has its invoice.
+    criterios.remisionesSinFactura = QStringList();
+    const auto leer = [&](const Sentencia &s) {
+        const qint64 antes = lecturasDelMotor(db());
+        const QStringList filas = filasDeUsuarios(s);
+        return std::pair{filas, lecturasDelMotor(db()) - antes};
+    };
+    const auto usuarios = [&] { return leer(Descripcion(kItemUS)->sentencia(Condiciones(criterios, d), todos())); };
+    // The procedures alone, as the users file finds them.
+    Sentencia procedimientos(QStringLiteral("SELECT R.Tipo_Documento, R.Num_Documento, R.Remision "
+                                            "FROM Rips_Procedimiento R WHERE 1 = 1"));
+    Condiciones(criterios, d).periodo(procedimientos, QStringLiteral("R.Fecha_Procedimiento"));
+
+    const int personas = 100;
+    for (int i = 0; i < personas; ++i) {
+        const QByteArray nd = QByteArray::number(9000 + i);
+        usuario(R1, "CC", nd.constData(), "12345", "1", "OTRO", 30, "M", "C");
+        consulta(R1, "F100", "CC", nd.constData(), "2024-01-15", 1, 13, 10, 10, "C");
+    }
+    for (const char *t : {"Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento"})
+        d.analizarTabla(db(), QLatin1String(t));
+    const auto [antes, lecturasAntes] = usuarios();
+    ASSERT_GT(antes.size(), personas);
+    const qint64 lineasAntes = leer(procedimientos).second;
+    for (int i = 0; i < personas; ++i)
+        insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                 "Num_Documento, Fecha_Procedimiento, Cod_Procedimiento, Ambito_Realizacion, "
+                 "Finalidad_Procedimiento, Personal_Atiende, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                 {R1, "I", "12345", "F100", IPS, "CC", QString::number(9000 + i), f("2024-01-16"), "890201", 1, 2,
+                  1, "J189", 300, "C"});
+    d.analizarTabla(db(), QStringLiteral("Rips_Procedimiento"));
+    const qint64 lineasDespues = leer(procedimientos).second;
+    const auto [despues, lecturasDespues] = usuarios();
+    EXPECT_EQ(despues, antes);
+    EXPECT_LT(lecturasDespues - lecturasAntes, lineasDespues - lineasAntes + personas / 2)
         << lecturasAntes << " " << lecturasDespues << " " << lineasAntes << " " << lineasDespues;
 }
 
@@ -1187,6 +1231,93 @@ TEST_P(Exportacion, MedicamentosLeidosPorLasFacturasDelPeriodo)
     const auto [despues, lecturasDespues] = medicamentos();
     EXPECT_EQ(despues, antes);
     EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+}
+
+// With a period, a file's lines look their person's user up once, not once
+// (three times for the medicines' ages) for each line: 60 more lines of a
+// person already in the file add no look-up of users on PostgreSQL, where
+// each look-up is forced one by one.
+TEST_P(Exportacion, UsuarioDeLasLineasBuscadoUnaVezPorPersona)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite reads the user of each line in its own pages";
+    criterios.origen = OrigenExportacion::Consolidado;
+    // As the export finds them: every line has its invoice.
+    criterios.remisionesSinFactura = QStringList();
+    const int lineas = 60;
+    struct Caso
+    {
+        ItemArchivo item;
+        const char *tabla;
+        std::function<void(int)> linea;
+    };
+    const Caso casos[] = {
+        {kItemAC, "Rips_Consulta", [&](int) { consulta(R1, "F100", "CC", "1001", "2024-01-15", 1, 13, 10, 10, "C"); }},
+        {kItemAP, "Rips_Procedimiento",
+         [&](int i) {
+             insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                      "Num_Documento, Fecha_Procedimiento, Cod_Procedimiento, Ambito_Realizacion, "
+                      "Finalidad_Procedimiento, Personal_Atiende, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                      {R1, "I", "12345", "F100", IPS, "CC", "1001", f("2024-01-16"), "890201", 1, 2, 1, "J189", i,
+                       "C"});
+         }},
+        {kItemAM, "Rips_Medicamentos",
+         [&](int i) {
+             insertar("Rips_Medicamentos (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                      "Num_Documento, Cod_Medicamento, Tipo_Medicamento, Nombre_Generico, Num_Unidades, "
+                      "Valor_Unitario, Valor_Total, Tipo_RIPS)",
+                      {R1, "I", "12345", "F100", IPS, "CC", "1001", "19943544-1", 1, "ACETAMINOFEN", 1 + i, 150,
+                       150 * (1 + i), "C"});
+         }},
+        {kItemAT, "Rips_Otros_Servicios",
+         [&](int i) {
+             insertar("Rips_Otros_Servicios (Remision, Origen_Rips, Num_Factura, Cod_IPS, Tipo_Documento, "
+                      "Num_Documento, Num_Autorizacion, Tipo_Servicio, Cod_Servicio, Nombre_Servicio, Cantidad, "
+                      "Valor_Unitario, Valor_Total, Tipo_RIPS)",
+                      {R1, "I", "F100", IPS, "CC", "1001", "0", 1, "S09", "GASA", 1 + i, 100, 100 * (1 + i), "C"});
+         }},
+    };
+    const auto busquedas = [&] {
+        db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db()
+            .escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_numscans(i.indexrelid)), 0) FROM pg_index i "
+                                    "WHERE i.indrelid = 'rips_usuario'::regclass"))
+            .toLongLong();
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tabla);
+        // The file's statement alone: its lines (person and, for medicines,
+        // the ages) and the look-ups of users it made.
+        const auto leer = [&] {
+            const Condiciones k(criterios, db().dialecto());
+            const DescripcionArchivo *d = Descripcion(c.item);
+            if (d->preparar)
+                d->preparar(db(), k, todos());
+            const Sentencia s = d->sentencia(k, todos());
+            const qint64 antes = busquedas();
+            SqlQuery q(db(), s.sql());
+            q.bindTodos(s.valores()).exec();
+            QStringList filas;
+            const bool edades = q.record().indexOf(QStringLiteral("NumEdad")) >= 0;
+            while (q.next())
+                filas << q.value(QStringLiteral("Num_Documento")).toString()
+                             + (edades ? u'|' + q.value(QStringLiteral("NumEdad")).toString() + u'|'
+                                             + q.value(QStringLiteral("TipEdad")).toString()
+                                       : QString());
+            q.terminar();
+            return std::pair{filas, busquedas() - antes};
+        };
+        const auto [antes, busquedasAntes] = leer();
+        ASSERT_FALSE(antes.isEmpty());
+        for (int i = 0; i < lineas; ++i)
+            c.linea(i);
+        db().dialecto().analizarTabla(db(), QLatin1String(c.tabla));
+        const auto [despues, busquedasDespues] = leer();
+        const QString persona = c.item == kItemAM ? QStringLiteral("1001|30|1") : QStringLiteral("1001");
+        EXPECT_EQ(despues.size(), antes.size() + lineas);
+        EXPECT_EQ(despues.count(persona), antes.count(persona) + lineas);
+        EXPECT_LT(busquedasDespues, busquedasAntes + lineas / 2) << busquedasAntes;
+    }
 }
 
 // With a period, the lines' invoices are looked for under the lines' own
