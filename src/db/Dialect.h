@@ -76,6 +76,9 @@ public:
     // The expression, for an ORDER BY that sorts texts byte by byte, whatever
     // the column's comparison (the case-insensitive text type included).
     virtual QString ordenBinario(const QString &expr) const = 0;
+    // The expression as a key that equals another exactly when their bytes
+    // do, for a join or look-up on text keys matched byte by byte.
+    virtual QString claveBinaria(const QString &expr) const { return ordenBinario(expr); }
     // Whether "WITH RECURSIVE" may step through an index by a scalar
     // sub-query in its recursive part (SQL Server refuses a sub-query there):
     // the distinct values of an indexed column, one look-up each.

@@ -198,12 +198,12 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         return QStringList();
     const QString claves =
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
-            .arg(d.ordenBinario(QStringLiteral("X.Remision")), d.ordenBinario(QStringLiteral("X.Cod_IPS")),
-                 d.ordenBinario(QStringLiteral("X.Num_Factura")));
+            .arg(d.claveBinaria(QStringLiteral("X.Remision")), d.claveBinaria(QStringLiteral("X.Cod_IPS")),
+                 d.claveBinaria(QStringLiteral("X.Num_Factura")));
     const QString clavesFactura =
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N ")
-            .arg(d.ordenBinario(QStringLiteral("F.Remision")), d.ordenBinario(QStringLiteral("F.Cod_IPS")),
-                 d.ordenBinario(QStringLiteral("F.Num_Factura")));
+            .arg(d.claveBinaria(QStringLiteral("F.Remision")), d.claveBinaria(QStringLiteral("F.Cod_IPS")),
+                 d.claveBinaria(QStringLiteral("F.Num_Factura")));
     Sentencia s;
     bool alguna = false;
     bool entidad = false;
