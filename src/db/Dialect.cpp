@@ -57,6 +57,7 @@ public:
     QString claveBinaria(const QString &e) const override { return QStringLiteral("CAST(") + e + QStringLiteral(" AS BLOB)"); }
     bool recorreIndiceRecursivo() const override { return true; }
     bool combinaIndices() const override { return false; }
+    bool copiaValoresDeSubconsulta() const override { return true; }
     QString ordenSinMayusculas(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE NOCASE"); }
     QString ordenBinarioColumna(int posicion, const QString &) const override
     {

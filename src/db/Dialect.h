@@ -88,6 +88,12 @@ public:
     // and the date's. SQLite reads one index per table, and then needs one
     // on both columns.
     virtual bool combinaIndices() const { return true; }
+    // Whether a join on the columns of a subquery's rows copies every text
+    // value out of each row first (SQLite): a look-up by the keys of a table's
+    // rows then costs less joined where that table is read. Elsewhere one
+    // join after the subquery keeps its plan (on PostgreSQL a parallel one,
+    // which a WITH query read by each part would forbid).
+    virtual bool copiaValoresDeSubconsulta() const { return false; }
     // The same with the ASCII letters taken as lower case (SQLite's NOCASE):
     // codes equal but for their letter case sort together, byte by byte,
     // whatever the column's comparison or the database's locale.

@@ -204,14 +204,14 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N ")
             .arg(d.claveBinaria(QStringLiteral("F.Remision")), d.claveBinaria(QStringLiteral("F.Cod_IPS")),
                  d.claveBinaria(QStringLiteral("F.Num_Factura")));
-    // Without a period each file's lines are matched where they are read,
-    // against the stored invoices G: their keys go straight from the row to
-    // the look-up, not copied out of a subquery's rows first. The number
-    // first: SQLite keys the index it builds for the join in this order, and
-    // a line's remission and provider are mostly those of the lines before
-    // it, so every step of a look-up would compare them whole before
-    // reaching the number that tells the invoices apart.
-    const bool enCadaArchivo = !k.conPeriodo();
+    // The number first: SQLite keys the index it builds for the join in
+    // this order, and a line's remission and provider are mostly those of
+    // the lines before it, so every step of a look-up would compare them
+    // whole before reaching the number that tells the invoices apart.
+    // Without a period, where the engine would copy the keys out of the
+    // lines' rows first, each file's lines are matched where they are read,
+    // against the stored invoices G, computed once.
+    const bool enCadaArchivo = !k.conPeriodo() && d.copiaValoresDeSubconsulta();
     Sentencia s;
     bool alguna = false;
     bool entidad = false;
@@ -260,23 +260,31 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         m.agregar(s);
         m << u") L";
     } else {
-        // A match is under the line's own remission: only the invoices of
-        // the lines' remissions are read, through their index. The
-        // entity's remissions are read once, before every file that asks
-        // for them: not once for each.
+        // A match is under the line's own remission. With a period, only
+        // the invoices of the lines' remissions are read, through their
+        // index; without one, every remission is selected and the invoices
+        // are read in one pass. With a period the entity's remissions are
+        // read once, before every file that asks for them: not once for
+        // each.
         if (entidad) {
             m << u"WITH E AS (";
             m.agregar(remisionesDeLaEntidad(k, seleccion));
-            m << u"), L AS (";
-        } else {
-            m << u"WITH L AS (";
+            m << u")";
         }
-        m.agregar(s);
-        m << u") SELECT DISTINCT L.Remision FROM L LEFT JOIN (SELECT " << clavesFactura
-          << d.desdeValores(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"), QStringLiteral("Remision"),
-                            d.distintosSinMayusculas(QStringLiteral("L.Remision"), QStringLiteral("V"),
-                                                     QStringLiteral("FROM L")))
-          << u" AND " << sinFilasValidacion(QStringLiteral("F"))
+        if (k.conPeriodo()) {
+            m << (entidad ? u", L AS (" : u"WITH L AS (");
+            m.agregar(s);
+            m << u") SELECT DISTINCT L.Remision FROM L LEFT JOIN (SELECT " << clavesFactura
+              << d.desdeValores(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"),
+                                QStringLiteral("Remision"),
+                                d.distintosSinMayusculas(QStringLiteral("L.Remision"), QStringLiteral("V"),
+                                                         QStringLiteral("FROM L")));
+        } else {
+            m << u"SELECT DISTINCT L.Remision FROM (";
+            m.agregar(s);
+            m << u") L LEFT JOIN (SELECT " << clavesFactura << u"FROM Rips_Servicios_Facturados F WHERE 1 = 1";
+        }
+        m << u" AND " << sinFilasValidacion(QStringLiteral("F"))
           << u") F ON F.N = L.N AND F.I = L.I AND F.R = L.R WHERE F.R IS NULL";
     }
     SqlQuery q(db, m.sql(), "remisiones con líneas sin su factura");
