@@ -235,10 +235,6 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
                                QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"));
         else
             s << QString::fromLatin1(l.tabla) << u" X";
-        if (enCadaArchivo)
-            s << u" LEFT JOIN G ON G.N = " << d.claveBinaria(QStringLiteral("X.Num_Factura")) << u" AND G.I = "
-              << d.claveBinaria(QStringLiteral("X.Cod_IPS")) << u" AND G.R = "
-              << d.claveBinaria(QStringLiteral("X.Remision"));
         s << u" WHERE 1 = 1";
         // The invoices that drive are of the lines' place too.
         if (desdeFacturas)
@@ -247,15 +243,20 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
         k.lugar(s, QStringLiteral("X.Cod_IPS"));
         opcion(s, k, l.item, l.fecha != nullptr);
+        // One probe a line; a key with a NULL matches no invoice.
         if (enCadaArchivo)
-            s << u" AND G.R IS NULL";
+            s << u" AND (X.Num_Factura IS NULL OR X.Cod_IPS IS NULL OR X.Remision IS NULL OR ("
+              << d.claveBinaria(QStringLiteral("X.Num_Factura")) << u", " << d.claveBinaria(QStringLiteral("X.Cod_IPS"))
+              << u", " << d.claveBinaria(QStringLiteral("X.Remision")) << u") NOT IN (SELECT G.N, G.I, G.R FROM G))";
         entidad = entidad || (k.conPeriodo() && porUsuarioDeLaEntidad(criterios, l.item));
     }
     if (!alguna)
         return QStringList();
     Sentencia m;
     if (enCadaArchivo) {
-        m << u"WITH G AS (SELECT " << clavesFactura << u"FROM Rips_Servicios_Facturados F WHERE "
+        m << u"WITH G AS (SELECT " << clavesFactura
+          << u"FROM Rips_Servicios_Facturados F WHERE F.Num_Factura IS NOT NULL AND F.Cod_IPS IS NOT NULL "
+             u"AND F.Remision IS NOT NULL AND "
           << sinFilasValidacion(QStringLiteral("F")) << u") SELECT DISTINCT L.Remision FROM (";
         m.agregar(s);
         m << u") L";
