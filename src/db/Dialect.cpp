@@ -51,8 +51,13 @@ public:
     QString soloFecha(const QString &e) const override { return QStringLiteral("date(") + e + u')'; }
     QString fechaComoTexto(const QString &e) const override { return QStringLiteral("strftime('%d/%m/%Y',") + e + u')'; }
     QString ordenBinario(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE BINARY"); }
+    // A look-up in an index built for a statement compares texts through
+    // their collation's function on every step; blobs are compared by their
+    // bytes alone, which is the same answer at a fraction of the cost.
+    QString claveBinaria(const QString &e) const override { return QStringLiteral("CAST(") + e + QStringLiteral(" AS BLOB)"); }
     bool recorreIndiceRecursivo() const override { return true; }
     bool combinaIndices() const override { return false; }
+    bool copiaValoresDeSubconsulta() const override { return true; }
     QString ordenSinMayusculas(const QString &e) const override { return u'(' + e + QStringLiteral(") COLLATE NOCASE"); }
     QString ordenBinarioColumna(int posicion, const QString &) const override
     {

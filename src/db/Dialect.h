@@ -76,6 +76,9 @@ public:
     // The expression, for an ORDER BY that sorts texts byte by byte, whatever
     // the column's comparison (the case-insensitive text type included).
     virtual QString ordenBinario(const QString &expr) const = 0;
+    // The expression as a key that equals another exactly when their bytes
+    // do, for a join or look-up on text keys matched byte by byte.
+    virtual QString claveBinaria(const QString &expr) const { return ordenBinario(expr); }
     // Whether "WITH RECURSIVE" may step through an index by a scalar
     // sub-query in its recursive part (SQL Server refuses a sub-query there):
     // the distinct values of an indexed column, one look-up each.
@@ -85,6 +88,12 @@ public:
     // and the date's. SQLite reads one index per table, and then needs one
     // on both columns.
     virtual bool combinaIndices() const { return true; }
+    // Whether a join on the columns of a subquery's rows copies every text
+    // value out of each row first (SQLite): a look-up by the keys of a table's
+    // rows then costs less joined where that table is read. Elsewhere one
+    // join after the subquery keeps its plan (on PostgreSQL a parallel one,
+    // which a WITH query read by each part would forbid).
+    virtual bool copiaValoresDeSubconsulta() const { return false; }
     // The same with the ASCII letters taken as lower case (SQLite's NOCASE):
     // codes equal but for their letter case sort together, byte by byte,
     // whatever the column's comparison or the database's locale.

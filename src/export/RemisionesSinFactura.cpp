@@ -197,13 +197,21 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     if (k.buscaCadaFila() && !hayUsuariosEnElPeriodo(db, k, seleccion))
         return QStringList();
     const QString claves =
-        QStringLiteral("%1 AS R, %2 AS I, %3 AS N FROM ")
-            .arg(d.ordenBinario(QStringLiteral("X.Remision")), d.ordenBinario(QStringLiteral("X.Cod_IPS")),
-                 d.ordenBinario(QStringLiteral("X.Num_Factura")));
+        QStringLiteral("%1 AS R, %2 AS I, %3 AS N")
+            .arg(d.claveBinaria(QStringLiteral("X.Remision")), d.claveBinaria(QStringLiteral("X.Cod_IPS")),
+                 d.claveBinaria(QStringLiteral("X.Num_Factura")));
     const QString clavesFactura =
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N ")
-            .arg(d.ordenBinario(QStringLiteral("F.Remision")), d.ordenBinario(QStringLiteral("F.Cod_IPS")),
-                 d.ordenBinario(QStringLiteral("F.Num_Factura")));
+            .arg(d.claveBinaria(QStringLiteral("F.Remision")), d.claveBinaria(QStringLiteral("F.Cod_IPS")),
+                 d.claveBinaria(QStringLiteral("F.Num_Factura")));
+    // The number first: SQLite keys the index it builds for the join in
+    // this order, and a line's remission and provider are mostly those of
+    // the lines before it, so every step of a look-up would compare them
+    // whole before reaching the number that tells the invoices apart.
+    // Without a period, where the engine would copy the keys out of the
+    // lines' rows first, each file's lines are matched where they are read,
+    // against the stored invoices G, computed once.
+    const bool enCadaArchivo = !k.conPeriodo() && d.copiaValoresDeSubconsulta();
     Sentencia s;
     bool alguna = false;
     bool entidad = false;
@@ -213,58 +221,73 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         if (alguna)
             s << u" UNION ALL ";
         alguna = true;
-        s << u"SELECT X.Remision, " << claves;
+        s << u"SELECT X.Remision";
+        if (!enCadaArchivo)
+            s << u", " << claves;
+        s << u" FROM ";
         // Through the invoice's index, from the invoices of the period and
         // entity to their lines: the lines of every other invoice stored
         // are never read.
-        if (!l.fecha && porFacturaAcotada(criterios)) {
+        const bool desdeFacturas = !l.fecha && porFacturaAcotada(criterios);
+        if (desdeFacturas)
             s << u"Rips_Servicios_Facturados F"
               << k.unirPorFila(QString::fromLatin1(l.tabla), QStringLiteral("X"),
-                               QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"))
-              << u" WHERE 1 = 1";
-            // The invoices that drive are of the lines' place too.
+                               QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"));
+        else
+            s << QString::fromLatin1(l.tabla) << u" X";
+        s << u" WHERE 1 = 1";
+        // The invoices that drive are of the lines' place too.
+        if (desdeFacturas)
             k.lugar(s, QStringLiteral("F.Cod_IPS"));
-        } else {
-            s << QString::fromLatin1(l.tabla) << u" X WHERE 1 = 1";
-        }
         if (l.fecha)
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
         k.lugar(s, QStringLiteral("X.Cod_IPS"));
         opcion(s, k, l.item, l.fecha != nullptr);
+        // One probe a line; a key with a NULL matches no invoice.
+        if (enCadaArchivo)
+            s << u" AND (X.Num_Factura IS NULL OR X.Cod_IPS IS NULL OR X.Remision IS NULL OR ("
+              << d.claveBinaria(QStringLiteral("X.Num_Factura")) << u", " << d.claveBinaria(QStringLiteral("X.Cod_IPS"))
+              << u", " << d.claveBinaria(QStringLiteral("X.Remision")) << u") NOT IN (SELECT G.N, G.I, G.R FROM G))";
         entidad = entidad || (k.conPeriodo() && porUsuarioDeLaEntidad(criterios, l.item));
     }
     if (!alguna)
         return QStringList();
-    // A match is under the line's own remission. With a period, only the
-    // invoices of the lines' remissions are read, through their index;
-    // without one, every remission is selected and the invoices are read
-    // in one pass.
-    // With a period the entity's remissions are read once, before every
-    // file that asks for them: not once for each.
     Sentencia m;
-    if (entidad) {
-        m << u"WITH E AS (";
-        m.agregar(remisionesDeLaEntidad(k, seleccion));
-        m << u")";
-    }
-    if (criterios.fechaInicio.isValid() || criterios.fechaFin.isValid()) {
-        m << (entidad ? u", L AS (" : u"WITH L AS (");
+    if (enCadaArchivo) {
+        m << u"WITH G AS (SELECT " << clavesFactura
+          << u"FROM Rips_Servicios_Facturados F WHERE F.Num_Factura IS NOT NULL AND F.Cod_IPS IS NOT NULL "
+             u"AND F.Remision IS NOT NULL AND "
+          << sinFilasValidacion(QStringLiteral("F")) << u") SELECT DISTINCT L.Remision FROM (";
         m.agregar(s);
-        m << u") SELECT DISTINCT L.Remision FROM L LEFT JOIN (SELECT " << clavesFactura
-          << d.desdeValores(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"), QStringLiteral("Remision"),
-                            d.distintosSinMayusculas(QStringLiteral("L.Remision"), QStringLiteral("V"),
-                                                     QStringLiteral("FROM L")));
+        m << u") L";
     } else {
-        m << u"SELECT DISTINCT L.Remision FROM (";
-        m.agregar(s);
-        m << u") L LEFT JOIN (SELECT " << clavesFactura << u"FROM Rips_Servicios_Facturados F WHERE 1 = 1";
+        // A match is under the line's own remission. With a period, only
+        // the invoices of the lines' remissions are read, through their
+        // index; without one, every remission is selected and the invoices
+        // are read in one pass. With a period the entity's remissions are
+        // read once, before every file that asks for them: not once for
+        // each.
+        if (entidad) {
+            m << u"WITH E AS (";
+            m.agregar(remisionesDeLaEntidad(k, seleccion));
+            m << u")";
+        }
+        if (k.conPeriodo()) {
+            m << (entidad ? u", L AS (" : u"WITH L AS (");
+            m.agregar(s);
+            m << u") SELECT DISTINCT L.Remision FROM L LEFT JOIN (SELECT " << clavesFactura
+              << d.desdeValores(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("F"),
+                                QStringLiteral("Remision"),
+                                d.distintosSinMayusculas(QStringLiteral("L.Remision"), QStringLiteral("V"),
+                                                         QStringLiteral("FROM L")));
+        } else {
+            m << u"SELECT DISTINCT L.Remision FROM (";
+            m.agregar(s);
+            m << u") L LEFT JOIN (SELECT " << clavesFactura << u"FROM Rips_Servicios_Facturados F WHERE 1 = 1";
+        }
+        m << u" AND " << sinFilasValidacion(QStringLiteral("F"))
+          << u") F ON F.N = L.N AND F.I = L.I AND F.R = L.R WHERE F.R IS NULL";
     }
-    // The number first: SQLite keys the index it builds for the join in
-    // this order, and a line's remission and provider are mostly those of
-    // the lines before it, so every step of a look-up would compare them
-    // whole before reaching the number that tells the invoices apart.
-    m << u" AND " << sinFilasValidacion(QStringLiteral("F"))
-      << u") F ON F.N = L.N AND F.I = L.I AND F.R = L.R WHERE F.R IS NULL";
     SqlQuery q(db, m.sql(), "remisiones con líneas sin su factura");
     q.bindTodos(m.valores());
     q.exec();

@@ -552,6 +552,13 @@ TEST_P(Exportacion, SoloSeBuscaLaFacturaDeLasRemisionesQuePuedenNoTenerla)
         if (remisiones)
             remisiones->sort();
         EXPECT_EQ(remisiones, caso.remisiones);
+        // Without a period every stored line is matched, by another statement.
+        CriteriosExportacion siempre = consolidado;
+        siempre.fechaInicio = siempre.fechaFin = QDate();
+        std::optional<QStringList> sinPeriodo = RemisionesSinFactura(db(), siempre, todos());
+        if (sinPeriodo)
+            sinPeriodo->sort();
+        EXPECT_EQ(sinPeriodo, caso.remisiones);
         const auto [archivos, dejadas] = exportar(remisiones);
         if (!caso.remisiones) {
             // Every line looked up: the same files and the same log.
