@@ -156,6 +156,11 @@ bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
 // read. Each remission's users are looked up by its index.
 bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const SeleccionArchivos &seleccion)
 {
+    // Under option 1 the entity's users are found through their own index:
+    // an entity with none that meets the option leaves the period's lines
+    // unread, however many there are.
+    if (k.criterios().soloEntidad() && !hayUsuariosDeLaOpcion(db, k))
+        return false;
     Sentencia remisiones = remisionesDeLasLineas(
         k, seleccion, [](ItemArchivo item) { return item != kItemAD; }, u" UNION ", QStringLiteral("X"));
     if (seleccion.test(kItemAM) || seleccion.test(kItemAT)) {
