@@ -1320,11 +1320,15 @@ TEST_P(Exportacion, UsuariosDeLaEntidadLeidosUnaVezParaTodasLasLineas)
     };
     std::optional<QStringList> remisiones;
     const auto buscar = [&] { return leido([&] { remisiones = RemisionesSinFactura(db(), criterios, todos()); }); };
-    // One pass over the remission's users, as the look-up makes it.
+    // One pass over the remission's users, as the look-up makes it: by the
+    // remission, not by the entity's own index.
     const auto unaPasada = [&] {
         return leido([&] {
-            SqlQuery q(db(), QStringLiteral("SELECT COUNT(*) FROM Rips_Usuario U WHERE U.Remision = ? AND ") +
-                                 sinFilasValidacion(QStringLiteral("U")) + QStringLiteral(" AND U.Cod_EAS = ?"));
+            SqlQuery q(db(), QStringLiteral("SELECT COUNT(*) FROM (SELECT ? AS Remision) P") +
+                                 d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                               QStringLiteral("U.Remision = P.Remision")) +
+                                 QStringLiteral(" WHERE ") + sinFilasValidacion(QStringLiteral("U")) +
+                                 QStringLiteral(" AND U.Cod_EAS = ?"));
             q.bind(R1).bind(criterios.codEntidad).exec();
             q.next();
             q.terminar();
