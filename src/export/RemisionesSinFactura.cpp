@@ -153,7 +153,9 @@ bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
 // users; without one nothing is written. The remissions come from the
 // lines' dates, and for medicines and other services from their invoices
 // (written beside the invoice of their own remission): their lines are not
-// read. Each remission's users are looked up by its index.
+// read. The lines' remissions are made distinct byte by byte first, which
+// costs little per line, and each remission's users are looked up by its
+// index up to the first who meets the option.
 bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const SeleccionArchivos &seleccion)
 {
     // Under option 1 the entity's users are found through their own index:
@@ -162,10 +164,10 @@ bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const Sele
     if (k.criterios().soloEntidad() && !hayUsuariosDeLaOpcion(db, k))
         return false;
     Sentencia remisiones = remisionesDeLasLineas(
-        k, seleccion, [](ItemArchivo item) { return item != kItemAD; }, u" UNION ", QStringLiteral("X"));
+        k, seleccion, [](ItemArchivo item) { return item != kItemAD; }, u" UNION ALL ", QStringLiteral("X"));
     if (seleccion.test(kItemAM) || seleccion.test(kItemAT)) {
         if (!remisiones.vacia())
-            remisiones << u" UNION ";
+            remisiones << u" UNION ALL ";
         remisiones << u"SELECT X.Remision FROM Rips_Servicios_Facturados X WHERE 1 = 1";
         k.periodo(remisiones, QStringLiteral("X.Fecha_Inicio"));
         k.lugar(remisiones, QStringLiteral("X.Cod_IPS"));
@@ -173,13 +175,33 @@ bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const Sele
     }
     if (remisiones.vacia())
         return false;
+    Sentencia desde(QStringLiteral("FROM ("));
+    desde.agregar(remisiones);
+    desde << u") P";
     Sentencia s(QStringLiteral("SELECT 1 FROM ("));
-    s.agregar(remisiones);
-    s << u") P"
-      << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
-                                  QStringLiteral("U.Remision = P.Remision"))
-      << u" WHERE 1 = 1";
-    return hayUsuarioQueCumpla(db, k, s, "usuarios de la opción en el periodo");
+    s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
+    s << u") P";
+    Sentencia cumple(QStringLiteral("U.Remision = P.Remision"));
+    k.entidad(cumple, QStringLiteral("U.Cod_EAS"));
+    k.origenYTipo(cumple, QStringLiteral("U"));
+    k.tipoUsuario(cumple);
+    k.almacenados(cumple, QStringLiteral("U"));
+    const QString hay = k.dialecto().hayPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), cumple.sql());
+    if (hay.isEmpty()) {
+        s << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                      QStringLiteral("U.Remision = P.Remision"))
+          << u" WHERE 1 = 1";
+        return hayUsuarioQueCumpla(db, k, s, "usuarios de la opción en el periodo");
+    }
+    s << hay;
+    for (const QVariant &v : cumple.valores())
+        s.valor(v);
+    SqlQuery q(db, db.dialecto().limitar(s.sql(), 1), "usuarios de la opción en el periodo");
+    q.bindTodos(s.valores());
+    q.exec();
+    const bool encontrado = q.next();
+    q.terminar();
+    return encontrado;
 }
 
 } // namespace
