@@ -121,22 +121,34 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
     }
 }
 
-// Whether the statement, reading the users as U, gives a user who meets
-// what the users file asks of its users under the option (entity first:
-// under option 1 it leaves out nearly every row; then origin and type,
-// user type).
-bool hayUsuarioQueCumpla(const Database &db, const Condiciones &k, Sentencia &s, const char *contexto)
+// " AND ...": what the users file asks of its users under the option, on
+// U (entity first: under option 1 it leaves out nearly every row; then
+// origin and type, user type).
+void usuarioQueCumpla(const Condiciones &k, Sentencia &s)
 {
     k.entidad(s, QStringLiteral("U.Cod_EAS"));
     k.origenYTipo(s, QStringLiteral("U"));
     k.tipoUsuario(s);
     k.almacenados(s, QStringLiteral("U"));
+}
+
+// Whether the statement gives a row.
+bool hayFila(const Database &db, const Sentencia &s, const char *contexto)
+{
     SqlQuery q(db, db.dialecto().limitar(s.sql(), 1), contexto);
     q.bindTodos(s.valores());
     q.exec();
     const bool hay = q.next();
     q.terminar();
     return hay;
+}
+
+// Whether the statement, reading the users as U, gives a user who meets
+// what the users file asks of its users under the option.
+bool hayUsuarioQueCumpla(const Database &db, const Condiciones &k, Sentencia &s, const char *contexto)
+{
+    usuarioQueCumpla(k, s);
+    return hayFila(db, s, contexto);
 }
 
 // Whether a stored user meets what the users file asks under the option:
@@ -182,26 +194,13 @@ bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const Sele
     s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
     s << u") P";
     Sentencia cumple(QStringLiteral("U.Remision = P.Remision"));
-    k.entidad(cumple, QStringLiteral("U.Cod_EAS"));
-    k.origenYTipo(cumple, QStringLiteral("U"));
-    k.tipoUsuario(cumple);
-    k.almacenados(cumple, QStringLiteral("U"));
-    const QString hay = k.dialecto().hayPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), cumple.sql());
-    if (hay.isEmpty()) {
-        s << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
-                                      QStringLiteral("U.Remision = P.Remision"))
-          << u" WHERE 1 = 1";
-        return hayUsuarioQueCumpla(db, k, s, "usuarios de la opción en el periodo");
-    }
-    s << hay;
+    usuarioQueCumpla(k, cumple);
+    const Dialect &d = k.dialecto();
+    const QString hay = d.hayPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), cumple.sql());
+    s << (hay.isEmpty() ? d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), cumple.sql()) : hay);
     for (const QVariant &v : cumple.valores())
         s.valor(v);
-    SqlQuery q(db, db.dialecto().limitar(s.sql(), 1), "usuarios de la opción en el periodo");
-    q.bindTodos(s.valores());
-    q.exec();
-    const bool encontrado = q.next();
-    q.terminar();
-    return encontrado;
+    return hayFila(db, s, "usuarios de la opción en el periodo");
 }
 
 } // namespace
