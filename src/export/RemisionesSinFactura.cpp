@@ -37,18 +37,22 @@ bool porFacturaAcotada(const CriteriosExportacion &c)
 
 // The remissions of the lines of the chosen files with a date of their own,
 // in the period and place: one SELECT a file, reading its table as
-// `alias`, joined by `union`.
+// `alias`, joined by `union`. With `porBytes` each gives the remission's
+// bytes (Dialect::ordenBinario), as Remision.
 Sentencia remisionesDeLasLineas(const Condiciones &k, const SeleccionArchivos &seleccion,
                                 const std::function<bool(ItemArchivo)> &toma, QStringView union_,
-                                const QString &alias)
+                                const QString &alias, bool porBytes = false)
 {
+    const QString remision = alias + QStringLiteral(".Remision");
+    const QString columna =
+        porBytes ? k.dialecto().ordenBinario(remision) + QStringLiteral(" AS Remision") : remision;
     Sentencia s;
     for (const auto &l : kLineas) {
         if (!l.fecha || !seleccion.test(l.item) || !toma(l.item))
             continue;
         if (!s.vacia())
             s << union_;
-        s << u"SELECT " << alias << u".Remision FROM " << QString::fromLatin1(l.tabla) << u" " << alias
+        s << u"SELECT " << columna << u" FROM " << QString::fromLatin1(l.tabla) << u" " << alias
           << u" WHERE 1 = 1";
         k.periodo(s, alias + u'.' + QString::fromLatin1(l.fecha));
         k.lugar(s, alias + QStringLiteral(".Cod_IPS"));
@@ -166,8 +170,9 @@ bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
 // lines' dates, and for medicines and other services from their invoices
 // (written beside the invoice of their own remission): their lines are not
 // read. The lines' remissions are made distinct byte by byte first, which
-// costs little per line, and each remission's users are looked up by its
-// index up to the first who meets the option.
+// costs little per line (the case-insensitive comparison only for the few
+// left), and each remission's users are looked up by its index up to the
+// first who meets the option.
 bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const SeleccionArchivos &seleccion)
 {
     // Under option 1 the entity's users are found through their own index:
@@ -176,11 +181,12 @@ bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const Sele
     if (k.criterios().soloEntidad() && !hayUsuariosDeLaOpcion(db, k))
         return false;
     Sentencia remisiones = remisionesDeLasLineas(
-        k, seleccion, [](ItemArchivo item) { return item != kItemAD; }, u" UNION ALL ", QStringLiteral("X"));
+        k, seleccion, [](ItemArchivo item) { return item != kItemAD; }, u" UNION ", QStringLiteral("X"), true);
     if (seleccion.test(kItemAM) || seleccion.test(kItemAT)) {
         if (!remisiones.vacia())
-            remisiones << u" UNION ALL ";
-        remisiones << u"SELECT X.Remision FROM Rips_Servicios_Facturados X WHERE 1 = 1";
+            remisiones << u" UNION ";
+        remisiones << u"SELECT " << k.dialecto().ordenBinario(QStringLiteral("X.Remision"))
+                   << u" AS Remision FROM Rips_Servicios_Facturados X WHERE 1 = 1";
         k.periodo(remisiones, QStringLiteral("X.Fecha_Inicio"));
         k.lugar(remisiones, QStringLiteral("X.Cod_IPS"));
         k.almacenados(remisiones, QStringLiteral("X"));
