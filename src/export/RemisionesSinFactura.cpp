@@ -37,18 +37,22 @@ bool porFacturaAcotada(const CriteriosExportacion &c)
 
 // The remissions of the lines of the chosen files with a date of their own,
 // in the period and place: one SELECT a file, reading its table as
-// `alias`, joined by `union`.
+// `alias`, joined by `union`. With `porBytes` each gives the remission's
+// bytes (Dialect::ordenBinario), as Remision.
 Sentencia remisionesDeLasLineas(const Condiciones &k, const SeleccionArchivos &seleccion,
                                 const std::function<bool(ItemArchivo)> &toma, QStringView union_,
-                                const QString &alias)
+                                const QString &alias, bool porBytes = false)
 {
+    const QString remision = alias + QStringLiteral(".Remision");
+    const QString columna =
+        porBytes ? k.dialecto().ordenBinario(remision) + QStringLiteral(" AS Remision") : remision;
     Sentencia s;
     for (const auto &l : kLineas) {
         if (!l.fecha || !seleccion.test(l.item) || !toma(l.item))
             continue;
         if (!s.vacia())
             s << union_;
-        s << u"SELECT " << alias << u".Remision FROM " << QString::fromLatin1(l.tabla) << u" " << alias
+        s << u"SELECT " << columna << u" FROM " << QString::fromLatin1(l.tabla) << u" " << alias
           << u" WHERE 1 = 1";
         k.periodo(s, alias + u'.' + QString::fromLatin1(l.fecha));
         k.lugar(s, alias + QStringLiteral(".Cod_IPS"));
@@ -121,22 +125,34 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
     }
 }
 
-// Whether the statement, reading the users as U, gives a user who meets
-// what the users file asks of its users under the option (entity first:
-// under option 1 it leaves out nearly every row; then origin and type,
-// user type).
-bool hayUsuarioQueCumpla(const Database &db, const Condiciones &k, Sentencia &s, const char *contexto)
+// " AND ...": what the users file asks of its users under the option, on
+// U (entity first: under option 1 it leaves out nearly every row; then
+// origin and type, user type).
+void usuarioQueCumpla(const Condiciones &k, Sentencia &s)
 {
     k.entidad(s, QStringLiteral("U.Cod_EAS"));
     k.origenYTipo(s, QStringLiteral("U"));
     k.tipoUsuario(s);
     k.almacenados(s, QStringLiteral("U"));
+}
+
+// Whether the statement gives a row.
+bool hayFila(const Database &db, const Sentencia &s, const char *contexto)
+{
     SqlQuery q(db, db.dialecto().limitar(s.sql(), 1), contexto);
     q.bindTodos(s.valores());
     q.exec();
     const bool hay = q.next();
     q.terminar();
     return hay;
+}
+
+// Whether the statement, reading the users as U, gives a user who meets
+// what the users file asks of its users under the option.
+bool hayUsuarioQueCumpla(const Database &db, const Condiciones &k, Sentencia &s, const char *contexto)
+{
+    usuarioQueCumpla(k, s);
+    return hayFila(db, s, contexto);
 }
 
 // Whether a stored user meets what the users file asks under the option:
@@ -153,28 +169,44 @@ bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
 // users; without one nothing is written. The remissions come from the
 // lines' dates, and for medicines and other services from their invoices
 // (written beside the invoice of their own remission): their lines are not
-// read. Each remission's users are looked up by its index.
+// read. The lines' remissions are made distinct byte by byte first, which
+// costs little per line (the case-insensitive comparison only for the few
+// left), and each remission's users are looked up by its index up to the
+// first who meets the option.
 bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const SeleccionArchivos &seleccion)
 {
+    // Under option 1 the entity's users are found through their own index:
+    // an entity with none that meets the option leaves the period's lines
+    // unread, however many there are.
+    if (k.criterios().soloEntidad() && !hayUsuariosDeLaOpcion(db, k))
+        return false;
     Sentencia remisiones = remisionesDeLasLineas(
-        k, seleccion, [](ItemArchivo item) { return item != kItemAD; }, u" UNION ", QStringLiteral("X"));
+        k, seleccion, [](ItemArchivo item) { return item != kItemAD; }, u" UNION ", QStringLiteral("X"), true);
     if (seleccion.test(kItemAM) || seleccion.test(kItemAT)) {
         if (!remisiones.vacia())
             remisiones << u" UNION ";
-        remisiones << u"SELECT X.Remision FROM Rips_Servicios_Facturados X WHERE 1 = 1";
+        remisiones << u"SELECT " << k.dialecto().ordenBinario(QStringLiteral("X.Remision"))
+                   << u" AS Remision FROM Rips_Servicios_Facturados X WHERE 1 = 1";
         k.periodo(remisiones, QStringLiteral("X.Fecha_Inicio"));
         k.lugar(remisiones, QStringLiteral("X.Cod_IPS"));
         k.almacenados(remisiones, QStringLiteral("X"));
     }
     if (remisiones.vacia())
         return false;
+    Sentencia desde(QStringLiteral("FROM ("));
+    desde.agregar(remisiones);
+    desde << u") P";
     Sentencia s(QStringLiteral("SELECT 1 FROM ("));
-    s.agregar(remisiones);
-    s << u") P"
-      << k.dialecto().unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
-                                  QStringLiteral("U.Remision = P.Remision"))
-      << u" WHERE 1 = 1";
-    return hayUsuarioQueCumpla(db, k, s, "usuarios de la opción en el periodo");
+    s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
+    s << u") P";
+    Sentencia cumple(QStringLiteral("U.Remision = P.Remision"));
+    usuarioQueCumpla(k, cumple);
+    const Dialect &d = k.dialecto();
+    const QString hay = d.hayPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), cumple.sql());
+    s << (hay.isEmpty() ? d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), cumple.sql()) : hay);
+    for (const QVariant &v : cumple.valores())
+        s.valor(v);
+    return hayFila(db, s, "usuarios de la opción en el periodo");
 }
 
 } // namespace

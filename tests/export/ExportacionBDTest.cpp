@@ -1412,6 +1412,36 @@ TEST_P(Exportacion, SinUsuariosDeLaOpcionEnElPeriodoNoSeLeenSusMedicamentos)
     EXPECT_EQ(r.RegistrosUS, 0);
 }
 
+// With a period, under option 1 for an entity with no user that meets the
+// option, the server reads no line of the period to gather their
+// remissions: however many lines of other remissions the period holds, the
+// rows read stay those of the entity's users.
+TEST_P(Exportacion, SinUsuariosDeLaEntidadNoSeLeenLasLineasDelPeriodo)
+{
+    const Dialect &d = db().dialecto();
+    criterios.origen = OrigenExportacion::MinisterioContratado;
+    criterios.codEntidad = QStringLiteral("99999");
+    if (!Condiciones(criterios, d).buscaCadaFila())
+        GTEST_SKIP() << "only the server checks the period's remissions for a user before matching their lines";
+    const auto buscar = [&] {
+        const qint64 antes = lecturasDelMotor(db());
+        const std::optional<QStringList> r = RemisionesSinFactura(db(), criterios, todos());
+        return std::pair{r, lecturasDelMotor(db()) - antes};
+    };
+    const auto [antes, lecturasAntes] = buscar();
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Servicios_Facturados"})
+        copiarFilas(QLatin1String(t), 2000, [&](const QString &col, QVariantList &) {
+            if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("'OTRA'"), numero});
+            return QString();
+        });
+    const auto [despues, lecturasDespues] = buscar();
+    EXPECT_EQ(antes, QStringList());
+    EXPECT_EQ(despues, QStringList());
+    EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+}
+
 // Under option 1 every file of lines with their own date is matched only in
 // the remissions with a user of the entity: those users are read once, not
 // once for each of those files. Here the remission of the period has its
@@ -1428,11 +1458,15 @@ TEST_P(Exportacion, UsuariosDeLaEntidadLeidosUnaVezParaTodasLasLineas)
     };
     std::optional<QStringList> remisiones;
     const auto buscar = [&] { return leido([&] { remisiones = RemisionesSinFactura(db(), criterios, todos()); }); };
-    // One pass over the remission's users, as the look-up makes it.
+    // One pass over the remission's users, as the look-up makes it: by the
+    // remission, not by the entity's own index.
     const auto unaPasada = [&] {
         return leido([&] {
-            SqlQuery q(db(), QStringLiteral("SELECT COUNT(*) FROM Rips_Usuario U WHERE U.Remision = ? AND ") +
-                                 sinFilasValidacion(QStringLiteral("U")) + QStringLiteral(" AND U.Cod_EAS = ?"));
+            SqlQuery q(db(), QStringLiteral("SELECT COUNT(*) FROM (SELECT ? AS Remision) P") +
+                                 d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
+                                               QStringLiteral("U.Remision = P.Remision")) +
+                                 QStringLiteral(" WHERE ") + sinFilasValidacion(QStringLiteral("U")) +
+                                 QStringLiteral(" AND U.Cod_EAS = ?"));
             q.bind(R1).bind(criterios.codEntidad).exec();
             q.next();
             q.terminar();

@@ -394,6 +394,17 @@ QList<Migracion> todasLasMigraciones()
                            ctx.dialecto().analizarIndice(ctx.db(), nombre);
                        }
                    }};
+    // With a period, the server's export asks first whether the entity it
+    // exports has a user that meets the option at all: through this index
+    // one look-up, not a pass over every user ever stored. Only where that
+    // question is asked (each line's user looked up by its index).
+    m << Migracion{QStringLiteral("0099_indice_usuarios_entidad"),
+                   QStringLiteral("Índice de los usuarios por entidad"), [](ContextoMigracion &ctx) {
+                       if (ctx.dialecto().buscarPorFila().isEmpty())
+                           return;
+                       ctx.crearIndice(QStringLiteral("Rips_Usuario"),
+                                       Indice{QStringLiteral("IX_Rips_Usuario_Entidad"), {QStringLiteral("Cod_EAS")}});
+                   }};
     return m;
 }
 
