@@ -183,19 +183,23 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
 {
     const Dialect &d = db.dialecto();
     crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"),
-                  {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3),
-                   QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
+                  {QStringLiteral("ID ") + d.tipoEnteroLargo(), QStringLiteral("COD_IPS ") + d.tipoTexto(15),
+                   QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3), QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
     crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"),
-                  {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3),
-                   QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
+                  {QStringLiteral("ID ") + d.columnaIdentidad(), QStringLiteral("COD_IPS ") + d.tipoTexto(15),
+                   QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3), QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha(),
                    QStringLiteral("COD_PROCEDIMIENTO ") + d.tipoTexto(8)});
-    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"),
-                  {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOC ") + d.tipoTexto(3),
-                   QStringLiteral("NUM_DOC ") + d.tipoTexto(20), QStringLiteral("PROCEDIMIENTO ") + d.tipoTexto(8),
-                   QStringLiteral("FECHA ") + d.tipoFecha(), QStringLiteral("TIEMPO ") + d.tipoNumerico(10, 0),
-                   QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
+    const QStringList columnasReingreso{
+        QStringLiteral("COD_IPS ") + d.tipoTexto(15),     QStringLiteral("TIPO_DOC ") + d.tipoTexto(3),
+        QStringLiteral("NUM_DOC ") + d.tipoTexto(20),     QStringLiteral("PROCEDIMIENTO ") + d.tipoTexto(8),
+        QStringLiteral("FECHA ") + d.tipoFecha(),         QStringLiteral("TIEMPO ") + d.tipoNumerico(10, 0),
+        QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()};
+    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"), columnasReingreso);
+    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_INGRESOS"),
+                  QStringList{QStringLiteral("ID ") + d.tipoEnteroLargo()} + columnasReingreso);
+    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_CON_REINGRESO"), {QStringLiteral("ID ") + d.tipoEnteroLargo()});
     // The listings and the percentage select on the procedure's date: only
     // the period's procedures are read, by their date index, once, into
     // RIPS_PROCEDIMIENTO_PERIODO, which the percentage lists; their
@@ -215,8 +219,8 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
     // The percentage selects these rows by date; their codes and persons
     // are only joined, as the planner would join them without statistics.
     d.analizarColumnas(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"), {QStringLiteral("FECHA_PROCEDIMIENTO")});
-    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
-                               "FECHA_PROCEDIMIENTO) SELECT P.COD_IPS, P.TIPO_DOCUMENTO, P.NUM_DOCUMENTO, "
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (ID, COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
+                               "FECHA_PROCEDIMIENTO) SELECT P.ID, P.COD_IPS, P.TIPO_DOCUMENTO, P.NUM_DOCUMENTO, "
                                "P.FECHA_PROCEDIMIENTO FROM RIPS_PROCEDIMIENTO_PERIODO P INNER JOIN Cups C ON "
                                "P.COD_PROCEDIMIENTO = C.Cod_Cups"),
                 {}, kContexto);
@@ -234,14 +238,40 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
               : QString(QStringLiteral(" FROM RIPS_PROCEDIMIENTO_TEMP P")
                     + d.unirPorFila(QStringLiteral("Rips_Hospitalizacion"), QStringLiteral("H"),
                                     persona + QStringLiteral(" AND H.Fecha_Ingreso > P.FECHA_PROCEDIMIENTO"), true));
+    // Each procedure with its later admissions, kept once: the readmissions
+    // are these grouped, and the percentage marks the procedures by their
+    // row instead of matching every procedure to the readmissions again by
+    // person and date, texts compared without case.
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_INGRESOS (ID, COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
+                               "FECHA, TIEMPO, FECHA_PROCEDIMIENTO) SELECT P.ID, H.Cod_IPS, H.Tipo_Documento, "
+                               "H.Num_Documento, H.Cod_Dx_Ppal_In, H.Fecha_Ingreso, ")
+                    + tiempo + QStringLiteral(", P.FECHA_PROCEDIMIENTO") + desde,
+                {}, kContexto);
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_REINGRESO (COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
-                               "FECHA, TIEMPO, FECHA_PROCEDIMIENTO) SELECT H.Cod_IPS, H.Tipo_Documento, H.Num_Documento, "
-                               "H.Cod_Dx_Ppal_In, H.Fecha_Ingreso, ")
-                    + tiempo + QStringLiteral(", P.FECHA_PROCEDIMIENTO") + desde
-                    + QStringLiteral(" GROUP BY H.Cod_IPS, H.Num_Documento, H.Tipo_Documento, H.Cod_Dx_Ppal_In, "
-                                     "H.Fecha_Ingreso, P.FECHA_PROCEDIMIENTO"),
+                               "FECHA, TIEMPO, FECHA_PROCEDIMIENTO) SELECT COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
+                               "FECHA, TIEMPO, FECHA_PROCEDIMIENTO FROM RIPS_PROCEDIMIENTO_INGRESOS GROUP BY COD_IPS, "
+                               "NUM_DOC, TIPO_DOC, PROCEDIMIENTO, FECHA, FECHA_PROCEDIMIENTO, TIEMPO"),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"));
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_CON_REINGRESO (ID) SELECT DISTINCT ID FROM "
+                               "RIPS_PROCEDIMIENTO_INGRESOS"),
+                {}, kContexto);
+    // A procedure whose code is not a CUPS code counts as readmitted when a
+    // CUPS one of the same person, provider and date is: looked for only
+    // when the period has such procedures.
+    const bool sinCups = db.escalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_PERIODO) - "
+                                                   "(SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_TEMP)"),
+                                    {}, kContexto)
+                             .toLongLong()
+                         > 0;
+    if (sinCups)
+        db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_CON_REINGRESO (ID) SELECT P.ID FROM "
+                                   "RIPS_PROCEDIMIENTO_PERIODO P WHERE NOT EXISTS (SELECT 1 FROM RIPS_PROCEDIMIENTO_TEMP T "
+                                   "WHERE T.ID = P.ID) AND EXISTS (SELECT 1 FROM RIPS_PROCEDIMIENTO_INGRESOS I WHERE "
+                                   "I.FECHA_PROCEDIMIENTO = P.FECHA_PROCEDIMIENTO AND I.NUM_DOC = P.NUM_DOCUMENTO AND "
+                                   "I.TIPO_DOC = P.TIPO_DOCUMENTO AND I.COD_IPS = P.COD_IPS)"),
+                    {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_CON_REINGRESO"));
 }
 
 bool hayReingresoProcedimiento(const Database &db)
