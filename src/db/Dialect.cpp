@@ -511,6 +511,7 @@ public:
     QString tipoFechaHora() const override { return QStringLiteral("DATETIME"); }
     QString tipoBooleano() const override { return QStringLiteral("SMALLINT"); }
     QString columnaIdentidad() const override { return QStringLiteral("BIGINT IDENTITY(1,1) PRIMARY KEY"); }
+    QString numeroDeFila() const override { return QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT NULL))"); }
     QString fechaActual() const override { return QStringLiteral("CAST(GETDATE() AS DATE)"); }
     QString fechaHoraActual() const override { return QStringLiteral("GETDATE()"); }
     QString anio(const QString &e) const override { return QStringLiteral("YEAR(") + e + u')'; }
@@ -576,6 +577,7 @@ public:
     }
     QString tipoEntero() const override { return QStringLiteral("NUMBER(10)"); }
     QString tipoEnteroLargo() const override { return QStringLiteral("NUMBER(19)"); }
+    QString numeroDeFila() const override { return QStringLiteral("ROWNUM"); }
     QString tipoNumerico(int p, int s) const override { return QStringLiteral("NUMBER(%1,%2)").arg(p).arg(s); }
     QString tipoReal() const override { return QStringLiteral("BINARY_DOUBLE"); }
     QString tipoFecha() const override { return QStringLiteral("DATE"); }

@@ -47,6 +47,9 @@ public:
     virtual QString tipoBooleano() const { return QStringLiteral("SMALLINT"); }
     // A self-numbering integer key column (includes PRIMARY KEY).
     virtual QString columnaIdentidad() const = 0;
+    // A select item that numbers the rows of its SELECT 1, 2, ... in no
+    // given order: a work table's row number without a key to maintain.
+    virtual QString numeroDeFila() const { return QStringLiteral("ROW_NUMBER() OVER ()"); }
     // Statements run once before the first table is created.
     virtual QStringList preparacionEsquema() const { return {}; }
     // Makes sure the database can hold tipoTexto() columns (run before any

@@ -187,7 +187,7 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
                    QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3), QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
     crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"),
-                  {QStringLiteral("ID ") + d.columnaIdentidad(), QStringLiteral("COD_IPS ") + d.tipoTexto(15),
+                  {QStringLiteral("ID ") + d.tipoEnteroLargo(), QStringLiteral("COD_IPS ") + d.tipoTexto(15),
                    QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3), QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha(),
                    QStringLiteral("COD_PROCEDIMIENTO ") + d.tipoTexto(8)});
@@ -210,9 +210,11 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
     const QVariantList periodo{d.valorFecha(inicio), d.valorFecha(fin.addDays(1))};
     const bool todas =
         periodoConTodas(db, QStringLiteral("Rips_Procedimiento"), QStringLiteral("Fecha_Procedimiento"), periodo);
-    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_PERIODO (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
-                               "FECHA_PROCEDIMIENTO, COD_PROCEDIMIENTO) SELECT Cod_IPS, Tipo_Documento, Num_Documento, "
-                               "Fecha_Procedimiento, Cod_Procedimiento FROM Rips_Procedimiento WHERE ")
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_PERIODO (ID, COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
+                               "FECHA_PROCEDIMIENTO, COD_PROCEDIMIENTO) SELECT ")
+                    + d.numeroDeFila()
+                    + QStringLiteral(", Cod_IPS, Tipo_Documento, Num_Documento, Fecha_Procedimiento, Cod_Procedimiento "
+                                     "FROM Rips_Procedimiento WHERE ")
                     + (todas ? QStringLiteral("Fecha_Procedimiento IS NOT NULL")
                              : QStringLiteral("Fecha_Procedimiento >= ? AND Fecha_Procedimiento < ?")),
                 todas ? QVariantList{} : periodo, kContexto);
