@@ -210,22 +210,29 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
     const QVariantList periodo{d.valorFecha(inicio), d.valorFecha(fin.addDays(1))};
     const bool todas =
         periodoConTodas(db, QStringLiteral("Rips_Procedimiento"), QStringLiteral("Fecha_Procedimiento"), periodo);
-    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_PERIODO (ID, COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
+    const auto insertar = [&](const QString &sql, const QVariantList &valores) {
+        SqlQuery q(db, sql, kContexto);
+        q.bindTodos(valores).exec();
+        return q.filasAfectadas();
+    };
+    const int procedimientos = insertar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_PERIODO (ID, COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
                                "FECHA_PROCEDIMIENTO, COD_PROCEDIMIENTO) SELECT ")
                     + d.numeroDeFila()
                     + QStringLiteral(", Cod_IPS, Tipo_Documento, Num_Documento, Fecha_Procedimiento, Cod_Procedimiento "
                                      "FROM Rips_Procedimiento WHERE ")
                     + (todas ? QStringLiteral("Fecha_Procedimiento IS NOT NULL")
                              : QStringLiteral("Fecha_Procedimiento >= ? AND Fecha_Procedimiento < ?")),
-                todas ? QVariantList{} : periodo, kContexto);
+                todas ? QVariantList{} : periodo);
     // The percentage selects these rows by date; their codes and persons
     // are only joined, as the planner would join them without statistics.
     d.analizarColumnas(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"), {QStringLiteral("FECHA_PROCEDIMIENTO")});
-    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (ID, COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
-                               "FECHA_PROCEDIMIENTO) SELECT P.ID, P.COD_IPS, P.TIPO_DOCUMENTO, P.NUM_DOCUMENTO, "
-                               "P.FECHA_PROCEDIMIENTO FROM RIPS_PROCEDIMIENTO_PERIODO P INNER JOIN Cups C ON "
-                               "P.COD_PROCEDIMIENTO = C.Cod_Cups"),
-                {}, kContexto);
+    // A CUPS code is one key: a procedure is here once at most.
+    const int cups = insertar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (ID, COD_IPS, TIPO_DOCUMENTO, "
+                                             "NUM_DOCUMENTO, FECHA_PROCEDIMIENTO) SELECT P.ID, P.COD_IPS, "
+                                             "P.TIPO_DOCUMENTO, P.NUM_DOCUMENTO, P.FECHA_PROCEDIMIENTO FROM "
+                                             "RIPS_PROCEDIMIENTO_PERIODO P INNER JOIN Cups C ON "
+                                             "P.COD_PROCEDIMIENTO = C.Cod_Cups"),
+                              {});
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"));
     const QString tiempo = d.diasEntre(QStringLiteral("P.FECHA_PROCEDIMIENTO"), QStringLiteral("H.Fecha_Ingreso"));
     const QString persona = QStringLiteral("H.Num_Documento = P.NUM_DOCUMENTO AND H.Tipo_Documento = P.TIPO_DOCUMENTO "
@@ -261,12 +268,7 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
     // A procedure whose code is not a CUPS code counts as readmitted when a
     // CUPS one of the same person, provider and date is: looked for only
     // when the period has such procedures.
-    const bool sinCups = db.escalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_PERIODO) - "
-                                                   "(SELECT COUNT(*) FROM RIPS_PROCEDIMIENTO_TEMP)"),
-                                    {}, kContexto)
-                             .toLongLong()
-                         > 0;
-    if (sinCups)
+    if (cups < procedimientos)
         db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_CON_REINGRESO (ID) SELECT P.ID FROM "
                                    "RIPS_PROCEDIMIENTO_PERIODO P WHERE NOT EXISTS (SELECT 1 FROM RIPS_PROCEDIMIENTO_TEMP T "
                                    "WHERE T.ID = P.ID) AND EXISTS (SELECT 1 FROM RIPS_PROCEDIMIENTO_INGRESOS I WHERE "
