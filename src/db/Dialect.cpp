@@ -38,6 +38,10 @@ public:
     QString tipoFecha() const override { return QStringLiteral("TEXT"); }
     QString tipoFechaHora() const override { return QStringLiteral("TEXT"); }
     QString columnaIdentidad() const override { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }
+    // The row id numbers the row; a window function would cost more than
+    // the insert itself.
+    QString columnaNumeroDeFila() const override { return QStringLiteral("INTEGER PRIMARY KEY"); }
+    QString numeroDeFila() const override { return QStringLiteral("NULL"); }
     QString fechaActual() const override { return QStringLiteral("date('now','localtime')"); }
     QString fechaHoraActual() const override { return QStringLiteral("datetime('now','localtime')"); }
     QString anio(const QString &e) const override { return QStringLiteral("CAST(strftime('%Y',") + e + QStringLiteral(") AS INTEGER)"); }

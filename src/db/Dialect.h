@@ -47,8 +47,10 @@ public:
     virtual QString tipoBooleano() const { return QStringLiteral("SMALLINT"); }
     // A self-numbering integer key column (includes PRIMARY KEY).
     virtual QString columnaIdentidad() const = 0;
-    // A select item that numbers the rows of its SELECT 1, 2, ... in no
-    // given order: a work table's row number without a key to maintain.
+    // A work table's row number: the column, and the select item of the
+    // INSERT that fills it (rows numbered in no given order, no key to
+    // maintain where the engine has none for free).
+    virtual QString columnaNumeroDeFila() const { return tipoEnteroLargo(); }
     virtual QString numeroDeFila() const { return QStringLiteral("ROW_NUMBER() OVER ()"); }
     // Statements run once before the first table is created.
     virtual QStringList preparacionEsquema() const { return {}; }

@@ -187,7 +187,7 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
                    QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3), QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
     crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"),
-                  {QStringLiteral("ID ") + d.tipoEnteroLargo(), QStringLiteral("COD_IPS ") + d.tipoTexto(15),
+                  {QStringLiteral("ID ") + d.columnaNumeroDeFila(), QStringLiteral("COD_IPS ") + d.tipoTexto(15),
                    QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3), QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha(),
                    QStringLiteral("COD_PROCEDIMIENTO ") + d.tipoTexto(8)});
