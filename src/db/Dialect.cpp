@@ -515,7 +515,10 @@ public:
     QString tipoFechaHora() const override { return QStringLiteral("DATETIME"); }
     QString tipoBooleano() const override { return QStringLiteral("SMALLINT"); }
     QString columnaIdentidad() const override { return QStringLiteral("BIGINT IDENTITY(1,1) PRIMARY KEY"); }
-    QString numeroDeFila() const override { return QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT NULL))"); }
+    QString numeroDeFila() const override
+    {
+        return QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT NULL))");
+    }
     QString fechaActual() const override { return QStringLiteral("CAST(GETDATE() AS DATE)"); }
     QString fechaHoraActual() const override { return QStringLiteral("GETDATE()"); }
     QString anio(const QString &e) const override { return QStringLiteral("YEAR(") + e + u')'; }
