@@ -38,6 +38,10 @@ public:
     QString tipoFecha() const override { return QStringLiteral("TEXT"); }
     QString tipoFechaHora() const override { return QStringLiteral("TEXT"); }
     QString columnaIdentidad() const override { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }
+    // The row id numbers the row; a window function would cost more than
+    // the insert itself.
+    QString columnaNumeroDeFila() const override { return QStringLiteral("INTEGER PRIMARY KEY"); }
+    QString numeroDeFila() const override { return QStringLiteral("NULL"); }
     QString fechaActual() const override { return QStringLiteral("date('now','localtime')"); }
     QString fechaHoraActual() const override { return QStringLiteral("datetime('now','localtime')"); }
     QString anio(const QString &e) const override { return QStringLiteral("CAST(strftime('%Y',") + e + QStringLiteral(") AS INTEGER)"); }
@@ -520,6 +524,10 @@ public:
     QString tipoFechaHora() const override { return QStringLiteral("DATETIME"); }
     QString tipoBooleano() const override { return QStringLiteral("SMALLINT"); }
     QString columnaIdentidad() const override { return QStringLiteral("BIGINT IDENTITY(1,1) PRIMARY KEY"); }
+    QString numeroDeFila() const override
+    {
+        return QStringLiteral("ROW_NUMBER() OVER (ORDER BY (SELECT NULL))");
+    }
     QString fechaActual() const override { return QStringLiteral("CAST(GETDATE() AS DATE)"); }
     QString fechaHoraActual() const override { return QStringLiteral("GETDATE()"); }
     QString anio(const QString &e) const override { return QStringLiteral("YEAR(") + e + u')'; }
@@ -585,6 +593,7 @@ public:
     }
     QString tipoEntero() const override { return QStringLiteral("NUMBER(10)"); }
     QString tipoEnteroLargo() const override { return QStringLiteral("NUMBER(19)"); }
+    QString numeroDeFila() const override { return QStringLiteral("ROWNUM"); }
     QString tipoNumerico(int p, int s) const override { return QStringLiteral("NUMBER(%1,%2)").arg(p).arg(s); }
     QString tipoReal() const override { return QStringLiteral("BINARY_DOUBLE"); }
     QString tipoFecha() const override { return QStringLiteral("DATE"); }

@@ -47,6 +47,11 @@ public:
     virtual QString tipoBooleano() const { return QStringLiteral("SMALLINT"); }
     // A self-numbering integer key column (includes PRIMARY KEY).
     virtual QString columnaIdentidad() const = 0;
+    // A work table's row number: the column, and the select item of the
+    // INSERT that fills it (rows numbered in no given order, no key to
+    // maintain where the engine has none for free).
+    virtual QString columnaNumeroDeFila() const { return tipoEnteroLargo(); }
+    virtual QString numeroDeFila() const { return QStringLiteral("ROW_NUMBER() OVER ()"); }
     // Statements run once before the first table is created.
     virtual QStringList preparacionEsquema() const { return {}; }
     // Makes sure the database can hold tipoTexto() columns (run before any

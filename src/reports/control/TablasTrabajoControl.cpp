@@ -183,19 +183,29 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
 {
     const Dialect &d = db.dialecto();
     crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"),
-                  {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3),
+                  {QStringLiteral("ID ") + d.tipoEnteroLargo(), QStringLiteral("COD_IPS ") + d.tipoTexto(15),
+                   QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3),
                    QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
     crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"),
-                  {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3),
+                  {QStringLiteral("ID ") + d.columnaNumeroDeFila(),
+                   QStringLiteral("COD_IPS ") + d.tipoTexto(15),
+                   QStringLiteral("TIPO_DOCUMENTO ") + d.tipoTexto(3),
                    QStringLiteral("NUM_DOCUMENTO ") + d.tipoTexto(20),
                    QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha(),
                    QStringLiteral("COD_PROCEDIMIENTO ") + d.tipoTexto(8)});
-    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"),
-                  {QStringLiteral("COD_IPS ") + d.tipoTexto(15), QStringLiteral("TIPO_DOC ") + d.tipoTexto(3),
-                   QStringLiteral("NUM_DOC ") + d.tipoTexto(20), QStringLiteral("PROCEDIMIENTO ") + d.tipoTexto(8),
-                   QStringLiteral("FECHA ") + d.tipoFecha(), QStringLiteral("TIEMPO ") + d.tipoNumerico(10, 0),
-                   QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()});
+    const QStringList columnasReingreso{QStringLiteral("COD_IPS ") + d.tipoTexto(15),
+                                        QStringLiteral("TIPO_DOC ") + d.tipoTexto(3),
+                                        QStringLiteral("NUM_DOC ") + d.tipoTexto(20),
+                                        QStringLiteral("PROCEDIMIENTO ") + d.tipoTexto(8),
+                                        QStringLiteral("FECHA ") + d.tipoFecha(),
+                                        QStringLiteral("TIEMPO ") + d.tipoNumerico(10, 0),
+                                        QStringLiteral("FECHA_PROCEDIMIENTO ") + d.tipoFecha()};
+    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"), columnasReingreso);
+    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_INGRESOS"),
+                  QStringList{QStringLiteral("ID ") + d.tipoEnteroLargo()} + columnasReingreso);
+    crearTemporal(db, QStringLiteral("RIPS_PROCEDIMIENTO_CON_REINGRESO"),
+                  {QStringLiteral("ID ") + d.tipoEnteroLargo()});
     // The listings and the percentage select on the procedure's date: only
     // the period's procedures are read, by their date index, once, into
     // RIPS_PROCEDIMIENTO_PERIODO, which the percentage lists; their
@@ -206,20 +216,31 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
     const QVariantList periodo{d.valorFecha(inicio), d.valorFecha(fin.addDays(1))};
     const bool todas =
         periodoConTodas(db, QStringLiteral("Rips_Procedimiento"), QStringLiteral("Fecha_Procedimiento"), periodo);
-    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_PERIODO (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
-                               "FECHA_PROCEDIMIENTO, COD_PROCEDIMIENTO) SELECT Cod_IPS, Tipo_Documento, Num_Documento, "
-                               "Fecha_Procedimiento, Cod_Procedimiento FROM Rips_Procedimiento WHERE ")
-                    + (todas ? QStringLiteral("Fecha_Procedimiento IS NOT NULL")
-                             : QStringLiteral("Fecha_Procedimiento >= ? AND Fecha_Procedimiento < ?")),
-                todas ? QVariantList{} : periodo, kContexto);
+    const auto insertar = [&](const QString &sql, const QVariantList &valores) {
+        SqlQuery q(db, sql, kContexto);
+        q.bindTodos(valores).exec();
+        return q.filasAfectadas();
+    };
+    const int procedimientos = insertar(
+        QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_PERIODO (ID, COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
+                       "FECHA_PROCEDIMIENTO, COD_PROCEDIMIENTO) SELECT ") +
+            d.numeroDeFila() +
+            QStringLiteral(", Cod_IPS, Tipo_Documento, Num_Documento, Fecha_Procedimiento, Cod_Procedimiento "
+                           "FROM Rips_Procedimiento WHERE ") +
+            (todas ? QStringLiteral("Fecha_Procedimiento IS NOT NULL")
+                   : QStringLiteral("Fecha_Procedimiento >= ? AND Fecha_Procedimiento < ?")),
+        todas ? QVariantList{} : periodo);
     // The percentage selects these rows by date; their codes and persons
     // are only joined, as the planner would join them without statistics.
     d.analizarColumnas(db, QStringLiteral("RIPS_PROCEDIMIENTO_PERIODO"), {QStringLiteral("FECHA_PROCEDIMIENTO")});
-    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (COD_IPS, TIPO_DOCUMENTO, NUM_DOCUMENTO, "
-                               "FECHA_PROCEDIMIENTO) SELECT P.COD_IPS, P.TIPO_DOCUMENTO, P.NUM_DOCUMENTO, "
-                               "P.FECHA_PROCEDIMIENTO FROM RIPS_PROCEDIMIENTO_PERIODO P INNER JOIN Cups C ON "
-                               "P.COD_PROCEDIMIENTO = C.Cod_Cups"),
-                {}, kContexto);
+    // A CUPS code is one key: a procedure is here once at most.
+    const int cups =
+        insertar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_TEMP (ID, COD_IPS, TIPO_DOCUMENTO, "
+                                "NUM_DOCUMENTO, FECHA_PROCEDIMIENTO) SELECT P.ID, P.COD_IPS, "
+                                "P.TIPO_DOCUMENTO, P.NUM_DOCUMENTO, P.FECHA_PROCEDIMIENTO FROM "
+                                "RIPS_PROCEDIMIENTO_PERIODO P INNER JOIN Cups C ON "
+                                "P.COD_PROCEDIMIENTO = C.Cod_Cups"),
+                 {});
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_TEMP"));
     const QString tiempo = d.diasEntre(QStringLiteral("P.FECHA_PROCEDIMIENTO"), QStringLiteral("H.Fecha_Ingreso"));
     const QString persona = QStringLiteral("H.Num_Documento = P.NUM_DOCUMENTO AND H.Tipo_Documento = P.TIPO_DOCUMENTO "
@@ -234,14 +255,39 @@ void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, c
               : QString(QStringLiteral(" FROM RIPS_PROCEDIMIENTO_TEMP P")
                     + d.unirPorFila(QStringLiteral("Rips_Hospitalizacion"), QStringLiteral("H"),
                                     persona + QStringLiteral(" AND H.Fecha_Ingreso > P.FECHA_PROCEDIMIENTO"), true));
-    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_REINGRESO (COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
-                               "FECHA, TIEMPO, FECHA_PROCEDIMIENTO) SELECT H.Cod_IPS, H.Tipo_Documento, H.Num_Documento, "
-                               "H.Cod_Dx_Ppal_In, H.Fecha_Ingreso, ")
-                    + tiempo + QStringLiteral(", P.FECHA_PROCEDIMIENTO") + desde
-                    + QStringLiteral(" GROUP BY H.Cod_IPS, H.Num_Documento, H.Tipo_Documento, H.Cod_Dx_Ppal_In, "
-                                     "H.Fecha_Ingreso, P.FECHA_PROCEDIMIENTO"),
+    // Each procedure with its later admissions, kept once: the readmissions
+    // are these grouped, and the percentage marks the procedures by their
+    // row instead of matching every procedure to the readmissions again by
+    // person and date, texts compared without case.
+    db.ejecutar(QStringLiteral(
+                    "INSERT INTO RIPS_PROCEDIMIENTO_INGRESOS (ID, COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
+                    "FECHA, TIEMPO, FECHA_PROCEDIMIENTO) SELECT P.ID, H.Cod_IPS, H.Tipo_Documento, "
+                    "H.Num_Documento, H.Cod_Dx_Ppal_In, H.Fecha_Ingreso, ") +
+                    tiempo + QStringLiteral(", P.FECHA_PROCEDIMIENTO") + desde,
+                {}, kContexto);
+    db.ejecutar(QStringLiteral(
+                    "INSERT INTO RIPS_PROCEDIMIENTO_REINGRESO (COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
+                    "FECHA, TIEMPO, FECHA_PROCEDIMIENTO) SELECT COD_IPS, TIPO_DOC, NUM_DOC, PROCEDIMIENTO, "
+                    "FECHA, TIEMPO, FECHA_PROCEDIMIENTO FROM RIPS_PROCEDIMIENTO_INGRESOS GROUP BY COD_IPS, "
+                    "NUM_DOC, TIPO_DOC, PROCEDIMIENTO, FECHA, FECHA_PROCEDIMIENTO, TIEMPO"),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_REINGRESO"));
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_PROCEDIMIENTO_CON_REINGRESO (ID) SELECT DISTINCT ID FROM "
+                               "RIPS_PROCEDIMIENTO_INGRESOS"),
+                {}, kContexto);
+    // A procedure whose code is not a CUPS code counts as readmitted when a
+    // CUPS one of the same person, provider and date is: looked for only
+    // when the period has such procedures.
+    if (cups < procedimientos)
+        db.ejecutar(
+            QStringLiteral(
+                "INSERT INTO RIPS_PROCEDIMIENTO_CON_REINGRESO (ID) SELECT P.ID FROM "
+                "RIPS_PROCEDIMIENTO_PERIODO P WHERE NOT EXISTS (SELECT 1 FROM RIPS_PROCEDIMIENTO_TEMP T "
+                "WHERE T.ID = P.ID) AND EXISTS (SELECT 1 FROM RIPS_PROCEDIMIENTO_INGRESOS I WHERE "
+                "I.FECHA_PROCEDIMIENTO = P.FECHA_PROCEDIMIENTO AND I.NUM_DOC = P.NUM_DOCUMENTO AND "
+                "I.TIPO_DOC = P.TIPO_DOCUMENTO AND I.COD_IPS = P.COD_IPS)"),
+            {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_PROCEDIMIENTO_CON_REINGRESO"));
 }
 
 bool hayReingresoProcedimiento(const Database &db)

@@ -49,12 +49,15 @@ void ConstruirEstadistica(const Database &db, ServicioEstadistica s, const QList
 // between inicio and fin (both included) are rows.
 void ConstruirReingresosUrgencias(const Database &db, const QDate &inicio, const QDate &fin);
 
-// RIPS_PROCEDIMIENTO_PERIODO (the stored procedures, any code),
-// RIPS_PROCEDIMIENTO_TEMP (those whose code is a CUPS code) and
+// RIPS_PROCEDIMIENTO_PERIODO (the stored procedures, any code, each with
+// its ID), RIPS_PROCEDIMIENTO_TEMP (those whose code is a CUPS code) and
 // RIPS_PROCEDIMIENTO_REINGRESO: one row per hospital admission after a
 // procedure of the person at the same provider and distinct interval
 // (TIEMPO, days), with the procedure's date. Only the procedures dated
 // between inicio and fin (both included) are rows, whenever the admission.
+// RIPS_PROCEDIMIENTO_CON_REINGRESO holds the ID of each procedure of the
+// period that such an admission follows (a code outside CUPS counts when a
+// CUPS procedure of the person, provider and date does).
 void ConstruirReingresosProcedimiento(const Database &db, const QDate &inicio, const QDate &fin);
 
 // Whether any stored hospital admission follows a CUPS procedure of the

@@ -1168,6 +1168,7 @@ TEST_P(ReportesControl, ReingresosPostquirurgicosEmpatadosPorTipoYDiagnostico)
 // The percentage marks a procedure when a readmission follows a CUPS
 // procedure of its provider, document type, number and date, without regard
 // to case: a procedure that differs in any one of the four is not marked.
+// Two admissions after the same procedures still list each procedure once.
 TEST_P(ReportesControl, PorcentajeMarcaElProcedimientoDeCadaReingreso)
 {
     const Dialect &d = db().dialecto();
@@ -1194,6 +1195,7 @@ TEST_P(ReportesControl, PorcentajeMarcaElProcedimientoDeCadaReingreso)
                   QString::fromLatin1(c.numero), d.valorFecha(QDate(2024, 6, c.dia)), QString::fromLatin1(c.codigo),
                   QStringLiteral("J189"), 1000, QStringLiteral("G")});
     ingreso(QStringLiteral("7770"), QDate(2024, 6, 10));
+    ingreso(QStringLiteral("7770"), QDate(2024, 6, 20));
 
     ASSERT_TRUE(RptReingresosProcedimiento(contexto()));
     QStringList marcas;
