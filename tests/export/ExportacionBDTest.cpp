@@ -141,6 +141,31 @@ protected:
         return filas;
     }
 
+    // Under the criteria, RemisionesSinFactura finds no remission, and
+    // reads no more rows once 2,000 copies of the consultations, procedures
+    // and invoices are stored in other remissions.
+    void otrasRemisionesSinLeer()
+    {
+        const Dialect &d = db().dialecto();
+        const auto buscar = [&] {
+            const qint64 antes = lecturasDelMotor(db());
+            const std::optional<QStringList> r = RemisionesSinFactura(db(), criterios, todos());
+            return std::pair{r, lecturasDelMotor(db()) - antes};
+        };
+        const auto [antes, lecturasAntes] = buscar();
+        const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+        for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Servicios_Facturados"})
+            copiarFilas(QLatin1String(t), 2000, [&](const QString &col, QVariantList &) {
+                if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                    return d.concatenar({QStringLiteral("'OTRA'"), numero});
+                return QString();
+            });
+        const auto [despues, lecturasDespues] = buscar();
+        EXPECT_EQ(antes, QStringList());
+        EXPECT_EQ(despues, QStringList());
+        EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+    }
+
     // The users file's statement alone under the criteria: its rows
     // (remission|number) and the look-ups it made in the users' indexes
     // (PostgreSQL).
@@ -1365,27 +1390,10 @@ TEST_P(Exportacion, FacturasDeLasLineasBuscadasPorSusRemisiones)
 // their invoices, however many there are.
 TEST_P(Exportacion, SinUsuariosDeLaOpcionNoSeLeenLasLineas)
 {
-    const Dialect &d = db().dialecto();
     criterios.origen = OrigenExportacion::MinisterioContratado;
     criterios.codEntidad = QStringLiteral("99999");
     criterios.fechaInicio = criterios.fechaFin = QDate();
-    const auto buscar = [&] {
-        const qint64 antes = lecturasDelMotor(db());
-        const std::optional<QStringList> r = RemisionesSinFactura(db(), criterios, todos());
-        return std::pair{r, lecturasDelMotor(db()) - antes};
-    };
-    const auto [antes, lecturasAntes] = buscar();
-    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
-    for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Servicios_Facturados"})
-        copiarFilas(QLatin1String(t), 2000, [&](const QString &col, QVariantList &) {
-            if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
-                return d.concatenar({QStringLiteral("'OTRA'"), numero});
-            return QString();
-        });
-    const auto [despues, lecturasDespues] = buscar();
-    EXPECT_EQ(antes, QStringList());
-    EXPECT_EQ(despues, QStringList());
-    EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+    otrasRemisionesSinLeer();
     respuestas = {rutaUS()};
     const ResultadoExportacion r = correr(OrigenExportacion::MinisterioContratado, todos());
     EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
@@ -1418,28 +1426,11 @@ TEST_P(Exportacion, SinUsuariosDeLaOpcionEnElPeriodoNoSeLeenSusMedicamentos)
 // rows read stay those of the entity's users.
 TEST_P(Exportacion, SinUsuariosDeLaEntidadNoSeLeenLasLineasDelPeriodo)
 {
-    const Dialect &d = db().dialecto();
     criterios.origen = OrigenExportacion::MinisterioContratado;
     criterios.codEntidad = QStringLiteral("99999");
-    if (!Condiciones(criterios, d).buscaCadaFila())
+    if (!Condiciones(criterios, db().dialecto()).buscaCadaFila())
         GTEST_SKIP() << "only the server checks the period's remissions for a user before matching their lines";
-    const auto buscar = [&] {
-        const qint64 antes = lecturasDelMotor(db());
-        const std::optional<QStringList> r = RemisionesSinFactura(db(), criterios, todos());
-        return std::pair{r, lecturasDelMotor(db()) - antes};
-    };
-    const auto [antes, lecturasAntes] = buscar();
-    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
-    for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Servicios_Facturados"})
-        copiarFilas(QLatin1String(t), 2000, [&](const QString &col, QVariantList &) {
-            if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
-                return d.concatenar({QStringLiteral("'OTRA'"), numero});
-            return QString();
-        });
-    const auto [despues, lecturasDespues] = buscar();
-    EXPECT_EQ(antes, QStringList());
-    EXPECT_EQ(despues, QStringList());
-    EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+    otrasRemisionesSinLeer();
 }
 
 // Under option 1 every file of lines with their own date is matched only in
