@@ -221,6 +221,17 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
         s = personas;
     }
     Sentencia envuelta = escritores::comoTablaX(s);
+    if (porRemision) {
+        // Every row is a user of the entity who meets the option: without
+        // one, found through the entity's index, the period's lines and
+        // their remissions' users are not read at all.
+        envuelta << u" WHERE EXISTS (SELECT 1 FROM Rips_Usuario U WHERE 1 = 1";
+        k.entidad(envuelta, QStringLiteral("U.Cod_EAS"));
+        k.origenYTipo(envuelta, QStringLiteral("U"));
+        k.tipoUsuario(envuelta);
+        k.almacenados(envuelta, QStringLiteral("U"));
+        envuelta << u")";
+    }
     k.ordenar(envuelta, escritores::de("X", {tx("Tipo_Documento"), tx("Num_Documento"), tx("Remision"),
                                              tx("Tipo_Usuario"), vl("Edad"), vl("Tipo_Edad"), tx("Sexo"),
                                              tx("Cod_Departamento"), tx("Cod_Municipio"), tx("Zona"),

@@ -1422,15 +1422,27 @@ TEST_P(Exportacion, SinUsuariosDeLaOpcionEnElPeriodoNoSeLeenSusMedicamentos)
 
 // With a period, under option 1 for an entity with no user that meets the
 // option, the server reads no line of the period to gather their
-// remissions: however many lines of other remissions the period holds, the
-// rows read stay those of the entity's users.
+// remissions, neither to match their invoices nor for the users file:
+// however many lines of other remissions the period holds, the rows read
+// stay those of the entity's users.
 TEST_P(Exportacion, SinUsuariosDeLaEntidadNoSeLeenLasLineasDelPeriodo)
 {
     criterios.origen = OrigenExportacion::MinisterioContratado;
     criterios.codEntidad = QStringLiteral("99999");
     if (!Condiciones(criterios, db().dialecto()).buscaCadaFila())
         GTEST_SKIP() << "only the server checks the period's remissions for a user before matching their lines";
+    const auto usuarios = [&] {
+        const Sentencia s = Descripcion(kItemUS)->sentencia(Condiciones(criterios, db().dialecto()), todos());
+        const qint64 antes = lecturasDelMotor(db());
+        const QStringList filas = filasDeUsuarios(s);
+        return std::pair{filas, lecturasDelMotor(db()) - antes};
+    };
+    const auto [antes, lecturasAntes] = usuarios();
     otrasRemisionesSinLeer();
+    const auto [despues, lecturasDespues] = usuarios();
+    EXPECT_EQ(antes, QStringList());
+    EXPECT_EQ(despues, QStringList());
+    EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
 }
 
 // Under option 1 every file of lines with their own date is matched only in
