@@ -197,6 +197,20 @@ protected:
         return filas;
     }
 
+    // A users statement's rows, as remission|number, and the engine's reads.
+    std::pair<QStringList, qint64> filasYLecturas(const Sentencia &s)
+    {
+        const qint64 antes = lecturasDelMotor(db());
+        const QStringList filas = filasDeUsuarios(s);
+        return {filas, lecturasDelMotor(db()) - antes};
+    }
+
+    // The users file's statement under the criteria: its rows and reads.
+    std::pair<QStringList, qint64> usuariosYLecturas()
+    {
+        return filasYLecturas(Descripcion(kItemUS)->sentencia(Condiciones(criterios, db().dialecto()), todos()));
+    }
+
     // The lines of a written file, without their CR LF.
     QStringList lineas(const char *nombre)
     {
@@ -1147,13 +1161,6 @@ TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
     criterios.origen = OrigenExportacion::Consolidado;
     // As the export finds them: every line has its invoice.
     criterios.remisionesSinFactura = QStringList();
-    // A statement's rows and the engine's reads.
-    const auto leer = [&](const Sentencia &s) {
-        const qint64 antes = lecturasDelMotor(db());
-        const QStringList filas = filasDeUsuarios(s);
-        return std::pair{filas, lecturasDelMotor(db()) - antes};
-    };
-    const auto usuarios = [&] { return leer(Descripcion(kItemUS)->sentencia(Condiciones(criterios, d), todos())); };
     // The lines alone, as the users file finds them.
     Sentencia lineas(QStringLiteral("SELECT R.Tipo_Documento, R.Num_Documento, R.Remision FROM Rips_Consulta R "
                                     "WHERE 1 = 1"));
@@ -1164,14 +1171,14 @@ TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
             return d.concatenar({QStringLiteral("'OTRA'"), QStringLiteral("CAST(N.n AS VARCHAR(10))")});
         return QString();
     });
-    const auto [antes, lecturasAntes] = usuarios();
+    const auto [antes, lecturasAntes] = usuariosYLecturas();
     ASSERT_FALSE(antes.isEmpty());
-    const qint64 lineasAntes = leer(lineas).second;
+    const qint64 lineasAntes = filasYLecturas(lineas).second;
     const int mas = 300;
     for (int i = 0; i < mas; ++i)
         consulta(R1, "F100", "CC", "1001", "2024-01-15", 1, 13, 100, 100, "C");
-    const qint64 lineasDespues = leer(lineas).second;
-    const auto [despues, lecturasDespues] = usuarios();
+    const qint64 lineasDespues = filasYLecturas(lineas).second;
+    const auto [despues, lecturasDespues] = usuariosYLecturas();
     EXPECT_EQ(despues, antes);
     EXPECT_LT(lecturasDespues - lecturasAntes, lineasDespues - lineasAntes + mas / 2)
         << lecturasAntes << " " << lecturasDespues << " " << lineasAntes << " " << lineasDespues;
@@ -1187,12 +1194,6 @@ TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersonaEnTodosLosArchivos)
     criterios.origen = OrigenExportacion::Consolidado;
     // As the export finds them: every line has its invoice.
     criterios.remisionesSinFactura = QStringList();
-    const auto leer = [&](const Sentencia &s) {
-        const qint64 antes = lecturasDelMotor(db());
-        const QStringList filas = filasDeUsuarios(s);
-        return std::pair{filas, lecturasDelMotor(db()) - antes};
-    };
-    const auto usuarios = [&] { return leer(Descripcion(kItemUS)->sentencia(Condiciones(criterios, d), todos())); };
     // The procedures alone, as the users file finds them.
     Sentencia procedimientos(QStringLiteral("SELECT R.Tipo_Documento, R.Num_Documento, R.Remision "
                                             "FROM Rips_Procedimiento R WHERE 1 = 1"));
@@ -1206,9 +1207,9 @@ TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersonaEnTodosLosArchivos)
     }
     for (const char *t : {"Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento"})
         d.analizarTabla(db(), QLatin1String(t));
-    const auto [antes, lecturasAntes] = usuarios();
+    const auto [antes, lecturasAntes] = usuariosYLecturas();
     ASSERT_GT(antes.size(), personas);
-    const qint64 lineasAntes = leer(procedimientos).second;
+    const qint64 lineasAntes = filasYLecturas(procedimientos).second;
     for (int i = 0; i < personas; ++i)
         insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
                  "Num_Documento, Fecha_Procedimiento, Cod_Procedimiento, Ambito_Realizacion, "
@@ -1216,8 +1217,8 @@ TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersonaEnTodosLosArchivos)
                  {R1, "I", "12345", "F100", IPS, "CC", QString::number(9000 + i), f("2024-01-16"), "890201", 1, 2,
                   1, "J189", 300, "C"});
     d.analizarTabla(db(), QStringLiteral("Rips_Procedimiento"));
-    const qint64 lineasDespues = leer(procedimientos).second;
-    const auto [despues, lecturasDespues] = usuarios();
+    const qint64 lineasDespues = filasYLecturas(procedimientos).second;
+    const auto [despues, lecturasDespues] = usuariosYLecturas();
     EXPECT_EQ(despues, antes);
     EXPECT_LT(lecturasDespues - lecturasAntes, lineasDespues - lineasAntes + personas / 2)
         << lecturasAntes << " " << lecturasDespues << " " << lineasAntes << " " << lineasDespues;
@@ -1431,15 +1432,9 @@ TEST_P(Exportacion, SinUsuariosDeLaEntidadNoSeLeenLasLineasDelPeriodo)
     criterios.codEntidad = QStringLiteral("99999");
     if (!Condiciones(criterios, db().dialecto()).buscaCadaFila())
         GTEST_SKIP() << "only the server checks the period's remissions for a user before matching their lines";
-    const auto usuarios = [&] {
-        const Sentencia s = Descripcion(kItemUS)->sentencia(Condiciones(criterios, db().dialecto()), todos());
-        const qint64 antes = lecturasDelMotor(db());
-        const QStringList filas = filasDeUsuarios(s);
-        return std::pair{filas, lecturasDelMotor(db()) - antes};
-    };
-    const auto [antes, lecturasAntes] = usuarios();
+    const auto [antes, lecturasAntes] = usuariosYLecturas();
     otrasRemisionesSinLeer();
-    const auto [despues, lecturasDespues] = usuarios();
+    const auto [despues, lecturasDespues] = usuariosYLecturas();
     EXPECT_EQ(antes, QStringList());
     EXPECT_EQ(despues, QStringList());
     EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
