@@ -141,18 +141,21 @@ protected:
         return filas;
     }
 
+    // RemisionesSinFactura under `c`, and the engine's reads it made.
+    std::pair<std::optional<QStringList>, qint64> sinFacturaYLecturas(const CriteriosExportacion &c)
+    {
+        const qint64 antes = lecturasDelMotor(db());
+        const std::optional<QStringList> r = RemisionesSinFactura(db(), c, todos());
+        return {r, lecturasDelMotor(db()) - antes};
+    }
+
     // Under the criteria, RemisionesSinFactura finds no remission, and
     // reads no more rows once 2,000 copies of the consultations, procedures
     // and invoices are stored in other remissions.
     void otrasRemisionesSinLeer()
     {
         const Dialect &d = db().dialecto();
-        const auto buscar = [&] {
-            const qint64 antes = lecturasDelMotor(db());
-            const std::optional<QStringList> r = RemisionesSinFactura(db(), criterios, todos());
-            return std::pair{r, lecturasDelMotor(db()) - antes};
-        };
-        const auto [antes, lecturasAntes] = buscar();
+        const auto [antes, lecturasAntes] = sinFacturaYLecturas(criterios);
         const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
         for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Servicios_Facturados"})
             copiarFilas(QLatin1String(t), 2000, [&](const QString &col, QVariantList &) {
@@ -160,7 +163,7 @@ protected:
                     return d.concatenar({QStringLiteral("'OTRA'"), numero});
                 return QString();
             });
-        const auto [despues, lecturasDespues] = buscar();
+        const auto [despues, lecturasDespues] = sinFacturaYLecturas(criterios);
         EXPECT_EQ(antes, QStringList());
         EXPECT_EQ(despues, QStringList());
         EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
@@ -209,6 +212,19 @@ protected:
     std::pair<QStringList, qint64> usuariosYLecturas()
     {
         return filasYLecturas(Descripcion(kItemUS)->sentencia(Condiciones(criterios, db().dialecto()), todos()));
+    }
+
+    // Under the consolidated option, with every line's invoice found (as
+    // the export finds them): the persons of `tabla`'s lines in the period,
+    // as the users file reads them.
+    Sentencia personasDelPeriodo(const char *tabla, const char *fecha)
+    {
+        criterios.origen = OrigenExportacion::Consolidado;
+        criterios.remisionesSinFactura = QStringList();
+        Sentencia s(QStringLiteral("SELECT R.Tipo_Documento, R.Num_Documento, R.Remision FROM ") +
+                    QLatin1String(tabla) + QStringLiteral(" R WHERE 1 = 1"));
+        Condiciones(criterios, db().dialecto()).periodo(s, QStringLiteral("R.") + QLatin1String(fecha));
+        return s;
     }
 
     // The lines of a written file, without their CR LF.
@@ -1158,13 +1174,7 @@ TEST_P(Exportacion, UsuariosDeRemisionesGeneralesNoBuscadosBajoLaOpcionContratad
 TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
 {
     const Dialect &d = db().dialecto();
-    criterios.origen = OrigenExportacion::Consolidado;
-    // As the export finds them: every line has its invoice.
-    criterios.remisionesSinFactura = QStringList();
-    // The lines alone, as the users file finds them.
-    Sentencia lineas(QStringLiteral("SELECT R.Tipo_Documento, R.Num_Documento, R.Remision FROM Rips_Consulta R "
-                                    "WHERE 1 = 1"));
-    Condiciones(criterios, d).periodo(lineas, QStringLiteral("R.Fecha_Consulta"));
+    const Sentencia lineas = personasDelPeriodo("Rips_Consulta", "Fecha_Consulta");
 
     copiarFilas(QStringLiteral("Rips_Usuario"), 2000, [&](const QString &c, QVariantList &) {
         if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
@@ -1191,13 +1201,7 @@ TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
 TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersonaEnTodosLosArchivos)
 {
     const Dialect &d = db().dialecto();
-    criterios.origen = OrigenExportacion::Consolidado;
-    // As the export finds them: every line has its invoice.
-    criterios.remisionesSinFactura = QStringList();
-    // The procedures alone, as the users file finds them.
-    Sentencia procedimientos(QStringLiteral("SELECT R.Tipo_Documento, R.Num_Documento, R.Remision "
-                                            "FROM Rips_Procedimiento R WHERE 1 = 1"));
-    Condiciones(criterios, d).periodo(procedimientos, QStringLiteral("R.Fecha_Procedimiento"));
+    const Sentencia procedimientos = personasDelPeriodo("Rips_Procedimiento", "Fecha_Procedimiento");
 
     const int personas = 100;
     for (int i = 0; i < personas; ++i) {
@@ -1364,12 +1368,7 @@ TEST_P(Exportacion, FacturasDeLasLineasBuscadasPorSusRemisiones)
     c.origen = OrigenExportacion::Consolidado;
     c.fechaInicio = QDate(2024, 1, 1);
     c.fechaFin = QDate(2024, 1, 31);
-    const auto buscar = [&] {
-        const qint64 antes = lecturasDelMotor(db());
-        const std::optional<QStringList> r = RemisionesSinFactura(db(), c, todos());
-        return std::pair{r, lecturasDelMotor(db()) - antes};
-    };
-    const auto [antes, lecturasAntes] = buscar();
+    const auto [antes, lecturasAntes] = sinFacturaYLecturas(c);
     const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
     copiarFilas(QStringLiteral("Rips_Servicios_Facturados"), 3000, [&](const QString &col, QVariantList &valores) {
         if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
@@ -1381,7 +1380,7 @@ TEST_P(Exportacion, FacturasDeLasLineasBuscadasPorSusRemisiones)
     });
     // As a load leaves the statistics of the tables it wrote.
     d.analizarTablas(db(), {QStringLiteral("Rips_Servicios_Facturados")});
-    const auto [despues, lecturasDespues] = buscar();
+    const auto [despues, lecturasDespues] = sinFacturaYLecturas(c);
     EXPECT_EQ(despues, antes);
     EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
 }
