@@ -141,6 +141,15 @@ protected:
         return filas;
     }
 
+    // The export under `origen` runs, and its users file gets no user.
+    void sinUsuariosQueEscribir(OrigenExportacion origen)
+    {
+        respuestas = {rutaUS()};
+        const ResultadoExportacion r = correr(origen, todos());
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(r.RegistrosUS, 0);
+    }
+
     // RemisionesSinFactura under `c`, and the engine's reads it made.
     std::pair<std::optional<QStringList>, qint64> sinFacturaYLecturas(const CriteriosExportacion &c)
     {
@@ -1394,10 +1403,7 @@ TEST_P(Exportacion, SinUsuariosDeLaOpcionNoSeLeenLasLineas)
     criterios.codEntidad = QStringLiteral("99999");
     criterios.fechaInicio = criterios.fechaFin = QDate();
     otrasRemisionesSinLeer();
-    respuestas = {rutaUS()};
-    const ResultadoExportacion r = correr(OrigenExportacion::MinisterioContratado, todos());
-    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(r.RegistrosUS, 0);
+    sinUsuariosQueEscribir(OrigenExportacion::MinisterioContratado);
 }
 
 // With a period, an option whose users file gets no user (a user type none
@@ -1414,10 +1420,7 @@ TEST_P(Exportacion, SinUsuariosDeLaOpcionEnElPeriodoNoSeLeenSusMedicamentos)
     const qint64 filas = filasDevueltas(db(), tablas);
     EXPECT_EQ(RemisionesSinFactura(db(), criterios, todos()), QStringList());
     EXPECT_LT(filasDevueltas(db(), tablas) - filas, 30);
-    respuestas = {rutaUS()};
-    const ResultadoExportacion r = correr(OrigenExportacion::Generales, todos());
-    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(r.RegistrosUS, 0);
+    sinUsuariosQueEscribir(OrigenExportacion::Generales);
 }
 
 // With a period, under option 1 for an entity with no user that meets the
