@@ -1064,8 +1064,10 @@ int historia(const QString &destino, const QString &carpeta, int prestadores, in
     }
     const Database &m = *dbModelo;
     QHash<QString, qint64> antes;
+    // The engine's own tables (SQLite's statistics) are not copied: each
+    // database's statistics are its own.
     for (const QString &t : m.qsql().tables(QSql::Tables))
-        if (esIdentificadorSeguro(t))
+        if (esIdentificadorSeguro(t) && !t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             antes.insert(t, m.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + t).toLongLong());
 
     // The model: provider 1's remission of the first month, received and loaded.

@@ -147,10 +147,13 @@ qint64 copiarHistoria(const Database &modelo, const Database &destino, const QSt
             int enLote = 0;
             qint64 escritas = 0;
             Transaccion tx(destino);
-            for (int k = 1; k <= o.prestadores; ++k) {
-                const QString ips = codigoPrestador(k);
-                for (int m = o.primerMes; m <= o.ultimoMes; ++m) {
-                    const QString numero = numeroMes(m);
+            // Month by month, every provider's remission of the month before
+            // the next month's: the order an office receives and stores them,
+            // so that a month's rows lie together as they do in its tables.
+            for (int m = o.primerMes; m <= o.ultimoMes; ++m) {
+                const QString numero = numeroMes(m);
+                for (int k = 1; k <= o.prestadores; ++k) {
+                    const QString ips = codigoPrestador(k);
                     for (const QList<Celda> &fila : std::as_const(filas)) {
                         for (int i : std::as_const(copiadas)) {
                             const Celda &c = fila[i];
