@@ -16,9 +16,9 @@ namespace norvane::bench {
 // every date in the month `mesModelo`), copied for every provider and month
 // of the history with that provider's code, the month's remission number,
 // invoice numbers of the provider and month, the provider's own persons (the
-// same ones every month) and every date moved to the month. The copies are
-// plain multi-row inserts in one transaction, with the shape the load gave
-// the model.
+// same ones every month) and every date moved to the month, month after
+// month as an office receives them. The copies are plain multi-row inserts
+// in one transaction, with the shape the load gave the model.
 struct OpcionesHistoria
 {
     QString ipsModelo;
