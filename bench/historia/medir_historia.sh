@@ -5,8 +5,11 @@
 #
 # Builds (once; --rehacer builds again) two databases with bench_cargue
 # historia: the history (every provider, months 1 to <meses>) and the month
-# alone (every provider, month <meses>); times bench_historia's jobs over
-# that month on each, then the next month's four loads (bench_cargue mes)
+# alone (every provider, months <meses> - 1 and <meses>: the month's jobs
+# also take what was received in it, the month before's remissions, as the
+# export takes grouped descriptions by their day of load; with both months
+# the export writes the same files as on the history); times
+# bench_historia's jobs over that month on each, then the next month's four loads (bench_cargue mes)
 # on each, and prints the table: job, seconds on the history, seconds on
 # the month alone, their ratio. PostgreSQL databases are hist_historia and
 # hist_mes on the server of NORVANE_TEST_PG_*.
@@ -31,7 +34,7 @@ construir() { # destino carpeta primer-mes
 }
 mkdir -p "$trabajo/envios_historia" "$trabajo/envios_mes"
 construir "$historia" "$trabajo/envios_historia" 1
-construir "$mes" "$trabajo/envios_mes" "$meses"
+construir "$mes" "$trabajo/envios_mes" "$((meses > 1 ? meses - 1 : 1))"
 
 medir() { # destino carpeta salida
     "$build/bench/historia/bench_historia" "$1" "$periodo" >"$3"
