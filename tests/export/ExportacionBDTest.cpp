@@ -178,23 +178,26 @@ protected:
         EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
     }
 
+    // The look-ups made so far in the users' indexes (PostgreSQL).
+    qint64 busquedasDeUsuarios()
+    {
+        db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        return db()
+            .escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_numscans(i.indexrelid)), 0) FROM pg_index i "
+                                    "WHERE i.indrelid = 'rips_usuario'::regclass"))
+            .toLongLong();
+    }
+
     // The users file's statement alone under the criteria: its rows
     // (remission|number) and the look-ups it made in the users' indexes
     // (PostgreSQL).
     std::pair<QStringList, qint64> usuariosYBusquedas()
     {
-        const auto busquedas = [&] {
-            db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-            return db()
-                .escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_numscans(i.indexrelid)), 0) FROM pg_index i "
-                                        "WHERE i.indrelid = 'rips_usuario'::regclass"))
-                .toLongLong();
-        };
         const Condiciones k(criterios, db().dialecto());
         const Sentencia s = Descripcion(kItemUS)->sentencia(k, todos());
-        const qint64 antes = busquedas();
+        const qint64 antes = busquedasDeUsuarios();
         const QStringList filas = filasDeUsuarios(s);
-        return {filas, busquedas() - antes};
+        return {filas, busquedasDeUsuarios() - antes};
     }
 
     // A users statement's rows, as remission|number.
@@ -1323,13 +1326,6 @@ TEST_P(Exportacion, UsuarioDeLasLineasBuscadoUnaVezPorPersona)
                       {R1, "I", "F100", IPS, "CC", "1001", "0", 1, "S09", "GASA", 1 + i, 100, 100 * (1 + i), "C"});
          }},
     };
-    const auto busquedas = [&] {
-        db().escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
-        return db()
-            .escalar(QStringLiteral("SELECT COALESCE(SUM(pg_stat_get_numscans(i.indexrelid)), 0) FROM pg_index i "
-                                    "WHERE i.indrelid = 'rips_usuario'::regclass"))
-            .toLongLong();
-    };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tabla);
         // The file's statement alone: its lines (person and, for medicines,
@@ -1340,7 +1336,7 @@ TEST_P(Exportacion, UsuarioDeLasLineasBuscadoUnaVezPorPersona)
             if (d->preparar)
                 d->preparar(db(), k, todos());
             const Sentencia s = d->sentencia(k, todos());
-            const qint64 antes = busquedas();
+            const qint64 antes = busquedasDeUsuarios();
             SqlQuery q(db(), s.sql());
             q.bindTodos(s.valores()).exec();
             QStringList filas;
@@ -1351,7 +1347,7 @@ TEST_P(Exportacion, UsuarioDeLasLineasBuscadoUnaVezPorPersona)
                                              + q.value(QStringLiteral("TipEdad")).toString()
                                        : QString());
             q.terminar();
-            return std::pair{filas, busquedas() - antes};
+            return std::pair{filas, busquedasDeUsuarios() - antes};
         };
         const auto [antes, busquedasAntes] = leer();
         ASSERT_FALSE(antes.isEmpty());
