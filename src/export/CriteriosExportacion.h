@@ -44,6 +44,9 @@ struct CriteriosExportacion
     // lines are looked up for it and counted when left out; none, usually.
     // Unset: every line is.
     std::optional<QStringList> remisionesSinFactura;
+    // Found before the files (RemisionesSinFactura): no stored user meets
+    // what the users file asks, so it gets no line and is not read.
+    bool sinUsuarios = false;
 
     bool prestador() const { return origen == OrigenExportacion::Contratado || origen == OrigenExportacion::Consolidado; }
     bool conRemision() const { return origen == OrigenExportacion::Consolidado; }

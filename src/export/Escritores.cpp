@@ -138,6 +138,9 @@ QString tipoDeLaRemision(const Condiciones &k, const QString &alias)
 
 Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
 {
+    // Its lines would be read only to find none.
+    if (k.criterios().sinUsuarios)
+        return {};
     // Where the engine plans the join itself (SQLite), the look-up of each
     // line's user costs no more than that.
     const bool porRemision = k.criterios().soloEntidad() && k.buscaCadaFila();

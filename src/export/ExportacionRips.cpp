@@ -290,7 +290,8 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
     LecturaConsistente lectura(m_db);
     try {
         q.criterios.remisionesEnCargue = RemisionesEnCargue(m_db, lectura, q.criterios);
-        q.criterios.remisionesSinFactura = RemisionesSinFactura(m_db, q.criterios, p.seleccion);
+        q.criterios.remisionesSinFactura =
+            RemisionesSinFactura(m_db, q.criterios, p.seleccion, &q.criterios.sinUsuarios);
     } catch (const DbError &e) {
         r.error = e.mensaje();
         m_monitor.lineaPaso(QStringLiteral("   ") + e.mensaje());

@@ -212,7 +212,7 @@ bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const Sele
 } // namespace
 
 std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
-                                                const SeleccionArchivos &seleccion)
+                                                const SeleccionArchivos &seleccion, bool *sinUsuarios)
 {
     // The lines' invoice keys are matched to the stored invoices' byte by
     // byte, which every engine does cheaply (a hash, or an index it builds
@@ -224,10 +224,12 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     const Condiciones k(criterios, d);
     // Without a period every stored line would be matched, also for an
     // option that writes nothing.
-    if (!k.conPeriodo() && !hayUsuariosDeLaOpcion(db, k))
+    if ((!k.conPeriodo() && !hayUsuariosDeLaOpcion(db, k))
+        || (k.buscaCadaFila() && !hayUsuariosEnElPeriodo(db, k, seleccion))) {
+        if (sinUsuarios)
+            *sinUsuarios = true;
         return QStringList();
-    if (k.buscaCadaFila() && !hayUsuariosEnElPeriodo(db, k, seleccion))
-        return QStringList();
+    }
     const QString claves =
         QStringLiteral("%1 AS R, %2 AS I, %3 AS N")
             .arg(d.claveBinaria(QStringLiteral("X.Remision")), d.claveBinaria(QStringLiteral("X.Cod_IPS")),

@@ -19,13 +19,16 @@ class Database;
 // up no line's invoice and count no line left out. Read in one statement,
 // in the state the export reads, and returned as stored. nullopt when they
 // are more than kMaximoRemisionesSinFactura, or a line has no remission:
-// every line is then looked up. Throws DbError.
+// every line is then looked up. Where it finds first that no stored user
+// meets what the users file asks (the file then gets no line, and no other
+// file is written), it returns an empty list and sets *sinUsuarios. Throws
+// DbError.
 // The most remissions the writers name by bound values: the users' statement
 // names them once for each of the five service files beside the criteria's
 // own values, and a statement binds at most 2,100 values on SQL Server.
 constexpr qsizetype kMaximoRemisionesSinFactura = 200;
 
 std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
-                                                const SeleccionArchivos &seleccion);
+                                                const SeleccionArchivos &seleccion, bool *sinUsuarios = nullptr);
 
 } // namespace norvane

@@ -1419,6 +1419,57 @@ TEST_P(Exportacion, SinUsuariosDeLaOpcionEnElPeriodoNoSeLeenSusMedicamentos)
     sinUsuariosQueEscribir(OrigenExportacion::Generales);
 }
 
+// Once the look before the files has found no user the users file could
+// list, that file's statement is not run: the export reads what the look
+// reads, however many lines of other remissions are stored.
+TEST_P(Exportacion, SinUsuariosDeLaOpcionNoSeLeeElArchivoDeUsuarios)
+{
+    const Dialect &d = db().dialecto();
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    const QStringList tablas = {QStringLiteral("Rips_Usuario"), QStringLiteral("Rips_Consulta"),
+                                QStringLiteral("Rips_Procedimiento"), QStringLiteral("Rips_Servicios_Facturados")};
+    for (const QString &t : tablas)
+        copiarFilas(t, 2000, [&](const QString &col, QVariantList &) {
+            if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("'OTRA'"), numero});
+            return QString();
+        });
+    d.analizarTablas(db(), tablas);
+    const struct
+    {
+        OrigenExportacion origen;
+        const char *entidad;
+        int tipoUsuario;
+        bool periodo;
+    } casos[] = {
+        {OrigenExportacion::MinisterioContratado, "99999", 0, false},
+        {OrigenExportacion::Generales, "12345", 5, false},
+        {OrigenExportacion::Generales, "12345", 5, true},
+        {OrigenExportacion::Contratado, "12345", 5, true},
+    };
+    const CriteriosExportacion base = criterios;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(testing::Message() << int(c.origen) << " " << c.tipoUsuario << " " << c.periodo);
+        criterios = base;
+        criterios.origen = c.origen;
+        criterios.codEntidad = QLatin1String(c.entidad);
+        criterios.tipoUsuario = c.tipoUsuario;
+        if (!c.periodo)
+            criterios.fechaInicio = criterios.fechaFin = QDate();
+        // SQLite matches the period's lines without looking for a user first.
+        if (c.periodo && !Condiciones(criterios, d).buscaCadaFila())
+            continue;
+        bool sinUsuarios = false;
+        qint64 lecturas = lecturasDelMotor(db());
+        EXPECT_EQ(RemisionesSinFactura(db(), criterios, todos(), &sinUsuarios), QStringList());
+        const qint64 busqueda = lecturasDelMotor(db()) - lecturas;
+        EXPECT_TRUE(sinUsuarios);
+        lecturas = lecturasDelMotor(db());
+        sinUsuariosQueEscribir(c.origen);
+        EXPECT_LT(lecturasDelMotor(db()) - lecturas, busqueda + 20) << busqueda;
+    }
+}
+
 // With a period, under option 1 for an entity with no user that meets the
 // option, the server reads no line of the period to gather their
 // remissions, neither to match their invoices nor for the users file:
