@@ -158,20 +158,27 @@ protected:
         return {r, lecturasDelMotor(db()) - antes};
     }
 
+    // 2,000 copies of the rows of each table, in remissions of their own.
+    void enOtrasRemisiones(const QStringList &tablas)
+    {
+        const Dialect &d = db().dialecto();
+        const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+        for (const QString &t : tablas)
+            copiarFilas(t, 2000, [&](const QString &col, QVariantList &) {
+                if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                    return d.concatenar({QStringLiteral("'OTRA'"), numero});
+                return QString();
+            });
+    }
+
     // Under the criteria, RemisionesSinFactura finds no remission, and
     // reads no more rows once 2,000 copies of the consultations, procedures
     // and invoices are stored in other remissions.
     void otrasRemisionesSinLeer()
     {
-        const Dialect &d = db().dialecto();
         const auto [antes, lecturasAntes] = sinFacturaYLecturas(criterios);
-        const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
-        for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Servicios_Facturados"})
-            copiarFilas(QLatin1String(t), 2000, [&](const QString &col, QVariantList &) {
-                if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
-                    return d.concatenar({QStringLiteral("'OTRA'"), numero});
-                return QString();
-            });
+        enOtrasRemisiones({QStringLiteral("Rips_Consulta"), QStringLiteral("Rips_Procedimiento"),
+                           QStringLiteral("Rips_Servicios_Facturados")});
         const auto [despues, lecturasDespues] = sinFacturaYLecturas(criterios);
         EXPECT_EQ(antes, QStringList());
         EXPECT_EQ(despues, QStringList());
@@ -1425,15 +1432,9 @@ TEST_P(Exportacion, SinUsuariosDeLaOpcionEnElPeriodoNoSeLeenSusMedicamentos)
 TEST_P(Exportacion, SinUsuariosDeLaOpcionNoSeLeeElArchivoDeUsuarios)
 {
     const Dialect &d = db().dialecto();
-    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
     const QStringList tablas = {QStringLiteral("Rips_Usuario"), QStringLiteral("Rips_Consulta"),
                                 QStringLiteral("Rips_Procedimiento"), QStringLiteral("Rips_Servicios_Facturados")};
-    for (const QString &t : tablas)
-        copiarFilas(t, 2000, [&](const QString &col, QVariantList &) {
-            if (col.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
-                return d.concatenar({QStringLiteral("'OTRA'"), numero});
-            return QString();
-        });
+    enOtrasRemisiones(tablas);
     d.analizarTablas(db(), tablas);
     const struct
     {
