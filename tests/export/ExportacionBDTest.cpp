@@ -171,6 +171,18 @@ protected:
             });
     }
 
+    // `personas` persons (documents 9000 on), each a user of entity 12345
+    // with a consultation of invoice `factura` in `remision`, of RIPS type
+    // `tipo`.
+    void personasConConsulta(const QString &remision, const char *factura, int personas, const char *tipo)
+    {
+        for (int i = 0; i < personas; ++i) {
+            const QByteArray nd = QByteArray::number(9000 + i);
+            usuario(remision, "CC", nd.constData(), "12345", "1", "OTRO", 30, "M", tipo);
+            consulta(remision, factura, "CC", nd.constData(), "2024-01-15", 1, 13, 10, 10, tipo);
+        }
+    }
+
     // Under the criteria, RemisionesSinFactura finds no remission, and
     // reads no more rows once 2,000 copies of the consultations, procedures
     // and invoices are stored in other remissions.
@@ -1159,12 +1171,7 @@ TEST_P(Exportacion, UsuariosDeRemisionesGeneralesNoBuscadosBajoLaOpcionContratad
 {
     if (db().producto() != Producto::PostgreSQL)
         GTEST_SKIP() << "SQLite plans the join itself";
-    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
-    copiarFilas(QStringLiteral("Rips_Usuario"), 2000, [&](const QString &c, QVariantList &) {
-        if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
-            return db().dialecto().concatenar({QStringLiteral("'OTRA'"), numero});
-        return QString();
-    });
+    enOtrasRemisiones({QStringLiteral("Rips_Usuario")});
     criterios.origen = OrigenExportacion::Contratado;
     criterios.fechaInicio = QDate(2024, 1, 1);
     criterios.fechaFin = QDate(2024, 1, 31);
@@ -1173,11 +1180,7 @@ TEST_P(Exportacion, UsuariosDeRemisionesGeneralesNoBuscadosBajoLaOpcionContratad
     const QString general = QStringLiteral("050010000101000777");
     factura(general, "F700", "890123", "2024-01-01", f("2024-01-31"), "12345", 100, "G");
     const int personas = 60;
-    for (int i = 0; i < personas; ++i) {
-        const QByteArray nd = QByteArray::number(9000 + i);
-        usuario(general, "CC", nd.constData(), "12345", "1", "OTRO", 30, "M", "G");
-        consulta(general, "F700", "CC", nd.constData(), "2024-01-15", 1, 13, 10, 10, "G");
-    }
+    personasConConsulta(general, "F700", personas, "G");
     for (const char *t : {"Rips_Usuario", "Rips_Consulta", "Rips_Servicios_Facturados"})
         db().dialecto().analizarTabla(db(), QLatin1String(t));
     const auto [despues, busquedasDespues] = usuariosYBusquedas();
@@ -1192,14 +1195,9 @@ TEST_P(Exportacion, UsuariosDeRemisionesGeneralesNoBuscadosBajoLaOpcionContratad
 // file the reads of those lines, no look-up more.
 TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersona)
 {
-    const Dialect &d = db().dialecto();
     const Sentencia lineas = personasDelPeriodo("Rips_Consulta", "Fecha_Consulta");
 
-    copiarFilas(QStringLiteral("Rips_Usuario"), 2000, [&](const QString &c, QVariantList &) {
-        if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
-            return d.concatenar({QStringLiteral("'OTRA'"), QStringLiteral("CAST(N.n AS VARCHAR(10))")});
-        return QString();
-    });
+    enOtrasRemisiones({QStringLiteral("Rips_Usuario")});
     const auto [antes, lecturasAntes] = usuariosYLecturas();
     ASSERT_FALSE(antes.isEmpty());
     const qint64 lineasAntes = filasYLecturas(lineas).second;
@@ -1223,11 +1221,7 @@ TEST_P(Exportacion, UsuariosBuscadosUnaVezPorPersonaEnTodosLosArchivos)
     const Sentencia procedimientos = personasDelPeriodo("Rips_Procedimiento", "Fecha_Procedimiento");
 
     const int personas = 100;
-    for (int i = 0; i < personas; ++i) {
-        const QByteArray nd = QByteArray::number(9000 + i);
-        usuario(R1, "CC", nd.constData(), "12345", "1", "OTRO", 30, "M", "C");
-        consulta(R1, "F100", "CC", nd.constData(), "2024-01-15", 1, 13, 10, 10, "C");
-    }
+    personasConConsulta(R1, "F100", personas, "C");
     for (const char *t : {"Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento"})
         d.analizarTabla(db(), QLatin1String(t));
     const auto [antes, lecturasAntes] = usuariosYLecturas();
