@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "common/ArchivosBaseSqlite.h"
+#include "db/CachePaginas.h"
 #include "db/DbError.h"
 #include "db/OdbcPlatform.h"
 #include "db/SqlQuery.h"
@@ -159,7 +160,7 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
             // other months, and its look-ups by person or invoice touch
             // index pages all over: the default 2 MB page cache read them
             // again from the file for every row.
-            r.db->ejecutar(QStringLiteral("PRAGMA cache_size=-65536"));
+            r.db->ejecutar(r.db->dialecto().cachePaginas(kCachePaginasKiB));
             // A load of a few thousand records writes about a thousand
             // pages, many of them the same index pages of its provider and
             // month. At the engine's default (copy the log back into the

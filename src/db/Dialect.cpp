@@ -114,6 +114,7 @@ public:
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT datetime('now','localtime')"); }
     QString iniciarTransaccionEscritura() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString esperaBloqueo(int ms) const override { return QStringLiteral("PRAGMA busy_timeout = %1").arg(ms); }
+    QString cachePaginas(int kib) const override { return QStringLiteral("PRAGMA cache_size=-%1").arg(kib); }
     bool esperaAgotada(const DbError &e) const override
     {
         // Busy or locked (extended codes keep the primary one in their low byte).

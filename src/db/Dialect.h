@@ -354,6 +354,14 @@ public:
         return {};
     }
 
+    // The statement that sets the connection's page cache to `kib` KiB;
+    // empty where the engine keeps one cache for every session (a server).
+    virtual QString cachePaginas(int kib) const
+    {
+        Q_UNUSED(kib);
+        return {};
+    }
+
     // --- writers that share the database
     // The statement that opens a transaction which takes the write lock at
     // once (SQLite: BEGIN IMMEDIATE); empty where the driver's own begin

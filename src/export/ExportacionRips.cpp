@@ -6,6 +6,7 @@
 #include "common/Utilidades.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/CachePaginas.h"
 #include "db/LecturaConsistente.h"
 #include "export/ArchivoExportacion.h"
 #include "export/CodigoEntidad.h"
@@ -26,6 +27,7 @@ const QString kCaptionExportacion = QStringLiteral("Criterios Para Exportación 
 namespace {
 
 const QString kProducto = QStringLiteral("Norvane");
+constexpr int kCachePaginasExportacionKiB = 16384;
 const QString kCrLf = QStringLiteral("\r\n");
 
 bool alguno(const SeleccionArchivos &s, std::initializer_list<int> items)
@@ -285,6 +287,11 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
         }
     }
     ParametrosExportacion q = p;
+    // Its statements sort every line the selection takes (their persons,
+    // their remissions): in blocks of 16 MB rather than the 64 MB the
+    // connection caches, whose fresh memory made a whole database's export
+    // a tenth slower. A month's look-ups fit in the smaller cache as well.
+    CachePaginasAcotada cache(m_db, kCachePaginasExportacionKiB);
     // Every file of the run reads this one state, the save dialog's wait
     // included.
     LecturaConsistente lectura(m_db);

@@ -1,4 +1,6 @@
+#include "db/CachePaginas.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
 #include "db/TextoConexion.h"
@@ -148,6 +150,28 @@ TEST_P(ConexionMotores, EscriturasDeUnaCargaQuedanEnElRegistro)
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_GE(q.value(1).toInt(), 2000);
+}
+
+// A job that bounds the page cache for its sorts gives the session its
+// cache back, also when it fails: the reports after it would re-read their
+// pages from the file otherwise.
+TEST_P(ConexionMotores, CacheDePaginasVuelveTrasElTrabajo)
+{
+    if (db().producto() != Producto::SQLite)
+        GTEST_SKIP() << "el servidor lleva una sola caché para todas las sesiones";
+    auto cache = [&] { return db().escalar(QStringLiteral("PRAGMA cache_size")).toInt(); };
+    ASSERT_EQ(cache(), -kCachePaginasKiB);
+    for (const bool falla : {false, true}) {
+        SCOPED_TRACE(falla ? "el trabajo falla" : "el trabajo termina");
+        try {
+            CachePaginasAcotada acotada(db(), 1024);
+            EXPECT_EQ(cache(), -1024);
+            if (falla)
+                db().ejecutar(QStringLiteral("SELECT * FROM TablaQueNoExiste"), {}, "prueba");
+        } catch (const DbError &) {
+        }
+        EXPECT_EQ(cache(), -kCachePaginasKiB);
+    }
 }
 
 TEST_P(ConexionMotores, TransaccionDeshechaNoDejaNada)
