@@ -11,8 +11,13 @@ CachePaginasAcotada::CachePaginasAcotada(const Database &db, int kib) : m_db(db)
     const QString sql = db.dialecto().cachePaginas(kib);
     if (sql.isEmpty())
         return;
-    db.ejecutar(sql, {}, "caché de páginas");
-    m_cambiada = true;
+    try {
+        db.ejecutar(sql, {}, "caché de páginas");
+        m_cambiada = true;
+    } catch (const DbError &) {
+        // Only a lost connection refuses the setting; the job's first
+        // statement reports it where the job reports its failures.
+    }
 }
 
 CachePaginasAcotada::~CachePaginasAcotada()

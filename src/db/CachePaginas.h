@@ -11,7 +11,8 @@ inline constexpr int kCachePaginasKiB = 65536;
 // kCachePaginasKiB when it goes, also when an exception leaves the scope.
 // SQLite sizes each sort's memory by the page cache: a job that sorts
 // every stored line fills that much fresh memory for each of its sorts,
-// where a smaller block sorts as fast. Nothing on the other engines.
+// where a smaller block sorts as fast. Nothing on the other engines. It
+// never throws: the setting only saves time.
 class CachePaginasAcotada
 {
 public:

@@ -172,6 +172,13 @@ TEST_P(ConexionMotores, CacheDePaginasVuelveTrasElTrabajo)
         }
         EXPECT_EQ(cache(), -kCachePaginasKiB);
     }
+    // A lost connection is the job's to report, where it reports its own
+    // failures: the bound neither throws nor hides it.
+    auto ap = Database::abrir(base().parametros());
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    ap.db->qsql().close();
+    EXPECT_NO_THROW({ CachePaginasAcotada acotada(*ap.db, 1024); });
+    EXPECT_THROW(ap.db->escalar(QStringLiteral("SELECT 1")), DbError);
 }
 
 TEST_P(ConexionMotores, TransaccionDeshechaNoDejaNada)
