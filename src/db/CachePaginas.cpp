@@ -6,30 +6,31 @@
 
 namespace norvane {
 
-CachePaginasAcotada::CachePaginasAcotada(const Database &db, int kib) : m_db(db)
+namespace {
+
+// Whether the connection took the size. Only a lost connection refuses it,
+// and the job's next statement reports that where it reports its failures.
+bool fijar(const Database &db, int kib)
 {
     const QString sql = db.dialecto().cachePaginas(kib);
     if (sql.isEmpty())
-        return;
+        return false;
     try {
         db.ejecutar(sql, {}, "caché de páginas");
-        m_cambiada = true;
+        return true;
     } catch (const DbError &) {
-        // Only a lost connection refuses the setting; the job's first
-        // statement reports it where the job reports its failures.
+        return false;
     }
 }
 
+} // namespace
+
+CachePaginasAcotada::CachePaginasAcotada(const Database &db, int kib) : m_db(db), m_cambiada(fijar(db, kib)) {}
+
 CachePaginasAcotada::~CachePaginasAcotada()
 {
-    if (!m_cambiada)
-        return;
-    try {
-        m_db.ejecutar(m_db.dialecto().cachePaginas(kCachePaginasKiB), {}, "caché de páginas");
-    } catch (const DbError &) {
-        // Only a lost connection refuses the setting; the next statement
-        // reports it.
-    }
+    if (m_cambiada)
+        fijar(m_db, kCachePaginasKiB);
 }
 
 } // namespace norvane

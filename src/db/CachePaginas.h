@@ -23,7 +23,7 @@ public:
 
 private:
     const Database &m_db;
-    bool m_cambiada = false;
+    bool m_cambiada;
 };
 
 } // namespace norvane
