@@ -318,8 +318,14 @@ void CajaFecha::stepBy(int pasos)
     // An arrow or the wheel in the middle of the typing ends it first.
     if (m_escribiendo)
         terminarEntrada();
-    if (rechazada())
-        descartarRechazo();
+    // A refused entry ends on a date the box takes or on Escape: a step
+    // would give a date stepped from the old one, which the operator never
+    // typed (one wheel notch while scrolling is enough).
+    if (rechazada()) {
+        sostenerRechazo();
+        AvisarEnCampo(this, m_motivo);
+        return;
+    }
     QDateEdit::stepBy(pasos);
 }
 

@@ -13,9 +13,9 @@ namespace norvane::ui {
 // the date it had; Enter does not press the window's default button, and
 // the window's actions wait (FechaPorCorregir) until the operator types a
 // date the box takes or presses Escape, which puts the date back; a click in
-// the text, the focus moving or the calendar closed without a choice leave it
-// as it is. The arrows, the mouse wheel, the calendar and a date pasted whole
-// work as in QDateEdit.
+// the text, the focus moving, the arrows, the mouse wheel or the calendar
+// closed without a choice leave it as it is. Otherwise the arrows, the mouse
+// wheel, the calendar and a date pasted whole work as in QDateEdit.
 class CajaFecha : public QDateEdit
 {
     Q_OBJECT

@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -70,14 +72,29 @@ inline bool MarcoRojo(QWidget *caja)
 // date the box shows). A click falls on a part of the box's text (the day,
 // the month, the year), the focus still in the box or back from the next
 // field; the calendar, on a box that has one, opened and closed without a
-// choice; a box without that part skips the case.
-enum class TrasRechazo { Nada, Enter, Tab, TabYClic, DosTabYClic, TabYCalendario, TabYEscape, TabYCorregida };
+// choice; a box without that part skips the case. The arrows are clicked
+// (a box without them, as one with a calendar, skips the case) or pressed on
+// the keyboard, the wheel turned one notch over the box.
+enum class TrasRechazo {
+    Nada,
+    Enter,
+    Tab,
+    TabYClic,
+    DosTabYClic,
+    TabYCalendario,
+    TabYFlecha,
+    Tecla,
+    TabYRueda,
+    TabYEscape,
+    TabYCorregida
+};
 struct CasoRechazo
 {
     const char *nombre;
     TrasRechazo tras;
     bool corre;
     char parte = 0;
+    Qt::Key tecla = Qt::Key_unknown;
 };
 inline constexpr CasoRechazo kCasosRechazo[] = {
     {"rechazada", TrasRechazo::Nada, false},
@@ -89,9 +106,42 @@ inline constexpr CasoRechazo kCasosRechazo[] = {
     {"rechazada, dos Tab y clic en el día", TrasRechazo::DosTabYClic, false, 'd'},
     {"rechazada, dos Tab y clic en el mes", TrasRechazo::DosTabYClic, false, 'M'},
     {"rechazada, Tab y el calendario abierto y cerrado", TrasRechazo::TabYCalendario, false},
+    {"rechazada, Tab y clic en la flecha de subir", TrasRechazo::TabYFlecha, false},
+    {"rechazada y la flecha arriba del teclado", TrasRechazo::Tecla, false, 0, Qt::Key_Up},
+    {"rechazada y la flecha abajo del teclado", TrasRechazo::Tecla, false, 0, Qt::Key_Down},
+    {"rechazada y RePág", TrasRechazo::Tecla, false, 0, Qt::Key_PageUp},
+    {"rechazada y AvPág", TrasRechazo::Tecla, false, 0, Qt::Key_PageDown},
+    {"rechazada, Tab y la rueda del ratón", TrasRechazo::TabYRueda, false},
     {"rechazada, Tab y Escape", TrasRechazo::TabYEscape, true},
     {"rechazada, Tab y corregida", TrasRechazo::TabYCorregida, true},
 };
+
+// The up arrow of a box with arrows beside its text (a null rectangle for
+// a box without them).
+inline QRect FlechaDeSubir(QAbstractSpinBox *caja)
+{
+    auto *fechas = qobject_cast<QDateTimeEdit *>(caja);
+    if (caja->buttonSymbols() == QAbstractSpinBox::NoButtons || (fechas && fechas->calendarPopup()))
+        return {};
+    QStyleOptionSpinBox opcion;
+    opcion.initFrom(caja);
+    opcion.buttonSymbols = caja->buttonSymbols();
+    opcion.frame = caja->hasFrame();
+    opcion.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    opcion.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return caja->style()->subControlRect(QStyle::CC_SpinBox, &opcion, QStyle::SC_SpinBoxUp, caja);
+}
+
+// One notch of the mouse wheel, away from the operator, over the middle of
+// the box. Qt hands the box a notch over its text only when it comes from
+// the system, so it is given to the box itself.
+inline void GirarRueda(QAbstractSpinBox *caja)
+{
+    const QPointF punto = QRectF(caja->rect()).center();
+    QWheelEvent rueda(punto, caja->mapToGlobal(punto), QPoint(), QPoint(0, QWheelEvent::DefaultDeltasPerStep),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(caja, &rueda);
+}
 
 // Ctrl+A in the box, the refused text, the case's keys or click, then the
 // window's action: by default Enter in the box, which the window's default
@@ -138,6 +188,20 @@ inline void RechazarYSeguir(QAbstractSpinBox *caja, const QString &rechazada, co
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         break;
     }
+    case TrasRechazo::TabYFlecha: {
+        QTest::keyClick(caja, Qt::Key_Tab);
+        const QRect flecha = FlechaDeSubir(caja);
+        EXPECT_TRUE(flecha.isValid());
+        QTest::mouseClick(caja, Qt::LeftButton, {}, flecha.center());
+        break;
+    }
+    case TrasRechazo::Tecla:
+        QTest::keyClick(caja, caso.tecla);
+        break;
+    case TrasRechazo::TabYRueda:
+        QTest::keyClick(caja, Qt::Key_Tab);
+        GirarRueda(caja);
+        break;
     case TrasRechazo::TabYEscape:
         QTest::keyClick(caja, Qt::Key_Tab);
         QTest::keyClick(caja, Qt::Key_Escape);
@@ -176,7 +240,8 @@ inline void ProbarFechaRechazada(const QString &rechazada, const QString &correg
         const QPointer<ui::CajaFecha> caja = qobject_cast<ui::CajaFecha *>(v.caja);
         ASSERT_FALSE(caja.isNull());
         if ((c.parte && !caja->displayFormat().contains(QLatin1Char(c.parte)))
-            || (c.tras == TrasRechazo::TabYCalendario && !caja->calendarPopup()))
+            || (c.tras == TrasRechazo::TabYCalendario && !caja->calendarPopup())
+            || (c.tras == TrasRechazo::TabYFlecha && FlechaDeSubir(caja).isNull()))
             continue;
         const QString formato = caja->displayFormat();
         const QString antes = caja->date().toString(formato);

@@ -252,8 +252,8 @@ TEST(CajaFecha, EntradaQueNoEsFechaQuedaEnLaCajaYDicePorQue)
 }
 
 // The window's action never runs on a refused entry, however the operator
-// goes on: Enter, Tab, a click on any part of the box, then Enter or a click
-// on the default button. Escape puts the box's date back and a date the box
+// goes on: Enter, Tab, a click on any part of the box, the arrows, the wheel,
+// then Enter or a click on the default button. Escape puts the box's date back and a date the box
 // takes ends the refusal: then the action runs with the date shown.
 TEST(CajaFecha, AccionDeLaVentanaEsperaUnaFechaAdmitida)
 {
