@@ -62,6 +62,13 @@ FrmMovimientoRips::FrmMovimientoRips(const Database &db, Sesion &sesion, reporte
     l->addLayout(datos, 1);
     l->addLayout(botones);
 
+    // A start after the end is refused in its box, which says why, as in the
+    // other windows' ranges: the report would come out empty without a word.
+    connect(dtpFechaReporte[0], &QDateEdit::dateChanged, this,
+            [this](QDate d) { dtpFechaReporte[1]->setMinimumDate(d); });
+    connect(dtpFechaReporte[1], &QDateEdit::dateChanged, this,
+            [this](QDate d) { dtpFechaReporte[0]->setMaximumDate(d); });
+
     m_selector = new SelectorIps(cmbIPS[0], cmbIPS[1], this);
     connect(btnReporte, &QPushButton::clicked, this, &FrmMovimientoRips::btnReporte_Click);
     connect(BtnCancelar, &QPushButton::clicked, this, &FrmMovimientoRips::BtnCancelar_Click);
@@ -81,8 +88,13 @@ void FrmMovimientoRips::IniciaCampos()
     btnReporte->show();
     m_selector->seleccionar(0);
     const QDate hoy = m_sesion.FechaSistema.date();
+    // The last range's bounds would hold the server date off.
+    dtpFechaReporte[0]->clearMaximumDate();
+    dtpFechaReporte[1]->clearMinimumDate();
     for (CajaFecha *d : dtpFechaReporte)
         d->setDate(hoy);
+    dtpFechaReporte[0]->setMaximumDate(hoy);
+    dtpFechaReporte[1]->setMinimumDate(hoy);
     m_sesion.ModoConsulta = true;
 }
 

@@ -277,6 +277,51 @@ TEST_P(VentanasRecepcion, MesRechazadoNoImprimeElControlDeEntregas)
         });
 }
 
+// A first month after the last is refused in its box, which says why, and
+// prints nothing; a reset puts both months back on the server date, whatever
+// range the boxes held.
+TEST_P(VentanasRecepcion, InicioDespuesDelFinNoImprimeElControlDeEntregas)
+{
+    prueba::insertarInstituciones(db());
+    FrmMovimientoRips w(db(), sesion, *reportes, 999);
+    w.show();
+    int impresos = 0;
+    QTimer visor;
+    QObject::connect(&visor, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (m && m->objectName() == QStringLiteral("frmControlReportes")) {
+            ++impresos;
+            m->close();
+        }
+    });
+    visor.start(10);
+    const struct
+    {
+        int caja;
+        const char *mes;
+        const char *motivo;
+    } casos[] = {
+        {1, "12/2010", "El mes 12/2010 es anterior a 06/2011, el primero que admite este campo."},
+        {0, "07/2011", "El mes 07/2011 es posterior a 06/2011, el último que admite este campo."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mes);
+        w.IniciaCampos();
+        CajaFecha *caja = w.dtpFechaReporte[c.caja];
+        prueba::DigitarFecha(caja, QString::fromUtf8(c.mes));
+        EXPECT_EQ(AvisoDeCampo(caja), QString::fromUtf8(c.motivo));
+        QTest::mouseClick(w.btnReporte, Qt::LeftButton);
+        EXPECT_EQ(impresos, 0);
+        EXPECT_TRUE(caja->entradaPendiente());
+    }
+    prueba::DigitarFecha(w.dtpFechaReporte[0], QStringLiteral("01/2010"));
+    prueba::DigitarFecha(w.dtpFechaReporte[1], QStringLiteral("03/2010"));
+    EXPECT_EQ(w.dtpFechaReporte[1]->date(), QDate(2010, 3, 1));
+    w.IniciaCampos();
+    EXPECT_EQ(w.dtpFechaReporte[0]->date(), QDate(2011, 6, 15));
+    EXPECT_EQ(w.dtpFechaReporte[1]->date(), QDate(2011, 6, 15));
+}
+
 // The load certificate through its states: no institution, an institution
 // without processed remissions, one with them; a remission chosen in the
 // search dialog shows its files; four presses of Cancel close the window.
