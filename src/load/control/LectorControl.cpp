@@ -271,7 +271,11 @@ bool Control::archivoDatos(const EntradaControl &e)
     qint64 registros = 0;
     if (ruta.isEmpty()) {
         m_faltaArchivo = true;
-        rechazar(QStringLiteral("Archivo ") + e.archivo + QStringLiteral(" No se Encuentra"));
+        // A folder of the file's name is no missing file either.
+        if (const QString causa = causaSinArchivoDatos(m_carpeta, e.archivo); !causa.isEmpty())
+            rechazar(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + causa);
+        else
+            rechazar(QStringLiteral("Archivo ") + e.archivo + QStringLiteral(" No se Encuentra"));
         return false;
     }
     QString causa;

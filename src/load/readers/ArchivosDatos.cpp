@@ -18,9 +18,19 @@ bool codigoArchivoValido(QStringView codigo)
     return true;
 }
 
+namespace {
+
+// A name of an entry of the folder itself, never of another folder.
+bool nombreSimple(const QString &nombre)
+{
+    return !nombre.isEmpty() && !nombre.contains(u'/') && !nombre.contains(u'\\') && nombre != u"." && nombre != u"..";
+}
+
+} // namespace
+
 QString buscarArchivoDatos(const QString &carpeta, const QString &nombre)
 {
-    if (nombre.isEmpty() || nombre.contains(u'/') || nombre.contains(u'\\') || nombre == u"." || nombre == u"..")
+    if (!nombreSimple(nombre))
         return {};
     const QDir dir(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
     const QFileInfo exacto(dir.filePath(nombre));
@@ -30,6 +40,18 @@ QString buscarArchivoDatos(const QString &carpeta, const QString &nombre)
     for (const QString &n : nombres)
         if (n.compare(nombre, Qt::CaseInsensitive) == 0)
             return dir.filePath(n);
+    return {};
+}
+
+QString causaSinArchivoDatos(const QString &carpeta, const QString &nombre)
+{
+    if (!nombreSimple(nombre))
+        return {};
+    const QDir dir(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
+    const QStringList carpetas = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &n : carpetas)
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0)
+            return causaLectura(dir.filePath(n), false);
     return {};
 }
 

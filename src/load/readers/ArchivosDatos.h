@@ -20,6 +20,11 @@ bool codigoArchivoValido(QStringView codigo);
 // there is none or the name is not a plain file name.
 QString buscarArchivoDatos(const QString &carpeta, const QString &nombre);
 
+// Why buscarArchivoDatos found no file: what stands in the data file's place
+// under its name, letter case aside (a folder), as causaLectura says it; the
+// empty text when nothing of that name is there.
+QString causaSinArchivoDatos(const QString &carpeta, const QString &nombre);
+
 // The folder of a file path, ending in "/" (native separators accepted); the
 // empty text for a bare name.
 QString carpetaDe(const QString &ruta);

@@ -217,10 +217,15 @@ bool Lector::abrir(const EntradaControl &e, LectorLineas &lector)
     // Said once, however many passes look for it.
     const bool dicho = std::exchange(m_sinAbrir[e.archivo], true);
     if (ruta.isEmpty()) {
+        // A folder of the file's name is no missing file either.
+        const QString causa = causaSinArchivoDatos(m_carpeta, e.archivo);
         if (!dicho)
-            error(QStringLiteral("No se encuentra el archivo ") + e.archivo);
+            error(causa.isEmpty()
+                      ? QString(QStringLiteral("No se encuentra el archivo ") + e.archivo)
+                      : QString(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + causa));
         if (p)
-            p->motivo = QStringLiteral("no se encuentra el archivo ") + e.archivo;
+            p->motivo = causa.isEmpty() ? QString(QStringLiteral("no se encuentra el archivo ") + e.archivo)
+                                        : QString(QStringLiteral("no se puede leer el archivo ") + e.archivo);
         return false;
     }
     if (!lector.abrir(ruta)) {

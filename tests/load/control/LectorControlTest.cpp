@@ -139,15 +139,20 @@ TEST_P(LectorControl, ArchivoSinLineasYArchivoIlegible)
               QStringList{QStringLiteral("0|No se puede leer el archivo de control CT999999.txt")});
 }
 
-// A data file that is there but cannot be read is no missing file: the grid
-// and the stored listing say it cannot be read, and why, as the step log does.
+// A data file that is there but cannot be read is no missing file, nor is a
+// folder of its name: the grid and the stored listing say it cannot be read,
+// and why, as the step log does.
 TEST_P(LectorControl, ArchivoIlegibleNoEsArchivoFaltante)
 {
     const struct
     {
         const char *como;
         std::function<bool(const QString &ruta)> preparar;
+        const char *causa = nullptr;
     } casos[] = {
+        {"una carpeta con su nombre",
+         [](const QString &ruta) { return QDir().mkdir(QFileInfo(ruta).path() + QStringLiteral("/ac000123.TXT")); },
+         "es una carpeta, no un archivo"},
         {"sin permiso de lectura",
          [](const QString &ruta) {
              QFile f(ruta);
@@ -176,6 +181,8 @@ TEST_P(LectorControl, ArchivoIlegibleNoEsArchivoFaltante)
         const QString mensaje = filas.first().section(u'|', 1);
         EXPECT_TRUE(filas.first().startsWith(QStringLiteral("2|No se puede leer el archivo AC000123.txt: ")))
             << mensaje.toStdString();
+        if (c.causa)
+            EXPECT_EQ(mensaje.section(QStringLiteral(": "), 1), QString::fromUtf8(c.causa));
         // The reason is the one the step log gives.
         EXPECT_TRUE(pasos().contains(mensaje)) << pasos().toStdString();
         EXPECT_EQ(db().escalar(QStringLiteral("SELECT Causa_Rechazo FROM Rpt_Rechazos WHERE Cod_Reporte = 2103160 "
