@@ -273,7 +273,8 @@ bool Control::archivoDatos(const EntradaControl &e)
         m_faltaArchivo = true;
         // A folder of the file's name is no missing file either.
         if (const QString causa = causaSinArchivoDatos(m_carpeta, e.archivo); !causa.isEmpty())
-            rechazar(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + causa);
+            rechazar(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") +
+                     causa);
         else
             rechazar(QStringLiteral("Archivo ") + e.archivo + QStringLiteral(" No se Encuentra"));
         return false;

@@ -23,7 +23,8 @@ namespace {
 // A name of an entry of the folder itself, never of another folder.
 bool nombreSimple(const QString &nombre)
 {
-    return !nombre.isEmpty() && !nombre.contains(u'/') && !nombre.contains(u'\\') && nombre != u"." && nombre != u"..";
+    return !nombre.isEmpty() && !nombre.contains(u'/') && !nombre.contains(u'\\') && nombre != u"." &&
+           nombre != u"..";
 }
 
 } // namespace
@@ -48,7 +49,8 @@ QString causaSinArchivoDatos(const QString &carpeta, const QString &nombre)
     if (!nombreSimple(nombre))
         return {};
     const QDir dir(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
-    const QStringList carpetas = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList carpetas =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString &n : carpetas)
         if (n.compare(nombre, Qt::CaseInsensitive) == 0)
             return causaLectura(dir.filePath(n), false);

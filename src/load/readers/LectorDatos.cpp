@@ -220,9 +220,9 @@ bool Lector::abrir(const EntradaControl &e, LectorLineas &lector)
         // A folder of the file's name is no missing file either.
         const QString causa = causaSinArchivoDatos(m_carpeta, e.archivo);
         if (!dicho)
-            error(causa.isEmpty()
-                      ? QString(QStringLiteral("No se encuentra el archivo ") + e.archivo)
-                      : QString(QStringLiteral("No se puede leer el archivo ") + e.archivo + QStringLiteral(": ") + causa));
+            error(causa.isEmpty() ? QString(QStringLiteral("No se encuentra el archivo ") + e.archivo)
+                                  : QString(QStringLiteral("No se puede leer el archivo ") + e.archivo +
+                                            QStringLiteral(": ") + causa));
         if (p)
             p->motivo = causa.isEmpty() ? QString(QStringLiteral("no se encuentra el archivo ") + e.archivo)
                                         : QString(QStringLiteral("no se puede leer el archivo ") + e.archivo);

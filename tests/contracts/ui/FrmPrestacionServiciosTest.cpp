@@ -325,6 +325,39 @@ TEST_P(VentanaContrato, ImpresionEnPdf)
     }
 }
 
+// The print names the contract's levels, as its boxes do, not their stored
+// code: "0" is the first level, not none.
+TEST_P(VentanaContrato, ImpresionNombraLosNiveles)
+{
+    contratoGuardado();
+    const struct
+    {
+        const char *codigo;
+        const char *nombre;
+    } casos[] = {
+        {"0", "Primero"},
+        {"2", "Tercero"},
+        {"4", "Primero y Tercero"},
+        {"6", "Primero, Segundo y Tercero"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        db().ejecutar(QStringLiteral("UPDATE Contrato_Institucion_V SET Nivel_Contrato = ?"),
+                      {QString::fromLatin1(c.codigo)});
+        auto v = abrir(5);
+        v->CboNumContrato->setCurrentIndex(v->CboNumContrato->findText(QStringLiteral("15")));
+        v->BtnAceptar_Click();
+        QStringList nivel;
+        v->fijarVisor([&](reporte::ControlReportes &r) {
+            for (const QString &t : r.reporte(1).documento().textosPagina(0))
+                if (t.contains(QLatin1String("Nivel: ")))
+                    nivel << t.section(QStringLiteral("Nivel: "), 1).section(QStringLiteral("    "), 0, 0);
+        });
+        v->btnReporte_Click();
+        EXPECT_EQ(nivel.join(QStringLiteral(" | ")).toStdString(), c.nombre);
+    }
+}
+
 TEST_P(VentanaContrato, EliminarANivelCinco)
 {
     auto v = abrirGuardado(5);

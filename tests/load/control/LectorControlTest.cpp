@@ -151,7 +151,9 @@ TEST_P(LectorControl, ArchivoIlegibleNoEsArchivoFaltante)
         const char *causa = nullptr;
     } casos[] = {
         {"una carpeta con su nombre",
-         [](const QString &ruta) { return QDir().mkdir(QFileInfo(ruta).path() + QStringLiteral("/ac000123.TXT")); },
+         [](const QString &ruta) {
+             return QDir().mkdir(QFileInfo(ruta).path() + QStringLiteral("/ac000123.TXT"));
+         },
          "es una carpeta, no un archivo"},
         {"sin permiso de lectura",
          [](const QString &ruta) {
@@ -160,7 +162,8 @@ TEST_P(LectorControl, ArchivoIlegibleNoEsArchivoFaltante)
          }},
 #ifdef Q_OS_LINUX
         // Opens, and every read of it fails.
-        {"lectura fallida", [](const QString &ruta) { return QFile::link(QStringLiteral("/proc/self/mem"), ruta); }},
+        {"lectura fallida",
+         [](const QString &ruta) { return QFile::link(QStringLiteral("/proc/self/mem"), ruta); }},
 #endif
     };
     for (const auto &c : casos) {
