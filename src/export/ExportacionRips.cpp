@@ -208,6 +208,9 @@ QString ExportacionRips::SeleccionaArchivo(const QString &aplicacion, const QStr
     p.filtros = {QStringLiteral("Todos los archivos (*.*)"),
                  aplicacion + QStringLiteral(" (") + tipoArchivo + QStringLiteral("*.txt)")};
     p.filtroInicial = 1;
+    // A file of the program's database is refused like a wrong name: the
+    // operator chooses again, the criteria kept.
+    p.otraVezTrasArchivoDeBase = true;
     for (;;) {
         QString ruta = m_pedirRuta ? m_pedirRuta(p) : QString();
         if (ruta.isEmpty())

@@ -84,6 +84,21 @@ QStringList DialogoComun::abrir(const PeticionAbrir &peticion, QWidget *parent)
 
 QString DialogoComun::guardar(const PeticionGuardar &peticion, QWidget *parent)
 {
+    for (;;) {
+        const QString elegido = elegirGuardar(peticion, parent);
+        if (elegido.isEmpty())
+            return {};
+        if (!esDeLaBase({elegido}, peticion.titulo)) {
+            m_nombreArchivo = elegido;
+            return elegido;
+        }
+        if (!peticion.otraVezTrasArchivoDeBase)
+            return {};
+    }
+}
+
+QString DialogoComun::elegirGuardar(const PeticionGuardar &peticion, QWidget *parent)
+{
     QString elegido;
     if (m_eleccionGuardar) {
         elegido = m_eleccionGuardar(peticion);
@@ -103,11 +118,7 @@ QString DialogoComun::guardar(const PeticionGuardar &peticion, QWidget *parent)
     }
     if (elegido.isEmpty())
         return {};
-    elegido = QDir::cleanPath(QFileInfo(elegido).absoluteFilePath());
-    if (esDeLaBase({elegido}, peticion.titulo))
-        return {};
-    m_nombreArchivo = elegido;
-    return elegido;
+    return QDir::cleanPath(QFileInfo(elegido).absoluteFilePath());
 }
 
 QStringList FiltrosImportar(const QString &aplicacion, const QString &tipoArchivo)

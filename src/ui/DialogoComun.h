@@ -32,6 +32,9 @@ struct PeticionGuardar
     QString nombrePropuesto;
     // Ask before an existing file is replaced (files an office may want to keep).
     bool confirmarReemplazo = false;
+    // After a file of the program's database, refused, the dialog is shown
+    // again as it was asked for, instead of the choice counting as cancelled.
+    bool otraVezTrasArchivoDeBase = false;
 };
 
 // The one open-file dialog of the program (CommonDlg): every chooser goes
@@ -46,7 +49,8 @@ public:
     // The chosen files, full paths; empty when the operator cancelled.
     QStringList abrir(const PeticionAbrir &peticion, QWidget *parent = nullptr);
 
-    // The full path the operator named for saving; empty when cancelled.
+    // The full path the operator named for saving; empty when cancelled (or
+    // a file of the program's database chosen, unless the request asks again).
     // The dialog asks before an existing file is replaced only when the
     // request says so, and requires an existing folder.
     QString guardar(const PeticionGuardar &peticion, QWidget *parent = nullptr);
@@ -64,6 +68,9 @@ public:
     void fijarEleccionGuardar(EleccionGuardar eleccion) { m_eleccionGuardar = std::move(eleccion); }
 
 private:
+    // The path the operator named in the save dialog, whole; empty when cancelled.
+    QString elegirGuardar(const PeticionGuardar &peticion, QWidget *parent);
+
     QString m_nombreArchivo;
     QString m_carpetaInicial;
     Eleccion m_eleccion;

@@ -2,6 +2,7 @@
 #include "TecladoFecha.h"
 #include "TextosCortados.h"
 
+#include "common/ArchivosBaseSqlite.h"
 #include "common/Sesion.h"
 #include "common/Utilidades.h"
 #include "export/ui/FrmExportaRIPS.h"
@@ -134,6 +135,32 @@ TEST_P(DialogoExportacion, PeriodoDigitadoYGuardadoCancelado)
         << proceso.toStdString();
     EXPECT_FALSE(proceso.contains(QStringLiteral("Finalizada")));
     EXPECT_TRUE(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A file of the program's database chosen in the save dialog is refused and
+// the dialog shown again as at first, as after a refused name: the run goes
+// on with the criteria given and the file chosen next.
+TEST_P(DialogoExportacion, ArchivoDeLaBaseSePideOtraVez)
+{
+    QTemporaryDir datos;
+    const QString base = QDir(datos.path()).filePath(QStringLiteral("norvane.db"));
+    RegistrarBaseSqlite(base);
+    auto d = abrir();
+    d->show();
+    for (int i : {0, 2, 3})
+        d->lstArchivos->item(i)->setSelected(true);
+    d->optTipoRips[2]->setChecked(true);
+    respuestas = {base, ruta(QStringLiteral("US0309.txt"))};
+    d->BtnAceptar->click();
+    ASSERT_EQ(peticiones.size(), 2);
+    EXPECT_EQ(peticiones[1].nombrePropuesto, peticiones[0].nombrePropuesto);
+    ASSERT_EQ(mensajes.llamadas().size(), 1);
+    EXPECT_EQ(mensajes.llamadas()[0].texto, AvisoArchivoDeBase(base));
+    EXPECT_FALSE(QFile::exists(base));
+    EXPECT_EQ(leerArchivo(ruta(QStringLiteral("CT0309.txt"))),
+              QByteArray("9999999999,05/03/2024,US0309,1\r\n9999999999,05/03/2024,AC0309,2\r\n"));
+    EXPECT_TRUE(ventanas.proceso()->rtbProceso->toPlainText().endsWith(
+        QStringLiteral("Generación de Archivo(s) Finalizada.")));
 }
 
 // Typed text that names no entry is refused before anything is written; an
