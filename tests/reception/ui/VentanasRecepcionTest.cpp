@@ -278,8 +278,9 @@ TEST_P(VentanasRecepcion, MesRechazadoNoImprimeElControlDeEntregas)
 }
 
 // A first month after the last is refused in its box, which says why, and
-// prints nothing; a reset puts both months back on the server date, whatever
-// range the boxes held.
+// prints nothing; a month taken in one box keeps the other's refusal; a
+// reset puts both months back on the server date, whatever range the boxes
+// held.
 TEST_P(VentanasRecepcion, InicioDespuesDelFinNoImprimeElControlDeEntregas)
 {
     prueba::insertarInstituciones(db());
@@ -314,7 +315,13 @@ TEST_P(VentanasRecepcion, InicioDespuesDelFinNoImprimeElControlDeEntregas)
         EXPECT_EQ(impresos, 0);
         EXPECT_TRUE(caja->entradaPendiente());
     }
+    // A month taken in one box leaves a refusal in the other as it is.
+    w.IniciaCampos();
+    prueba::DigitarFecha(w.dtpFechaReporte[1], QStringLiteral("13/2011"));
     prueba::DigitarFecha(w.dtpFechaReporte[0], QStringLiteral("01/2010"));
+    EXPECT_EQ(w.dtpFechaReporte[0]->date(), QDate(2010, 1, 1));
+    EXPECT_TRUE(w.dtpFechaReporte[1]->entradaPendiente());
+    EXPECT_EQ(w.dtpFechaReporte[1]->text(), QStringLiteral("13/2011"));
     prueba::DigitarFecha(w.dtpFechaReporte[1], QStringLiteral("03/2010"));
     EXPECT_EQ(w.dtpFechaReporte[1]->date(), QDate(2010, 3, 1));
     w.IniciaCampos();
