@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <unistd.h>
@@ -84,6 +85,11 @@ struct Accion
     const char *nombre;
     const char *orden;
 };
+
+void PrintTo(const Accion &a, std::ostream *os)
+{
+    *os << a.orden;
+}
 
 class DialogoSobreLaBase : public ::testing::TestWithParam<Accion>
 {

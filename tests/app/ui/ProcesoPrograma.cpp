@@ -174,7 +174,7 @@ QString completarEnImpresion(const QString &carpeta)
         }
         esperar(20000, [&] { return listado; });
         if (!listado)
-            return QString(QStringLiteral("error la carpeta no se listó: ") + caja.text() + u' ' + QString::number(caja.completer()->completionCount()) + u' ' + caja.completer()->completionPrefix() + u' ' + QString::number(caja.hasFocus()));
+            return QStringLiteral("error la carpeta no se listó");
         esperar(500);
         QAbstractItemModel *lista = caja.completer()->completionModel();
         int vistos = 0;
