@@ -53,7 +53,7 @@ std::optional<IdArchivo> identidad(const QString &ruta)
     if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info;
-    const bool ok = GetFileInformationByHandle(h, &info);
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
     CloseHandle(h);
     if (!ok)
         return std::nullopt;
