@@ -117,6 +117,7 @@ TEST_P(DialogoSobreLaBase, UnClienteQueAbreYCierraNoSeLlevaNingunaEscritura)
     EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("-wal"))) << "the program's log is still there";
     EXPECT_EQ(filas(base), "a1 a2") << "the client sees the program's commit";
     ASSERT_EQ(cliente(base, QStringLiteral("INSERT INTO Prueba (Valor) VALUES ('c1')")), "");
+    EXPECT_EQ(programa->orden(QStringLiteral("filas")), "ok a1 a2 c1") << "the program sees the client's commit";
     ASSERT_TRUE(programa->salir());
     programa.reset();
     EXPECT_EQ(filas(base), "a1 a2 c1") << "the client's row survives the program's exit";

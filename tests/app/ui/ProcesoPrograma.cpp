@@ -4,6 +4,7 @@
 // ("ok" or "error <why>").
 //   abrir <database>            opens (creates) it; table Prueba (Valor)
 //   insertar <value>            commits one row
+//   filas                       "ok" and the rows' values in order
 //   dialogo <kind> <folder>     shows a dialog of the kind (abrir, guardar,
 //                               bd) on the folder until its listing is
 //                               complete, then closes it; of kind impresion,
@@ -296,6 +297,11 @@ int main(int argc, char **argv)
                 db->ejecutar(QStringLiteral("INSERT INTO Prueba (Valor) VALUES (?)"), {resto});
             } else if (verbo == QLatin1String("dialogo")) {
                 respuesta = dialogo(resto.section(u' ', 0, 0), resto.section(u' ', 1), navegante);
+            } else if (verbo == QLatin1String("filas") && db) {
+                respuesta = QStringLiteral("ok ") +
+                            db->escalar(QStringLiteral("SELECT group_concat(Valor, ' ') FROM "
+                                                       "(SELECT Valor FROM Prueba ORDER BY Valor)"))
+                                .toString();
             } else if (verbo == QLatin1String("imprimir")) {
                 respuesta = imprimirEn(resto);
             } else if (verbo == QLatin1String("elegir")) {
