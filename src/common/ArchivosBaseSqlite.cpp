@@ -1,9 +1,19 @@
 #include "common/ArchivosBaseSqlite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStringList>
+
+#include <optional>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace norvane {
 
@@ -25,6 +35,35 @@ QString normalizar(const QString &ruta)
     const QFileInfo info(QDir::fromNativeSeparators(ruta));
     const QString carpeta = info.absoluteDir().canonicalPath();
     return QDir::cleanPath((carpeta.isEmpty() ? info.absolutePath() : carpeta) + u'/' + info.fileName());
+}
+
+// The file a path names, whatever the name: its device and inode (on
+// Windows its volume and file index). A hard link is another name for the
+// same file, and the file is what holds the locks. Asked without reading
+// it: stat on POSIX; on Windows a handle with no access, as locks there
+// belong to each opening.
+using IdArchivo = std::pair<quint64, quint64>;
+
+std::optional<IdArchivo> identidad(const QString &ruta)
+{
+#ifdef Q_OS_WIN
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(ruta).utf16()), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok)
+        return std::nullopt;
+    return IdArchivo{info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(ruta).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return IdArchivo{quint64(st.st_dev), quint64(st.st_ino)};
+#endif
 }
 
 QString carpetaDe(const QString &normalizada)
@@ -58,11 +97,24 @@ bool EsArchivoDeBaseSqlite(const QString &ruta)
     const QString real = QFileInfo(ruta).canonicalFilePath();
     if (!real.isEmpty())
         formas << normalizar(real);
-    const QMutexLocker cerrar(&g_mutex);
-    for (const QString &base : std::as_const(g_bases))
-        for (const char *sufijo : {"", "-wal", "-shm", "-journal"})
-            if (formas.contains(base + QLatin1String(sufijo), kMayusculas))
-                return true;
+    QStringList archivos; // every file of every database, by name
+    {
+        const QMutexLocker cerrar(&g_mutex);
+        for (const QString &base : std::as_const(g_bases))
+            for (const char *sufijo : {"", "-wal", "-shm", "-journal"})
+                archivos << base + QLatin1String(sufijo);
+    }
+    for (const QString &a : std::as_const(archivos))
+        if (formas.contains(a, kMayusculas))
+            return true;
+    // Another name for one of them (a hard link): the same file as it
+    // stands now; a companion that comes and goes has a new one each time.
+    const std::optional<IdArchivo> id = identidad(ruta);
+    if (!id)
+        return false;
+    for (const QString &a : std::as_const(archivos))
+        if (identidad(a) == id)
+            return true;
     return false;
 }
 

@@ -11,7 +11,9 @@ namespace norvane {
 // deletes the log this one is still writing.
 void RegistrarBaseSqlite(const QString &ruta);
 
-// The database file of a registered database, or one of its companions.
+// The database file of a registered database, or one of its companions,
+// by any name: a path that resolves to it, or another name for the same
+// file (a hard link).
 bool EsArchivoDeBaseSqlite(const QString &ruta);
 
 // The folder that holds a registered database.

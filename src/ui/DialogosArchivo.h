@@ -16,11 +16,12 @@ public:
     QString type(const QFileInfo &info) const override;
 };
 
-// Every file dialog the application shows from now on (the program's and
-// Qt's own, such as the print dialog's file chooser) is Qt's dialog where
-// locks belong to the process, lists folders by name with IconosPorNombre,
-// and does not start in the folder of an SQLite database the process has
-// open. Called once, at start.
+// From now on, in the application's thread: every file model (a dialog's,
+// a completer's such as the print dialog's output box, Qt's own included)
+// lists by name with IconosPorNombre; every file dialog is Qt's dialog where
+// locks belong to the process, and does not start in the folder of an
+// SQLite database the process has open; and a print dialog's Imprimir waits
+// while its output names a file of such a database. Called once, at start.
 void ProtegerDialogosArchivo();
 
 } // namespace norvane::ui

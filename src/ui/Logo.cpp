@@ -1,5 +1,7 @@
 #include "ui/Logo.h"
 
+#include "common/ArchivosBaseSqlite.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -87,8 +89,10 @@ QPixmap logoBrivanta(int alto)
 
 QPixmap logoEntidad(const QString &ruta, int lado)
 {
+    // The settings file is edited by hand: a picture path that names a file
+    // of the open database is not read (see common/ArchivosBaseSqlite.h).
     QPixmap pm;
-    if (!ruta.trimmed().isEmpty() && pm.load(ruta.trimmed()))
+    if (!ruta.trimmed().isEmpty() && !EsArchivoDeBaseSqlite(ruta.trimmed()) && pm.load(ruta.trimmed()))
         return pm.scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return logoNorvane(lado);
 }

@@ -15,7 +15,8 @@ QPixmap fondoNorvane();
 // The maker's logo for the bottom panel.
 QPixmap logoBrivanta(int alto);
 // The authority's logo LogoEntidad: its picture file, or the emblem when the
-// settings name none or it cannot be read.
+// settings name none, it cannot be read, or it is a file of the open
+// database.
 QPixmap logoEntidad(const QString &ruta, int lado);
 
 } // namespace norvane

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 using namespace norvane;
 
 // A database's files are known by any name that reaches them (a relative
@@ -50,3 +54,47 @@ TEST(ArchivosBaseSqlite, ReconoceLosArchivosDeLaBasePorCualquierNombre)
          {std::pair{"datos", true}, {"enlace", true}, {"datos/", true}, {".", false}, {"datos/sub", false}})
         EXPECT_EQ(EsCarpetaDeBaseSqlite(d.absoluteFilePath(QLatin1String(carpeta))), deLaBase) << carpeta;
 }
+
+#ifndef Q_OS_WIN
+// A hard link is the file itself under another name, wherever it sits: one
+// to the database or to a companion is the database's; a copy is not, nor
+// a link to a file the database once had under a companion's name.
+TEST(ArchivosBaseSqlite, UnEnlaceDuroEsElMismoArchivo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir d(dir.path());
+    ASSERT_TRUE(d.mkdir(QStringLiteral("datos")) && d.mkdir(QStringLiteral("documentos")));
+    const QString base = d.filePath(QStringLiteral("datos/norvane.db"));
+    for (const char *sufijo : {"", "-wal", "-journal"}) {
+        QFile f(base + QLatin1String(sufijo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SQLite format 3");
+    }
+    RegistrarBaseSqlite(base);
+    const auto enlazar = [&](const char *archivo, const char *nombre) {
+        const QString enlace = d.filePath(QLatin1String(nombre));
+        EXPECT_EQ(::link(QFile::encodeName(d.filePath(QLatin1String(archivo))).constData(),
+                         QFile::encodeName(enlace).constData()),
+                  0)
+            << nombre;
+        return enlace;
+    };
+    const QString alBase = enlazar("datos/norvane.db", "documentos/CT999999.txt");
+    const QString alLog = enlazar("datos/norvane.db-wal", "documentos/AF000001.txt");
+    const QString alDiario = enlazar("datos/norvane.db-journal", "documentos/US000001.txt");
+    ASSERT_TRUE(QFile::copy(base, d.filePath(QStringLiteral("documentos/copia.db"))));
+    ASSERT_TRUE(QFile::link(alBase, d.filePath(QStringLiteral("documentos/simbolico.txt"))));
+
+    EXPECT_TRUE(EsArchivoDeBaseSqlite(alBase));
+    EXPECT_TRUE(EsArchivoDeBaseSqlite(alLog));
+    EXPECT_TRUE(EsArchivoDeBaseSqlite(alDiario));
+    EXPECT_TRUE(EsArchivoDeBaseSqlite(d.filePath(QStringLiteral("documentos/simbolico.txt"))));
+    EXPECT_FALSE(EsArchivoDeBaseSqlite(d.filePath(QStringLiteral("documentos/copia.db"))));
+    EXPECT_FALSE(EsArchivoDeBaseSqlite(d.filePath(QStringLiteral("documentos"))));
+
+    // The journal ends with its transaction; the link keeps the old file.
+    ASSERT_TRUE(QFile::remove(base + QStringLiteral("-journal")));
+    EXPECT_FALSE(EsArchivoDeBaseSqlite(alDiario));
+}
+#endif

@@ -8,12 +8,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMimeDatabase>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+
+#include <unistd.h>
 
 using namespace norvane;
 using namespace norvane::ui;
@@ -126,4 +138,91 @@ TEST(DialogosArchivo, LosSelectoresRechazanLosArchivosDeLaBase)
     d.fijarEleccionGuardar({});
     static MensajesSinInterfaz sinMensajes;
     Inicializar(&sinMensajes);
+}
+
+// A file model made anywhere in the process (a completer's, a dialog's)
+// guesses types by name before it lists anything: a file whose name says
+// nothing is not read to find out it is a PDF.
+TEST(DialogosArchivo, TodoModeloDeArchivosListaPorNombre)
+{
+    QTemporaryDir dir;
+    QFile pdf(dir.filePath(QStringLiteral("datos")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+    pdf.close();
+    ProtegerDialogosArchivo();
+
+    QObject padre;
+    auto *modelo = new QFileSystemModel(&padre);
+    modelo->setRootPath(dir.path());
+    bool listado = false;
+    QObject::connect(modelo, &QFileSystemModel::directoryLoaded, [&] { listado = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(listado && modelo->index(pdf.fileName()).isValid(), 20000);
+    QTest::qWait(100);
+
+    EXPECT_NE(dynamic_cast<const IconosPorNombre *>(modelo->iconProvider()), nullptr);
+    EXPECT_NE(modelo->type(modelo->index(pdf.fileName())),
+              QMimeDatabase().mimeTypeForName(QStringLiteral("application/pdf")).comment());
+}
+
+// The print dialog's output over a file of the open database, by any name,
+// holds Imprimir back and says why; another name, or a printer instead of
+// a file, lets it go.
+TEST(DialogosArchivo, LaImpresionNoTomaUnArchivoDeLaBaseComoSalida)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("norvane.db"));
+    for (const char *sufijo : {"", "-wal"}) {
+        QFile f(base + QLatin1String(sufijo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString enlace = dir.filePath(QStringLiteral("informe.pdf"));
+    ASSERT_EQ(::link(QFile::encodeName(base).constData(), QFile::encodeName(enlace).constData()), 0);
+    RegistrarBaseSqlite(base);
+    ProtegerDialogosArchivo();
+
+    QPrinter impresora;
+    QPrintDialog d(&impresora);
+    QTimer::singleShot(0, &d, [&] {
+        QLineEdit *caja = nullptr;
+        for (QLineEdit *l : d.findChildren<QLineEdit *>())
+            if (l->completer() && qobject_cast<QFileSystemModel *>(l->completer()->model()))
+                caja = l;
+        auto *botones = d.findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
+        auto *impresoras = d.findChild<QComboBox *>(QStringLiteral("printers"));
+        if (caja && botones && impresoras) {
+            impresoras->setCurrentIndex(impresoras->count() - 1);
+            QPushButton *imprimir = botones->button(QDialogButtonBox::Ok);
+            const struct
+            {
+                QString salida;
+                bool deLaBase;
+            } casos[] = {
+                {base, true},
+                {base + QStringLiteral("-wal"), true},
+                {enlace, true},
+                {QDir::home().relativeFilePath(base), true},
+                {dir.filePath(QStringLiteral("otro.pdf")), false},
+                {dir.filePath(QStringLiteral("norvane.db.pdf")), false},
+                {base, true},
+                {QString(), false},
+            };
+            for (const auto &c : casos) {
+                caja->setText(c.salida);
+                SCOPED_TRACE(c.salida.toStdString());
+                EXPECT_EQ(imprimir->isEnabled(), !c.deLaBase);
+                EXPECT_EQ(caja->toolTip().startsWith(QStringLiteral("El archivo «")), c.deLaBase)
+                    << caja->toolTip().toStdString();
+            }
+            caja->setText(base);
+            caja->setEnabled(false);
+            EXPECT_TRUE(imprimir->isEnabled()) << "printing on a printer";
+            caja->setEnabled(true);
+            EXPECT_FALSE(imprimir->isEnabled());
+        } else {
+            ADD_FAILURE() << "the print dialog has no output box";
+        }
+        d.reject();
+    });
+    d.exec();
 }

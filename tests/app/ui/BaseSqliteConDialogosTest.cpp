@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <ostream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -75,7 +78,20 @@ std::string filas(const QString &base)
 
 const std::string kOk = "ok";
 
-class DialogoSobreLaBase : public ::testing::TestWithParam<const char *>
+// What the operator does while the program has its database open: %1 is
+// the database's folder, %2 the database, %3 a hard link to it elsewhere.
+struct Accion
+{
+    const char *nombre;
+    const char *orden;
+};
+
+void PrintTo(const Accion &a, std::ostream *os)
+{
+    *os << a.orden;
+}
+
+class DialogoSobreLaBase : public ::testing::TestWithParam<Accion>
 {
 };
 
@@ -84,27 +100,43 @@ TEST_P(DialogoSobreLaBase, UnClienteQueAbreYCierraNoSeLlevaNingunaEscritura)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString base = dir.filePath(QStringLiteral("norvane.db"));
+    const QString enlace = dir.filePath(QStringLiteral("documentos/CT999999.txt"));
     auto programa = std::make_unique<Programa>();
     ASSERT_EQ(programa->orden(QStringLiteral("abrir ") + base), kOk);
     ASSERT_EQ(programa->orden(QStringLiteral("insertar a1")), kOk);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("documentos")));
+    ASSERT_EQ(::link(QFile::encodeName(base).constData(), QFile::encodeName(enlace).constData()), 0);
 
-    ASSERT_EQ(programa->orden(QStringLiteral("dialogo %1 %2").arg(QLatin1String(GetParam()), dir.path())),
-              kOk);
+    EXPECT_EQ(programa->orden(QString::fromLatin1(GetParam().orden)
+                                  .replace(QLatin1String("%1"), dir.path())
+                                  .replace(QLatin1String("%2"), base)
+                                  .replace(QLatin1String("%3"), enlace)), kOk);
     EXPECT_EQ(cliente(base, QStringLiteral("SELECT count(*) FROM Prueba")), "1");
     ASSERT_EQ(programa->orden(QStringLiteral("insertar a2")), kOk);
 
     EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("-wal"))) << "the program's log is still there";
     EXPECT_EQ(filas(base), "a1 a2") << "the client sees the program's commit";
     ASSERT_EQ(cliente(base, QStringLiteral("INSERT INTO Prueba (Valor) VALUES ('c1')")), "");
+    EXPECT_EQ(programa->orden(QStringLiteral("filas")), "ok a1 a2 c1") << "the program sees the client's commit";
     ASSERT_TRUE(programa->salir());
     programa.reset();
     EXPECT_EQ(filas(base), "a1 a2 c1") << "the client's row survives the program's exit";
     EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
 }
 
-// The load's and reception's choosers, the exports' save dialog and the
-// database chooser of the set-up form.
-INSTANTIATE_TEST_SUITE_P(Clases, DialogoSobreLaBase, ::testing::Values("abrir", "guardar", "bd"));
+// The load's and reception's choosers, the exports' save dialog, the
+// database chooser of the set-up form, the print dialog's output box
+// completing in the folder and naming the database or a hard link to it,
+// and a hard link chosen for a load.
+INSTANTIATE_TEST_SUITE_P(Acciones, DialogoSobreLaBase,
+                         ::testing::Values(Accion{"abrir", "dialogo abrir %1"},
+                                           Accion{"guardar", "dialogo guardar %1"},
+                                           Accion{"bd", "dialogo bd %1"},
+                                           Accion{"completarImpresion", "dialogo impresion %1"},
+                                           Accion{"imprimirSobreLaBase", "imprimir %2"},
+                                           Accion{"imprimirSobreUnEnlace", "imprimir %3"},
+                                           Accion{"cargarUnEnlace", "elegir %3"}),
+                         [](const ::testing::TestParamInfo<Accion> &i) { return std::string(i.param.nombre); });
 
 TEST(DosProgramasSobreLaBase, UnoMuestraUnDialogoYElOtroSaleSinQueSePierdaNada)
 {

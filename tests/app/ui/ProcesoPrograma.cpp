@@ -4,25 +4,44 @@
 // ("ok" or "error <why>").
 //   abrir <database>            opens (creates) it; table Prueba (Valor)
 //   insertar <value>            commits one row
+//   filas                       "ok" and the rows' values in order
 //   dialogo <kind> <folder>     shows a dialog of the kind (abrir, guardar,
 //                               bd) on the folder until its listing is
-//                               complete, then closes it
+//                               complete, then closes it; of kind impresion,
+//                               types the folder and "n" into the print
+//                               dialog's output box and asks the entries it
+//                               completes for their icon and type
+//   imprimir <file>             names the file as the print dialog's output
+//                               and presses Imprimir, then Enter
+//   elegir <file>               the load's file choice (Ctrl+G) returns the
+//                               file, which the load then reads
 //   salir                       closes the database and ends
 #include "app/ui/frmBD.h"
 #include "db/Database.h"
 #include "ui/DialogoComun.h"
 #include "ui/DialogosArchivo.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -79,8 +98,140 @@ public:
     }
 };
 
+// The print dialog's output box: the line edit that completes file names.
+QLineEdit *cajaDeSalida(QDialog &d)
+{
+    for (QLineEdit *caja : d.findChildren<QLineEdit *>())
+        if (caja->completer() && qobject_cast<QFileSystemModel *>(caja->completer()->model()))
+            return caja;
+    return nullptr;
+}
+
+// Shows the print dialog with its PDF entry (the output box in use) and
+// runs the operator's steps on it; any message it shows is answered No or
+// closed. Returns what the steps say, or why they could not run.
+QString conDialogoDeImpresion(const std::function<QString(QPrintDialog &, QLineEdit &)> &pasos)
+{
+    QPrinter impresora;
+    QPrintDialog d(&impresora);
+    QString resultado = QStringLiteral("error no se mostró el diálogo");
+    QTimer mensajes;
+    QObject::connect(&mensajes, &QTimer::timeout, [] {
+        if (auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (QAbstractButton *no = m->button(QMessageBox::No))
+                no->click();
+            else
+                m->close();
+        }
+    });
+    mensajes.start(50);
+    QTimer::singleShot(0, &d, [&] {
+        QLineEdit *caja = cajaDeSalida(d);
+        if (!caja) {
+            resultado = QStringLiteral("error sin caja de salida");
+            d.reject();
+            return;
+        }
+        if (auto *impresoras = d.findChild<QComboBox *>(QStringLiteral("printers")); impresoras && !caja->isEnabled())
+            impresoras->setCurrentIndex(impresoras->count() - 1);
+        if (!caja->isEnabled()) {
+            resultado = QStringLiteral("error la caja de salida no se habilitó");
+            d.reject();
+            return;
+        }
+        resultado = pasos(d, *caja);
+        if (d.isVisible())
+            d.reject();
+    });
+    d.exec();
+    return resultado;
+}
+
+void esperar(int ms, const std::function<bool()> &hasta = {})
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms && !(hasta && hasta()))
+        QTest::qWait(20);
+}
+
+// Types the folder and "n" as the operator does; once the box's model has
+// listed the folder, asks each entry the completion offers for its icon
+// and type, as the list and its tooltips do.
+QString completarEnImpresion(const QString &carpeta)
+{
+    return conDialogoDeImpresion([&](QPrintDialog &, QLineEdit &caja) {
+        auto *modelo = qobject_cast<QFileSystemModel *>(caja.completer()->model());
+        bool listado = false;
+        QObject::connect(modelo, &QFileSystemModel::directoryLoaded, &caja,
+                         [&](const QString &c) { listado = listado || real(c) == real(carpeta); });
+        caja.setFocus();
+        caja.selectAll();
+        // At an operator's pace: the list follows the folders as they load.
+        const QString escrito = QDir::toNativeSeparators(carpeta) + QStringLiteral("/n");
+        for (const QChar c : escrito) {
+            QTest::keyClicks(&caja, QString(c));
+            esperar(40);
+        }
+        esperar(20000, [&] { return listado; });
+        if (!listado)
+            return QStringLiteral("error la carpeta no se listó");
+        esperar(500);
+        QAbstractItemModel *lista = caja.completer()->completionModel();
+        int vistos = 0;
+        for (int i = 0; i < lista->rowCount(); ++i) {
+            const QModelIndex e = lista->index(i, 0);
+            e.data(Qt::DecorationRole);
+            const QModelIndex enModelo = modelo->index(e.data(QFileSystemModel::FilePathRole).toString());
+            modelo->fileIcon(enModelo);
+            modelo->type(enModelo);
+            vistos += enModelo.isValid();
+        }
+        return vistos > 0 ? QStringLiteral("ok") : QStringLiteral("error no se completó nada");
+    });
+}
+
+// Names the file as the output and tries to print: the Imprimir button,
+// then Enter in the box.
+QString imprimirEn(const QString &archivo)
+{
+    return conDialogoDeImpresion([&](QPrintDialog &d, QLineEdit &caja) {
+        caja.setFocus();
+        caja.selectAll();
+        QTest::keyClicks(&caja, QDir::toNativeSeparators(archivo));
+        auto *botones = d.findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
+        if (QPushButton *imprimir = botones ? botones->button(QDialogButtonBox::Ok) : nullptr)
+            QTest::mouseClick(imprimir, Qt::LeftButton);
+        if (d.isVisible())
+            QTest::keyClick(&caja, Qt::Key_Return);
+        esperar(300);
+        return QStringLiteral("ok");
+    });
+}
+
+// The load's choice of a control file (Ctrl+G), the operator choosing the
+// file; whatever comes back the load reads.
+QString elegirParaCargar(const QString &archivo)
+{
+    ui::DialogoComun &d = ui::DialogoComun::instancia();
+    d.fijarEleccion([archivo](const ui::PeticionAbrir &) { return QStringList{archivo}; });
+    ui::PeticionAbrir p;
+    p.titulo = QStringLiteral("Importar Archivo RIPS");
+    p.filtros = ui::FiltrosImportar(QStringLiteral("RIPS "), QStringLiteral("CT"));
+    const QStringList elegidos = d.abrir(p);
+    d.fijarEleccion({});
+    for (const QString &e : elegidos) {
+        QFile f(e);
+        if (f.open(QIODevice::ReadOnly))
+            f.readAll();
+    }
+    return elegidos.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error la carga leyó ") + elegidos.join(u' ');
+}
+
 QString dialogo(const QString &clase, const QString &carpeta, Navegante &navegante)
 {
+    if (clase == QLatin1String("impresion"))
+        return completarEnImpresion(carpeta);
     navegante.carpeta = carpeta;
     navegante.listado = false;
     navegante.visto = false;
@@ -146,6 +297,15 @@ int main(int argc, char **argv)
                 db->ejecutar(QStringLiteral("INSERT INTO Prueba (Valor) VALUES (?)"), {resto});
             } else if (verbo == QLatin1String("dialogo")) {
                 respuesta = dialogo(resto.section(u' ', 0, 0), resto.section(u' ', 1), navegante);
+            } else if (verbo == QLatin1String("filas") && db) {
+                respuesta = QStringLiteral("ok ") +
+                            db->escalar(QStringLiteral("SELECT group_concat(Valor, ' ') FROM "
+                                                       "(SELECT Valor FROM Prueba ORDER BY Valor)"))
+                                .toString();
+            } else if (verbo == QLatin1String("imprimir")) {
+                respuesta = imprimirEn(resto);
+            } else if (verbo == QLatin1String("elegir")) {
+                respuesta = elegirParaCargar(resto);
             } else if (verbo == QLatin1String("salir")) {
                 db.reset();
                 std::cout << "ok" << std::endl;
