@@ -1,5 +1,6 @@
 #include "load/readers/ArchivosDatos.h"
 
+#include "common/ArchivosBaseSqlite.h"
 #include "common/LectorLineas.h"
 
 #include <QDir>
@@ -34,12 +35,14 @@ QString buscarArchivoDatos(const QString &carpeta, const QString &nombre)
     if (!nombreSimple(nombre))
         return {};
     const QDir dir(carpeta.isEmpty() ? QStringLiteral(".") : carpeta);
+    // A file of the program's own database (a link to it under a data file's
+    // name) is never read: opening it would drop the engine's locks.
     const QFileInfo exacto(dir.filePath(nombre));
-    if (exacto.isFile())
+    if (exacto.isFile() && !EsArchivoDeBaseSqlite(exacto.filePath()))
         return exacto.filePath();
     const QStringList nombres = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &n : nombres)
-        if (n.compare(nombre, Qt::CaseInsensitive) == 0)
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0 && !EsArchivoDeBaseSqlite(dir.filePath(n)))
             return dir.filePath(n);
     return {};
 }
@@ -54,6 +57,10 @@ QString causaSinArchivoDatos(const QString &carpeta, const QString &nombre)
     for (const QString &n : carpetas)
         if (n.compare(nombre, Qt::CaseInsensitive) == 0)
             return causaLectura(dir.filePath(n), false);
+    const QStringList archivos = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &n : archivos)
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0 && EsArchivoDeBaseSqlite(dir.filePath(n)))
+            return QStringLiteral("es un archivo de la base de datos del programa");
     return {};
 }
 

@@ -17,11 +17,13 @@ bool codigoArchivoValido(QStringView codigo);
 
 // Full path of the file named `nombre` in `carpeta`, the exact name first,
 // else the first name that differs only in letter case; the empty text when
-// there is none or the name is not a plain file name.
+// there is none, the name is not a plain file name, or the file is one of
+// the program's own database (by any name).
 QString buscarArchivoDatos(const QString &carpeta, const QString &nombre);
 
 // Why buscarArchivoDatos found no file: what stands in the data file's place
-// under its name, letter case aside (a folder), as causaLectura says it; the
+// under its name, letter case aside (a folder, a file of the program's
+// database), as causaLectura says it; the
 // empty text when nothing of that name is there.
 QString causaSinArchivoDatos(const QString &carpeta, const QString &nombre);
 

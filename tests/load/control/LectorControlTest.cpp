@@ -1,6 +1,13 @@
 #include "BaseCargue.h"
 
+#include "common/ArchivosBaseSqlite.h"
 #include "load/control/LectorControl.h"
+
+#include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -165,6 +172,19 @@ TEST_P(LectorControl, ArchivoIlegibleNoEsArchivoFaltante)
         {"lectura fallida",
          [](const QString &ruta) { return QFile::link(QStringLiteral("/proc/self/mem"), ruta); }},
 #endif
+#ifdef Q_OS_UNIX
+        // Another name for a file of the program's database: reading it would drop the engine's locks.
+        {"un enlace a la base de datos",
+         [](const QString &ruta) {
+             static const QTemporaryDir dir;
+             const QString base = dir.filePath(QStringLiteral("norvane.db"));
+             if (QFile f(base); !f.exists() && !(f.open(QIODevice::WriteOnly) && f.write("SQLite format 3") > 0))
+                 return false;
+             RegistrarBaseSqlite(base);
+             return ::link(QFile::encodeName(base).constData(), QFile::encodeName(ruta).constData()) == 0;
+         },
+         "es un archivo de la base de datos del programa"},
+#endif
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.como);
@@ -176,7 +196,8 @@ TEST_P(LectorControl, ArchivoIlegibleNoEsArchivoFaltante)
                                                   QStringLiteral("050010000101,31/05/2008,AC000123,1")});
         monitor.reiniciar();
         const SinPrivilegioDeLectura comoUsuario;
-        if (QFile f(carpeta.ruta(QStringLiteral("AC000123.txt"))); f.open(QIODevice::ReadOnly) && f.read(1).size() == 1)
+        if (QFile f(carpeta.ruta(QStringLiteral("AC000123.txt")));
+            !c.causa && f.open(QIODevice::ReadOnly) && f.read(1).size() == 1)
             continue; // this machine reads it all the same
         auto carga = cargar(control);
         const QStringList filas = filasGrilla(carga->grillas().control());
@@ -184,8 +205,9 @@ TEST_P(LectorControl, ArchivoIlegibleNoEsArchivoFaltante)
         const QString mensaje = filas.first().section(u'|', 1);
         EXPECT_TRUE(filas.first().startsWith(QStringLiteral("2|No se puede leer el archivo AC000123.txt: ")))
             << mensaje.toStdString();
-        if (c.causa)
+        if (c.causa) {
             EXPECT_EQ(mensaje.section(QStringLiteral(": "), 1), QString::fromUtf8(c.causa));
+        }
         // The reason is the one the step log gives.
         EXPECT_TRUE(pasos().contains(mensaje)) << pasos().toStdString();
         EXPECT_EQ(db().escalar(QStringLiteral("SELECT Causa_Rechazo FROM Rpt_Rechazos WHERE Cod_Reporte = 2103160 "
