@@ -542,6 +542,9 @@ QString FrmPreCargueE::SeleccionaArchivo(const QString &titulo, const QString &e
     p.filtroInicial = 1;
     p.nombrePropuesto = NombrePropuesto(criterios(), m_entorno.exportacion);
     p.confirmarReemplazo = true;
+    // A file of the program's database is refused and the name asked again,
+    // as in the RIPS export: the selection made stays.
+    p.otraVezTrasArchivoDeBase = true;
     const QString ruta = norvane::ui::DialogoComun::instancia().guardar(p, this);
     if (ruta.isEmpty())
         return {};

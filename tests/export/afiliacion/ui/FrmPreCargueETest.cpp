@@ -1,6 +1,7 @@
 #include "../FixturaAfiliacion.h"
 #include "MensajesDePrueba.h"
 #include "TecladoFecha.h"
+#include "common/ArchivosBaseSqlite.h"
 #include "common/Utilidades.h"
 #include "export/afiliacion/ui/FrmPreCargueE.h"
 #include "ui/DialogoComun.h"
@@ -44,7 +45,7 @@ protected:
         Inicializar(&mensajes);
         norvane::ui::DialogoComun::instancia().fijarEleccionGuardar([this](const norvane::ui::PeticionGuardar &p) {
             peticiones << p;
-            return respuesta;
+            return antes.isEmpty() ? respuesta : antes.takeFirst();
         });
         const QVariant nulo;
         for (const auto &[cod, nombre] : {std::pair{"05001", "MEDELLÍN"}, std::pair{"05002", "ABEJORRAL"},
@@ -105,6 +106,7 @@ protected:
     norvane::ui::VentanasProceso ventanas{&area, mensajes};
     QList<norvane::ui::PeticionGuardar> peticiones;
     QString respuesta;
+    QStringList antes; // answers given before `respuesta`, one a request
     QStringList estados;
 };
 
@@ -295,9 +297,15 @@ TEST_P(Ventana, Acuerdo217DesdeLaVentana)
     enfocar(control(*f, "CmbInicio"));
     control<QDateEdit>(*f, "DtpInicio")->setDate(QDate(2006, 3, 20));
     guardarCaptura(f.get(), QStringLiteral("criterios_acuerdo217.png"));
+    // A file of the program's database is refused, and the name asked again.
+    const QString base = ruta("norvane.db");
+    RegistrarBaseSqlite(base);
+    antes = {base};
     respuesta = ruta("AD217025000.txt");
     f->BtnAceptar_Click();
-    ASSERT_EQ(peticiones.size(), 1);
+    ASSERT_EQ(peticiones.size(), 2);
+    EXPECT_FALSE(QFile::exists(base));
+    peticiones.removeFirst();
     EXPECT_EQ(peticiones[0].titulo, QStringLiteral("Exportar Archivo Acuerdo 217"));
     EXPECT_EQ(peticiones[0].nombrePropuesto, QStringLiteral("AD21702500005032006.txt"));
     EXPECT_EQ(peticiones[0].filtroInicial, 1);
