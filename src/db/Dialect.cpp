@@ -394,6 +394,10 @@ public:
     {
         return {QStringLiteral("SET LOCAL enable_seqscan = off"), QStringLiteral("SET LOCAL jit = off")};
     }
+    QStringList bucles() const override
+    {
+        return {QStringLiteral("SET LOCAL enable_nestloop = off"), QStringLiteral("SET LOCAL enable_nestloop TO DEFAULT")};
+    }
     QString buscarPorFila() const override { return QStringLiteral(" OFFSET 0"); }
     QString distintosSinMayusculas(const QString &expr, const QString &nombre, const QString &resto) const override
     {
@@ -671,6 +675,19 @@ void Dialect::analizarColumnas(const Database &db, const QString &tabla, const Q
 {
     exigirIdentificadores(tabla, columnas);
     analizarTabla(db, tabla);
+}
+
+void Dialect::sinBuclesPorFila(const Database &db, const std::function<void()> &sentencia) const
+{
+    const QStringList b = bucles();
+    if (b.size() != 2) {
+        sentencia();
+        return;
+    }
+    db.ejecutar(b[0], {}, "plan de la sentencia");
+    // A statement that fails leaves the hold to the rollback that follows.
+    sentencia();
+    db.ejecutar(b[1], {}, "plan de la sentencia");
 }
 
 QString Dialect::tipoNumerico(int precision, int escala) const

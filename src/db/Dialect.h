@@ -218,6 +218,16 @@ public:
     // own rows are in no statistics yet. Empty where plans need no such
     // hold.
     virtual QStringList lecturasPorIndice() const { return {}; }
+    // Runs `sentencia`, one statement over rows a load is writing (which
+    // the statistics taken before them never counted), in the open
+    // transaction so that no join in it reads one side again for each row
+    // of the other: on PostgreSQL with nested loops off while it runs (a
+    // hash or merge join reads each side once). As it comes where the
+    // engine looks a subquery's rows up in an index it builds once
+    // (SQLite). Throws DbError.
+    void sinBuclesPorFila(const Database &db, const std::function<void()> &sentencia) const;
+    // The statements that hold it and give it back, or none.
+    virtual QStringList bucles() const { return {}; }
     // A join, for a FROM clause after the tables it refers to, of `tabla`
     // under `alias` on `condicion` (over the alias and those tables): the
     // rows of `tabla` that match each row before it. On PostgreSQL a
