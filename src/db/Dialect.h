@@ -206,6 +206,16 @@ public:
         Q_UNUSED(db);
         Q_UNUSED(tablas);
     }
+    // Those of `tablas` that analizarTablas would sample now (every one
+    // where the engine keeps no count of the rows written since). Asked
+    // outside a transaction, it counts every row this connection has
+    // written (PostgreSQL publishes a session's counts between its
+    // transactions only). Throws DbError.
+    virtual QStringList tablasPorAnalizar(const Database &db, const QStringList &tablas) const
+    {
+        Q_UNUSED(db);
+        return tablas;
+    }
     // Whether look-ups are worth an index that holds every column they
     // read (SQLite: a looked-up row is otherwise read through the table's
     // b-tree too). Not where such look-ups already cost what their own rows
