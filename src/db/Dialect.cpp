@@ -356,29 +356,41 @@ public:
     {
         return QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" SET (parallel_workers = 0)");
     }
-    // Only the tables the load grew by a tenth or more since their
-    // statistics were taken, or that never had any: the sample of a table
-    // of years of records costs seconds, and a load's month does not change
-    // what it says (the planner scales its row count by the table's pages,
-    // and finds an indexed date beyond the last one sampled by its index).
+    // Only the tables whose rows the loads changed (written, rewritten or
+    // deleted) by a tenth or more of the rows their statistics counted, or
+    // that never had any: the sample of a table of years of records costs
+    // seconds, and a load's month does not change what it says. Rows, not
+    // pages: a reload or a purge refills the pages its deletes freed, and
+    // statistics that counted an emptied table would stay so.
     void analizarTablas(const Database &db, const QStringList &tablas) const override
+    {
+        const QStringList cambiadas = tablasPorAnalizar(db, tablas);
+        if (!cambiadas.isEmpty())
+            db.ejecutar(QStringLiteral("ANALYZE ") + cambiadas.join(QStringLiteral(", ")), {}, "estadísticas de las tablas");
+    }
+    QStringList tablasPorAnalizar(const Database &db, const QStringList &tablas) const override
     {
         for (const QString &t : tablas)
             if (!esIdentificadorSeguro(t))
                 throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre de tabla inválido: ") + t);
         if (tablas.isEmpty())
-            return;
+            return {};
+        // The session's counts reach the server's at its next pause between
+        // transactions, when asked to (from version 15), and not only once a
+        // second: a load's last file is counted too.
+        db.ejecutar(QStringLiteral("DO $$ BEGIN IF current_setting('server_version_num')::int >= 150000 THEN "
+                                   "PERFORM pg_stat_force_next_flush(); END IF; END $$"),
+                    {}, "estadísticas de las tablas");
         SqlQuery q(db,
-                   QStringLiteral("SELECT c.relname FROM pg_class c WHERE c.oid = ANY (CAST(string_to_array(?, ',') AS "
-                                  "regclass[])) AND (c.relpages = 0 OR c.reltuples < 0 OR pg_relation_size(c.oid) * 10 "
-                                  ">= CAST(current_setting('block_size') AS bigint) * c.relpages * 11)"),
+                   QStringLiteral("SELECT c.relname FROM pg_class c LEFT JOIN pg_stat_all_tables s ON s.relid = c.oid "
+                                  "WHERE c.oid = ANY (CAST(string_to_array(?, ',') AS regclass[])) AND (c.reltuples < 0 "
+                                  "OR (s.n_mod_since_analyze > 0 AND s.n_mod_since_analyze * 10 >= c.reltuples))"),
                    "estadísticas de las tablas");
         q.bind(tablas.join(u',')).exec();
-        QStringList crecidas;
+        QStringList cambiadas;
         while (q.next())
-            crecidas << q.value(0).toString();
-        if (!crecidas.isEmpty())
-            db.ejecutar(QStringLiteral("ANALYZE ") + crecidas.join(QStringLiteral(", ")), {}, "estadísticas de las tablas");
+            cambiadas << q.value(0).toString();
+        return cambiadas;
     }
     QString lecturaConsistente() const override
     {
@@ -393,6 +405,10 @@ public:
     QStringList lecturasPorIndice() const override
     {
         return {QStringLiteral("SET LOCAL enable_seqscan = off"), QStringLiteral("SET LOCAL jit = off")};
+    }
+    QStringList bucles() const override
+    {
+        return {QStringLiteral("SET LOCAL enable_nestloop = off"), QStringLiteral("SET LOCAL enable_nestloop TO DEFAULT")};
     }
     QString buscarPorFila() const override { return QStringLiteral(" OFFSET 0"); }
     QString distintosSinMayusculas(const QString &expr, const QString &nombre, const QString &resto) const override
@@ -671,6 +687,19 @@ void Dialect::analizarColumnas(const Database &db, const QString &tabla, const Q
 {
     exigirIdentificadores(tabla, columnas);
     analizarTabla(db, tabla);
+}
+
+void Dialect::sinBuclesPorFila(const Database &db, const std::function<void()> &sentencia) const
+{
+    const QStringList b = bucles();
+    if (b.size() != 2) {
+        sentencia();
+        return;
+    }
+    db.ejecutar(b[0], {}, "plan de la sentencia");
+    // A statement that fails leaves the hold to the rollback that follows.
+    sentencia();
+    db.ejecutar(b[1], {}, "plan de la sentencia");
 }
 
 QString Dialect::tipoNumerico(int precision, int escala) const

@@ -206,6 +206,16 @@ public:
         Q_UNUSED(db);
         Q_UNUSED(tablas);
     }
+    // Those of `tablas` that analizarTablas would sample now (every one
+    // where the engine keeps no count of the rows written since). Asked
+    // outside a transaction, it counts every row this connection has
+    // written (PostgreSQL publishes a session's counts between its
+    // transactions only). Throws DbError.
+    virtual QStringList tablasPorAnalizar(const Database &db, const QStringList &tablas) const
+    {
+        Q_UNUSED(db);
+        return tablas;
+    }
     // Whether look-ups are worth an index that holds every column they
     // read (SQLite: a looked-up row is otherwise read through the table's
     // b-tree too). Not where such look-ups already cost what their own rows
@@ -218,6 +228,16 @@ public:
     // own rows are in no statistics yet. Empty where plans need no such
     // hold.
     virtual QStringList lecturasPorIndice() const { return {}; }
+    // Runs `sentencia`, one statement over rows a load is writing (which
+    // the statistics taken before them never counted), in the open
+    // transaction so that no join in it reads one side again for each row
+    // of the other: on PostgreSQL with nested loops off while it runs (a
+    // hash or merge join reads each side once). As it comes where the
+    // engine looks a subquery's rows up in an index it builds once
+    // (SQLite). Throws DbError.
+    void sinBuclesPorFila(const Database &db, const std::function<void()> &sentencia) const;
+    // The statements that hold it and give it back, or none.
+    virtual QStringList bucles() const { return {}; }
     // A join, for a FROM clause after the tables it refers to, of `tabla`
     // under `alias` on `condicion` (over the alias and those tables): the
     // rows of `tabla` that match each row before it. On PostgreSQL a

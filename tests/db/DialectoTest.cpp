@@ -285,7 +285,8 @@ TEST_P(Dialecto, FinDeCargueAnalizaLasTablasQueCrecieron)
     };
     const QStringList ambas{QStringLiteral("Muestra_Historia"), QStringLiteral("Muestra_Nueva")};
     agregar("Muestra_Historia", 1, 20000);
-    db().ejecutar(QStringLiteral("ANALYZE Muestra_Historia"));
+    db().dialecto().analizarTablas(db(), {QStringLiteral("Muestra_Historia")}); // never sampled
+    ASSERT_EQ(muestreadas("Muestra_Historia"), 20000);
 
     agregar("Muestra_Historia", 20001, 20400); // 2 %
     agregar("Muestra_Nueva", 1, 100);
@@ -297,6 +298,37 @@ TEST_P(Dialecto, FinDeCargueAnalizaLasTablasQueCrecieron)
     db().dialecto().analizarTablas(db(), ambas);
     EXPECT_EQ(muestreadas("Muestra_Historia"), 24000);
     EXPECT_EQ(muestreadas("Muestra_Nueva"), 100);
+}
+
+// A load that refills the pages its deletes freed (a reload, a purge) grows
+// no page, and statistics that counted the table emptied are taken again:
+// what decides is the rows written and deleted, not the table's size.
+TEST_P(Dialecto, FinDeCargueAnalizaLaTablaRellenada)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite limita su propia muestra";
+    db().ejecutar(QStringLiteral("CREATE TABLE Muestra_Recargada (n INTEGER, t TEXT) WITH (autovacuum_enabled = off)"));
+    const auto llenar = [&] {
+        db().ejecutar(QStringLiteral("INSERT INTO Muestra_Recargada SELECT g, repeat('x', 60) FROM generate_series(1, 20000) g"));
+    };
+    const auto estado = [&] {
+        SqlQuery q(db(), QStringLiteral("SELECT reltuples, relpages FROM pg_class WHERE relname = 'muestra_recargada'"));
+        q.exec();
+        q.next();
+        return std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()};
+    };
+    llenar();
+    db().dialecto().analizarTablas(db(), {QStringLiteral("Muestra_Recargada")}); // never sampled
+    const auto [filas, paginas] = estado();
+    ASSERT_EQ(filas, 20000);
+    // The reload's delete, the space freed, and the statistics of the
+    // emptied table.
+    db().ejecutar(QStringLiteral("DELETE FROM Muestra_Recargada"));
+    db().ejecutar(QStringLiteral("VACUUM (ANALYZE, TRUNCATE false) Muestra_Recargada"));
+    ASSERT_EQ(estado(), (std::pair<qint64, qint64>{0, paginas}));
+    llenar();
+    db().dialecto().analizarTablas(db(), {QStringLiteral("Muestra_Recargada")});
+    EXPECT_EQ(estado(), (std::pair<qint64, qint64>{20000, paginas}));
 }
 
 // A work table sampled on the columns its readers select on only: the

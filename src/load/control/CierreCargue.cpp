@@ -152,8 +152,13 @@ void AnalizaTablasCargadas(LoadContext &ctx)
     // load's end: the data are stored, and this is no error of theirs.
     const Database &db = *ctx.db;
     try {
+        // Asked before the transaction, so that the rows of the load's last
+        // files are counted.
+        const QStringList cambiadas = db.dialecto().tablasPorAnalizar(db, tablas);
+        if (cambiadas.isEmpty())
+            return;
         escribirConEspera(db, ctx.avisoEspera(kEstadisticas), "estadísticas de las tablas",
-                          [&] { db.dialecto().analizarTablas(db, tablas); });
+                          [&] { db.dialecto().analizarTablas(db, cambiadas); });
     } catch (const DbError &) {
     }
 }

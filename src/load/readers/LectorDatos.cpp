@@ -70,11 +70,16 @@ std::pair<QString, QVariantList> condicionBorrado(const Database &db, const Borr
     return {QStringLiteral(" WHERE Remision = ? AND ") + anio + QStringLiteral(" >= 2011"), {clave}};
 }
 
+// In an open transaction. The invoices were stored by this run, and the
+// detail rows of a reload by a run the statistics may never have seen:
+// neither side is read again for each row of the other.
 void borrarDetalle(const Database &db, const BorradoDetalle &b, const QString &clave)
 {
     const auto [condicion, valores] = condicionBorrado(db, b, clave);
-    db.ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(b.tabla) + condicion, valores,
-                "borrado de la remisión tras sus facturas");
+    db.dialecto().sinBuclesPorFila(db, [&] {
+        db.ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(b.tabla) + condicion, valores,
+                    "borrado de la remisión tras sus facturas");
+    });
 }
 
 // The deletes of one table that wait for the first accepted record of its
@@ -193,11 +198,17 @@ void Lector::conservados()
         BorradoPendiente &p = m_borrados[i];
         for (const QString &clave : std::exchange(p.claves, {})) {
             try {
-                const auto [condicion, valores] = condicionBorrado(*m_ctx.db, kBorrados[i], clave);
-                const qint64 n = m_ctx.db->escalar(QStringLiteral("SELECT COUNT(*) FROM ") +
-                                                       QLatin1String(kBorrados[i].tabla) + condicion,
-                                                   valores, "registros conservados de la remisión")
-                                     .toLongLong();
+                const Database &db = *m_ctx.db;
+                const auto [condicion, valores] = condicionBorrado(db, kBorrados[i], clave);
+                qint64 n = 0;
+                Transaccion tx(db, "registros conservados de la remisión");
+                db.dialecto().sinBuclesPorFila(db, [&] {
+                    n = db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(kBorrados[i].tabla) +
+                                       condicion,
+                                   valores, "registros conservados de la remisión")
+                            .toLongLong();
+                });
+                tx.deshacer();
                 if (n > 0)
                     m_ctx.monitor.lineaPaso(QStringLiteral("      Se conservan los %1 registros almacenados en %2 de la "
                                                            "remisión %3: %4")

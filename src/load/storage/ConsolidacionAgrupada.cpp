@@ -115,18 +115,27 @@ ResultadoConsolidacion ConstruyeRipsAgrupado(LoadContext &ctx, const QStringList
             QStringList deC;
             for (const QString &c : t.nombresColumnas())
                 deC << (c == QLatin1String("Total_Duplicates") ? QStringLiteral("G.") : QStringLiteral("C.")) + c;
-            db.ejecutar(QStringLiteral("INSERT INTO ") + copia + QStringLiteral(" (") + columnas + QStringLiteral(") SELECT ")
-                            + deC.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + kTabla + QStringLiteral(" C, (")
-                            + grupos + QStringLiteral(") G WHERE ") + iguales(QStringLiteral("C"), QStringLiteral("G"))
-                            + QStringLiteral(" AND C.Verificacion = 'N' AND C.") + enRemisiones,
-                        valores + valores, "descripciones agrupadas");
+            // The remissions' rows are a key the statistics never saw (a
+            // load's own): a loop over them may group them all again for
+            // each row. Each side is read once.
+            d.sinBuclesPorFila(db, [&] {
+                db.ejecutar(QStringLiteral("INSERT INTO ") + copia + QStringLiteral(" (") + columnas
+                                + QStringLiteral(") SELECT ") + deC.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
+                                + kTabla + QStringLiteral(" C, (") + grupos + QStringLiteral(") G WHERE ")
+                                + iguales(QStringLiteral("C"), QStringLiteral("G"))
+                                + QStringLiteral(" AND C.Verificacion = 'N' AND C.") + enRemisiones,
+                            valores + valores, "descripciones agrupadas");
+            });
             d.analizarTabla(db, copia);
             res.retiradas = int(db.escalar(QStringLiteral("SELECT COUNT(*) FROM ") + copia).toLongLong());
             if (res.retiradas > 0) {
-                db.ejecutar(QStringLiteral("DELETE FROM ") + kTabla + QStringLiteral(" WHERE Verificacion = 'N' AND ")
-                                + enRemisiones + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + copia
-                                + QStringLiteral(" B WHERE ") + iguales(QStringLiteral("B"), kTabla) + u')',
-                            valores, "descripciones agrupadas");
+                // Likewise: never the remission's rows once for each copied row.
+                d.sinBuclesPorFila(db, [&] {
+                    db.ejecutar(QStringLiteral("DELETE FROM ") + kTabla + QStringLiteral(" WHERE Verificacion = 'N' AND ")
+                                    + enRemisiones + QStringLiteral(" AND EXISTS (SELECT 1 FROM ") + copia
+                                    + QStringLiteral(" B WHERE ") + iguales(QStringLiteral("B"), kTabla) + u')',
+                                valores, "descripciones agrupadas");
+                });
                 db.ejecutar(QStringLiteral("INSERT INTO ") + kTabla + QStringLiteral(" (") + comparadas
                                 + QStringLiteral(", Fecha_Sistema, Fecha_Factura) SELECT ") + comparadas
                                 + QStringLiteral(", MIN(Fecha_Sistema), MIN(Fecha_Factura) FROM ") + copia

@@ -1,4 +1,5 @@
 #include "../control/BaseCargue.h"
+#include "load/readers/LectorDatos.h"
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -99,6 +100,60 @@ TEST_P(LectorDatos, ArchivoRepetidoEnElControl)
         EXPECT_FALSE(linea.endsWith(QLatin1String("archivo ")) || linea.endsWith(QLatin1String("archivo")))
             << pasos().toStdString();
     EXPECT_FALSE(pasos().contains(QLatin1String("No se encuentra"))) << pasos().toStdString();
+}
+
+// A reload of a remission that the statistics never saw (loaded after they
+// were taken, with other providers' invoices of the same numbers stored):
+// the post-invoice delete reads the remission's invoices and detail rows a
+// few times, never its invoices once for each detail row (PostgreSQL: the
+// rows and index entries the server returns).
+TEST_P(LectorDatos, BorradoTrasFacturasNoDependeDeLasEstadisticas)
+{
+    const QString remision = u"050010000101000123"_qs;
+    const QVariant fecha = db().dialecto().valorFecha(QDate(2012, 3, 1));
+    const auto facturas = [&](const QString &rem, const QString &ips, int n) {
+        db().ejecutar(u"WITH RECURSIVE N (I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
+                      "INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Tipo_RIPS, Fecha_Factura) "
+                      "SELECT ?, ?, 'F' || I, 'G', ? FROM N"_qs,
+                      {n - 1, rem, ips, fecha});
+    };
+    const auto medicamentos = [&](const QString &rem, const QString &ips, int n, int facturasEn) {
+        db().ejecutar(u"WITH RECURSIVE N (I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
+                      "INSERT INTO Rips_Medicamentos (Remision, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+                      "Tipo_RIPS, Fecha_Factura) SELECT ?, ?, 'F' || (I % ?), 'CC', 'D' || I, 'G', ? FROM N"_qs,
+                      {n - 1, rem, ips, facturasEn, fecha});
+    };
+    // Ten providers that number their invoices alike, and the statistics.
+    for (int k = 0; k < 10; ++k) {
+        const QString ips = u"05001000%1"_qs.arg(k + 300);
+        facturas(ips + u"000001"_qs, ips, 1000);
+        medicamentos(ips + u"000001"_qs, ips, 1000, 1000);
+    }
+    db().dialecto().analizarTablas(db(), {u"Rips_Servicios_Facturados"_qs, u"Rips_Medicamentos"_qs});
+    // The remission: its earlier load, and the invoices of its reload.
+    const int n = 3000;
+    medicamentos(remision, u"050010000101"_qs, 4 * n, n);
+    facturas(remision, u"050010000101"_qs, n);
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    const QString esperaAntes = postgres ? db().escalar(u"SHOW statement_timeout"_qs).toString() : QString();
+    if (postgres)
+        db().escalar(u"SELECT set_config('statement_timeout', '60s', false)"_qs);
+    const qint64 antes = filasDevueltas(db(), {u"rips_servicios_facturados"_qs, u"rips_medicamentos"_qs});
+    LoadContext ctx(LoadVariant::General(), parametros(), &db(), monitor);
+    {
+        // As in the reload's file.
+        Transaccion tx(db());
+        BorradosPostFactura(ctx, remision);
+        tx.confirmar();
+    }
+    const qint64 devueltas = filasDevueltas(db(), {u"rips_servicios_facturados"_qs, u"rips_medicamentos"_qs}) - antes;
+    EXPECT_FALSE(pasos().contains(u"Error"_qs)) << pasos().toStdString();
+    EXPECT_EQ(db().escalar(u"SELECT COUNT(*) FROM Rips_Medicamentos WHERE Remision = ?"_qs, {remision}).toInt(), 0);
+    EXPECT_EQ(db().escalar(u"SELECT COUNT(*) FROM Rips_Medicamentos"_qs).toInt(), 10000);
+    if (postgres) {
+        EXPECT_LE(devueltas, 4 * (5 * n));
+        db().escalar(u"SELECT set_config('statement_timeout', ?, false)"_qs, {esperaAntes});
+    }
 }
 
 NORVANE_EN_AMBOS_MOTORES(LectorDatos);

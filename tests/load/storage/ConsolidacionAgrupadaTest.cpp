@@ -128,6 +128,68 @@ TEST_P(Agrupadas, LeeSoloSusRemisiones)
     EXPECT_LT(conOtras - sola, 100) << sola << " -> " << conOtras;
 }
 
+// A load's remission is a key the statistics never saw (they were taken
+// at the end of an earlier load): the clean-up still reads the remission's
+// rows a few times, never once for each of its groups or rows (PostgreSQL:
+// the rows and index entries the server returns; a plan that runs the
+// grouping again for each row reads them from memory, and the statement
+// time-out, far above what the rows need, ends it).
+TEST_P(Agrupadas, TrabajoAcotadoPorLasFilasDeLaRemision)
+{
+    const auto filas = [&](const QString &remision, int n, int porGrupo) {
+        db().ejecutar(u"WITH RECURSIVE N (I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
+                      "INSERT INTO Rips_Descripcion_Agrupada (Remision, Origen_Rips, Num_Factura, Cod_IPS, "
+                      "Cod_Concepto, Cantidad, Valor_Unitario, Valor_Total_Concepto, Fecha_Sistema, Cod_Usuario, "
+                      "Aceptado, Tipo_RIPS, Fecha_Factura, Verificacion) SELECT ?, 'I', 'F' || (I / (14 * ?)), "
+                      "'050010000101', '0' || (I % 7), 1 + I % 2, 100, 100, ?, 'ADMIN', 0, 'G', ?, 'N' FROM N"_qs,
+                      {n - 1, remision, porGrupo, db().dialecto().valorFechaHora(*db().FechaServidor()),
+                       db().dialecto().valorFecha(QDate(2008, 3, 1))});
+    };
+    // The earlier load, and its end.
+    filas(kOtra, 2000, 1);
+    db().dialecto().analizarTablas(db(), {u"Rips_Descripcion_Agrupada"_qs});
+    const int n = 5600;
+    filas(kRemIps, n, 2); // each line twice
+    const bool postgres = db().producto() == Producto::PostgreSQL;
+    const QString esperaAntes = postgres ? db().escalar(u"SHOW statement_timeout"_qs).toString() : QString();
+    if (postgres)
+        db().escalar(u"SELECT set_config('statement_timeout', '10s', false)"_qs);
+    const qint64 antes = filasDevueltas(db(), {u"rips_descripcion_agrupada"_qs});
+    const ResultadoConsolidacion r = ConstruyeRipsAgrupado(contexto(), {kRemIps});
+    const qint64 devueltas = filasDevueltas(db(), {u"rips_descripcion_agrupada"_qs}) - antes;
+    EXPECT_TRUE(r.ok) << monitor.textoPasos().toStdString();
+    EXPECT_EQ(r.grupos, n / 2);
+    EXPECT_EQ(r.retiradas, n);
+    EXPECT_EQ(contar(u"Rips_Descripcion_Agrupada"_qs), 2000 + n / 2);
+    if (postgres) {
+        EXPECT_LE(devueltas, 6 * n);
+        db().escalar(u"SELECT set_config('statement_timeout', ?, false)"_qs, {esperaAntes});
+    }
+}
+
+// A row with an empty compared column repeats no group; a row of an earlier
+// year equal to a group of this year's rows joins it, the group counted by
+// this year's rows.
+TEST_P(Agrupadas, VaciosYFilasDeOtroAnio)
+{
+    fila(kRemIps, u"01"_qs, 100);
+    fila(kRemIps, u"01"_qs, 100, u"ADMIN"_qs, u"N"_qs, 400);
+    fila(kRemIps, u"01"_qs, 100);
+    for (int copia = 0; copia < 2; ++copia) {
+        fila(kRemIps, u"02"_qs, 100);
+        db().ejecutar(u"UPDATE Rips_Descripcion_Agrupada SET Origen_Rips = NULL WHERE Cod_Concepto = '02'"_qs);
+    }
+    const ResultadoConsolidacion r = ConstruyeRipsAgrupado(contexto(), {kRemIps});
+    EXPECT_TRUE(r.ok) << monitor.textoPasos().toStdString();
+    EXPECT_EQ(r.grupos, 1);
+    EXPECT_EQ(r.retiradas, 3);
+    EXPECT_EQ(db().escalar(u"SELECT SUM(Total_Duplicates) FROM Tmp_RipsDesAgrupada_Del_ADMIN"_qs).toInt(), 6);
+    EXPECT_EQ(contenido(), (QStringList{u"123 01 100 ADMIN N G x1"_qs, u"123 02 100 ADMIN N G x2"_qs}));
+    EXPECT_EQ(db().dialecto().leerFechaHora(db().escalar(
+                  u"SELECT Fecha_Sistema FROM Rips_Descripcion_Agrupada WHERE Cod_Concepto = '01'"_qs)).date(),
+              db().FechaServidor()->addDays(-400).date());
+}
+
 // An operator code that cannot name a table gets no clean-up.
 TEST_P(Agrupadas, CodigoDeOperadorNoSeguro)
 {
