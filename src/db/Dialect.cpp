@@ -223,6 +223,8 @@ public:
     }
     QString bloquearEsquema() const override { return QStringLiteral("SELECT pg_advisory_lock(7270001)"); }
     QString liberarEsquema() const override { return QStringLiteral("SELECT pg_advisory_unlock(7270001)"); }
+    QString intentarBloquearEsquema() const override { return QStringLiteral("SELECT pg_try_advisory_lock(7270001)"); }
+    QStringList sinTiempoDeSentencia() const override { return {QStringLiteral("SET LOCAL statement_timeout = 0")}; }
     QString fechaActual() const override { return QStringLiteral("CURRENT_DATE"); }
     QString fechaHoraActual() const override { return QStringLiteral("LOCALTIMESTAMP(0)"); }
     QString anio(const QString &e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM ") + e + QStringLiteral(") AS INTEGER)"); }
