@@ -360,6 +360,13 @@ public:
         Q_UNUSED(columnas);
         return 1;
     }
+    // The most values one statement may bind (SQL Server's 2,100 where the
+    // engine is not known to take more). Throws DbError.
+    virtual int valoresPorSentencia(const Database &db) const
+    {
+        Q_UNUSED(db);
+        return 2100;
+    }
 
     // Other open sessions of this database tagged with an operator code (the
     // code is bound as the one value): application, host, address, start.

@@ -21,9 +21,8 @@ const Clase kClases[] = {
     {"Rpt_RipsControl_Otros_Servicios", "Valor_Total"},
 };
 
-// Remissions per statement: six look-up lists of this many keys stay within
-// every engine's count of bound values.
-constexpr qsizetype kClavesPorSentencia = 500;
+// The statement binds the operator and six look-up lists of the keys.
+constexpr int kListasDeClaves = 6;
 
 // The work tables' keys (institution and remission number) of the scope's
 // remissions; a pre-validation's reception row is found under the same pair.
@@ -109,7 +108,8 @@ int insertarCarta(const Database &db, const QString &operador, const QStringList
 
 } // namespace
 
-int ConstruirCartaControl(const Database &db, const QString &operador, const AlcanceCarta &alcance)
+int ConstruirCartaControl(const Database &db, const QString &operador, const AlcanceCarta &alcance,
+                          int valoresPorSentencia)
 {
     Transaccion t(db, "carta de control de facturación");
     // A range's many remission keys make a scan of a small work table look
@@ -120,9 +120,11 @@ int ConstruirCartaControl(const Database &db, const QString &operador, const Alc
     db.ejecutar(QStringLiteral("DELETE FROM Rpt_RipsControl WHERE Cod_Usuario = ?"), {operador},
                 "carta de control de facturación");
     const QStringList claves = clavesDelAlcance(db, alcance);
+    const int valores = valoresPorSentencia > 0 ? valoresPorSentencia : db.dialecto().valoresPorSentencia(db);
+    const qsizetype porSentencia = qMax(1, (valores - 1) / kListasDeClaves);
     int filas = 0;
-    for (qsizetype i = 0; i < claves.size(); i += kClavesPorSentencia)
-        filas += insertarCarta(db, operador, claves.mid(i, kClavesPorSentencia));
+    for (qsizetype i = 0; i < claves.size(); i += porSentencia)
+        filas += insertarCarta(db, operador, claves.mid(i, porSentencia));
     t.confirmar();
     db.dialecto().analizarTabla(db, QStringLiteral("Rpt_RipsControl"));
     return filas;
