@@ -119,7 +119,8 @@ public:
     int valoresPorSentencia(const Database &db) const override
     {
         static const int valores = [&db] {
-            const QStringList v = db.escalar(QStringLiteral("SELECT sqlite_version()")).toString().split(u'.');
+            const QStringList v =
+                db.escalar(QStringLiteral("SELECT sqlite_version()")).toString().split(u'.');
             const int mayor = v.value(0).toInt(), menor = v.value(1).toInt();
             return mayor > 3 || (mayor == 3 && menor >= 32) ? 32766 : 999;
         }();
@@ -233,8 +234,14 @@ public:
     }
     QString bloquearEsquema() const override { return QStringLiteral("SELECT pg_advisory_lock(7270001)"); }
     QString liberarEsquema() const override { return QStringLiteral("SELECT pg_advisory_unlock(7270001)"); }
-    QString intentarBloquearEsquema() const override { return QStringLiteral("SELECT pg_try_advisory_lock(7270001)"); }
-    QStringList sinTiempoDeSentencia() const override { return {QStringLiteral("SET LOCAL statement_timeout = 0")}; }
+    QString intentarBloquearEsquema() const override
+    {
+        return QStringLiteral("SELECT pg_try_advisory_lock(7270001)");
+    }
+    QStringList sinTiempoDeSentencia() const override
+    {
+        return {QStringLiteral("SET LOCAL statement_timeout = 0")};
+    }
     QString fechaActual() const override { return QStringLiteral("CURRENT_DATE"); }
     QString fechaHoraActual() const override { return QStringLiteral("LOCALTIMESTAMP(0)"); }
     QString anio(const QString &e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM ") + e + QStringLiteral(") AS INTEGER)"); }

@@ -25,7 +25,7 @@ const Clase kClases[] = {
 constexpr int kListasDeClaves = 6;
 // At most this many keys a statement, fewer where the engine binds fewer
 // values: longer lists cost more per key (SQLite: 12,000 remissions in
-// 0.9 s by 500 keys, in 6 s by 5,000).
+// 0.9 s by 500 keys, in 6 s by 5,461).
 constexpr qsizetype kClavesPorSentencia = 500;
 
 // The work tables' keys (institution and remission number) of the scope's
@@ -125,7 +125,8 @@ int ConstruirCartaControl(const Database &db, const QString &operador, const Alc
                 "carta de control de facturación");
     const QStringList claves = clavesDelAlcance(db, alcance);
     const int valores = valoresPorSentencia > 0 ? valoresPorSentencia : db.dialecto().valoresPorSentencia(db);
-    const qsizetype porSentencia = qBound(qsizetype(1), qsizetype((valores - 1) / kListasDeClaves), kClavesPorSentencia);
+    const qsizetype porSentencia =
+        qBound(qsizetype(1), qsizetype((valores - 1) / kListasDeClaves), kClavesPorSentencia);
     int filas = 0;
     for (qsizetype i = 0; i < claves.size(); i += porSentencia)
         filas += insertarCarta(db, operador, claves.mid(i, porSentencia));

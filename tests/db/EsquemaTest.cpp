@@ -208,7 +208,8 @@ TEST_P(EsquemaMotores, PasoLargoYOtroEquipoSinTiempoDeEspera)
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QLatin1String(kVariableOtroEquipo), lineasDeConexion(base().parametros()).join(u'\n'));
     otroEquipo.setProcessEnvironment(entorno);
-    otroEquipo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EsquemaOtroEquipo.*")});
+    otroEquipo.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=EsquemaOtroEquipo.*")});
     const QByteArray paso = QStringLiteral("Actualizando la estructura de la base de datos: Paso largo de prueba...\n")
                                 .toUtf8();
     QByteArray salida;
