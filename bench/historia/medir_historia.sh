@@ -18,7 +18,9 @@
 # Each run measures fresh copies of the built databases (SQLite: the files
 # copied; PostgreSQL: databases made from them as templates, named with
 # _medida), so that the month's loads of one run are not in the next one's
-# databases; the built ones stay untouched.
+# databases; the built ones stay untouched. Every job counts the fastest of
+# three runs: bench_historia runs each three times, and the four loads run
+# on three fresh copies.
 set -euo pipefail
 build=$1 motor=$2 trabajo=$3
 prestadores=${4:-300} meses=${5:-36} registros=${6:-5000}
@@ -71,11 +73,15 @@ copiar() { # destino
     fi
 }
 medir() { # destino carpeta salida
-    local c
+    local c i
     c=$(copia "$1")
     copiar "$1"
     "$build/bench/historia/bench_historia" "$c" "$periodo" >"$3"
-    "$build/bench/cargue/bench_cargue" mes "$c" "$2" | sed -n 's/^carga \([a-z]*\) \(.*\)$/carga \1\t\2/p' >>"$3"
+    for i in 1 2 3; do
+        [ "$i" = 1 ] || copiar "$1" >/dev/null
+        "$build/bench/cargue/bench_cargue" mes "$c" "$2" | sed -n 's/^carga \([a-z]*\) \(.*\)$/carga \1\t\2/p'
+    done | awk -F'\t' '!($1 in s) { orden[++n] = $1; s[$1] = $2 } $2 + 0 < s[$1] + 0 { s[$1] = $2 }
+        END { for (i = 1; i <= n; ++i) print orden[i] "\t" s[orden[i]] }' >>"$3"
     borrar_copia "$1"
 }
 medir "$historia" "$trabajo/envios_historia" "$trabajo/historia.$motor.txt"
