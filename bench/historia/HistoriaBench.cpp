@@ -11,8 +11,8 @@
 // 1's remissions and the check of the month's number, the control of
 // receptions for the month, the load certificate of provider 1's remission
 // of the month, and the start-up's connection and schema check. Each job is
-// built and laid out as its window would; a job under a second runs three
-// times and the fastest counts. Jobs may be named to run only those (by the
+// built and laid out as its window would; each job runs three times and
+// the fastest counts. No display is needed. Jobs may be named to run only those (by the
 // start of their name). The loads of the next month are bench_cargue mes.
 
 #include "../salud/MedicionSalud.h"
@@ -62,7 +62,8 @@ void maquetar(reporte::ControlReportes &c)
             paginas += c.reporte(n).documento().paginas();
 }
 
-// Seconds of one run; under a second, the fastest of three.
+// Seconds of the fastest of three runs, whatever each takes: a job near a
+// second is timed as the others are.
 double cronometrar(const std::function<void()> &f)
 {
     double mejor = 1e18;
@@ -71,8 +72,6 @@ double cronometrar(const std::function<void()> &f)
         t.start();
         f();
         mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
-        if (mejor >= 1.0)
-            break;
     }
     return mejor;
 }
@@ -81,6 +80,9 @@ double cronometrar(const std::function<void()> &f)
 
 int main(int argc, char **argv)
 {
+    // The reports lay out their pages with fonts, not on a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3) {

@@ -115,6 +115,17 @@ public:
     QString iniciarTransaccionEscritura() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString esperaBloqueo(int ms) const override { return QStringLiteral("PRAGMA busy_timeout = %1").arg(ms); }
     QString cachePaginas(int kib) const override { return QStringLiteral("PRAGMA cache_size=-%1").arg(kib); }
+    // 32,766 since version 3.32, 999 before; one library serves the process.
+    int valoresPorSentencia(const Database &db) const override
+    {
+        static const int valores = [&db] {
+            const QStringList v =
+                db.escalar(QStringLiteral("SELECT sqlite_version()")).toString().split(u'.');
+            const int mayor = v.value(0).toInt(), menor = v.value(1).toInt();
+            return mayor > 3 || (mayor == 3 && menor >= 32) ? 32766 : 999;
+        }();
+        return valores;
+    }
     bool esperaAgotada(const DbError &e) const override
     {
         // Busy or locked (extended codes keep the primary one in their low byte).
@@ -223,6 +234,14 @@ public:
     }
     QString bloquearEsquema() const override { return QStringLiteral("SELECT pg_advisory_lock(7270001)"); }
     QString liberarEsquema() const override { return QStringLiteral("SELECT pg_advisory_unlock(7270001)"); }
+    QString intentarBloquearEsquema() const override
+    {
+        return QStringLiteral("SELECT pg_try_advisory_lock(7270001)");
+    }
+    QStringList sinTiempoDeSentencia() const override
+    {
+        return {QStringLiteral("SET LOCAL statement_timeout = 0")};
+    }
     QString fechaActual() const override { return QStringLiteral("CURRENT_DATE"); }
     QString fechaHoraActual() const override { return QStringLiteral("LOCALTIMESTAMP(0)"); }
     QString anio(const QString &e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM ") + e + QStringLiteral(") AS INTEGER)"); }
@@ -246,6 +265,8 @@ public:
     QString nulosAlFinal(const QString &item) const override { return item + QStringLiteral(" NULLS LAST"); }
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT LOCALTIMESTAMP(0)"); }
     int filasPorInsercion(int columnas) const override { return qBound(1, 16000 / qMax(1, columnas), 500); }
+    // The protocol counts a statement's parameters in 16 bits.
+    int valoresPorSentencia(const Database &) const override { return 65535; }
     QString consultaSesionesOperador() const override
     {
         return QStringLiteral("SELECT application_name, COALESCE(client_hostname, ''), "

@@ -70,6 +70,14 @@ public:
     // empty where the engine's own locking suffices.
     virtual QString bloquearEsquema() const { return {}; }
     virtual QString liberarEsquema() const { return {}; }
+    // The same lock taken only if free at once: the statement returns true
+    // when taken. Empty where bloquearEsquema is.
+    virtual QString intentarBloquearEsquema() const { return {}; }
+    // Statements that, run first in a transaction just opened, lift the
+    // connection's statement time-out until it ends: for a schema step,
+    // which may rewrite or index tables of years, and for the wait for
+    // another workstation's upgrade. Empty where no statement is cut.
+    virtual QStringList sinTiempoDeSentencia() const { return {}; }
 
     // --- expressions
     virtual QString fechaActual() const = 0;        // server's current date
@@ -351,6 +359,13 @@ public:
     {
         Q_UNUSED(columnas);
         return 1;
+    }
+    // The most values one statement may bind (SQL Server's 2,100 where the
+    // engine is not known to take more). Throws DbError.
+    virtual int valoresPorSentencia(const Database &db) const
+    {
+        Q_UNUSED(db);
+        return 2100;
     }
 
     // Other open sessions of this database tagged with an operator code (the

@@ -55,7 +55,8 @@ struct BaseAbierta
 // migrations (on a new, empty server database that builds the schema and the
 // code tables). With crearArchivo, a missing embedded database file is
 // created (and removed again if its schema cannot be built).
-// `avance` hears what a long upgrade step is doing.
+// `avance` hears which upgrade step runs and what a long one is doing, and
+// that the start waits for another workstation's upgrade.
 BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo = false,
                              const std::function<void(const QString &)> &avance = {});
 

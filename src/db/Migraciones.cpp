@@ -62,18 +62,41 @@ QStringList migracionesAplicadas(const Database &db)
 
 namespace {
 
+const QString kMsgEsperaOtroEquipo =
+    QStringLiteral("Otro equipo está actualizando la estructura de la base de datos. Esperando a que termine...");
+
+// In a transaction just opened: none of its statements is cut by the
+// connection's time-out. An upgrade step indexes or rewrites tables of
+// years, and would fail the same way at every start.
+void sinTiempoDeSentencia(const Database &db)
+{
+    for (const QString &sql : db.dialecto().sinTiempoDeSentencia())
+        db.ejecutar(sql, {}, "migración");
+}
+
 // Holds the engine's schema lock for the length of an upgrade, so that two
-// workstations starting at once do not apply the same step twice.
+// workstations starting at once do not apply the same step twice. One that
+// finds it held says so and waits for the other's upgrade, however long.
 class BloqueoEsquema
 {
 public:
-    explicit BloqueoEsquema(const Database &db) : m_db(db)
+    BloqueoEsquema(const Database &db, const std::function<void(const QString &)> &avance) : m_db(db)
     {
-        const QString sql = db.dialecto().bloquearEsquema();
-        if (!sql.isEmpty()) {
+        const Dialect &d = db.dialecto();
+        const QString sql = d.bloquearEsquema();
+        if (sql.isEmpty())
+            return;
+        const QString intento = d.intentarBloquearEsquema();
+        if (intento.isEmpty() || !db.escalar(intento, {}, "bloqueo del esquema").toBool()) {
+            if (!intento.isEmpty() && avance)
+                avance(kMsgEsperaOtroEquipo);
+            // The session's lock outlives the transaction that waited for it.
+            Transaccion t(db, "bloqueo del esquema");
+            sinTiempoDeSentencia(db);
             db.escalar(sql, {}, "bloqueo del esquema");
-            m_tomado = true;
+            t.confirmar();
         }
+        m_tomado = true;
     }
     ~BloqueoEsquema()
     {
@@ -99,10 +122,11 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
     ResultadoMigracion r;
     QString actual = QStringLiteral("preparación");
     try {
-        BloqueoEsquema bloqueo(db);
+        BloqueoEsquema bloqueo(db, opciones.avance);
         bool preparada = false;
         if (!db.existeTabla(kTablaVersion)) {
             Transaccion t(db, "versión del esquema");
+            sinTiempoDeSentencia(db);
             db.dialecto().prepararTextos(db);
             preparada = true;
             for (const QString &sql : db.dialecto().preparacionEsquema())
@@ -118,6 +142,7 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
             if (!preparada && !hechas.contains(m.id, Qt::CaseInsensitive) &&
                 !(m.esSemilla && opciones.omitirSemillas)) {
                 Transaccion t(db, "preparación del esquema");
+                sinTiempoDeSentencia(db);
                 db.dialecto().prepararTextos(db);
                 t.confirmar();
                 break;
@@ -129,6 +154,7 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
                 continue;
             actual = m.id + QLatin1String(" (") + m.descripcion + u')';
             Transaccion t(db, "migración");
+            sinTiempoDeSentencia(db);
             // Another session may have applied it since the list was read:
             // look again holding the write lock (a no-op write takes it).
             db.ejecutar(QStringLiteral("UPDATE Version_Esquema SET Descripcion = Descripcion WHERE Id IS NULL"), {},
@@ -139,6 +165,7 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
                 > 0)
                 continue;
             ContextoMigracion ctx(db, opciones.avance);
+            ctx.avisar(QStringLiteral("Actualizando la estructura de la base de datos: %1...").arg(m.descripcion));
             m.aplicar(ctx);
             db.ejecutar(QStringLiteral("INSERT INTO Version_Esquema (Id, Descripcion, Fecha_Aplicacion) VALUES (?, ?, ?)"),
                         {m.id, m.descripcion, db.dialecto().valorFechaHora(QDateTime::currentDateTime())},

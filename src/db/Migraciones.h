@@ -62,12 +62,15 @@ struct ResultadoMigracion
 struct OpcionesMigracion
 {
     bool omitirSemillas = false;
-    // Hears what a long step is doing (a table being rewritten).
+    // Hears which step runs and what a long one is doing (a table being
+    // rewritten), and that the upgrade waits for another workstation's.
     std::function<void(const QString &)> avance;
 };
 
 // Applies the pending migrations, each in its own transaction: a failure
-// stops there and leaves the database as that migration found it.
+// stops there and leaves the database as that migration found it. Neither
+// the steps nor the wait for another workstation's upgrade are cut by the
+// connection's statement time-out, which holds again for what follows.
 ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> &lista = migracionesDelSistema(),
                                      const OpcionesMigracion &opciones = {});
 

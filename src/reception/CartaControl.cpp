@@ -21,8 +21,11 @@ const Clase kClases[] = {
     {"Rpt_RipsControl_Otros_Servicios", "Valor_Total"},
 };
 
-// Remissions per statement: six look-up lists of this many keys stay within
-// every engine's count of bound values.
+// The statement binds the operator and six look-up lists of the keys.
+constexpr int kListasDeClaves = 6;
+// At most this many keys a statement, fewer where the engine binds fewer
+// values: longer lists cost more per key (SQLite: 12,000 remissions in
+// 0.9 s by 500 keys, in 6 s by 5,461).
 constexpr qsizetype kClavesPorSentencia = 500;
 
 // The work tables' keys (institution and remission number) of the scope's
@@ -109,7 +112,8 @@ int insertarCarta(const Database &db, const QString &operador, const QStringList
 
 } // namespace
 
-int ConstruirCartaControl(const Database &db, const QString &operador, const AlcanceCarta &alcance)
+int ConstruirCartaControl(const Database &db, const QString &operador, const AlcanceCarta &alcance,
+                          int valoresPorSentencia)
 {
     Transaccion t(db, "carta de control de facturación");
     // A range's many remission keys make a scan of a small work table look
@@ -120,9 +124,12 @@ int ConstruirCartaControl(const Database &db, const QString &operador, const Alc
     db.ejecutar(QStringLiteral("DELETE FROM Rpt_RipsControl WHERE Cod_Usuario = ?"), {operador},
                 "carta de control de facturación");
     const QStringList claves = clavesDelAlcance(db, alcance);
+    const int valores = valoresPorSentencia > 0 ? valoresPorSentencia : db.dialecto().valoresPorSentencia(db);
+    const qsizetype porSentencia =
+        qBound(qsizetype(1), qsizetype((valores - 1) / kListasDeClaves), kClavesPorSentencia);
     int filas = 0;
-    for (qsizetype i = 0; i < claves.size(); i += kClavesPorSentencia)
-        filas += insertarCarta(db, operador, claves.mid(i, kClavesPorSentencia));
+    for (qsizetype i = 0; i < claves.size(); i += porSentencia)
+        filas += insertarCarta(db, operador, claves.mid(i, porSentencia));
     t.confirmar();
     db.dialecto().analizarTabla(db, QStringLiteral("Rpt_RipsControl"));
     return filas;

@@ -30,8 +30,11 @@ struct AlcanceCarta
 // that person's sums per kind of service (procedures, consultations,
 // medicines, other services), each kind summed before the kinds are joined;
 // an invoice without services gets one row with empty person columns and
-// zero values. Throws DbError (nothing changed then). Returns the rows
+// zero values. The scope's remissions are read a few hundred a statement,
+// each statement within `valoresPorSentencia` bound values (0: the
+// engine's bound). Throws DbError (nothing changed then). Returns the rows
 // written.
-int ConstruirCartaControl(const Database &db, const QString &operador, const AlcanceCarta &alcance);
+int ConstruirCartaControl(const Database &db, const QString &operador, const AlcanceCarta &alcance,
+                          int valoresPorSentencia = 0);
 
 } // namespace norvane

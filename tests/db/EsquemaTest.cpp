@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
 
@@ -6,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlRecord>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -141,6 +146,98 @@ TEST_P(EsquemaMotores, ActualizacionesSimultaneasAplicanCadaPasoUnaVez)
     EXPECT_TRUE(errores.isEmpty()) << errores.join(u'\n').toStdString();
     EXPECT_EQ(aplicadas, 2);
     EXPECT_TRUE(db().existeTabla(QStringLiteral("Prueba_B")));
+}
+
+namespace {
+
+// The other workstation's connection (lineasDeConexion), for the child.
+const char kVariableOtroEquipo[] = "NORVANE_PRUEBA_ESQUEMA_OTRO_EQUIPO";
+
+// Connections below bound each statement to a second; this step takes three.
+QList<Migracion> conPasoLargo()
+{
+    QList<Migracion> lista = migracionesDelSistema();
+    lista << Migracion{QStringLiteral("9990_paso_largo"), QStringLiteral("Paso largo de prueba"),
+                       [](ContextoMigracion &ctx) { ctx.ejecutar(QStringLiteral("SELECT pg_sleep(3)")); }};
+    return lista;
+}
+
+bool cortaSentenciaLarga(const Database &db)
+{
+    try {
+        db.escalar(QStringLiteral("SELECT pg_sleep(2)"));
+        return false;
+    } catch (const DbError &) {
+        return true;
+    }
+}
+
+} // namespace
+
+// The other workstation: upgrades under a 1 s time-out, printing what its
+// start-up window would show.
+TEST(EsquemaOtroEquipo, ActualizaConPasoLargo)
+{
+    const QStringList v = qEnvironmentVariable(kVariableOtroEquipo).split(u'\n');
+    if (v.size() < 6)
+        GTEST_SKIP() << "solo como proceso hijo";
+    ParametrosConexion p = conexionDeLineas(v);
+    p.tiempoEspera = 1;
+    auto ap = Database::abrir(p);
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    OpcionesMigracion o;
+    o.avance = [](const QString &texto) {
+        std::puts(texto.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    const ResultadoMigracion r = ActualizarEsquema(*ap.db, conPasoLargo(), o);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.aplicadas, QStringList{QStringLiteral("9990_paso_largo")});
+    EXPECT_TRUE(cortaSentenciaLarga(*ap.db));
+}
+
+// A schema step longer than the statement time-out completes, and the start
+// says which step runs; another workstation starting meanwhile says it waits
+// for that upgrade and waits past its own time-out. Ordinary statements of
+// both are cut again afterwards.
+TEST_P(EsquemaMotores, PasoLargoYOtroEquipoSinTiempoDeEspera)
+{
+    if (GetParam() != MotorPrueba::PostgreSQL)
+        GTEST_SKIP() << "SQLite no corta sentencias por tiempo";
+    QProcess otroEquipo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QLatin1String(kVariableOtroEquipo), lineasDeConexion(base().parametros()).join(u'\n'));
+    otroEquipo.setProcessEnvironment(entorno);
+    otroEquipo.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=EsquemaOtroEquipo.*")});
+    const QByteArray paso = QStringLiteral("Actualizando la estructura de la base de datos: Paso largo de prueba...\n")
+                                .toUtf8();
+    QByteArray salida;
+    while (!salida.contains(paso) && otroEquipo.waitForReadyRead(60000))
+        salida += otroEquipo.readAllStandardOutput();
+    ASSERT_TRUE(salida.contains(paso)) << salida.toStdString();
+
+    ParametrosConexion p = base().parametros();
+    p.tiempoEspera = 1;
+    auto ap = Database::abrir(p);
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    QStringList oido;
+    OpcionesMigracion o;
+    o.avance = [&oido](const QString &texto) { oido << texto; };
+    QElapsedTimer reloj;
+    reloj.start();
+    const ResultadoMigracion r = ActualizarEsquema(*ap.db, conPasoLargo(), o);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_GT(reloj.elapsed(), 1000);
+    EXPECT_TRUE(r.aplicadas.isEmpty());
+    EXPECT_EQ(oido, QStringList{QStringLiteral("Otro equipo está actualizando la estructura de la base de datos. "
+                                               "Esperando a que termine...")});
+    EXPECT_TRUE(cortaSentenciaLarga(*ap.db));
+
+    ASSERT_TRUE(otroEquipo.waitForFinished(60000));
+    salida += otroEquipo.readAllStandardOutput();
+    EXPECT_EQ(otroEquipo.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(migracionesAplicadas(db()).contains(QStringLiteral("9990_paso_largo")));
 }
 
 TEST_P(EsquemaMotores, TablasDeCodigosSembradas)

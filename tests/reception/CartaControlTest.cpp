@@ -123,6 +123,42 @@ TEST_P(CartaControl, RangoDeMeses)
     EXPECT_TRUE(claves(AlcanceCarta::periodo(QDate(2011, 9, 1), QDate(2011, 12, 1))).isEmpty());
 }
 
+// A range of more remissions than one statement's bound values take: the
+// letter is read in several statements and equals the one read in one.
+TEST_P(CartaControl, RangoEnVariasSentencias)
+{
+    const QString a = QStringLiteral("123450000101");
+    for (int i = 1; i <= 5; ++i) {
+        const QString numero = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+        prueba::insertarRemision(db(), a + numero, numero, a, QStringLiteral("OK"), QDate(2011, 5, 1));
+        prueba::insertarTrabajoRecepcion(db(), a + numero);
+    }
+    const AlcanceCarta alcance = AlcanceCarta::periodo(QDate(2011, 5, 1), QDate(2011, 5, 1));
+    const auto construir = [&](int valores, qint64 *sentencias) {
+        const qint64 antes = db().sentenciasEjecutadas();
+        const int filas = ConstruirCartaControl(db(), QStringLiteral("ADMIN"), alcance, valores);
+        *sentencias = db().sentenciasEjecutadas() - antes;
+        return filas;
+    };
+    ASSERT_EQ(ConstruirCartaControl(db(), QStringLiteral("ADMIN"), alcance), 10);
+    const QStringList unaSentencia = carta(QStringLiteral("ADMIN"));
+    qint64 enUna = 0;
+    construir(0, &enUna);
+    // The operator and six lists of two keys, then of one key.
+    const struct
+    {
+        int valores;
+        qint64 sentenciasMas;
+    } casos[] = {{13, 2}, {7, 4}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valores);
+        qint64 sentencias = 0;
+        EXPECT_EQ(construir(c.valores, &sentencias), 10);
+        EXPECT_EQ(sentencias - enUna, c.sentenciasMas);
+        EXPECT_EQ(carta(QStringLiteral("ADMIN")), unaSentencia);
+    }
+}
+
 // Years of remissions in the work tables outside the range: the letter of
 // one month reads its own remissions' rows, not theirs (counted on the
 // server, whose planner otherwise scans every stored remission), whether
