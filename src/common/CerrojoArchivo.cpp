@@ -20,7 +20,7 @@ CerrojoArchivo::~CerrojoArchivo()
 
 #ifdef Q_OS_WIN
 
-CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint32 posicion, QString *error)
+CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error)
 {
     liberar();
     HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(ruta.utf16()), GENERIC_READ | GENERIC_WRITE,
@@ -32,7 +32,8 @@ CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint32 
         return Resultado::Error;
     }
     OVERLAPPED ov{};
-    ov.Offset = posicion;
+    ov.Offset = DWORD(posicion);
+    ov.OffsetHigh = DWORD(posicion >> 32);
     if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
         const DWORD e = GetLastError();
         CloseHandle(h);
@@ -57,6 +58,18 @@ void CerrojoArchivo::liberar()
     m_tomado = false;
 }
 
+bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
+{
+    if (m_archivo == -1)
+        return false;
+    OVERLAPPED ov{};
+    ov.Offset = DWORD(desde);
+    ov.OffsetHigh = DWORD(desde >> 32);
+    DWORD escritos = 0;
+    return WriteFile(reinterpret_cast<HANDLE>(m_archivo), datos.constData(), DWORD(datos.size()), &escritos, &ov) &&
+           escritos == DWORD(datos.size());
+}
+
 std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint32, quint32)
 {
     // Windows tells a range's locks only by taking it, which would turn a
@@ -64,9 +77,14 @@ std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint32, quint
     return std::nullopt;
 }
 
+std::optional<QList<quint64>> CerrojoArchivo::tomados(const QString &, quint64, quint64)
+{
+    return std::nullopt;
+}
+
 #else
 
-CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint32 posicion, QString *error)
+CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error)
 {
     liberar();
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -114,25 +132,76 @@ void CerrojoArchivo::liberar()
     m_tomado = false;
 }
 
+#ifdef F_OFD_GETLK
+namespace {
+
+// Whether an opening holds a lock on a byte of [desde, desde + n) of the open
+// file; unknown when the system does not answer.
+std::optional<bool> algunoEn(int fd, quint64 desde, quint64 n)
+{
+    struct flock f;
+    std::memset(&f, 0, sizeof f);
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = off_t(desde);
+    f.l_len = off_t(n);
+    if (::fcntl(fd, F_OFD_GETLK, &f) != 0)
+        return std::nullopt;
+    return f.l_type != F_UNLCK;
+}
+
+} // namespace
+#endif
+
+bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
+{
+    if (m_archivo == -1)
+        return false;
+    return ::pwrite(int(m_archivo), datos.constData(), size_t(datos.size()), off_t(desde)) == datos.size();
+}
+
 std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint32 inicio, quint32 largo)
 {
 #ifdef F_OFD_GETLK
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
-    struct flock f;
-    std::memset(&f, 0, sizeof f);
-    f.l_type = F_WRLCK;
-    f.l_whence = SEEK_SET;
-    f.l_start = off_t(inicio);
-    f.l_len = off_t(largo);
-    const bool preguntado = ::fcntl(fd, F_OFD_GETLK, &f) == 0;
+    const std::optional<bool> r = algunoEn(fd, inicio, largo);
     ::close(fd);
-    if (!preguntado)
-        return std::nullopt;
-    return f.l_type != F_UNLCK;
+    return r;
 #else
     // A process's own locks are not seen by F_GETLK.
+    Q_UNUSED(ruta);
+    Q_UNUSED(inicio);
+    Q_UNUSED(largo);
+    return std::nullopt;
+#endif
+}
+
+std::optional<QList<quint64>> CerrojoArchivo::tomados(const QString &ruta, quint64 inicio, quint64 largo)
+{
+#ifdef F_OFD_GETLK
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<QList<quint64>>(QList<quint64>()) : std::nullopt;
+    // The system names one lock that meets a range, not the lowest: the
+    // whole range first, then, when any is held, byte by byte.
+    std::optional<QList<quint64>> bytes = QList<quint64>();
+    const std::optional<bool> alguno = algunoEn(fd, inicio, largo);
+    if (!alguno)
+        bytes.reset();
+    for (quint64 b = inicio; alguno.value_or(false) && b < inicio + largo; ++b) {
+        const std::optional<bool> este = algunoEn(fd, b, 1);
+        if (!este) {
+            bytes.reset();
+            break;
+        }
+        if (*este)
+            bytes->append(b);
+    }
+    ::close(fd);
+    return bytes;
+#else
     Q_UNUSED(ruta);
     Q_UNUSED(inicio);
     Q_UNUSED(largo);
