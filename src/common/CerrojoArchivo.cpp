@@ -70,15 +70,10 @@ bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
            escritos == DWORD(datos.size());
 }
 
-std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint32, quint32)
+std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint64, quint64)
 {
     // Windows tells a range's locks only by taking it, which would turn a
     // load away meanwhile.
-    return std::nullopt;
-}
-
-std::optional<QList<quint64>> CerrojoArchivo::tomados(const QString &, quint64, quint64)
-{
     return std::nullopt;
 }
 
@@ -132,27 +127,6 @@ void CerrojoArchivo::liberar()
     m_tomado = false;
 }
 
-#ifdef F_OFD_GETLK
-namespace {
-
-// Whether an opening holds a lock on a byte of [desde, desde + n) of the open
-// file; unknown when the system does not answer.
-std::optional<bool> algunoEn(int fd, quint64 desde, quint64 n)
-{
-    struct flock f;
-    std::memset(&f, 0, sizeof f);
-    f.l_type = F_WRLCK;
-    f.l_whence = SEEK_SET;
-    f.l_start = off_t(desde);
-    f.l_len = off_t(n);
-    if (::fcntl(fd, F_OFD_GETLK, &f) != 0)
-        return std::nullopt;
-    return f.l_type != F_UNLCK;
-}
-
-} // namespace
-#endif
-
 bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
 {
     if (m_archivo == -1)
@@ -160,15 +134,23 @@ bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
     return ::pwrite(int(m_archivo), datos.constData(), size_t(datos.size()), off_t(desde)) == datos.size();
 }
 
-std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint32 inicio, quint32 largo)
+std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint64 inicio, quint64 largo)
 {
 #ifdef F_OFD_GETLK
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
-    const std::optional<bool> r = algunoEn(fd, inicio, largo);
+    struct flock f;
+    std::memset(&f, 0, sizeof f);
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = off_t(inicio);
+    f.l_len = off_t(largo);
+    const bool preguntado = ::fcntl(fd, F_OFD_GETLK, &f) == 0;
     ::close(fd);
-    return r;
+    if (!preguntado)
+        return std::nullopt;
+    return f.l_type != F_UNLCK;
 #else
     // A process's own locks are not seen by F_GETLK.
     Q_UNUSED(ruta);
@@ -178,37 +160,24 @@ std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint32 in
 #endif
 }
 
+#endif
+
 std::optional<QList<quint64>> CerrojoArchivo::tomados(const QString &ruta, quint64 inicio, quint64 largo)
 {
-#ifdef F_OFD_GETLK
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? std::optional<QList<quint64>>(QList<quint64>()) : std::nullopt;
     // The system names one lock that meets a range, not the lowest: the
     // whole range first, then, when any is held, byte by byte.
-    std::optional<QList<quint64>> bytes = QList<quint64>();
-    const std::optional<bool> alguno = algunoEn(fd, inicio, largo);
+    const std::optional<bool> alguno = algunoTomado(ruta, inicio, largo);
     if (!alguno)
-        bytes.reset();
-    for (quint64 b = inicio; alguno.value_or(false) && b < inicio + largo; ++b) {
-        const std::optional<bool> este = algunoEn(fd, b, 1);
-        if (!este) {
-            bytes.reset();
-            break;
-        }
+        return std::nullopt;
+    QList<quint64> bytes;
+    for (quint64 b = inicio; *alguno && b < inicio + largo; ++b) {
+        const std::optional<bool> este = algunoTomado(ruta, b, 1);
+        if (!este)
+            return std::nullopt;
         if (*este)
-            bytes->append(b);
+            bytes << b;
     }
-    ::close(fd);
     return bytes;
-#else
-    Q_UNUSED(ruta);
-    Q_UNUSED(inicio);
-    Q_UNUSED(largo);
-    return std::nullopt;
-#endif
 }
-
-#endif
 
 } // namespace norvane

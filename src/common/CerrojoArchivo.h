@@ -38,7 +38,7 @@ public:
     // lock on a byte in [inicio, inicio + largo): false when the file does not
     // exist. Unknown where the system cannot tell it truthfully (no locks of
     // the open file to ask about, or an error).
-    static std::optional<bool> algunoTomado(const QString &ruta, quint32 inicio, quint32 largo);
+    static std::optional<bool> algunoTomado(const QString &ruta, quint64 inicio, quint64 largo);
     // The bytes of [inicio, inicio + largo) that an opening of `ruta` holds,
     // in order: none when the file does not exist. Unknown where
     // algunoTomado is.

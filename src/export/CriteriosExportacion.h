@@ -141,6 +141,14 @@ public:
     QString buscarPorFila() const;
     // Whether those look-ups are forced one per row before them.
     bool buscaCadaFila() const { return !buscarPorFila().isEmpty(); }
+    // The same for rows reached from the criteria's invoices (medicines,
+    // other services): forced one per invoice also without a period under
+    // the entity's option, the entity's invoices being a few of every
+    // year's. Once their work table is analysed, a plain join would read
+    // every row stored of the table to match them.
+    bool porFilaDesdeFacturas() const;
+    QString unirDesdeFacturas(const QString &tabla, const QString &alias, const QString &condicion,
+                              bool enOrden = false) const;
 
     // "SELECT DISTINCT <expr> AS <nombre> <desde>", compared as the text
     // columns compare (Dialect::distintosSinMayusculas).

@@ -180,13 +180,12 @@ DescripcionArchivo medicamentos()
         // period), that user row is joined: one look-up per person of the
         // lines gives both ages and tells the line has its user, where
         // three subqueries looked it up three times for every line. So too
-        // under the entity's option without a period: the work table then
-        // holds the entity's invoices only, and once it is analysed a plain
-        // join would read every medicine and user stored to match them.
-        const Dialect &d = k.dialecto();
-        const bool porFila = k.buscaCadaFila() || (k.criterios().soloEntidad() && !d.buscarPorFila().isEmpty());
+        // under the entity's option without a period (the work table then
+        // holds the entity's invoices only).
         const Sentencia edades = primero(QStringLiteral("U.Edad AS NumEdad, U.Tipo_Edad AS TipEdad"));
-        const QString unida = porFila ? d.unirConsultaPorFila(edades.sql(), QStringLiteral("E")) : QString();
+        const QString unida = k.porFilaDesdeFacturas()
+                                  ? k.dialecto().unirConsultaPorFila(edades.sql(), QStringLiteral("E"))
+                                  : QString();
         Sentencia s(QStringLiteral("SELECT M.*, "));
         if (unida.isEmpty()) {
             s << u"(";
@@ -199,12 +198,11 @@ DescripcionArchivo medicamentos()
         }
         // The period's invoices first: with an institution, SQLite would
         // else read its medicines of every year by the institution's index.
-        const QString factura = QStringLiteral("M.Num_Factura = T.Num_Factura AND M.Cod_IPS = T.Cod_IPS "
-                                               "AND M.Remision = T.Remision");
-        const QString medicamentos = QStringLiteral("Rips_Medicamentos");
         s << u" FROM " << kFacturasAM << u" T"
-          << (porFila ? d.unirPorFila(medicamentos, QStringLiteral("M"), factura, true)
-                      : k.unirPorFila(medicamentos, QStringLiteral("M"), factura, true));
+          << k.unirDesdeFacturas(QStringLiteral("Rips_Medicamentos"), QStringLiteral("M"),
+                                 QStringLiteral("M.Num_Factura = T.Num_Factura AND M.Cod_IPS = T.Cod_IPS "
+                                                "AND M.Remision = T.Remision"),
+                                 true);
         if (unida.isEmpty()) {
             s << u" WHERE EXISTS (SELECT 1";
             s.agregar(usuarios);

@@ -965,9 +965,8 @@ TEST_P(Exportacion, RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga)
 }
 
 // Remissions stored outside the period, one of them under load on another
-// workstation: the export runs as many statements as before, and names
-// only what its period holds. Without a period they are all in its
-// selection: named then, still in as many statements.
+// workstation: the export runs as many statements as before, with the
+// period or without, and names the one under load either way.
 TEST_P(Exportacion, SentenciasSegunLaSeleccionNoLasRemisionesAlmacenadas)
 {
     auto otra = Database::abrir(base().parametros());
@@ -1005,7 +1004,7 @@ TEST_P(Exportacion, SentenciasSegunLaSeleccionNoLasRemisionesAlmacenadas)
     const QString nombrada = QStringLiteral("   No se exporta la remisión ") + remision(3);
 
     EXPECT_EQ(correrCon(true), conPeriodo);
-    EXPECT_FALSE(monitor.textoPasos().contains(QStringLiteral("No se exporta"))) << monitor.textoPasos().toStdString();
+    EXPECT_TRUE(monitor.textoPasos().contains(nombrada)) << monitor.textoPasos().toStdString();
     EXPECT_EQ(correrCon(false), sinPeriodo);
     EXPECT_TRUE(monitor.textoPasos().contains(nombrada)) << monitor.textoPasos().toStdString();
     EXPECT_EQ(lineas("AC01.txt").filter(QStringLiteral("10/06/2023")).size(), 24);
