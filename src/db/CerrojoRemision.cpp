@@ -72,6 +72,13 @@ QStringList numerosDeClave(const QString &clave)
     return numeros;
 }
 
+// The key told in `bytes`, up to the first zero.
+QString claveDeBytes(const QByteArray &bytes)
+{
+    const qsizetype fin = bytes.indexOf('\0');
+    return normalizada(QString::fromUtf8(fin < 0 ? bytes : bytes.left(fin)));
+}
+
 class CerrojoPostgres final : public CerrojoRemision
 {
 public:
@@ -346,9 +353,7 @@ std::optional<QStringList> remisionesTomadasSqlite(const Database &db)
         // told only while its remission's lock is held.
         if (!f.seek(qint64(r - kRanurasSqlite) * kBytesNombre))
             continue;
-        QByteArray b = f.read(kBytesNombre);
-        const qsizetype fin = b.indexOf('\0');
-        const QString clave = normalizada(QString::fromUtf8(fin < 0 ? b : b.left(fin)));
+        const QString clave = claveDeBytes(f.read(kBytesNombre));
         if (!clave.isEmpty() &&
             CerrojoArchivo::algunoTomado(ruta, posicionSqlite(clave, EspacioCerrojo::Remision), 1).value_or(false))
             claves.insert(clave);
@@ -377,12 +382,11 @@ std::optional<QStringList> remisionesTomadasPostgres(const Database &db)
             b[(lugar % 16) * 4 + j] = char(n >> (24 - 8 * j));
     }
     QSet<QString> claves;
-    for (const QByteArray &b : std::as_const(nombres)) {
-        const qsizetype fin = b.indexOf('\0');
-        const QString clave = normalizada(QString::fromUtf8(fin < 0 ? b : b.left(fin)));
-        if (!clave.isEmpty())
+    for (const QByteArray &b : std::as_const(nombres))
+        if (const QString clave = claveDeBytes(b); !clave.isEmpty())
             claves.insert(clave);
-    }
+    if (claves.isEmpty())
+        return QStringList();
     // Told only while the remission's own lock is held.
     QStringList lista = remisionesOcupadasPostgres(db, QStringList(claves.begin(), claves.end()));
     lista.sort();

@@ -47,6 +47,11 @@ struct CriteriosExportacion
     // Found before the files (RemisionesSinFactura): no stored user meets
     // what the users file asks, so it gets no line and is not read.
     bool sinUsuarios = false;
+    // Found before the files under the entity's option, where each line's
+    // user is looked up one by one (RemisionesSinFactura): the remissions
+    // of the period's rows that hold a user of the entity who meets the
+    // option, as stored. Unset: each file reads them from its rows.
+    std::optional<QStringList> remisionesDeLaEntidad;
 
     bool prestador() const { return origen == OrigenExportacion::Contratado || origen == OrigenExportacion::Consolidado; }
     bool conRemision() const { return origen == OrigenExportacion::Consolidado; }

@@ -216,17 +216,52 @@ bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const Sele
     return !s.vacia() && hayFila(db, s, "usuarios de la opción en el periodo");
 }
 
+// Under the entity's option with a period: whether a user of the entity
+// who meets the option has a row of the selected files in the period in
+// its own remission, as every user the users file lists has. Each of the
+// entity's users, found through their index, looks its rows up through the
+// persons' indexes, up to the first found: an entity with users but no
+// service in the period leaves the period's rows unread.
+bool hayUsuarioConFilasEnElPeriodo(const Database &db, const Condiciones &k, const SeleccionArchivos &seleccion)
+{
+    Sentencia s(QStringLiteral("SELECT 1 FROM Rips_Usuario U WHERE 1 = 1"));
+    usuarioQueCumpla(k, s);
+    s << u" AND (1 = 0";
+    for (const auto &l : kLineas) {
+        if (!seleccion.test(l.item) || l.item == kItemAD)
+            continue;
+        const QString madre = l.item == kItemAN ? QStringLiteral("_Madre") : QString();
+        const QString persona = QStringLiteral("X.Tipo_Documento%1 = U.Tipo_Documento AND X.Num_Documento%1 = "
+                                               "U.Num_Documento AND X.Remision = U.Remision")
+                                    .arg(madre);
+        s << u" OR EXISTS (SELECT 1 FROM ";
+        if (l.fecha) {
+            s << QString::fromLatin1(l.tabla) << u" X WHERE " << persona;
+            k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
+        } else {
+            s << QString::fromLatin1(l.tabla)
+              << u" X JOIN Rips_Servicios_Facturados F ON F.Cod_IPS = X.Cod_IPS AND F.Num_Factura = X.Num_Factura "
+                 u"AND F.Remision = X.Remision WHERE "
+              << persona;
+            k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+            k.almacenados(s, QStringLiteral("F"));
+        }
+        s << k.buscarPorFila() << u")";
+    }
+    s << u")";
+    return hayFila(db, s, "usuarios de la entidad con filas en el periodo");
+}
+
 // Under the entity's option, every such remission: the only ones whose
 // lines its files write, matched then to their invoices by these values
 // instead of reading the period's remissions again. nullopt when they are
 // more than kMaximoRemisionesSinFactura. The entity's users are asked
-// first through their own index: an entity with none that meets the option
-// leaves the period's lines unread, however many there are.
+// first: without one who has rows of the period, nothing more is read.
 std::optional<QStringList> remisionesDeLaEntidadEnElPeriodo(const Database &db, const Condiciones &k,
                                                             const SeleccionArchivos &seleccion)
 {
     const Sentencia s = remisionesConUsuarioEnElPeriodo(k, seleccion);
-    if (s.vacia() || !hayUsuariosDeLaOpcion(db, k))
+    if (s.vacia() || !hayUsuarioConFilasEnElPeriodo(db, k, seleccion))
         return QStringList();
     SqlQuery q(db, s.sql(), "remisiones de la entidad en el periodo");
     q.bindTodos(s.valores());
@@ -243,7 +278,8 @@ std::optional<QStringList> remisionesDeLaEntidadEnElPeriodo(const Database &db, 
 } // namespace
 
 std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
-                                                const SeleccionArchivos &seleccion, bool *sinUsuarios)
+                                                const SeleccionArchivos &seleccion, bool *sinUsuarios,
+                                                std::optional<QStringList> *deLaEntidadLeidas)
 {
     // The lines' invoice keys are matched to the stored invoices' byte by
     // byte, which every engine does cheaply (a hash, or an index it builds
@@ -258,6 +294,8 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     std::optional<QStringList> deLaEntidad;
     if (k.buscaCadaFila() && criterios.soloEntidad())
         deLaEntidad = remisionesDeLaEntidadEnElPeriodo(db, k, seleccion);
+    if (deLaEntidadLeidas)
+        *deLaEntidadLeidas = deLaEntidad;
     if ((!k.conPeriodo() && !hayUsuariosDeLaOpcion(db, k)) || (deLaEntidad && deLaEntidad->isEmpty())
         || (k.buscaCadaFila() && !criterios.soloEntidad() && !hayUsuariosEnElPeriodo(db, k, seleccion))) {
         if (sinUsuarios)
