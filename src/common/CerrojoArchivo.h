@@ -12,7 +12,8 @@ namespace norvane {
 // this opening of the file: any other holder, in another process or through
 // another opening in this one, is refused until it is released, and the
 // system drops it when the process dies, leaving nothing behind (the file
-// itself stays, empty, owner-only). The byte may lie past the file's end.
+// itself stays, owner-only, with what holders wrote in it). The byte may
+// lie past the file's end.
 class CerrojoArchivo
 {
 public:
