@@ -20,7 +20,7 @@ CerrojoArchivo::~CerrojoArchivo()
 
 #ifdef Q_OS_WIN
 
-CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint32 posicion, QString *error)
+CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error)
 {
     liberar();
     HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(ruta.utf16()), GENERIC_READ | GENERIC_WRITE,
@@ -32,7 +32,8 @@ CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint32 
         return Resultado::Error;
     }
     OVERLAPPED ov{};
-    ov.Offset = posicion;
+    ov.Offset = DWORD(posicion);
+    ov.OffsetHigh = DWORD(posicion >> 32);
     if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
         const DWORD e = GetLastError();
         CloseHandle(h);
@@ -57,7 +58,19 @@ void CerrojoArchivo::liberar()
     m_tomado = false;
 }
 
-std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint32, quint32)
+bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
+{
+    if (m_archivo == -1)
+        return false;
+    OVERLAPPED ov{};
+    ov.Offset = DWORD(desde);
+    ov.OffsetHigh = DWORD(desde >> 32);
+    DWORD escritos = 0;
+    return WriteFile(reinterpret_cast<HANDLE>(m_archivo), datos.constData(), DWORD(datos.size()), &escritos, &ov) &&
+           escritos == DWORD(datos.size());
+}
+
+std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint64, quint64)
 {
     // Windows tells a range's locks only by taking it, which would turn a
     // load away meanwhile.
@@ -66,7 +79,7 @@ std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint32, quint
 
 #else
 
-CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint32 posicion, QString *error)
+CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error)
 {
     liberar();
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -114,7 +127,14 @@ void CerrojoArchivo::liberar()
     m_tomado = false;
 }
 
-std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint32 inicio, quint32 largo)
+bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
+{
+    if (m_archivo == -1)
+        return false;
+    return ::pwrite(int(m_archivo), datos.constData(), size_t(datos.size()), off_t(desde)) == datos.size();
+}
+
+std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint64 inicio, quint64 largo)
 {
 #ifdef F_OFD_GETLK
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
@@ -141,5 +161,23 @@ std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint32 in
 }
 
 #endif
+
+std::optional<QList<quint64>> CerrojoArchivo::tomados(const QString &ruta, quint64 inicio, quint64 largo)
+{
+    // The system names one lock that meets a range, not the lowest: the
+    // whole range first, then, when any is held, byte by byte.
+    const std::optional<bool> alguno = algunoTomado(ruta, inicio, largo);
+    if (!alguno)
+        return std::nullopt;
+    QList<quint64> bytes;
+    for (quint64 b = inicio; *alguno && b < inicio + largo; ++b) {
+        const std::optional<bool> este = algunoTomado(ruta, b, 1);
+        if (!este)
+            return std::nullopt;
+        if (*este)
+            bytes << b;
+    }
+    return bytes;
+}
 
 } // namespace norvane

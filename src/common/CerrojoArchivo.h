@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -10,7 +12,8 @@ namespace norvane {
 // this opening of the file: any other holder, in another process or through
 // another opening in this one, is refused until it is released, and the
 // system drops it when the process dies, leaving nothing behind (the file
-// itself stays, empty, owner-only). The byte may lie past the file's end.
+// itself stays, owner-only, with what holders wrote in it). The byte may
+// lie past the file's end.
 class CerrojoArchivo
 {
 public:
@@ -23,15 +26,24 @@ public:
 
     // Takes byte `posicion` of `ruta` (created when missing) without
     // waiting; Error when the file cannot be opened (error says why).
-    Resultado intentar(const QString &ruta, quint32 posicion, QString *error = nullptr);
+    Resultado intentar(const QString &ruta, quint64 posicion, QString *error = nullptr);
     void liberar();
     bool tomado() const { return m_tomado; }
+    // Writes `datos` at `desde` in the file while the lock is held: what the
+    // holder tells the others (a lock guards no content, so each holder
+    // writes only where its own lock tells it to). False when not held or
+    // the system refused.
+    bool escribir(quint64 desde, const QByteArray &datos);
 
     // Whether an opening of `ruta`, in any process (this one's too), holds a
     // lock on a byte in [inicio, inicio + largo): false when the file does not
     // exist. Unknown where the system cannot tell it truthfully (no locks of
     // the open file to ask about, or an error).
-    static std::optional<bool> algunoTomado(const QString &ruta, quint32 inicio, quint32 largo);
+    static std::optional<bool> algunoTomado(const QString &ruta, quint64 inicio, quint64 largo);
+    // The bytes of [inicio, inicio + largo) that an opening of `ruta` holds,
+    // in order: none when the file does not exist. Unknown where
+    // algunoTomado is.
+    static std::optional<QList<quint64>> tomados(const QString &ruta, quint64 inicio, quint64 largo);
 
 private:
     qintptr m_archivo = -1;

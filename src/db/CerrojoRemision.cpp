@@ -7,6 +7,8 @@
 #include "db/Dialect.h"
 #include "db/SqlQuery.h"
 
+#include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QThread>
 
@@ -30,15 +32,51 @@ qint32 espacioPostgres(EspacioCerrojo espacio)
     return espacio == EspacioCerrojo::Remision ? 7270052 : 7270101;
 }
 
-// Another session's two-number advisory locks of one kind (bound as the
-// statement's value), in this database only: the lock table holds the whole
-// server's, and this session's own would be taken again at once.
-QString otrosCerrojosPostgres()
+// Another session's two-number advisory locks whose first number meets
+// `primero` (bound values), in this database only: the lock table holds the
+// whole server's, and this session's own would be taken again at once.
+QString otrosCerrojosPostgres(const QString &columnas = QStringLiteral("1"),
+                              const QString &primero = QStringLiteral("= ?"))
 {
-    return QStringLiteral("SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' "
+    return QStringLiteral("SELECT ") + columnas +
+           QStringLiteral(" FROM pg_locks l WHERE l.locktype = 'advisory' "
                           "AND l.granted AND l.pid <> pg_backend_pid() AND l.objsubid = 2 "
                           "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-                          "AND l.classid::text::bigint = ?");
+                          "AND l.classid::text::bigint ") +
+           primero;
+}
+
+// A remission's lock names its key by a hash alone. So that the others can
+// tell which remissions are under load, its holder also holds, while it
+// holds the lock, the key's bytes in shared locks: in one of kRanuras slots,
+// four bytes in the second number of each, the first number kNombresPostgres
+// + slot * 16 + their place. Shared locks: two holders of the same bytes
+// never wait for each other. Keys longer than 64 bytes are not told.
+constexpr qint64 kNombresPostgres = 7270200;
+constexpr int kRanuras = 64;
+constexpr int kBytesNombre = 64;
+
+// The key's bytes, four in a number; empty when too long to tell.
+QStringList numerosDeClave(const QString &clave)
+{
+    const QByteArray b = clave.toUtf8();
+    if (b.size() > kBytesNombre)
+        return {};
+    QStringList numeros;
+    for (qsizetype i = 0; i < b.size(); i += 4) {
+        quint32 n = 0;
+        for (qsizetype j = i; j < i + 4; ++j)
+            n = (n << 8) | (j < b.size() ? quint8(b[j]) : 0u);
+        numeros << QString::number(qint32(n));
+    }
+    return numeros;
+}
+
+// The key told in `bytes`, up to the first zero.
+QString claveDeBytes(const QByteArray &bytes)
+{
+    const qsizetype fin = bytes.indexOf('\0');
+    return normalizada(QString::fromUtf8(fin < 0 ? bytes : bytes.left(fin)));
 }
 
 class CerrojoPostgres final : public CerrojoRemision
@@ -57,6 +95,8 @@ public:
                                                "ELSE 0 END"),
                                 {m_espacio, m_clave}, kContexto)
                        .toInt() == 1;
+        if (m_tomado && m_espacio == espacioPostgres(EspacioCerrojo::Remision))
+            decirClave();
         return m_tomado;
     }
     void liberar() override
@@ -65,6 +105,12 @@ public:
             return;
         m_tomado = false;
         try {
+            if (m_ranura >= 0)
+                m_db.escalar(QStringLiteral("SELECT bool_and(pg_advisory_unlock_shared((? + ? * 16 + c.i - 1)::int, "
+                                            "c.d)) FROM unnest(string_to_array(?, ',')::int[]) "
+                                            "WITH ORDINALITY AS c(d, i)"),
+                             {kNombresPostgres, m_ranura, numerosDeClave(m_clave).join(u',')}, kContexto);
+            m_ranura = -1;
             m_db.escalar(QStringLiteral("SELECT pg_advisory_unlock(?, hashtext(?))"), {m_espacio, m_clave}, kContexto);
         } catch (const DbError &) {
             // A lost connection took the lock with it.
@@ -72,10 +118,29 @@ public:
     }
 
 private:
+    // Holds the key's bytes in the first slot this session does not use.
+    void decirClave()
+    {
+        const QStringList numeros = numerosDeClave(m_clave);
+        if (numeros.isEmpty())
+            return;
+        const QVariant ranura = m_db.escalar(
+            QStringLiteral("WITH r AS (SELECT MIN(s) AS s FROM generate_series(0, ?) s WHERE NOT EXISTS "
+                           "(SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' AND l.granted "
+                           "AND l.pid = pg_backend_pid() AND l.objsubid = 2 AND l.classid::text::bigint = ? + s * 16)) "
+                           "SELECT r.s FROM r CROSS JOIN unnest(string_to_array(?, ',')::int[]) WITH ORDINALITY "
+                           "AS c(d, i) WHERE r.s IS NOT NULL "
+                           "GROUP BY r.s HAVING bool_and(pg_try_advisory_lock_shared((? + r.s * 16 + c.i - 1)::int, "
+                           "c.d))"),
+            {kRanuras - 1, kNombresPostgres, numeros.join(u','), kNombresPostgres}, kContexto);
+        m_ranura = ranura.isNull() ? -1 : ranura.toInt();
+    }
+
     const Database &m_db;
     const QString m_clave;
     const qint32 m_espacio;
     bool m_tomado = false;
+    int m_ranura = -1;
 };
 
 class CerrojoSqlServer final : public CerrojoRemision
@@ -122,21 +187,32 @@ private:
 // The positions of the file "<database>-cargue" below it are the
 // remissions' locks; those from it up, the invoices'.
 constexpr quint32 kEspacioFacturasSqlite = 0x80000000u;
+// Past both, kRanuras slots: the holder of a remission's lock holds one of
+// them too and writes the key, padded with zeros, at slot * kBytesNombre of
+// the file's content, so that the others can tell which remissions are
+// under load (the lock's byte names its key by a hash alone). A lock guards
+// no content: each holder writes only its own slot's.
+constexpr quint64 kRanurasSqlite = 0x100000000ull;
+
+// The key's byte in the lock file: FNV-1a, the same for the same key on
+// every workstation.
+quint32 posicionSqlite(const QString &clave, EspacioCerrojo espacio)
+{
+    quint32 h = 2166136261u;
+    for (const char c : normalizada(clave).toUtf8()) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    return (h & (kEspacioFacturasSqlite - 1)) | (espacio == EspacioCerrojo::Remision ? 0 : kEspacioFacturasSqlite);
+}
 
 class CerrojoSqlite final : public CerrojoRemision
 {
 public:
     CerrojoSqlite(const Database &db, const QString &clave, EspacioCerrojo espacio)
-        : m_archivo(db.qsql().databaseName())
+        : m_archivo(db.qsql().databaseName()), m_clave(normalizada(clave)), m_espacio(espacio),
+          m_posicion(posicionSqlite(clave, espacio))
     {
-        // FNV-1a: the same byte for the same key on every workstation.
-        quint32 h = 2166136261u;
-        for (const char c : normalizada(clave).toUtf8()) {
-            h ^= quint8(c);
-            h *= 16777619u;
-        }
-        m_posicion = (h & (kEspacioFacturasSqlite - 1)) |
-                     (espacio == EspacioCerrojo::Remision ? 0 : kEspacioFacturasSqlite);
     }
     bool intentar() override
     {
@@ -145,18 +221,45 @@ public:
             return true;
         QString error;
         switch (m_cerrojo.intentar(m_archivo + QStringLiteral("-cargue"), m_posicion, &error)) {
-        case CerrojoArchivo::Resultado::Tomado: return true;
+        case CerrojoArchivo::Resultado::Tomado:
+            if (m_espacio == EspacioCerrojo::Remision)
+                decirClave();
+            return true;
         case CerrojoArchivo::Resultado::Ocupado: return false;
         case CerrojoArchivo::Resultado::Error: break;
         }
         throw DbError(QString::fromUtf8(kContexto), error);
     }
-    void liberar() override { m_cerrojo.liberar(); }
+    void liberar() override
+    {
+        m_ranura.liberar();
+        m_cerrojo.liberar();
+    }
 
 private:
+    // Takes the first free slot and writes the key there; none told when
+    // every slot is taken or the key is too long.
+    void decirClave()
+    {
+        const QByteArray clave = m_clave.toUtf8();
+        if (clave.size() > kBytesNombre)
+            return;
+        for (int r = 0; r < kRanuras; ++r) {
+            if (m_ranura.intentar(m_archivo + QStringLiteral("-cargue"), kRanurasSqlite + quint64(r)) !=
+                CerrojoArchivo::Resultado::Tomado)
+                continue;
+            if (!m_ranura.escribir(quint64(r) * kBytesNombre, clave.leftJustified(kBytesNombre, '\0')))
+                m_ranura.liberar();
+            return;
+        }
+    }
+
     const QString m_archivo;
-    quint32 m_posicion = 0;
+    const QString m_clave;
+    const EspacioCerrojo m_espacio;
+    const quint32 m_posicion;
     CerrojoArchivo m_cerrojo;
+    CerrojoArchivo m_ranura;
 };
 
 class CerrojoNulo final : public CerrojoRemision
@@ -205,6 +308,11 @@ std::optional<bool> CerrojoRemision::algunaOcupada(const Database &db)
     return db.dialecto().algunaRemisionOcupada(db);
 }
 
+std::optional<QStringList> CerrojoRemision::tomadas(const Database &db)
+{
+    return db.dialecto().remisionesTomadas(db);
+}
+
 bool algunaRemisionOcupadaPostgres(const Database &db)
 {
     return db.escalar(QStringLiteral("SELECT CASE WHEN EXISTS (") + otrosCerrojosPostgres() +
@@ -223,6 +331,66 @@ std::optional<bool> algunaRemisionOcupadaSqlite(const Database &db)
     // past the state.
     db.escalar(QStringLiteral("PRAGMA schema_version"), {}, kContexto);
     return CerrojoArchivo::algunoTomado(archivo + QStringLiteral("-cargue"), 0, kEspacioFacturasSqlite);
+}
+
+std::optional<QStringList> remisionesTomadasSqlite(const Database &db)
+{
+    const QString archivo = db.qsql().databaseName();
+    if (archivo.isEmpty() || archivo == QLatin1String(":memory:"))
+        return std::nullopt;
+    const QString ruta = archivo + QStringLiteral("-cargue");
+    // As algunaRemisionOcupadaSqlite: the state first.
+    db.escalar(QStringLiteral("PRAGMA schema_version"), {}, kContexto);
+    const std::optional<QList<quint64>> ranuras = CerrojoArchivo::tomados(ruta, kRanurasSqlite, kRanuras);
+    if (!ranuras)
+        return std::nullopt;
+    QFile f(ruta);
+    if (ranuras->isEmpty() || !f.open(QIODevice::ReadOnly))
+        return QStringList();
+    QSet<QString> claves;
+    for (const quint64 r : *ranuras) {
+        // A slot just taken may still show its last holder's key: a key is
+        // told only while its remission's lock is held.
+        if (!f.seek(qint64(r - kRanurasSqlite) * kBytesNombre))
+            continue;
+        const QString clave = claveDeBytes(f.read(kBytesNombre));
+        if (!clave.isEmpty() &&
+            CerrojoArchivo::algunoTomado(ruta, posicionSqlite(clave, EspacioCerrojo::Remision), 1).value_or(false))
+            claves.insert(clave);
+    }
+    QStringList lista(claves.begin(), claves.end());
+    lista.sort();
+    return lista;
+}
+
+std::optional<QStringList> remisionesTomadasPostgres(const Database &db)
+{
+    // Each holder's slots, their numbers in order, back into bytes.
+    SqlQuery q(db,
+               otrosCerrojosPostgres(QStringLiteral("l.pid, l.classid::text::bigint - ?, l.objid::text::bigint"),
+                                     QStringLiteral("BETWEEN ? AND ?")) +
+                   QStringLiteral(" ORDER BY 1, 2"),
+               kContexto);
+    q.bind(kNombresPostgres).bind(kNombresPostgres).bind(kNombresPostgres + qint64(kRanuras) * 16 - 1).exec();
+    QMap<QPair<qint64, qint64>, QByteArray> nombres;
+    while (q.next()) {
+        const qint64 lugar = q.value(1).toLongLong();
+        QByteArray &b = nombres[{q.value(0).toLongLong(), lugar / 16}];
+        const quint32 n = quint32(q.value(2).toLongLong());
+        b.resize((lugar % 16 + 1) * 4, '\0');
+        for (int j = 0; j < 4; ++j)
+            b[(lugar % 16) * 4 + j] = char(n >> (24 - 8 * j));
+    }
+    QSet<QString> claves;
+    for (const QByteArray &b : std::as_const(nombres))
+        if (const QString clave = claveDeBytes(b); !clave.isEmpty())
+            claves.insert(clave);
+    if (claves.isEmpty())
+        return QStringList();
+    // Told only while the remission's own lock is held.
+    QStringList lista = remisionesOcupadasPostgres(db, QStringList(claves.begin(), claves.end()));
+    lista.sort();
+    return lista;
 }
 
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves)

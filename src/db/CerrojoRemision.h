@@ -51,6 +51,12 @@ public:
     // reading (LecturaConsistente) its state is fixed by then. Throws
     // DbError.
     static std::optional<bool> algunaOcupada(const Database &db);
+    // The keys of every remission whose lock a load holds now (trimmed,
+    // upper case, sorted), rows stored or not: each holder tells its key
+    // beside its lock, and they are read at once, however many remissions
+    // are stored. Unknown where the engine cannot tell. A holder of an
+    // older build tells none. Throws DbError.
+    static std::optional<QStringList> tomadas(const Database &db);
 };
 
 // The engines' forms, for the dialects.
@@ -63,6 +69,12 @@ std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves);
 // Whether another session holds any remission's lock: one read of it.
 bool algunaRemisionOcupadaPostgres(const Database &db);
+// The remissions another session holds, as their holders tell them: one
+// read of the lock table, and one more when any is told.
+std::optional<QStringList> remisionesTomadasPostgres(const Database &db);
+// Those another opening of the lock file holds, as their holders wrote
+// them; unknown where the system cannot tell (CerrojoArchivo).
+std::optional<QStringList> remisionesTomadasSqlite(const Database &db);
 // SQLite: whether another opening of the lock file, in any process, holds a
 // remission's byte; unknown where the system cannot tell (CerrojoArchivo).
 std::optional<bool> algunaRemisionOcupadaSqlite(const Database &db);

@@ -166,6 +166,10 @@ public:
     {
         return algunaRemisionOcupadaSqlite(db);
     }
+    std::optional<QStringList> remisionesTomadas(const Database &db) const override
+    {
+        return remisionesTomadasSqlite(db);
+    }
     QString desdeValores(const QString &tabla, const QString &alias, const QString &columna,
                          const QString &valores) const override
     {
@@ -356,6 +360,10 @@ public:
     std::optional<bool> algunaRemisionOcupada(const Database &db) const override
     {
         return algunaRemisionOcupadaPostgres(db);
+    }
+    std::optional<QStringList> remisionesTomadas(const Database &db) const override
+    {
+        return remisionesTomadasPostgres(db);
     }
     void analizarTabla(const Database &db, const QString &nombre) const override
     {

@@ -484,6 +484,14 @@ public:
         Q_UNUSED(db);
         return std::nullopt;
     }
+    // Every remission whose lock a load holds now, as the holders tell them
+    // (CerrojoRemision::tomadas); unknown where the engine cannot tell.
+    // Throws DbError.
+    virtual std::optional<QStringList> remisionesTomadas(const Database &db) const
+    {
+        Q_UNUSED(db);
+        return std::nullopt;
+    }
 };
 
 // True when the text is a plain identifier: letters, digits and "_". Names

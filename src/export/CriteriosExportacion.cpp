@@ -83,6 +83,18 @@ QString Condiciones::unirPorFila(const QString &tabla, const QString &alias, con
                         : m_d.Dialect::unirPorFila(tabla, alias, condicion);
 }
 
+bool Condiciones::porFilaDesdeFacturas() const
+{
+    return buscaCadaFila() || (m_c.soloEntidad() && !m_d.buscarPorFila().isEmpty());
+}
+
+QString Condiciones::unirDesdeFacturas(const QString &tabla, const QString &alias, const QString &condicion,
+                                       bool enOrden) const
+{
+    return porFilaDesdeFacturas() ? m_d.unirPorFila(tabla, alias, condicion, enOrden)
+                                  : unirPorFila(tabla, alias, condicion, enOrden);
+}
+
 QString Condiciones::buscarPorFila() const
 {
     return conPeriodo() ? m_d.buscarPorFila() : QString();

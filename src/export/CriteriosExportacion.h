@@ -47,6 +47,11 @@ struct CriteriosExportacion
     // Found before the files (RemisionesSinFactura): no stored user meets
     // what the users file asks, so it gets no line and is not read.
     bool sinUsuarios = false;
+    // Found before the files under the entity's option, where each line's
+    // user is looked up one by one (RemisionesSinFactura): the remissions
+    // of the period's rows that hold a user of the entity who meets the
+    // option, as stored. Unset: each file reads them from its rows.
+    std::optional<QStringList> remisionesDeLaEntidad;
 
     bool prestador() const { return origen == OrigenExportacion::Contratado || origen == OrigenExportacion::Consolidado; }
     bool conRemision() const { return origen == OrigenExportacion::Consolidado; }
@@ -141,6 +146,14 @@ public:
     QString buscarPorFila() const;
     // Whether those look-ups are forced one per row before them.
     bool buscaCadaFila() const { return !buscarPorFila().isEmpty(); }
+    // The same for rows reached from the criteria's invoices (medicines,
+    // other services): forced one per invoice also without a period under
+    // the entity's option, the entity's invoices being a few of every
+    // year's. Once their work table is analysed, a plain join would read
+    // every row stored of the table to match them.
+    bool porFilaDesdeFacturas() const;
+    QString unirDesdeFacturas(const QString &tabla, const QString &alias, const QString &condicion,
+                              bool enOrden = false) const;
 
     // "SELECT DISTINCT <expr> AS <nombre> <desde>", compared as the text
     // columns compare (Dialect::distintosSinMayusculas).

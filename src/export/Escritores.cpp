@@ -90,6 +90,16 @@ const char kColumnasUsuario[] =
     "U.Cod_Departamento, U.Cod_Municipio, U.Zona, U.Tipo_Afiliado, U.Cod_Ocupacion, U.Cod_EAS, "
     "U.Primer_Apellido, U.Segundo_Apellido, U.Primer_Nombre, U.Segundo_Nombre FROM ";
 
+// " AND ...": U is a user of the entity who meets the option.
+Sentencia conUsuarioDeLaOpcion(const Condiciones &k, Sentencia s)
+{
+    k.origenYTipo(s, QStringLiteral("U"));
+    k.entidad(s, QStringLiteral("U.Cod_EAS"));
+    k.tipoUsuario(s);
+    k.almacenados(s, QStringLiteral("U"));
+    return s;
+}
+
 // The entity's user rows of the remissions that the branch's rows of the
 // period belong to: under the entity's option most of the period's persons
 // are another administrator's, and a look-up per remission reads each
@@ -97,6 +107,13 @@ const char kColumnasUsuario[] =
 // line.
 Sentencia usuariosDeLasRemisiones(const Condiciones &k, const RamaUsuarios &r)
 {
+    // Read before the files: the remissions of the period's rows of every
+    // file that hold such a user, a few of the period's.
+    if (const std::optional<QStringList> &e = k.criterios().remisionesDeLaEntidad; e && !e->isEmpty()) {
+        Sentencia s(QStringLiteral("SELECT U.* FROM Rips_Usuario U WHERE "));
+        escritores::remisionEn(s, QStringLiteral("U"), *e, false);
+        return conUsuarioDeLaOpcion(k, s);
+    }
     Sentencia desde(QStringLiteral("FROM "));
     if (r.porFactura) {
         // The lines meet their invoice under its remission.
@@ -114,11 +131,7 @@ Sentencia usuariosDeLasRemisiones(const Condiciones &k, const RamaUsuarios &r)
     s << u") P"
       << k.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), QStringLiteral("U.Remision = P.Remision"))
       << u" WHERE 1 = 1";
-    k.origenYTipo(s, QStringLiteral("U"));
-    k.entidad(s, QStringLiteral("U.Cod_EAS"));
-    k.tipoUsuario(s);
-    k.almacenados(s, QStringLiteral("U"));
-    return s;
+    return conUsuarioDeLaOpcion(k, s);
 }
 
 // Under the contracted option, where each person's user is looked up one

@@ -179,10 +179,13 @@ DescripcionArchivo medicamentos()
         // Where each line's user is looked up one by one (PostgreSQL with a
         // period), that user row is joined: one look-up per person of the
         // lines gives both ages and tells the line has its user, where
-        // three subqueries looked it up three times for every line.
+        // three subqueries looked it up three times for every line. So too
+        // under the entity's option without a period (the work table then
+        // holds the entity's invoices only).
         const Sentencia edades = primero(QStringLiteral("U.Edad AS NumEdad, U.Tipo_Edad AS TipEdad"));
-        const QString unida =
-            k.buscaCadaFila() ? k.dialecto().unirConsultaPorFila(edades.sql(), QStringLiteral("E")) : QString();
+        const QString unida = k.porFilaDesdeFacturas()
+                                  ? k.dialecto().unirConsultaPorFila(edades.sql(), QStringLiteral("E"))
+                                  : QString();
         Sentencia s(QStringLiteral("SELECT M.*, "));
         if (unida.isEmpty()) {
             s << u"(";
@@ -196,9 +199,10 @@ DescripcionArchivo medicamentos()
         // The period's invoices first: with an institution, SQLite would
         // else read its medicines of every year by the institution's index.
         s << u" FROM " << kFacturasAM << u" T"
-          << k.unirPorFila(QStringLiteral("Rips_Medicamentos"), QStringLiteral("M"),
-                                      QStringLiteral("M.Num_Factura = T.Num_Factura AND M.Cod_IPS = T.Cod_IPS "
-                                                     "AND M.Remision = T.Remision"), true);
+          << k.unirDesdeFacturas(QStringLiteral("Rips_Medicamentos"), QStringLiteral("M"),
+                                 QStringLiteral("M.Num_Factura = T.Num_Factura AND M.Cod_IPS = T.Cod_IPS "
+                                                "AND M.Remision = T.Remision"),
+                                 true);
         if (unida.isEmpty()) {
             s << u" WHERE EXISTS (SELECT 1";
             s.agregar(usuarios);

@@ -301,7 +301,8 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
     try {
         q.criterios.remisionesEnCargue = RemisionesEnCargue(m_db, lectura, q.criterios);
         q.criterios.remisionesSinFactura =
-            RemisionesSinFactura(m_db, q.criterios, p.seleccion, &q.criterios.sinUsuarios);
+            RemisionesSinFactura(m_db, q.criterios, p.seleccion, &q.criterios.sinUsuarios,
+                                 &q.criterios.remisionesDeLaEntidad);
     } catch (const DbError &e) {
         r.error = e.mensaje();
         m_monitor.lineaPaso(QStringLiteral("   ") + e.mensaje());

@@ -105,6 +105,20 @@ QSet<QString> seleccionadas(const Database &db, const CriteriosExportacion &crit
     return claves;
 }
 
+// The list named: those found, and every remission whose holder tells its
+// key (CerrojoRemision::tomadas), asked once the state is fixed, so that a
+// load that has committed none of the selection's rows yet, or none at
+// all, is named too.
+QStringList conLasTomadas(const Database &db, const QStringList &halladas)
+{
+    QSet<QString> todas(halladas.begin(), halladas.end());
+    for (const QString &clave : CerrojoRemision::tomadas(db).value_or(QStringList()))
+        todas.insert(clave);
+    QStringList lista(todas.begin(), todas.end());
+    lista.sort();
+    return lista;
+}
+
 } // namespace
 
 QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, const CriteriosExportacion &criterios,
@@ -131,9 +145,7 @@ QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, 
         if (!CerrojoRemision::algunaOcupada(db).value_or(true))
             return {};
         const QSet<QString> enEstado = seleccionadas(db, criterios);
-        QStringList lista = CerrojoRemision::ocupadas(db, QStringList(enEstado.begin(), enEstado.end()));
-        lista.sort();
-        return lista;
+        return conLasTomadas(db, CerrojoRemision::ocupadas(db, QStringList(enEstado.begin(), enEstado.end())));
     }
     const QString marca = d.marcaDeCommits(db);
     const QSet<QString> antes = seleccionadas(db, criterios);
@@ -158,9 +170,7 @@ QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, 
     }
     for (const QString &clave : CerrojoRemision::ocupadas(db, porVer))
         fuera.insert(clave);
-    QStringList lista(fuera.begin(), fuera.end());
-    lista.sort();
-    return lista;
+    return conLasTomadas(db, QStringList(fuera.begin(), fuera.end()));
 }
 
 } // namespace norvane

@@ -15,9 +15,11 @@ struct CriteriosExportacion;
 // (another workstation is loading them), however few of their files it has
 // committed, and those whose rows appeared while the state was being fixed.
 // Each data file of a load commits on its own, so an export that read them
-// would see part of a remission. Only the remissions with rows in the
-// criteria's period and place are looked at (a remission outside them gives
-// the export no row): a few statements, however many remissions are stored.
+// would see part of a remission. The remissions with rows in the criteria's
+// period and place are looked at, and every remission whose load tells its
+// key beside its lock is named, rows or none (the operator exporting the
+// month is told of a load that has committed nothing of it yet): a few
+// statements, however many remissions are stored.
 // Keys as the loads lock them (trimmed, upper case), sorted. `antesDelEstado`
 // runs just before the state is fixed (tests: another session's commit
 // meanwhile). Throws DbError.

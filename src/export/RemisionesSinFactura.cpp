@@ -4,6 +4,7 @@
 #include "db/Dialect.h"
 #include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
+#include "export/EscritoresComun.h"
 
 #include <functional>
 
@@ -97,8 +98,9 @@ Sentencia remisionesDeLaEntidad(const Condiciones &k, const SeleccionArchivos &s
 // users of type 4 may bring in any type: the origin only; option 3 takes
 // every type, and a stored line's origin is the one it asks for, so it asks
 // nothing of them), not a remission being loaded, and the entity's and the
-// period's invoices or users (E).
-void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
+// period's invoices or users (E, or `deLaEntidad` when read before).
+void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha,
+            const std::optional<QStringList> &deLaEntidad)
 {
     const CriteriosExportacion &c = k.criterios();
     if (c.soloEntidad())
@@ -114,7 +116,10 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha)
         k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
         k.entidad(s, QStringLiteral("F.Cod_EAS"));
     } else if (porUsuarioDeLaEntidad(c, item)) {
-        if (k.conPeriodo()) {
+        if (deLaEntidad) {
+            s << u" AND ";
+            escritores::remisionEn(s, QStringLiteral("X"), *deLaEntidad, false);
+        } else if (k.conPeriodo()) {
             s << u" AND X.Remision IN (SELECT E.Remision FROM E)";
         } else {
             s << u" AND X.Remision IN (SELECT U.Remision FROM Rips_Usuario U WHERE "
@@ -163,23 +168,18 @@ bool hayUsuariosDeLaOpcion(const Database &db, const Condiciones &k)
     return hayUsuarioQueCumpla(db, k, s, "usuarios de la opción");
 }
 
-// With a period, where each line's user is looked up one by one: whether a
-// user who meets the option is stored in a remission with rows of the
-// selected files in the period and place. The users file lists only such
-// users; without one nothing is written. The remissions come from the
-// lines' dates, and for medicines and other services from their invoices
-// (written beside the invoice of their own remission): their lines are not
-// read. The lines' remissions are made distinct byte by byte first, which
-// costs little per line (the case-insensitive comparison only for the few
-// left), and each remission's users are looked up by its index up to the
-// first who meets the option.
-bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const SeleccionArchivos &seleccion)
+// With a period, where each line's user is looked up one by one: the
+// remissions with rows of the selected files in the period and place that
+// hold a user who meets the option. The users file lists only their users;
+// without one nothing is written. The remissions come from the lines'
+// dates, and for medicines and other services from their invoices (written
+// beside the invoice of their own remission): their lines are not read.
+// The lines' remissions are made distinct byte by byte first, which costs
+// little per line (the case-insensitive comparison only for the few left),
+// and each remission's users are looked up by its index up to the first who
+// meets the option. Empty when no file has such rows.
+Sentencia remisionesConUsuarioEnElPeriodo(const Condiciones &k, const SeleccionArchivos &seleccion)
 {
-    // Under option 1 the entity's users are found through their own index:
-    // an entity with none that meets the option leaves the period's lines
-    // unread, however many there are.
-    if (k.criterios().soloEntidad() && !hayUsuariosDeLaOpcion(db, k))
-        return false;
     Sentencia remisiones = remisionesDeLasLineas(
         k, seleccion, [](ItemArchivo item) { return item != kItemAD; }, u" UNION ", QStringLiteral("X"), true);
     if (seleccion.test(kItemAM) || seleccion.test(kItemAT)) {
@@ -192,11 +192,11 @@ bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const Sele
         k.almacenados(remisiones, QStringLiteral("X"));
     }
     if (remisiones.vacia())
-        return false;
+        return {};
     Sentencia desde(QStringLiteral("FROM ("));
     desde.agregar(remisiones);
     desde << u") P";
-    Sentencia s(QStringLiteral("SELECT 1 FROM ("));
+    Sentencia s(QStringLiteral("SELECT P.Remision FROM ("));
     s.agregar(k.distintos(QStringLiteral("P.Remision"), QStringLiteral("Remision"), desde));
     s << u") P";
     Sentencia cumple(QStringLiteral("U.Remision = P.Remision"));
@@ -206,13 +206,80 @@ bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const Sele
     s << (hay.isEmpty() ? d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"), cumple.sql()) : hay);
     for (const QVariant &v : cumple.valores())
         s.valor(v);
-    return hayFila(db, s, "usuarios de la opción en el periodo");
+    return s;
+}
+
+// Whether such a remission is stored.
+bool hayUsuariosEnElPeriodo(const Database &db, const Condiciones &k, const SeleccionArchivos &seleccion)
+{
+    const Sentencia s = remisionesConUsuarioEnElPeriodo(k, seleccion);
+    return !s.vacia() && hayFila(db, s, "usuarios de la opción en el periodo");
+}
+
+// Under the entity's option with a period: whether a user of the entity
+// who meets the option has a row of the selected files in the period in
+// its own remission, as every user the users file lists has. Each of the
+// entity's users, found through their index, looks its rows up through the
+// persons' indexes, up to the first found: an entity with users but no
+// service in the period leaves the period's rows unread.
+bool hayUsuarioConFilasEnElPeriodo(const Database &db, const Condiciones &k, const SeleccionArchivos &seleccion)
+{
+    Sentencia s(QStringLiteral("SELECT 1 FROM Rips_Usuario U WHERE 1 = 1"));
+    usuarioQueCumpla(k, s);
+    s << u" AND (1 = 0";
+    for (const auto &l : kLineas) {
+        if (!seleccion.test(l.item) || l.item == kItemAD)
+            continue;
+        const QString madre = l.item == kItemAN ? QStringLiteral("_Madre") : QString();
+        const QString persona = QStringLiteral("X.Tipo_Documento%1 = U.Tipo_Documento AND X.Num_Documento%1 = "
+                                               "U.Num_Documento AND X.Remision = U.Remision")
+                                    .arg(madre);
+        s << u" OR EXISTS (SELECT 1 FROM ";
+        if (l.fecha) {
+            s << QString::fromLatin1(l.tabla) << u" X WHERE " << persona;
+            k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
+        } else {
+            s << QString::fromLatin1(l.tabla)
+              << u" X JOIN Rips_Servicios_Facturados F ON F.Cod_IPS = X.Cod_IPS AND F.Num_Factura = X.Num_Factura "
+                 u"AND F.Remision = X.Remision WHERE "
+              << persona;
+            k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
+            k.almacenados(s, QStringLiteral("F"));
+        }
+        s << k.buscarPorFila() << u")";
+    }
+    s << u")";
+    return hayFila(db, s, "usuarios de la entidad con filas en el periodo");
+}
+
+// Under the entity's option, every such remission: the only ones whose
+// lines its files write, matched then to their invoices by these values
+// instead of reading the period's remissions again. nullopt when they are
+// more than kMaximoRemisionesSinFactura. The entity's users are asked
+// first: without one who has rows of the period, nothing more is read.
+std::optional<QStringList> remisionesDeLaEntidadEnElPeriodo(const Database &db, const Condiciones &k,
+                                                            const SeleccionArchivos &seleccion)
+{
+    const Sentencia s = remisionesConUsuarioEnElPeriodo(k, seleccion);
+    if (s.vacia() || !hayUsuarioConFilasEnElPeriodo(db, k, seleccion))
+        return QStringList();
+    SqlQuery q(db, s.sql(), "remisiones de la entidad en el periodo");
+    q.bindTodos(s.valores());
+    q.exec();
+    QStringList remisiones;
+    while (q.next()) {
+        if (remisiones.size() == kMaximoRemisionesSinFactura)
+            return std::nullopt;
+        remisiones << q.value(0).toString();
+    }
+    return remisiones;
 }
 
 } // namespace
 
 std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
-                                                const SeleccionArchivos &seleccion, bool *sinUsuarios)
+                                                const SeleccionArchivos &seleccion, bool *sinUsuarios,
+                                                std::optional<QStringList> *deLaEntidadLeidas)
 {
     // The lines' invoice keys are matched to the stored invoices' byte by
     // byte, which every engine does cheaply (a hash, or an index it builds
@@ -224,8 +291,13 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
     const Condiciones k(criterios, d);
     // Without a period every stored line would be matched, also for an
     // option that writes nothing.
-    if ((!k.conPeriodo() && !hayUsuariosDeLaOpcion(db, k))
-        || (k.buscaCadaFila() && !hayUsuariosEnElPeriodo(db, k, seleccion))) {
+    std::optional<QStringList> deLaEntidad;
+    if (k.buscaCadaFila() && criterios.soloEntidad())
+        deLaEntidad = remisionesDeLaEntidadEnElPeriodo(db, k, seleccion);
+    if (deLaEntidadLeidas)
+        *deLaEntidadLeidas = deLaEntidad;
+    if ((!k.conPeriodo() && !hayUsuariosDeLaOpcion(db, k)) || (deLaEntidad && deLaEntidad->isEmpty())
+        || (k.buscaCadaFila() && !criterios.soloEntidad() && !hayUsuariosEnElPeriodo(db, k, seleccion))) {
         if (sinUsuarios)
             *sinUsuarios = true;
         return QStringList();
@@ -265,8 +337,8 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         const bool desdeFacturas = !l.fecha && porFacturaAcotada(criterios);
         if (desdeFacturas)
             s << u"Rips_Servicios_Facturados F"
-              << k.unirPorFila(QString::fromLatin1(l.tabla), QStringLiteral("X"),
-                               QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"));
+              << k.unirDesdeFacturas(QString::fromLatin1(l.tabla), QStringLiteral("X"),
+                                     QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"));
         else
             s << QString::fromLatin1(l.tabla) << u" X";
         s << u" WHERE 1 = 1";
@@ -276,13 +348,13 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         if (l.fecha)
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
         k.lugar(s, QStringLiteral("X.Cod_IPS"));
-        opcion(s, k, l.item, l.fecha != nullptr);
+        opcion(s, k, l.item, l.fecha != nullptr, deLaEntidad);
         // One probe a line; a key with a NULL matches no invoice.
         if (enCadaArchivo)
             s << u" AND (X.Num_Factura IS NULL OR X.Cod_IPS IS NULL OR X.Remision IS NULL OR ("
               << d.claveBinaria(QStringLiteral("X.Num_Factura")) << u", " << d.claveBinaria(QStringLiteral("X.Cod_IPS"))
               << u", " << d.claveBinaria(QStringLiteral("X.Remision")) << u") NOT IN (SELECT G.N, G.I, G.R FROM G))";
-        entidad = entidad || (k.conPeriodo() && porUsuarioDeLaEntidad(criterios, l.item));
+        entidad = entidad || (k.conPeriodo() && !deLaEntidad && porUsuarioDeLaEntidad(criterios, l.item));
     }
     if (!alguna)
         return QStringList();

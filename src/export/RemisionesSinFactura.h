@@ -21,14 +21,17 @@ class Database;
 // are more than kMaximoRemisionesSinFactura, or a line has no remission:
 // every line is then looked up. Where it finds first that no stored user
 // meets what the users file asks (the file then gets no line, and no other
-// file is written), it returns an empty list and sets *sinUsuarios. Throws
-// DbError.
+// file is written), it returns an empty list and sets *sinUsuarios. Under
+// the entity's option, where it reads the remissions of the period that
+// hold a user of the entity who meets the option, it sets *deLaEntidad to
+// them (CriteriosExportacion::remisionesDeLaEntidad). Throws DbError.
 // The most remissions the writers name by bound values: the users' statement
 // names them once for each of the five service files beside the criteria's
 // own values, and a statement binds at most 2,100 values on SQL Server.
 constexpr qsizetype kMaximoRemisionesSinFactura = 200;
 
 std::optional<QStringList> RemisionesSinFactura(const Database &db, const CriteriosExportacion &criterios,
-                                                const SeleccionArchivos &seleccion, bool *sinUsuarios = nullptr);
+                                                const SeleccionArchivos &seleccion, bool *sinUsuarios = nullptr,
+                                                std::optional<QStringList> *deLaEntidad = nullptr);
 
 } // namespace norvane

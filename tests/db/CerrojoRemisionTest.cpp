@@ -155,6 +155,8 @@ TEST_P(Cerrojos, AlgunaOcupadaDeUnaVez)
             ASSERT_TRUE(mia->intentar());
         }
         EXPECT_EQ(CerrojoRemision::algunaOcupada(db()), std::optional<bool>(c.ocupada));
+        EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>(c.ocupada ? QStringList{clave}
+                                                                                          : QStringList()));
         if (c.otroProceso) {
             hijo.closeWriteChannel();
             ASSERT_TRUE(hijo.waitForFinished(60000));
@@ -162,7 +164,36 @@ TEST_P(Cerrojos, AlgunaOcupadaDeUnaVez)
         }
         mia.reset();
         EXPECT_EQ(CerrojoRemision::algunaOcupada(db()), std::optional<bool>(false));
+        EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>(QStringList()));
     }
+}
+
+// Every remission another connection's loads hold, by its key as locked
+// (trimmed, upper case), however many one connection holds and whatever
+// slots earlier loads left: not an invoices' turn, nor a lock of another
+// database, nor one given back.
+TEST_P(Cerrojos, TomadasConSusClaves)
+{
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    const QString corta = QStringLiteral("05001000010100012A");
+    const QString larga = QStringLiteral("0500100001010001240000000000000000000000000000000000000000000099");
+    const QString tercera = QStringLiteral("050010000101000125");
+    auto primera = otra.db->dialecto().cerrojoRemision(*otra.db, QStringLiteral(" 05001000010100012a"));
+    auto segunda = otra.db->dialecto().cerrojoRemision(*otra.db, larga);
+    auto turno = otra.db->dialecto().cerrojo(*otra.db, tercera, EspacioCerrojo::Facturas);
+    auto vecina = BaseTemporal::crear(GetParam(), false);
+    auto deVecina = vecina->db().dialecto().cerrojoRemision(vecina->db(), tercera);
+    ASSERT_TRUE(primera->intentar() && segunda->intentar() && turno->intentar() && deVecina->intentar());
+    EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>({larga, corta}));
+    // The first slot freed and taken again by a shorter key.
+    primera->liberar();
+    auto otraMas = otra.db->dialecto().cerrojoRemision(*otra.db, tercera);
+    ASSERT_TRUE(otraMas->intentar());
+    EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>({larga, tercera}));
+    segunda.reset();
+    otraMas.reset();
+    EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>(QStringList()));
 }
 
 NORVANE_EN_AMBOS_MOTORES(Cerrojos);

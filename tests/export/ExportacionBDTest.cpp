@@ -719,6 +719,37 @@ TEST_P(Exportacion, RemisionEnCargueNoSeExporta)
     }
 }
 
+// A load that holds its lock on another connection is named however few of
+// its rows the selection holds: none stored at all, or only its users (not
+// read by the look at the period's rows).
+TEST_P(Exportacion, RemisionEnCargueSinFilasDelPeriodoSeNombra)
+{
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    const struct
+    {
+        const char *caso;
+        QString clave;
+        bool conUsuario;
+    } casos[] = {
+        {"sin filas", QStringLiteral("050010000101000990"), false},
+        {"solo sus usuarios", QStringLiteral("050010000101000991"), true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.conUsuario)
+            usuario(c.clave, "CC", "9100", "12345", "1", "MORA", 50, "F", "C");
+        auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, c.clave.toLower());
+        ASSERT_TRUE(cargue->intentar());
+        respuestas = {rutaUS()};
+        const ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_TRUE(monitor.textoPasos().contains(QStringLiteral("   No se exporta la remisión ") + c.clave +
+                                                  QStringLiteral(": se está cargando en otro equipo")))
+            << monitor.textoPasos().toStdString();
+    }
+}
+
 // The export reads the state of its start. A first load holding its lock
 // with nothing committed yet commits invoices, users and consultations
 // while the operator is in the save dialog, and another workstation adds a
@@ -818,6 +849,10 @@ TEST_P(Exportacion, RemisionesEnCargueBuscadasDeNuevoSoloTrasOtroCommit)
             return QString();
         });
     const QString nueva = QStringLiteral("050010000101000999");
+    // Another workstation loads a remission of no period meanwhile, named
+    // each time (where no lock is held, the selection is not read at all:
+    // RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga).
+    const QString otraCargada = QStringLiteral("050010000101000998");
     const struct
     {
         const char *caso;
@@ -825,21 +860,18 @@ TEST_P(Exportacion, RemisionesEnCargueBuscadasDeNuevoSoloTrasOtroCommit)
         QStringList valores;
         QStringList nombradas;
     } casos[] = {
-        {"sin commit", {}, {}, {}},
+        {"sin commit", {}, {}, {otraCargada}},
         {"commit ajeno", QStringLiteral("INSERT INTO Rips_Remision_Control (Cod_IPS, Periodo, Remision, Estado) "
                                         "VALUES (?, ?, ?, ?)"),
-         {IPS, QStringLiteral("fecha:2024-01-01"), R1, QStringLiteral("C")}, {}},
+         {IPS, QStringLiteral("fecha:2024-01-01"), R1, QStringLiteral("C")}, {otraCargada}},
         {"remisión nueva", QStringLiteral("INSERT INTO Rips_Consulta (Remision, Origen_Rips, Cod_EAS, Num_Factura, "
                                           "Cod_IPS, Tipo_Documento, Num_Documento, Fecha_Consulta, Tipo_RIPS) "
                                           "VALUES (?, 'I', '12345', 'F900', ?, 'CC', '9001', ?, 'C')"),
-         {nueva, IPS, QStringLiteral("fecha:2024-01-20")}, {nueva}},
+         {nueva, IPS, QStringLiteral("fecha:2024-01-20")}, {otraCargada, nueva}},
     };
-    // Another workstation loads a remission of no period meanwhile: where
-    // the server tells that no lock is held, the selection is not read at
-    // all (RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga).
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
-    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, QStringLiteral("050010000101000998"));
+    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, otraCargada);
     ASSERT_TRUE(cargue->intentar());
     QMap<QString, qint64> lecturas;
     for (const auto &c : casos) {
@@ -865,9 +897,9 @@ TEST_P(Exportacion, RemisionesEnCargueBuscadasDeNuevoSoloTrasOtroCommit)
 // With no remission under load where the engine tells it in one question,
 // the look for remissions under load reads none of the stored rows, and the
 // state is fixed by then: a load that commits right after is not in it. A
-// lock taken before the state is fixed is still seen, and named when its
-// remission is in the selection, as is a load that commits its rows while
-// holding it.
+// lock taken before the state is fixed is still seen, and named, its
+// remission in the selection or not, as is a load that commits its rows
+// while holding it.
 TEST_P(Exportacion, RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga)
 {
     auto otra = Database::abrir(base().parametros());
@@ -888,7 +920,7 @@ TEST_P(Exportacion, RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga)
     } casos[] = {
         {"nadie carga", {}, {}, true, {}},
         {"carga una del periodo", R1, {}, true, {R1}},
-        {"carga una fuera de él", QStringLiteral("050010000101000998"), {}, true, {}},
+        {"carga una fuera de él", QStringLiteral("050010000101000998"), {}, true, {QStringLiteral("050010000101000998")}},
         {"confirma una nueva", {}, cargada, true, {cargada}},
         {"confirma tras la mirada", {}, posterior, false, {}},
     };
@@ -933,9 +965,8 @@ TEST_P(Exportacion, RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga)
 }
 
 // Remissions stored outside the period, one of them under load on another
-// workstation: the export runs as many statements as before, and names
-// only what its period holds. Without a period they are all in its
-// selection: named then, still in as many statements.
+// workstation: the export runs as many statements as before, with the
+// period or without, and names the one under load either way.
 TEST_P(Exportacion, SentenciasSegunLaSeleccionNoLasRemisionesAlmacenadas)
 {
     auto otra = Database::abrir(base().parametros());
@@ -973,7 +1004,7 @@ TEST_P(Exportacion, SentenciasSegunLaSeleccionNoLasRemisionesAlmacenadas)
     const QString nombrada = QStringLiteral("   No se exporta la remisión ") + remision(3);
 
     EXPECT_EQ(correrCon(true), conPeriodo);
-    EXPECT_FALSE(monitor.textoPasos().contains(QStringLiteral("No se exporta"))) << monitor.textoPasos().toStdString();
+    EXPECT_TRUE(monitor.textoPasos().contains(nombrada)) << monitor.textoPasos().toStdString();
     EXPECT_EQ(correrCon(false), sinPeriodo);
     EXPECT_TRUE(monitor.textoPasos().contains(nombrada)) << monitor.textoPasos().toStdString();
     EXPECT_EQ(lineas("AC01.txt").filter(QStringLiteral("10/06/2023")).size(), 24);
