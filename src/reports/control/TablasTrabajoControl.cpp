@@ -1,5 +1,6 @@
 #include "reports/control/TablasTrabajoControl.h"
 
+#include "db/CopiaVigente.h"
 #include "db/Database.h"
 #include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
@@ -322,8 +323,9 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     const QString fecha = consulta ? QStringLiteral("C.Fecha_Consulta") : QStringLiteral("C.Fecha_Procedimiento");
     QVariantList valores{d.valorFecha(inicio), d.valorFecha(fin)};
     const QString tipoRips = condicionTipo(QStringLiteral("C.Tipo_RIPS"), tipo, valores);
-    // The ranking is by what a diagnosis cost: every service record adds;
-    // a record without a principal diagnosis has none to rank. Each record
+    // The ranking is by what a diagnosis cost: every service record of its
+    // invoice's current copy adds; a record without a principal diagnosis
+    // has none to rank. Each record
     // of the period finds its user by key: a plain join let PostgreSQL hash
     // every user ever stored.
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (COD_MUN, COD_IPS, COD_DX, VALOR) "
@@ -336,7 +338,8 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
                     + QStringLiteral(" INNER JOIN Municipio M ON M.Cod_Municipio = ")
                     + d.concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")})
                     + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ? AND ")
-                    + sinFilasValidacion(QStringLiteral("U")) + tipoRips
+                    + sinFilasValidacion(QStringLiteral("U")) + tipoRips + QStringLiteral(" AND ")
+                    + deCopiaVigente(d, QStringLiteral("C"))
                     + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> ''"
                                      " GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
                 valores, kContexto);
@@ -358,10 +361,9 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     const QString ano = d.anio(QStringLiteral("SF.Fecha_Factura"));
     const QString mes = d.mes(QStringLiteral("SF.Fecha_Factura"));
 
-    // Each distinct invoice (provider and number; one stored in two
-    // remissions is one, read from the copy loaded last, its date included)
-    // gives its value and a number once, each service record of it an
-    // attention. The invoices are read once into a work table; the branches
+    // Each invoice (provider and number; one stored in two remissions is
+    // its copy loaded last, its date and type included) gives its value and
+    // a number once, each service record of that copy an attention. The invoices are read once into a work table; the branches
     // add up (UNION ALL) and one pass of plain sums groups them. A
     // COUNT(DISTINCT) over the whole union would sort every service record,
     // slow on PostgreSQL. Each invoice finds its records by key: a plain join
@@ -374,18 +376,19 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
                           "Rips_Medicamentos", "Rips_Otros_Servicios"})
         ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ") + facturas + QStringLiteral(" I")
                      + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"),
-                                     QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura"));
+                                     QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura AND "
+                                                    "RC.Remision = I.Remision"));
 
     Transaccion tx(db, kContexto);
     crearTemporal(db, facturas,
                   {QStringLiteral("Cod_IPS ") + d.tipoTexto(15), QStringLiteral("Num_Factura ") + d.tipoTexto(20),
-                   QStringLiteral("Ano ") + d.tipoEntero(), QStringLiteral("Mes ") + d.tipoEntero(),
+                   QStringLiteral("Remision ") + d.tipoTexto(30), QStringLiteral("Ano ") + d.tipoEntero(), QStringLiteral("Mes ") + d.tipoEntero(),
                    QStringLiteral("Valor ") + d.tipoReal()});
-    db.ejecutar(QStringLiteral("INSERT INTO ") + facturas + QStringLiteral(" (Cod_IPS, Num_Factura, Ano, Mes, Valor) "
-                                                                      "SELECT SF.Cod_IPS, SF.Num_Factura, ")
+    db.ejecutar(QStringLiteral("INSERT INTO ") + facturas
+                    + QStringLiteral(" (Cod_IPS, Num_Factura, Remision, Ano, Mes, Valor) SELECT SF.Cod_IPS, "
+                                     "SF.Num_Factura, SF.Remision, ")
                     + ano + QStringLiteral(", ") + mes
-                    + QStringLiteral(", MAX(SF.Neto_Pagar_Contratante) FROM Rips_Facturas_Vigentes SF WHERE ") + filtro
-                    + QStringLiteral(" GROUP BY SF.Cod_IPS, SF.Num_Factura, ") + ano + QStringLiteral(", ") + mes,
+                    + QStringLiteral(", SF.Neto_Pagar_Contratante FROM Rips_Facturas_Vigentes SF WHERE ") + filtro,
                 filtroValores, kContexto);
     d.analizarTabla(db, facturas);
     db.ejecutar(QStringLiteral("DELETE FROM Rpt_Servicios_Facturados WHERE Cod_Usuario = ?"), {operador}, kContexto);
