@@ -6,8 +6,12 @@ namespace norvane {
 
 QString deCopiaVigente(const Dialect &d, const QString &alias)
 {
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = %1.Cod_IPS AND "
-                          "V.Num_Factura = %1.Num_Factura AND V.Remision <> %1.Remision")
+    // Another remission's copy is first looked for in the index of the
+    // invoices' key alone: most invoices have none.
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = %1.Cod_IPS AND "
+                          "L.Num_Factura = %1.Num_Factura AND L.Remision <> %1.Remision AND EXISTS (SELECT 1 FROM "
+                          "Rips_Facturas_Vigentes V WHERE V.Cod_IPS = L.Cod_IPS AND V.Num_Factura = L.Num_Factura AND "
+                          "V.Remision = L.Remision)")
                .arg(alias)
            + d.buscarPorFila() + u')';
 }

@@ -411,7 +411,9 @@ QList<Migracion> todasLasMigraciones()
     // (a text compare put 9 after 10); copies equal in time and remission
     // (stored twice by one load) give the row of the higher value, then the
     // engine's row identity, whole, never a column of each. Still a look-up
-    // of each row's invoice through its index, as above.
+    // of each row's invoice through its index, as above; an invoice stored
+    // once, most of them, is told by a count of its index entries alone.
+    // Asked as the exception (NOT), the planner expects most rows to pass.
     m << Migracion{QStringLiteral("0100_factura_vigente_unica"), QStringLiteral("Una copia vigente por factura"),
                    [](ContextoMigracion &ctx) {
                        const Dialect &d = ctx.dialecto();
@@ -426,14 +428,16 @@ QList<Migracion> todasLasMigraciones()
                        ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Facturas_Vigentes AS SELECT S.* FROM "
                                                    "Rips_Servicios_Facturados S WHERE ")
                                     + sinFilasValidacion(QStringLiteral("S")) + QStringLiteral(" AND ")
-                                    + d.idFila(QStringLiteral("S")) + QStringLiteral(" = (")
+                                    + QStringLiteral("NOT ((SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE "
+                                                     "O.Cod_IPS = S.Cod_IPS AND O.Num_Factura = S.Num_Factura) > 1 AND ")
+                                    + d.idFila(QStringLiteral("S")) + QStringLiteral(" <> (")
                                     + d.limitar(QStringLiteral("SELECT ") + d.idFila(QStringLiteral("L"))
                                                     + QStringLiteral(" FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = "
                                                                      "S.Cod_IPS AND L.Num_Factura = S.Num_Factura AND ")
                                                     + sinFilasValidacion(QStringLiteral("L")) + QStringLiteral(" ORDER BY ")
                                                     + orden.join(QStringLiteral(", ")),
                                                 1)
-                                    + u')');
+                                    + QStringLiteral("))"));
                    }};
     // A linked person is paired with an invoice by the records of its
     // current copy, and shown with the names that copy's remission stored:
