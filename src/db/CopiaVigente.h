@@ -12,8 +12,17 @@ class Dialect;
 // the records of the earlier copies count nowhere, and records whose
 // invoice has no invoice row stored count as they are.
 //
-// The condition that the detail record under `alias` (Cod_IPS, Num_Factura
-// and Remision) counts: looked up by its invoice's index, once per record.
-QString deCopiaVigente(const Dialect &d, const QString &alias);
+// What keeps only the detail records under `alias` (Cod_IPS, Num_Factura
+// and Remision) that count: a join to go right after the records' table in
+// the FROM clause (empty where the engine has none) and a condition for
+// the WHERE clause. Looked up through the invoices' key index, once per
+// record, or once per invoice and remission where the engine remembers a
+// look-up's rows (PostgreSQL).
+struct CopiaVigente
+{
+    QString union_;
+    QString condicion;
+};
+CopiaVigente deCopiaVigente(const Dialect &d, const QString &alias);
 
 } // namespace norvane

@@ -323,6 +323,7 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     const QString fecha = consulta ? QStringLiteral("C.Fecha_Consulta") : QStringLiteral("C.Fecha_Procedimiento");
     QVariantList valores{d.valorFecha(inicio), d.valorFecha(fin)};
     const QString tipoRips = condicionTipo(QStringLiteral("C.Tipo_RIPS"), tipo, valores);
+    const CopiaVigente vigente = deCopiaVigente(d, QStringLiteral("C"));
     // The ranking is by what a diagnosis cost: every service record of its
     // invoice's current copy adds; a record without a principal diagnosis
     // has none to rank. Each record
@@ -331,15 +332,14 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (COD_MUN, COD_IPS, COD_DX, VALOR) "
                 "SELECT M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, SUM(") + valor + u')'
                     + QStringLiteral(" FROM ") + (consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento"))
-                    + QStringLiteral(" C")
+                    + QStringLiteral(" C") + vigente.union_
                     + d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                                     QStringLiteral("C.Tipo_Documento = U.Tipo_Documento AND C.Num_Documento = "
                                                    "U.Num_Documento AND C.Remision = U.Remision"))
                     + QStringLiteral(" INNER JOIN Municipio M ON M.Cod_Municipio = ")
                     + d.concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")})
                     + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ? AND ")
-                    + sinFilasValidacion(QStringLiteral("U")) + tipoRips + QStringLiteral(" AND ")
-                    + deCopiaVigente(d, QStringLiteral("C"))
+                    + sinFilasValidacion(QStringLiteral("U")) + tipoRips + QStringLiteral(" AND ") + vigente.condicion
                     + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> ''"
                                      " GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
                 valores, kContexto);
