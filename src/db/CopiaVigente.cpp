@@ -18,7 +18,12 @@ CopiaVigente deCopiaVigente(const Dialect &d, const QString &alias)
         QStringLiteral("SELECT COUNT(*) AS Otras FROM (") + d.limitar(otra, 1) + QStringLiteral(") X"), nombre);
     if (!union_.isEmpty())
         return {union_, nombre + QStringLiteral(".Otras = 0")};
-    return {QString(), QStringLiteral("NOT EXISTS (") + otra + d.buscarPorFila() + u')'};
+    // Per record, a count of the invoice's entries in the index led by its
+    // number settles the invoices stored once.
+    return {QString(), QStringLiteral("((SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Num_Factura = "
+                                      "%1.Num_Factura AND O.Cod_IPS = %1.Cod_IPS) < 2 OR NOT EXISTS (")
+                               .arg(alias)
+                           + otra + d.buscarPorFila() + QStringLiteral("))")};
 }
 
 } // namespace norvane

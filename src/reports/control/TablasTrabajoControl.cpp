@@ -339,9 +339,9 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
                     + QStringLiteral(" INNER JOIN Municipio M ON M.Cod_Municipio = ")
                     + d.concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")})
                     + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ? AND ")
-                    + sinFilasValidacion(QStringLiteral("U")) + tipoRips + QStringLiteral(" AND ") + vigente.condicion
-                    + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> ''"
-                                     " GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
+                    + sinFilasValidacion(QStringLiteral("U")) + tipoRips
+                    + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> '' AND ")
+                    + vigente.condicion + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
                 valores, kContexto);
     d.analizarTabla(db, tabla);
 }
