@@ -372,16 +372,25 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     QStringList ramas{QStringLiteral("SELECT Cod_IPS, Ano, Mes, Valor, CASE WHEN Num_Factura IS NULL THEN 0 ELSE 1 END AS "
                                      "Factura, 0 AS Atencion FROM ")
                       + facturas};
-    // An invoice stored once has its records found by its key alone, in the
-    // records' index; only one stored again reads each record's remission.
+    // Where a record found in an index is not read from its table (SQLite),
+    // an invoice stored once has its records counted by its key alone; only
+    // one stored again reads each record's remission. Elsewhere the count of
+    // each invoice's copies would cost more than it spares.
+    const bool porCopias = d.guardaIndicesDeLectura();
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
                           "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
-        for (const bool unica : {true, false})
-            ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM (SELECT * FROM ") + facturas
-                         + (unica ? QStringLiteral(" WHERE Copias = 1) I") : QStringLiteral(" WHERE Copias > 1) I"))
-                         + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"),
-                                         QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura")
-                                             + (unica ? QString() : QStringLiteral(" AND RC.Remision = I.Remision")));
+        const QString clave = QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura");
+        const QString remision = QStringLiteral(" AND RC.Remision = I.Remision");
+        const QString rama = QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ");
+        if (!porCopias) {
+            ramas << rama + facturas + QStringLiteral(" I")
+                         + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"), clave + remision);
+            continue;
+        }
+        ramas << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copias = 1) I")
+                     + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"), clave)
+              << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copias > 1) I")
+                     + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"), clave + remision);
     }
 
     Transaccion tx(db, kContexto);
@@ -392,8 +401,10 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
                    QStringLiteral("Valor ") + d.tipoReal()});
     db.ejecutar(QStringLiteral("INSERT INTO ") + facturas
                     + QStringLiteral(" (Cod_IPS, Num_Factura, Remision, Copias, Ano, Mes, Valor) SELECT SF.Cod_IPS, "
-                                     "SF.Num_Factura, SF.Remision, (SELECT COUNT(*) FROM Rips_Servicios_Facturados O "
-                                     "WHERE O.Cod_IPS = SF.Cod_IPS AND O.Num_Factura = SF.Num_Factura), ")
+                                     "SF.Num_Factura, SF.Remision, ")
+                    + (porCopias ? QStringLiteral("(SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
+                                                  "SF.Cod_IPS AND O.Num_Factura = SF.Num_Factura), ")
+                                 : QStringLiteral("NULL, "))
                     + ano + QStringLiteral(", ") + mes
                     + QStringLiteral(", SF.Neto_Pagar_Contratante FROM Rips_Facturas_Vigentes SF WHERE ") + filtro,
                 filtroValores, kContexto);
