@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
-#include <QSet>
 
 using namespace norvane;
 using namespace norvane::control;
@@ -33,8 +32,8 @@ protected:
     void SetUp() override
     {
         PruebaControl::SetUp();
-        for (const char *t : {"Rips_Servicios_Facturados", "Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento",
-                              "Rips_Urgencia", "Rips_Hospitalizacion"})
+        for (const char *t : {"Rips_Servicios_Facturados", "Rips_Usuario", "Rips_Consulta",
+                              "Rips_Procedimiento", "Rips_Urgencia", "Rips_Hospitalizacion"})
             db().ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(t));
         contexto().filtros.tipoRips = TipoRips::Generales;
     }
@@ -98,8 +97,26 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
     };
     const QList<Caso> casos{
         {"un valor cambiado",
-         {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 40000), proc("9001", "A09X", 20000)}},
-          {i1, "F1", "101", carga(2), marzo, "G", 5000, 150000, "PEREZ", {cons("9001", 60000), proc("9001", "A09X", 30000)}}}},
+         {{i1,
+           "F1",
+           "100",
+           carga(1),
+           marzo,
+           "G",
+           0,
+           100000,
+           "PEREZ",
+           {cons("9001", 40000), proc("9001", "A09X", 20000)}},
+          {i1,
+           "F1",
+           "101",
+           carga(2),
+           marzo,
+           "G",
+           5000,
+           150000,
+           "PEREZ",
+           {cons("9001", 60000), proc("9001", "A09X", 30000)}}}},
         {"la fecha pasa a otro mes",
          {{i1, "F1", "100", carga(1), finMarzo, "G", 0, 100000, "PEREZ", {cons("9001", 40000)}},
           {i1, "F1", "101", carga(2), abril, "G", 0, 100000, "PEREZ", {cons("9001", 40000)}}}},
@@ -107,7 +124,15 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
          {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 40000)}},
           {i1, "F1", "101", carga(2), marzo, "C", 0, 100000, "PEREZ", {cons("9001", 40000)}}}},
         {"registros cambiados y movidos a otra factura",
-         {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ",
+         {{i1,
+           "F1",
+           "100",
+           carga(1),
+           marzo,
+           "G",
+           0,
+           100000,
+           "PEREZ",
            {cons("9001", 40000), proc("9002", "A09X", 80000)}},
           {i1, "F1", "101", carga(2), marzo, "G", 0, 45000, "PEREZ", {cons("9001", 45000)}},
           {i1, "F2", "101", carga(2), marzo, "G", 0, 80000, "GOMEZ", {proc("9002", "A09X", 80000)}}}},
@@ -152,16 +177,18 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
         // The linked users' invoices: provider, number and the current copy's date.
         const auto pares = [&](const QString &condicion, const QVariantList &valores) {
             QStringList r;
-            for (const QVariantList &f :
-                 filas(QStringLiteral("SELECT DISTINCT R.Num_Documento, F.Cod_IPS, F.Num_Factura, F.Fecha_Factura, "
-                                      "F.Neto_Pagar_Contratante FROM (SELECT Num_Documento, Cod_IPS, Num_Factura, "
-                                      "Remision FROM %1 C UNION ALL SELECT Num_Documento, Cod_IPS, Num_Factura, Remision "
-                                      "FROM %2 P) R INNER JOIN %3 F ON F.Cod_IPS = R.Cod_IPS AND F.Num_Factura = "
-                                      "R.Num_Factura AND F.Remision = R.Remision")
-                           .arg(registrosVigentesPorVentana(QStringLiteral("Rips_Consulta")),
-                                registrosVigentesPorVentana(QStringLiteral("Rips_Procedimiento")), vigentes)
-                           + condicion,
-                       valores))
+            for (const QVariantList &f : filas(
+                     QStringLiteral(
+                         "SELECT DISTINCT R.Num_Documento, F.Cod_IPS, F.Num_Factura, F.Fecha_Factura, "
+                         "F.Neto_Pagar_Contratante FROM (SELECT Num_Documento, Cod_IPS, Num_Factura, "
+                         "Remision FROM %1 C UNION ALL SELECT Num_Documento, Cod_IPS, Num_Factura, Remision "
+                         "FROM %2 P) R INNER JOIN %3 F ON F.Cod_IPS = R.Cod_IPS AND F.Num_Factura = "
+                         "R.Num_Factura AND F.Remision = R.Remision")
+                             .arg(registrosVigentesPorVentana(QStringLiteral("Rips_Consulta")),
+                                  registrosVigentesPorVentana(QStringLiteral("Rips_Procedimiento")),
+                                  vigentes) +
+                         condicion,
+                     valores))
                 r << QStringLiteral("%1|%2|%3|%4|%5")
                          .arg(f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString().left(10))
                          .arg(f[4].toDouble());
@@ -169,14 +196,16 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
             return r;
         };
         QStringList identificados;
-        for (const QVariantList &f : filas(QStringLiteral("SELECT F.NUM_DOC, F.IPS, F.NUM_FAC, F.FECHA_FAC, "
-                                                          "S.Neto_Pagar_Contratante FROM RIPS_USUARIOS_FACTURAS F "
-                                                          "INNER JOIN %1 S ON S.Cod_IPS = F.IPS AND S.Num_Factura = "
-                                                          "F.NUM_FAC")
-                                               .arg(vigentes),
-                                           {}))
+        for (const QVariantList &f :
+             filas(QStringLiteral("SELECT F.NUM_DOC, F.IPS, F.NUM_FAC, F.FECHA_FAC, "
+                                  "S.Neto_Pagar_Contratante FROM RIPS_USUARIOS_FACTURAS F "
+                                  "INNER JOIN %1 S ON S.Cod_IPS = F.IPS AND S.Num_Factura = "
+                                  "F.NUM_FAC")
+                       .arg(vigentes),
+                   {}))
             identificados << QStringLiteral("%1|%2|%3|%4|%5")
-                                 .arg(f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString().left(10))
+                                 .arg(f[0].toString(), f[1].toString(), f[2].toString(),
+                                      f[3].toString().left(10))
                                  .arg(f[4].toDouble());
         identificados.sort();
         EXPECT_EQ(identificados, pares({}, {})) << "identificación de usuarios vinculados";
@@ -190,32 +219,35 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
             // 0201012 and 0201017: the current copies of the period and type.
             qint64 numero = 0, atenciones = 0;
             double copago = 0, neto = 0;
-            for (const QVariantList &f : filas(QStringLiteral("SELECT F.Copago, F.Neto_Pagar_Contratante, (SELECT "
-                                                              "COUNT(*) FROM Rips_Consulta C WHERE C.Cod_IPS = F.Cod_IPS "
-                                                              "AND C.Num_Factura = F.Num_Factura AND C.Remision = "
-                                                              "F.Remision) + (SELECT COUNT(*) FROM Rips_Procedimiento P "
-                                                              "WHERE P.Cod_IPS = F.Cod_IPS AND P.Num_Factura = "
-                                                              "F.Num_Factura AND P.Remision = F.Remision) FROM %1 F WHERE "
-                                                              "F.Fecha_Factura >= ? AND F.Fecha_Factura <= ? AND "
-                                                              "F.Tipo_RIPS = 'G'")
-                                                   .arg(vigentes),
-                                               periodo)) {
+            for (const QVariantList &f :
+                 filas(QStringLiteral("SELECT F.Copago, F.Neto_Pagar_Contratante, (SELECT "
+                                      "COUNT(*) FROM Rips_Consulta C WHERE C.Cod_IPS = F.Cod_IPS "
+                                      "AND C.Num_Factura = F.Num_Factura AND C.Remision = "
+                                      "F.Remision) + (SELECT COUNT(*) FROM Rips_Procedimiento P "
+                                      "WHERE P.Cod_IPS = F.Cod_IPS AND P.Num_Factura = "
+                                      "F.Num_Factura AND P.Remision = F.Remision) FROM %1 F WHERE "
+                                      "F.Fecha_Factura >= ? AND F.Fecha_Factura <= ? AND "
+                                      "F.Tipo_RIPS = 'G'")
+                           .arg(vigentes),
+                       periodo)) {
                 ++numero;
                 copago += f[0].toDouble();
                 neto += f[1].toDouble();
                 atenciones += f[2].toLongLong();
             }
             QString t = imprimir(12, 1);
-            EXPECT_TRUE(numero == 0 ? t.contains(kSinDatos)
-                                    : t.contains(pesos(copago) + u'|' + pesos(neto)
-                                                 + QStringLiteral("|Total del reporte (%1 facturas)").arg(numero)))
+            EXPECT_TRUE(numero == 0
+                            ? t.contains(kSinDatos)
+                            : t.contains(pesos(copago) + u'|' + pesos(neto) +
+                                         QStringLiteral("|Total del reporte (%1 facturas)").arg(numero)))
                 << "0201012: " << t.toStdString();
             t = imprimir(17, 1);
             if (numero == 0)
                 EXPECT_TRUE(t.contains(kSinDatos)) << "0201017: " << t.toStdString();
             else
-                EXPECT_EQ(antesDe(1, QStringLiteral("Total a cargo del ente territorial"), 3),
-                          QStringLiteral("%1|%2|%3").arg(atenciones).arg(pesos(neto), pesos(neto / atenciones)))
+                EXPECT_EQ(
+                    antesDe(1, QStringLiteral("Total a cargo del ente territorial"), 3),
+                    QStringLiteral("%1|%2|%3").arg(atenciones).arg(pesos(neto), pesos(neto / atenciones)))
                     << "0201017: " << t.toStdString();
 
             // 0201002 and 0201001: each person once per invoice, with the
@@ -229,18 +261,20 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
             for (double v : valores)
                 pagado += v;
             t = imprimir(2, 1);
-            EXPECT_TRUE(enPeriodo.isEmpty()
-                            ? t.contains(kSinDatos)
-                            : t.contains(pesos(pagado)
-                                         + QStringLiteral("|Total pagado por servicios a la población vinculada (%1 "
-                                                          "facturas de usuarios, %2 facturas)")
-                                               .arg(enPeriodo.size())
-                                               .arg(valores.size())))
+            EXPECT_TRUE(
+                enPeriodo.isEmpty()
+                    ? t.contains(kSinDatos)
+                    : t.contains(pesos(pagado) +
+                                 QStringLiteral("|Total pagado por servicios a la población vinculada (%1 "
+                                                "facturas de usuarios, %2 facturas)")
+                                     .arg(enPeriodo.size())
+                                     .arg(valores.size())))
                 << "0201002: " << t.toStdString();
             t = imprimir(1, 5);
-            EXPECT_TRUE(enPeriodo.isEmpty()
-                            ? t.contains(kSinDatos)
-                            : t.contains(QStringLiteral("Total del reporte: %1 registros").arg(enPeriodo.size())))
+            EXPECT_TRUE(
+                enPeriodo.isEmpty()
+                    ? t.contains(kSinDatos)
+                    : t.contains(QStringLiteral("Total del reporte: %1 registros").arg(enPeriodo.size())))
                 << "0201001: " << t.toStdString();
 
             // 0201014 and 0201015: the period's records that count, of
@@ -249,10 +283,12 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
                  {std::tuple{14, "Rips_Consulta", "Neto_Pagar", "Fecha_Consulta"},
                   {15, "Rips_Procedimiento", "Valor_Procedimiento", "Fecha_Procedimiento"}}) {
                 const double suma =
-                    filas(QStringLiteral("SELECT SUM(R.%2) FROM %1 R WHERE R.%3 >= ? AND R.%3 <= ? AND R.Tipo_RIPS = 'G'")
-                              .arg(registrosVigentesPorVentana(QLatin1String(tabla)), QLatin1String(valor),
-                                   QLatin1String(fecha)),
-                          periodo)
+                    filas(
+                        QStringLiteral(
+                            "SELECT SUM(R.%2) FROM %1 R WHERE R.%3 >= ? AND R.%3 <= ? AND R.Tipo_RIPS = 'G'")
+                            .arg(registrosVigentesPorVentana(QLatin1String(tabla)), QLatin1String(valor),
+                                 QLatin1String(fecha)),
+                        periodo)
                         .value(0)
                         .value(0)
                         .toDouble();
