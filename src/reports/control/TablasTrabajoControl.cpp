@@ -326,9 +326,8 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     const CopiaVigente vigente = deCopiaVigente(d, QStringLiteral("C"));
     // The ranking is by what a diagnosis cost: every service record of its
     // invoice's current copy adds; a record without a principal diagnosis
-    // has none to rank. Each record
-    // of the period finds its user by key: a plain join let PostgreSQL hash
-    // every user ever stored.
+    // has none to rank. Each record of the period finds its user by key: a
+    // plain join let PostgreSQL hash every user ever stored.
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (COD_MUN, COD_IPS, COD_DX, VALOR) "
                 "SELECT M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, SUM(") + valor + u')'
                     + QStringLiteral(" FROM ") + (consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento"))
@@ -363,7 +362,8 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
 
     // Each invoice (provider and number; one stored in two remissions is
     // its copy loaded last, its date and type included) gives its value and
-    // a number once, each service record of that copy an attention. The invoices are read once into a work table; the branches
+    // a number once, each service record of that copy an attention. The
+    // invoices are read once into a work table; the branches
     // add up (UNION ALL) and one pass of plain sums groups them. A
     // COUNT(DISTINCT) over the whole union would sort every service record,
     // slow on PostgreSQL. Each invoice finds its records by key: a plain join
