@@ -10,7 +10,8 @@ class Dialect;
 // number, a corrected re-send) is its copy loaded last, the row of
 // Rips_Facturas_Vigentes: that copy's service records are the invoice's,
 // the records of the earlier copies count nowhere, and records whose
-// invoice has no invoice row stored count as they are.
+// invoice has no invoice row stored, or whose remission stored none of it,
+// count as they are.
 //
 // What keeps only the detail records under `alias` (Cod_IPS, Num_Factura
 // and Remision) that count: a join to go right after the records' table in
@@ -24,5 +25,10 @@ struct CopiaVigente
     QString condicion;
 };
 CopiaVigente deCopiaVigente(const Dialect &d, const QString &alias);
+
+// The condition that the remission of the detail record under `alias`
+// holds a copy of its invoice (a record of a remission that stored none is
+// of no copy, and counts as one of an invoice stored once).
+QString copiaEnSuRemision(const QString &alias);
 
 } // namespace norvane

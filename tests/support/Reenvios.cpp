@@ -86,8 +86,12 @@ QString copiasVigentesPorVentana()
 
 QString registrosVigentesPorVentana(const QString &tabla)
 {
-    return QStringLiteral("(SELECT R.* FROM %1 R LEFT JOIN %2 W ON W.Cod_IPS = R.Cod_IPS AND W.Num_Factura = "
-                          "R.Num_Factura WHERE W.Remision IS NULL OR W.Remision = R.Remision)")
+    return QStringLiteral(
+               "(SELECT R.* FROM %1 R LEFT JOIN %2 W ON W.Cod_IPS = R.Cod_IPS AND W.Num_Factura = "
+               "R.Num_Factura WHERE W.Remision IS NULL OR W.Remision = R.Remision OR NOT EXISTS (SELECT "
+               "1 FROM Rips_Servicios_Facturados M WHERE M.Cod_IPS = R.Cod_IPS AND M.Num_Factura = "
+               "R.Num_Factura AND M.Remision = R.Remision AND (M.Tipo_RIPS IS NULL OR M.Tipo_RIPS <> "
+               "'V')))")
         .arg(tabla, copiasVigentesPorVentana());
 }
 

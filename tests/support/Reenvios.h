@@ -49,7 +49,8 @@ void borrarCopias(const Database &db, const QList<CopiaFactura> &copias);
 // for a FROM clause.
 QString copiasVigentesPorVentana();
 // The consultations (procedures) that count: of their invoice's current
-// copy, or of an invoice with no invoice row; columns of the table.
+// copy, of an invoice with no invoice row, or of a remission that stored
+// no copy of their invoice; columns of the table.
 QString registrosVigentesPorVentana(const QString &tabla);
 
 } // namespace norvane::prueba

@@ -380,7 +380,8 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
                           "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
         const QString clave = QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura");
-        const QString remision = QStringLiteral(" AND RC.Remision = I.Remision");
+        const QString remision = QStringLiteral(" AND (RC.Remision = I.Remision OR NOT ")
+                                 + copiaEnSuRemision(QStringLiteral("RC")) + u')';
         const QString rama = QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ");
         if (!porCopias) {
             ramas << rama + facturas + QStringLiteral(" I")

@@ -156,6 +156,9 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
         {"una copia de solo validación que quedó",
          {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 30000)}},
           {i1, "F1", "101", carga(2), abril, "V", 0, 999000, "PERES", {cons("9001", 99000)}}}},
+        {"registros de una remisión sin la factura, guardada una vez en otra",
+         {{i1, "F1", "100", carga(1), marzo, "", 0, 0, "PEREZ", {cons("9001", 30000)}},
+          {i1, "F1", "101", carga(2), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 35000)}}}},
         {"una copia de solo validación purgada, y registros sin factura",
          {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 30000)}},
           {i1, "F3", "100", carga(1), marzo, "", 0, 0, "PEREZ", {cons("9002", 12000)}}}},
@@ -221,14 +224,13 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
             double copago = 0, neto = 0;
             for (const QVariantList &f :
                  filas(QStringLiteral("SELECT F.Copago, F.Neto_Pagar_Contratante, (SELECT "
-                                      "COUNT(*) FROM Rips_Consulta C WHERE C.Cod_IPS = F.Cod_IPS "
-                                      "AND C.Num_Factura = F.Num_Factura AND C.Remision = "
-                                      "F.Remision) + (SELECT COUNT(*) FROM Rips_Procedimiento P "
-                                      "WHERE P.Cod_IPS = F.Cod_IPS AND P.Num_Factura = "
-                                      "F.Num_Factura AND P.Remision = F.Remision) FROM %1 F WHERE "
+                                      "COUNT(*) FROM %2 C WHERE C.Cod_IPS = F.Cod_IPS AND C.Num_Factura = "
+                                      "F.Num_Factura) + (SELECT COUNT(*) FROM %3 P WHERE P.Cod_IPS = "
+                                      "F.Cod_IPS AND P.Num_Factura = F.Num_Factura) FROM %1 F WHERE "
                                       "F.Fecha_Factura >= ? AND F.Fecha_Factura <= ? AND "
                                       "F.Tipo_RIPS = 'G'")
-                           .arg(vigentes),
+                           .arg(vigentes, registrosVigentesPorVentana(QStringLiteral("Rips_Consulta")),
+                                registrosVigentesPorVentana(QStringLiteral("Rips_Procedimiento"))),
                        periodo)) {
                 ++numero;
                 copago += f[0].toDouble();
