@@ -5,12 +5,13 @@
 
 namespace norvane {
 
-QString copiaEnSuRemision(const QString &alias)
+QString copiaEnSuRemision(const QString &alias, const QString &factura)
 {
+    const QString f = factura.isEmpty() ? alias : factura;
     return QStringLiteral(
-               "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados M WHERE M.Cod_IPS = %1.Cod_IPS AND "
-               "M.Num_Factura = %1.Num_Factura AND M.Remision = %1.Remision AND ")
-               .arg(alias) +
+               "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados M WHERE M.Cod_IPS = %2.Cod_IPS AND "
+               "M.Num_Factura = %2.Num_Factura AND M.Remision = %1.Remision AND ")
+               .arg(alias, f) +
            sinFilasValidacion(QStringLiteral("M")) + u')';
 }
 
@@ -25,7 +26,7 @@ CopiaVigente deCopiaVigente(const Dialect &d, const QString &alias)
                        "(SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = L.Cod_IPS AND "
                        "V.Num_Factura = L.Num_Factura AND V.Remision = L.Remision) AND ")
             .arg(alias) +
-        copiaEnSuRemision(alias);
+        copiaEnSuRemision(alias, QStringLiteral("L"));
     const QString nombre = alias + QStringLiteral("_Vigente");
     const QString union_ = d.unirConsultaPorFila(QStringLiteral("SELECT COUNT(*) AS Otras FROM (") +
                                                      d.limitar(otra, 1) + QStringLiteral(") X"),

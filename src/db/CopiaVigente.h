@@ -28,7 +28,11 @@ CopiaVigente deCopiaVigente(const Dialect &d, const QString &alias);
 
 // The condition that the remission of the detail record under `alias`
 // holds a copy of its invoice (a record of a remission that stored none is
-// of no copy, and counts as one of an invoice stored once).
-QString copiaEnSuRemision(const QString &alias);
+// of no copy, and counts as one of an invoice stored once). `factura`, when
+// given, is another alias of the same provider and invoice number: a
+// condition tied to it is tested row by row after it, never ahead of the
+// whole look-up (PostgreSQL would test a condition of the record alone
+// first, once per record).
+QString copiaEnSuRemision(const QString &alias, const QString &factura = {});
 
 } // namespace norvane
