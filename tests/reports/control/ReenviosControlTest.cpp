@@ -95,28 +95,11 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
         const char *nombre;
         QList<CopiaFactura> copias;
     };
+    // clang-format off
     const QList<Caso> casos{
         {"un valor cambiado",
-         {{i1,
-           "F1",
-           "100",
-           carga(1),
-           marzo,
-           "G",
-           0,
-           100000,
-           "PEREZ",
-           {cons("9001", 40000), proc("9001", "A09X", 20000)}},
-          {i1,
-           "F1",
-           "101",
-           carga(2),
-           marzo,
-           "G",
-           5000,
-           150000,
-           "PEREZ",
-           {cons("9001", 60000), proc("9001", "A09X", 30000)}}}},
+         {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 40000), proc("9001", "A09X", 20000)}},
+          {i1, "F1", "101", carga(2), marzo, "G", 5000, 150000, "PEREZ", {cons("9001", 60000), proc("9001", "A09X", 30000)}}}},
         {"la fecha pasa a otro mes",
          {{i1, "F1", "100", carga(1), finMarzo, "G", 0, 100000, "PEREZ", {cons("9001", 40000)}},
           {i1, "F1", "101", carga(2), abril, "G", 0, 100000, "PEREZ", {cons("9001", 40000)}}}},
@@ -124,16 +107,7 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
          {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 40000)}},
           {i1, "F1", "101", carga(2), marzo, "C", 0, 100000, "PEREZ", {cons("9001", 40000)}}}},
         {"registros cambiados y movidos a otra factura",
-         {{i1,
-           "F1",
-           "100",
-           carga(1),
-           marzo,
-           "G",
-           0,
-           100000,
-           "PEREZ",
-           {cons("9001", 40000), proc("9002", "A09X", 80000)}},
+         {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 40000), proc("9002", "A09X", 80000)}},
           {i1, "F1", "101", carga(2), marzo, "G", 0, 45000, "PEREZ", {cons("9001", 45000)}},
           {i1, "F2", "101", carga(2), marzo, "G", 0, 80000, "GOMEZ", {proc("9002", "A09X", 80000)}}}},
         {"un nombre corregido",
@@ -163,6 +137,7 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
          {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 30000)}},
           {i1, "F3", "100", carga(1), marzo, "", 0, 0, "PEREZ", {cons("9002", 12000)}}}},
     };
+    // clang-format on
     struct Periodo
     {
         const char *nombre;
