@@ -267,6 +267,7 @@ public:
     }
     QString nulosPrimero(const QString &item) const override { return item + QStringLiteral(" NULLS FIRST"); }
     QString nulosAlFinal(const QString &item) const override { return item + QStringLiteral(" NULLS LAST"); }
+    QString idFila(const QString &alias) const override { return alias + QStringLiteral(".ctid"); }
     QString consultaFechaServidor() const override { return QStringLiteral("SELECT LOCALTIMESTAMP(0)"); }
     int filasPorInsercion(int columnas) const override { return qBound(1, 16000 / qMax(1, columnas), 500); }
     // The protocol counts a statement's parameters in 16 bits.
@@ -584,6 +585,7 @@ public:
     }
     QString concatenar(const QStringList &p) const override { return u'(' + p.join(QLatin1String(" + ")) + u')'; }
     QString longitud(const QString &e) const override { return QStringLiteral("LEN(") + e + u')'; }
+    QString idFila(const QString &alias) const override { return alias + QStringLiteral(".%%physloc%%"); }
     QString diasEntre(const QString &a, const QString &b) const override
     {
         return QStringLiteral("DATEDIFF(dd, ") + a + QStringLiteral(", ") + b + u')';

@@ -135,6 +135,10 @@ public:
     // Server do by default.
     virtual QString nulosAlFinal(const QString &item) const { return item; }
     virtual QString longitud(const QString &expr) const { return QStringLiteral("LENGTH(") + expr + u')'; }
+    // The engine's own identity of a stored row of the table under `alias`,
+    // for telling apart rows equal in every column; it may change when the
+    // table is rewritten.
+    virtual QString idFila(const QString &alias) const { return alias + QStringLiteral(".rowid"); }
     // The condition that a text expression matches a bound LIKE pattern
     // (one "?"), letters compared as the text columns compare them; escape
     // takes the pattern's next character literally.

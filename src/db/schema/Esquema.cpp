@@ -1,4 +1,5 @@
 #include "db/schema/Esquema.h"
+#include "db/FilasValidacion.h"
 
 namespace norvane::esquema {
 
@@ -404,6 +405,59 @@ QList<Migracion> todasLasMigraciones()
                            return;
                        ctx.crearIndice(QStringLiteral("Rips_Usuario"),
                                        Indice{QStringLiteral("IX_Rips_Usuario_Entidad"), {QStringLiteral("Cod_EAS")}});
+                   }};
+    // The copy loaded last, as one row per invoice: remission numbers are
+    // not padded, so within one second the longer number is the higher one
+    // (a text compare put 9 after 10); copies equal in time and remission
+    // (stored twice by one load) give the row of the higher value, then the
+    // engine's row identity, whole, never a column of each. Still a look-up
+    // of each row's invoice through its index, as above; an invoice stored
+    // once, most of them, is told by a count of its index entries alone.
+    // Asked as the exception (NOT), the planner expects most rows to pass.
+    m << Migracion{QStringLiteral("0100_factura_vigente_unica"), QStringLiteral("Una copia vigente por factura"),
+                   [](ContextoMigracion &ctx) {
+                       const Dialect &d = ctx.dialecto();
+                       ctx.ejecutar(QStringLiteral("DROP VIEW Rips_Facturas_Vigentes"));
+                       const QStringList orden{
+                           d.nulosAlFinal(QStringLiteral("L.Fecha_Sistema DESC")),
+                           d.longitud(QStringLiteral("L.Remision")) + QStringLiteral(" DESC"),
+                           QStringLiteral("L.Remision DESC"),
+                           d.nulosAlFinal(QStringLiteral("L.Neto_Pagar_Contratante DESC")),
+                           d.nulosAlFinal(QStringLiteral("L.Copago DESC")),
+                           d.idFila(QStringLiteral("L")) + QStringLiteral(" DESC")};
+                       ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Facturas_Vigentes AS SELECT S.* FROM "
+                                                   "Rips_Servicios_Facturados S WHERE ")
+                                    + sinFilasValidacion(QStringLiteral("S")) + QStringLiteral(" AND ")
+                                    + QStringLiteral("NOT ((SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE "
+                                                     "O.Cod_IPS = S.Cod_IPS AND O.Num_Factura = S.Num_Factura) > 1 AND ")
+                                    + d.idFila(QStringLiteral("S")) + QStringLiteral(" <> (")
+                                    + d.limitar(QStringLiteral("SELECT ") + d.idFila(QStringLiteral("L"))
+                                                    + QStringLiteral(" FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = "
+                                                                     "S.Cod_IPS AND L.Num_Factura = S.Num_Factura AND ")
+                                                    + sinFilasValidacion(QStringLiteral("L")) + QStringLiteral(" ORDER BY ")
+                                                    + orden.join(QStringLiteral(", ")),
+                                                1)
+                                    + QStringLiteral("))"));
+                   }};
+    // A linked person is paired with an invoice by the records of its
+    // current copy, and shown with the names that copy's remission stored:
+    // the person's rows and the pairs keep their remission. Those built
+    // before have none: emptied, the control window builds them again.
+    m << Migracion{QStringLiteral("0100_vinculados_por_remision"),
+                   QStringLiteral("Usuarios vinculados y sus facturas por remisión"), [](ContextoMigracion &ctx) {
+                       for (const char *t : {"RIPS_USUARIOS_VINCULADOS", "RIPS_TEMP", "RIPS_USUARIOS_SGSS",
+                                             "RIPS_USUARIOS_FACTURAS", "RIPS_TEMP_FACTURAS"}) {
+                           const QString tabla = QString::fromLatin1(t);
+                           ctx.agregarColumna(tabla, Columna{QStringLiteral("REMISION"), TipoColumna::Texto, 30});
+                           ctx.ejecutar(QStringLiteral("DELETE FROM ") + tabla);
+                       }
+                       ctx.ejecutar(QStringLiteral("DROP VIEW Rips_Usuario_Afil"));
+                       ctx.ejecutar(QStringLiteral(
+                           "CREATE VIEW Rips_Usuario_Afil AS SELECT DISTINCT V.TIPO_DOC, V.NUM_DOC, V.MUNICIPIO, "
+                           "V.PRIMER_NOMBRE, V.SEGUNDO_NOMBRE, V.PRIMER_APELLIDO, V.SEGUNDO_APELLIDO, V.NIVEL_SISBEN, "
+                           "F.NUM_FAC, F.FECHA_FAC, F.IPS AS Cod_IPS FROM RIPS_USUARIOS_VINCULADOS V INNER JOIN "
+                           "RIPS_USUARIOS_FACTURAS F ON F.TIPO_DOC = V.TIPO_DOC AND F.NUM_DOC = V.NUM_DOC AND "
+                           "F.REMISION = V.REMISION"));
                    }};
     return m;
 }

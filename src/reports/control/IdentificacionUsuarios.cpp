@@ -16,10 +16,10 @@ const char *const kContexto = "identificación de usuarios vinculados";
 
 const QString kColumnasPersona = QStringLiteral(
     "TIPO_DOC, NUM_DOC, MUNICIPIO, PRIMER_NOMBRE, SEGUNDO_NOMBRE, PRIMER_APELLIDO, SEGUNDO_APELLIDO, EDAD, SEXO, "
-    "ZONA, TIPO_RIPS");
+    "ZONA, TIPO_RIPS, REMISION");
 const QString kSeleccionPersona = QStringLiteral(
     "R.TIPO_DOC, R.NUM_DOC, R.MUNICIPIO, R.PRIMER_NOMBRE, R.SEGUNDO_NOMBRE, R.PRIMER_APELLIDO, R.SEGUNDO_APELLIDO, "
-    "R.EDAD, R.SEXO, R.ZONA, R.TIPO_RIPS, R.NIVEL_SISBEN");
+    "R.EDAD, R.SEXO, R.ZONA, R.TIPO_RIPS, R.REMISION, R.NIVEL_SISBEN");
 
 // Age in days: from the birth date of the affiliation or survey row (alias
 // S) when it has one, else the RIPS age by its unit (a year is 365.25 days,
@@ -32,14 +32,14 @@ QString edadEnDias(const Dialect &d)
 }
 
 // The head of a member row: the RIPS user's document (its number cut to 15
-// characters), the affiliation row's municipality, names, age, sex, zone
-// and RIPS type.
+// characters), the affiliation row's municipality, names, age, sex, zone,
+// RIPS type and remission.
 QString cabezaMiembro(const Dialect &d)
 {
     return QStringLiteral("SELECT R.Tipo_Documento, ") + d.subcadena(QStringLiteral("R.Num_Documento"), QStringLiteral("1"), QStringLiteral("15"))
            + QStringLiteral(", S.Cod_Municipio, R.Primer_Nombre, R.Segundo_Nombre, R.Primer_Apellido, "
                             "R.Segundo_Apellido, ")
-           + edadEnDias(d) + QStringLiteral(", R.Sexo, R.Zona, R.Tipo_RIPS, ");
+           + edadEnDias(d) + QStringLiteral(", R.Sexo, R.Zona, R.Tipo_RIPS, R.Remision, ");
 }
 
 } // namespace
@@ -65,14 +65,16 @@ void IdentificarUsuarios(const Database &db)
                           "RIPS_TEMP_FACTURAS"})
         db.ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t), {}, kContexto);
 
-    // Every RIPS user with the survey's municipality, birth date and level.
+    // Every RIPS user with the survey's municipality, birth date and level;
+    // each row keeps its remission, whose names an invoice's current copy
+    // shows.
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_TEMP (") + kColumnasPersona + QStringLiteral(", NIVEL_SISBEN) "
                 "SELECT R.Tipo_Documento, R.Num_Documento, CASE WHEN S.Codigo_Municipio IS NULL THEN ")
                     + d.concatenar({QStringLiteral("R.Cod_Departamento"), QStringLiteral("R.Cod_Municipio")})
                     + QStringLiteral(" ELSE S.Codigo_Municipio END, R.Primer_Nombre, R.Segundo_Nombre, R.Primer_Apellido, "
                                      "R.Segundo_Apellido, ")
                     + edadEnDias(d)
-                    + QStringLiteral(", R.Sexo, R.Zona, R.Tipo_RIPS, CASE WHEN S.Nivel_Sisben IS NULL THEN 9 ELSE "
+                    + QStringLiteral(", R.Sexo, R.Zona, R.Tipo_RIPS, R.Remision, CASE WHEN S.Nivel_Sisben IS NULL THEN 9 ELSE "
                                      "S.Nivel_Sisben END FROM Rips_Usuario R LEFT JOIN SISBEN S ON R.Num_Documento = "
                                      "S.Num_Doc AND R.Tipo_Documento = S.Tipo_Doc WHERE ")
                     + sinFilasValidacion(QStringLiteral("R")),
@@ -123,19 +125,31 @@ void IdentificarUsuarios(const Database &db)
     d.analizarTabla(db, QStringLiteral("RIPS_USUARIOS_SGSS"));
 
     // Each person's invoices of consultations, procedures, emergencies and
-    // hospitalisations, once; then those stored among the invoices, with
-    // their date and provider (matched by number alone; an invoice stored in
-    // several remissions gives the date of the copy loaded last).
+    // hospitalisations, once per provider, number and remission; then those
+    // of an invoice's current copy (the provider's number, in the remission
+    // of the copy loaded last), with its date: records of earlier copies
+    // pair no one. A pair keeps the remission whose user row names the
+    // person: the current copy's, or, where that one stored none of the
+    // person, the person's highest.
     QStringList fuentes;
     for (const char *t : {"Rips_Urgencia", "Rips_Consulta", "Rips_Hospitalizacion", "Rips_Procedimiento"})
-        fuentes << QStringLiteral("SELECT Tipo_Documento, Num_Documento, Num_Factura FROM ") + QString::fromLatin1(t);
-    db.ejecutar(QStringLiteral("INSERT INTO RIPS_TEMP_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC) ")
+        fuentes << QStringLiteral("SELECT Tipo_Documento, Num_Documento, Num_Factura, Cod_IPS, Remision FROM ")
+                       + QString::fromLatin1(t);
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_TEMP_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC, IPS, REMISION) ")
                     + fuentes.join(QStringLiteral(" UNION ")),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_TEMP_FACTURAS"));
-    db.ejecutar(QStringLiteral("INSERT INTO RIPS_USUARIOS_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC, FECHA_FAC, IPS) "
-                               "SELECT DISTINCT R.TIPO_DOC, R.NUM_DOC, R.NUM_FAC, S.Fecha_Factura, S.Cod_IPS "
-                               "FROM RIPS_TEMP_FACTURAS R INNER JOIN Rips_Facturas_Vigentes S ON S.Num_Factura = R.NUM_FAC"),
+    const QString usuario = QStringLiteral("FROM Rips_Usuario U WHERE U.Num_Documento = X.NUM_DOC AND U.Tipo_Documento = "
+                                           "X.TIPO_DOC AND ")
+                            + sinFilasValidacion(QStringLiteral("U"));
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_USUARIOS_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC, FECHA_FAC, IPS, REMISION) "
+                               "SELECT X.TIPO_DOC, X.NUM_DOC, X.NUM_FAC, X.FECHA_FAC, X.IPS, CASE WHEN EXISTS (SELECT 1 ")
+                    + usuario + QStringLiteral(" AND U.Remision = X.REMISION) THEN X.REMISION ELSE (SELECT MAX(U.Remision) ")
+                    + usuario
+                    + QStringLiteral(") END FROM (SELECT DISTINCT R.TIPO_DOC, R.NUM_DOC, R.NUM_FAC, S.Fecha_Factura AS "
+                                     "FECHA_FAC, S.Cod_IPS AS IPS, S.Remision AS REMISION FROM RIPS_TEMP_FACTURAS R "
+                                     "INNER JOIN Rips_Facturas_Vigentes S ON S.Cod_IPS = R.IPS AND S.Num_Factura = "
+                                     "R.NUM_FAC AND S.Remision = R.REMISION) X"),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_USUARIOS_FACTURAS"));
     tx.confirmar();

@@ -1,5 +1,6 @@
 #include "reports/control/TablasTrabajoControl.h"
 
+#include "db/CopiaVigente.h"
 #include "db/Database.h"
 #include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
@@ -322,14 +323,15 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     const QString fecha = consulta ? QStringLiteral("C.Fecha_Consulta") : QStringLiteral("C.Fecha_Procedimiento");
     QVariantList valores{d.valorFecha(inicio), d.valorFecha(fin)};
     const QString tipoRips = condicionTipo(QStringLiteral("C.Tipo_RIPS"), tipo, valores);
-    // The ranking is by what a diagnosis cost: every service record adds;
-    // a record without a principal diagnosis has none to rank. Each record
-    // of the period finds its user by key: a plain join let PostgreSQL hash
-    // every user ever stored.
+    const CopiaVigente vigente = deCopiaVigente(d, QStringLiteral("C"));
+    // The ranking is by what a diagnosis cost: every service record of its
+    // invoice's current copy adds; a record without a principal diagnosis
+    // has none to rank. Each record of the period finds its user by key: a
+    // plain join let PostgreSQL hash every user ever stored.
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (COD_MUN, COD_IPS, COD_DX, VALOR) "
                 "SELECT M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, SUM(") + valor + u')'
                     + QStringLiteral(" FROM ") + (consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento"))
-                    + QStringLiteral(" C")
+                    + QStringLiteral(" C") + vigente.union_
                     + d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                                     QStringLiteral("C.Tipo_Documento = U.Tipo_Documento AND C.Num_Documento = "
                                                    "U.Num_Documento AND C.Remision = U.Remision"))
@@ -337,8 +339,8 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
                     + d.concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")})
                     + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ? AND ")
                     + sinFilasValidacion(QStringLiteral("U")) + tipoRips
-                    + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> ''"
-                                     " GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
+                    + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> '' AND ")
+                    + vigente.condicion + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
                 valores, kContexto);
     d.analizarTabla(db, tabla);
 }
@@ -358,10 +360,10 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     const QString ano = d.anio(QStringLiteral("SF.Fecha_Factura"));
     const QString mes = d.mes(QStringLiteral("SF.Fecha_Factura"));
 
-    // Each distinct invoice (provider and number; one stored in two
-    // remissions is one, read from the copy loaded last, its date included)
-    // gives its value and a number once, each service record of it an
-    // attention. The invoices are read once into a work table; the branches
+    // Each invoice (provider and number; one stored in two remissions is
+    // its copy loaded last, its date and type included) gives its value and
+    // a number once, each service record of that copy an attention. The
+    // invoices are read once into a work table; the branches
     // add up (UNION ALL) and one pass of plain sums groups them. A
     // COUNT(DISTINCT) over the whole union would sort every service record,
     // slow on PostgreSQL. Each invoice finds its records by key: a plain join
@@ -370,22 +372,42 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     QStringList ramas{QStringLiteral("SELECT Cod_IPS, Ano, Mes, Valor, CASE WHEN Num_Factura IS NULL THEN 0 ELSE 1 END AS "
                                      "Factura, 0 AS Atencion FROM ")
                       + facturas};
+    // Where a record found in an index is not read from its table (SQLite),
+    // an invoice stored once has its records counted by its key alone; only
+    // one stored again reads each record's remission. Elsewhere the count of
+    // each invoice's copies would cost more than it spares.
+    const bool porCopias = d.guardaIndicesDeLectura();
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
-                          "Rips_Medicamentos", "Rips_Otros_Servicios"})
-        ramas << QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ") + facturas + QStringLiteral(" I")
-                     + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"),
-                                     QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura"));
+                          "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
+        const QString clave = QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura");
+        const QString remision = QStringLiteral(" AND (RC.Remision = I.Remision OR NOT ")
+                                 + copiaEnSuRemision(QStringLiteral("RC")) + u')';
+        const QString rama = QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ");
+        if (!porCopias) {
+            ramas << rama + facturas + QStringLiteral(" I")
+                         + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"), clave + remision);
+            continue;
+        }
+        ramas << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copias = 1) I")
+                     + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"), clave)
+              << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copias > 1) I")
+                     + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"), clave + remision);
+    }
 
     Transaccion tx(db, kContexto);
     crearTemporal(db, facturas,
                   {QStringLiteral("Cod_IPS ") + d.tipoTexto(15), QStringLiteral("Num_Factura ") + d.tipoTexto(20),
+                   QStringLiteral("Remision ") + d.tipoTexto(30), QStringLiteral("Copias ") + d.tipoEntero(),
                    QStringLiteral("Ano ") + d.tipoEntero(), QStringLiteral("Mes ") + d.tipoEntero(),
                    QStringLiteral("Valor ") + d.tipoReal()});
-    db.ejecutar(QStringLiteral("INSERT INTO ") + facturas + QStringLiteral(" (Cod_IPS, Num_Factura, Ano, Mes, Valor) "
-                                                                      "SELECT SF.Cod_IPS, SF.Num_Factura, ")
+    db.ejecutar(QStringLiteral("INSERT INTO ") + facturas
+                    + QStringLiteral(" (Cod_IPS, Num_Factura, Remision, Copias, Ano, Mes, Valor) SELECT SF.Cod_IPS, "
+                                     "SF.Num_Factura, SF.Remision, ")
+                    + (porCopias ? QStringLiteral("(SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
+                                                  "SF.Cod_IPS AND O.Num_Factura = SF.Num_Factura), ")
+                                 : QStringLiteral("NULL, "))
                     + ano + QStringLiteral(", ") + mes
-                    + QStringLiteral(", MAX(SF.Neto_Pagar_Contratante) FROM Rips_Facturas_Vigentes SF WHERE ") + filtro
-                    + QStringLiteral(" GROUP BY SF.Cod_IPS, SF.Num_Factura, ") + ano + QStringLiteral(", ") + mes,
+                    + QStringLiteral(", SF.Neto_Pagar_Contratante FROM Rips_Facturas_Vigentes SF WHERE ") + filtro,
                 filtroValores, kContexto);
     d.analizarTabla(db, facturas);
     db.ejecutar(QStringLiteral("DELETE FROM Rpt_Servicios_Facturados WHERE Cod_Usuario = ?"), {operador}, kContexto);

@@ -6,6 +6,7 @@
 #include "reports/control/RangosControl.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace norvane::prueba {
 
@@ -97,6 +98,10 @@ void PruebaControl::SetUp()
         insertar("Rips_Servicios_Facturados (Remision, Origen_Rips, Cod_IPS, Num_Factura, Fecha_Factura, Nombre_EAS, "
                  "Neto_Pagar_Contratante, Tipo_RIPS)",
                  {s(x.remision), s("I"), x.ips, s(x.numero), x.fecha, s("EPS UNO"), x.neto, s(x.tipo)});
+    // R2's copy of F1 was stored with no load time: R1's copy, whose
+    // records these are, is the one loaded last.
+    db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Sistema = ? WHERE Remision = 'R1'"),
+                  {d.valorFechaHora(QDateTime(QDate(2024, 4, 1), QTime(10, 0)))});
 
     // Consultations: two equal values of one diagnosis, cents, one without user record.
     struct Consulta
