@@ -48,6 +48,19 @@ QVariantList periodo(const Database &db, const QDate &inicio, const QDate &fin)
     return {db.dialecto().valorFecha(inicio), db.dialecto().valorFecha(fin.addDays(1))};
 }
 
+// The condition that the service row under `alias` counts: not when its
+// invoice is stored in several remissions and the copy loaded last is
+// another remission's; records of an invoice stored once, or of none, count
+// as they are. Looked up through the invoice's index once per row.
+QString deCopiaVigente(const Dialect &d, const QString &alias)
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = %1.Cod_IPS "
+                          "AND V.Num_Factura = %1.Num_Factura AND V.Remision <> %1.Remision AND EXISTS (SELECT 1 "
+                          "FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = V.Cod_IPS AND O.Num_Factura = V.Num_Factura "
+                          "AND O.Remision <> V.Remision AND %2%3)%3)")
+        .arg(alias, sinFilasValidacion(QStringLiteral("O")), d.buscarPorFila());
+}
+
 const QString kColumnasBalance = QStringLiteral("TipoRips, Tipo_Usuario, Cod_Municipio, CuentaDeCod_IPS, Cod_IPS, Mes, Ano, "
                                                 "Fecha_Atencion");
 
@@ -80,8 +93,8 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                                        "AND R.Remision = U.Remision AND %3")
                                             .arg(l(f.numDocumento), l(f.tipoDocumento),
                                                  sinFilasValidacion(QStringLiteral("U"))))
-                        + QStringLiteral(" WHERE %1 >= ? AND %1 < ? GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
-                              .arg(fecha),
+                        + QStringLiteral(" WHERE %1 >= ? AND %1 < ? AND %2 GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
+                              .arg(fecha, deCopiaVigente(d, QStringLiteral("R"))),
                     p, kContexto);
     }
 
@@ -90,15 +103,16 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                          .arg(d.tipoTexto(30), d.tipoTexto(4), d.tipoTexto(20), d.tipoTexto(15),
                                               d.tipoTexto(40));
     recrear(db, QStringLiteral("Usuarios_Rips"), columnasUsuarios);
+    // The persons of an invoice are those of its copy loaded last, in the
+    // period of that copy's date.
     for (const char *tabla : {"Rips_Consulta", "Rips_Procedimiento"}) {
         db.ejecutar(QStringLiteral("INSERT INTO Usuarios_Rips (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura) "
                                    "SELECT C.Remision, C.Tipo_Documento, C.Num_Documento, C.Cod_IPS, C.Num_Factura "
-                                   "FROM Rips_Servicios_Facturados F")
+                                   "FROM Rips_Facturas_Vigentes F")
                         + d.unirPorFila(l(tabla), QStringLiteral("C"),
                                         QStringLiteral("F.Cod_IPS = C.Cod_IPS AND F.Num_Factura = C.Num_Factura "
                                                        "AND F.Remision = C.Remision"))
-                        + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ? AND ")
-                        + sinFilasValidacion(QStringLiteral("F")),
+                        + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ?"),
                     p, kContexto);
     }
     d.analizarTabla(db, QStringLiteral("Usuarios_Rips"));
@@ -113,9 +127,9 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("Tmp_Usuarios_Rips"));
 
-    // An invoice counts once per person billed on it (provider, number and
-    // document), on the date of its copy loaded last: its other copies and
-    // the person's rows in each remission add nothing. The period's
+    // An invoice counts once per person billed on its copy loaded last
+    // (provider, number and document), on that copy's start date; a tie of
+    // copies or of the person's rows adds nothing. The period's
     // invoices lead: on SQLite their work table has no statistics to tell
     // it is the smaller side.
     db.ejecutar(insertar + QStringLiteral("SELECT 'F', X.Tipo_Usuario, I.Cod_Municipio, COUNT(*), X.Cod_IPS, ")
@@ -154,13 +168,14 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
     for (const Fuente &f : fuentes) {
         const QString mes = d.mes(l(f.fecha));
         // An invoice (provider and number) counts once, however many
-        // remissions store it, in the month of its copy loaded last.
+        // remissions store it, in the month of its copy loaded last; the
+        // services of a re-sent invoice count in that copy alone.
         const bool facturas = qstrcmp(f.tabla, "Rips_Facturas_Vigentes") == 0;
         db.ejecutar(QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) "
-                                   "SELECT Cod_IPS, '%1', %2, %6 FROM %3 WHERE %4 >= ? AND %4 < ?%5 "
+                                   "SELECT Cod_IPS, '%1', %2, %6 FROM %3 R WHERE %4 >= ? AND %4 < ? AND %5 "
                                    "GROUP BY Cod_IPS, %2")
                         .arg(l(f.letra), mes, l(f.tabla), l(f.fecha),
-                             facturas ? QStringLiteral(" AND ") + sinFilasValidacion() : QString(),
+                             facturas ? sinFilasValidacion() : deCopiaVigente(d, QStringLiteral("R")),
                              facturas ? QStringLiteral("COUNT(DISTINCT Num_Factura)") : QStringLiteral("COUNT(*)")),
                     p, kContexto);
     }
