@@ -48,17 +48,67 @@ QVariantList periodo(const Database &db, const QDate &inicio, const QDate &fin)
     return {db.dialecto().valorFecha(inicio), db.dialecto().valorFecha(fin.addDays(1))};
 }
 
-// The condition that the service row under `alias` counts: not when its
-// invoice is stored in several remissions and the copy loaded last is
-// another remission's; records of an invoice stored once, or of none, count
-// as they are. Looked up through the invoice's index once per row.
+// A service record counts unless its remission stores a copy of its
+// invoice that a copy of another remission replaced (a corrected re-send
+// loaded later): records of the current copy, and those of a remission
+// that stores no copy of their invoice, count as they are.
+//
+// Where a record's invoice is read through the table's b-tree, past the
+// date index that holds its remission (SQLite), the period's remissions
+// are asked once instead: Copias_Reemplazadas, their replaced copies
+// (remission and invoice), settles almost every record by its remission
+// alone. Elsewhere each record looks its invoice up in the invoices' index,
+// which an invoice stored once leaves at that.
+bool porRemision(const Dialect &d)
+{
+    return d.guardaIndicesDeLectura();
+}
+
+void copiasReemplazadas(const Database &db, const QVariantList &p)
+{
+    const Dialect &d = db.dialecto();
+    if (!porRemision(d))
+        return;
+    const QString tabla = QStringLiteral("Copias_Reemplazadas");
+    recrear(db, tabla,
+            QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3").arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20)));
+    QStringList remisiones;
+    QVariantList valores;
+    for (const Fuente &f : kFuentes) {
+        remisiones << QStringLiteral("SELECT Remision FROM %1 WHERE %2 >= ? AND %2 < ?").arg(l(f.tabla), l(f.fecha));
+        valores << p;
+    }
+    // Only an invoice that another remission also stores is asked for its
+    // current copy.
+    db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) "
+                               "SELECT S.Remision, S.Cod_IPS, S.Num_Factura FROM (")
+                    + remisiones.join(QStringLiteral(" UNION ")) + QStringLiteral(") X")
+                    + d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
+                                    QStringLiteral("S.Remision = X.Remision"), true)
+                    + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = S.Cod_IPS "
+                                     "AND O.Num_Factura = S.Num_Factura AND O.Remision <> S.Remision) AND %1 AND NOT "
+                                     "EXISTS (SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = S.Cod_IPS AND "
+                                     "V.Num_Factura = S.Num_Factura AND V.Remision = S.Remision)")
+                          .arg(sinFilasValidacion(QStringLiteral("S"))),
+                valores, kContexto);
+    d.analizarTabla(db, tabla);
+}
+
+// The condition that the service row under `alias` counts.
 QString deCopiaVigente(const Dialect &d, const QString &alias)
 {
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = %1.Cod_IPS "
-                          "AND V.Num_Factura = %1.Num_Factura AND V.Remision <> %1.Remision AND EXISTS (SELECT 1 "
-                          "FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = V.Cod_IPS AND O.Num_Factura = V.Num_Factura "
-                          "AND O.Remision <> V.Remision AND %2%3)%3)")
-        .arg(alias, sinFilasValidacion(QStringLiteral("O")), d.buscarPorFila());
+    if (porRemision(d))
+        return QStringLiteral("(%1.Remision NOT IN (SELECT Remision FROM Copias_Reemplazadas) OR NOT EXISTS (SELECT 1 "
+                              "FROM Copias_Reemplazadas C WHERE C.Remision = %1.Remision AND C.Cod_IPS = %1.Cod_IPS "
+                              "AND C.Num_Factura = %1.Num_Factura))")
+            .arg(alias);
+    return QStringLiteral("(NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = %1.Cod_IPS "
+                          "AND O.Num_Factura = %1.Num_Factura AND O.Remision <> %1.Remision%3) OR NOT EXISTS (SELECT 1 "
+                          "FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = %1.Cod_IPS AND V.Num_Factura = %1.Num_Factura "
+                          "AND V.Remision <> %1.Remision AND EXISTS (SELECT 1 FROM Rips_Servicios_Facturados S "
+                          "WHERE S.Cod_IPS = %1.Cod_IPS AND S.Num_Factura = %1.Num_Factura AND S.Remision = %1.Remision "
+                          "AND %2%3)%3))")
+        .arg(alias, sinFilasValidacion(QStringLiteral("S")), d.buscarPorFila());
 }
 
 const QString kColumnasBalance = QStringLiteral("TipoRips, Tipo_Usuario, Cod_Municipio, CuentaDeCod_IPS, Cod_IPS, Mes, Ano, "
@@ -78,6 +128,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                            "Ano %5, Fecha_Atencion %6")
                 .arg(texto2, d.tipoTexto(5), d.tipoEnteroLargo(), d.tipoTexto(15), d.tipoEntero(), d.tipoFecha()));
 
+    copiasReemplazadas(db, p);
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance (") + kColumnasBalance + QStringLiteral(") ");
     // The period's rows look their person, and the period's invoices their
     // services, up by key: a plain join plans as a pass over every person or
@@ -163,6 +214,7 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
     recrear(db, l(kRipsBalanceConsolidado),
             QStringLiteral("Cod_IPS %1, Tipo_Rips %2, Mes %3, Total %4")
                 .arg(d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo()));
+    copiasReemplazadas(db, p);
     QList<Fuente> fuentes(std::begin(kFuentes), std::end(kFuentes));
     fuentes << Fuente{"F", "Rips_Facturas_Vigentes", "Fecha_Factura", nullptr, nullptr};
     for (const Fuente &f : fuentes) {

@@ -158,14 +158,12 @@ protected:
     }
 
     // The same figures from the stored copies alone: each invoice's copy
-    // loaded last by a window over its copies, the records of a re-sent
-    // invoice only in that copy's remission.
+    // loaded last by a window over its copies; a record counts unless its
+    // remission stores a copy of its invoice that is not that one.
     static constexpr const char *kCopias =
         "WITH Copia AS (SELECT Cod_IPS, Num_Factura, Remision, Fecha_Factura, Fecha_Inicio, "
         "ROW_NUMBER() OVER (PARTITION BY Cod_IPS, Num_Factura ORDER BY CASE WHEN Fecha_Sistema IS NULL THEN 0 ELSE 1 END DESC, "
-        "Fecha_Sistema DESC, CAST(Remision AS INTEGER) DESC) AS Orden, "
-        "CASE WHEN MIN(Remision) OVER (PARTITION BY Cod_IPS, Num_Factura) = MAX(Remision) OVER (PARTITION BY Cod_IPS, "
-        "Num_Factura) THEN 0 ELSE 1 END AS Reenviada "
+        "Fecha_Sistema DESC, CAST(Remision AS INTEGER) DESC) AS Orden "
         "FROM Rips_Servicios_Facturados WHERE Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V'), "
         "Vigente AS (SELECT * FROM Copia WHERE Orden = 1), "
         "Servicio AS (SELECT 'C' AS Letra, Remision, Cod_IPS, Num_Factura, Tipo_Documento AS TD, Num_Documento AS ND, "
@@ -174,8 +172,9 @@ protected:
         "Tipo_Documento, Num_Documento, Fecha_Ingreso FROM Rips_Hospitalizacion UNION ALL SELECT 'U', Remision, Cod_IPS, "
         "Num_Factura, Tipo_Documento, Num_Documento, Fecha_Ingreso FROM Rips_Urgencia UNION ALL SELECT 'N', Remision, "
         "Cod_IPS, Num_Factura, Tipo_Documento_Madre, Num_Documento_Madre, Fecha_Nacimiento FROM Rips_Recien_Nacido), "
-        "Contado AS (SELECT S.* FROM Servicio S LEFT JOIN Vigente V ON V.Cod_IPS = S.Cod_IPS AND V.Num_Factura = "
-        "S.Num_Factura WHERE V.Cod_IPS IS NULL OR V.Reenviada = 0 OR V.Remision = S.Remision), "
+        "Contado AS (SELECT S.* FROM Servicio S WHERE NOT EXISTS (SELECT 1 FROM Copia C WHERE C.Cod_IPS = S.Cod_IPS "
+        "AND C.Num_Factura = S.Num_Factura AND C.Remision = S.Remision) OR EXISTS (SELECT 1 FROM Vigente V WHERE "
+        "V.Cod_IPS = S.Cod_IPS AND V.Num_Factura = S.Num_Factura AND V.Remision = S.Remision)), "
         "Usuario AS (SELECT * FROM Rips_Usuario WHERE Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V') ";
 
     // Rows of `sql` over the copies: `claves` key columns, then a date
@@ -276,6 +275,8 @@ TEST_P(ReenviosBalance, CadaReenvioCuentaSuCopiaVigente)
                          .arg(QLatin1String(t)));
              sql("UPDATE Rips_Recien_Nacido SET Num_Factura = 'HSD3' WHERE Remision = '8'");
              sql("DELETE FROM Rips_Procedimiento WHERE Remision = '8'");
+             // A record of an invoice another remission stores alone.
+             servicio("C", "8", "IPS1", "HSD2", "3", QDate(2014, 5, 21));
          }},
         {"nombre corregido",
          [&] {
