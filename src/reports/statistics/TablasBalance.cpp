@@ -95,7 +95,7 @@ void copiasReemplazadas(const Database &db, const QVariantList &p)
 }
 
 // The condition that the service row under `alias` counts.
-QString deCopiaVigente(const Dialect &d, const QString &alias)
+QString registroContado(const Dialect &d, const QString &alias)
 {
     if (porRemision(d))
         return QStringLiteral("(%1.Remision NOT IN (SELECT Remision FROM Copias_Reemplazadas) OR NOT EXISTS (SELECT 1 "
@@ -145,7 +145,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                             .arg(l(f.numDocumento), l(f.tipoDocumento),
                                                  sinFilasValidacion(QStringLiteral("U"))))
                         + QStringLiteral(" WHERE %1 >= ? AND %1 < ? AND %2 GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
-                              .arg(fecha, deCopiaVigente(d, QStringLiteral("R"))),
+                              .arg(fecha, registroContado(d, QStringLiteral("R"))),
                     p, kContexto);
     }
 
@@ -227,7 +227,7 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
                                    "SELECT Cod_IPS, '%1', %2, %6 FROM %3 R WHERE %4 >= ? AND %4 < ? AND %5 "
                                    "GROUP BY Cod_IPS, %2")
                         .arg(l(f.letra), mes, l(f.tabla), l(f.fecha),
-                             facturas ? sinFilasValidacion() : deCopiaVigente(d, QStringLiteral("R")),
+                             facturas ? sinFilasValidacion() : registroContado(d, QStringLiteral("R")),
                              facturas ? QStringLiteral("COUNT(DISTINCT Num_Factura)") : QStringLiteral("COUNT(*)")),
                     p, kContexto);
     }
