@@ -53,62 +53,73 @@ QVariantList periodo(const Database &db, const QDate &inicio, const QDate &fin)
 // loaded later): records of the current copy, and those of a remission
 // that stores no copy of their invoice, count as they are.
 //
-// Where a record's invoice is read through the table's b-tree, past the
-// date index that holds its remission (SQLite), the period's remissions
-// are asked once instead: Copias_Reemplazadas, their replaced copies
-// (remission and invoice), settles almost every record by its remission
-// alone. Elsewhere each record looks its invoice up in the invoices' index,
-// which an invoice stored once leaves at that.
-bool porRemision(const Dialect &d)
-{
-    return d.guardaIndicesDeLectura();
-}
-
+// Copias_Reemplazadas holds those replaced copies (remission and invoice)
+// for the period's services, so that a record is settled by its remission
+// alone unless that remission holds one. Only an invoice that another
+// remission also stores is asked for its current copy. Where a record's
+// invoice number is read through the table's b-tree, past the date index
+// that holds its remission (SQLite), the invoices of the period's
+// remissions are asked; elsewhere the invoices of the period's records.
+// The table ends with the replaced copies alone on every engine.
 void copiasReemplazadas(const Database &db, const QVariantList &p)
 {
     const Dialect &d = db.dialecto();
-    if (!porRemision(d))
-        return;
     const QString tabla = QStringLiteral("Copias_Reemplazadas");
     recrear(db, tabla,
             QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3").arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20)));
-    QStringList remisiones;
+    const QString f = d.buscarPorFila();
+    QStringList claves;
     QVariantList valores;
-    for (const Fuente &f : kFuentes) {
-        remisiones << QStringLiteral("SELECT Remision FROM %1 WHERE %2 >= ? AND %2 < ?").arg(l(f.tabla), l(f.fecha));
-        valores << p;
+    if (d.guardaIndicesDeLectura()) {
+        for (const Fuente &r : kFuentes) {
+            claves << QStringLiteral("SELECT Remision FROM %1 WHERE %2 >= ? AND %2 < ?").arg(l(r.tabla), l(r.fecha));
+            valores << p;
+        }
+        db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) "
+                                   "SELECT S.Remision, S.Cod_IPS, S.Num_Factura FROM (")
+                        + claves.join(QStringLiteral(" UNION ")) + QStringLiteral(") X")
+                        + d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
+                                        QStringLiteral("S.Remision = X.Remision AND ") + sinFilasValidacion(QStringLiteral("S")),
+                                        true)
+                        + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
+                                         "S.Cod_IPS AND O.Num_Factura = S.Num_Factura AND O.Remision <> S.Remision) AND NOT "
+                                         "EXISTS (SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = S.Cod_IPS AND "
+                                         "V.Num_Factura = S.Num_Factura AND V.Remision = S.Remision)"),
+                    valores, kContexto);
+    } else {
+        // The keys made distinct byte by byte, which costs little beside the
+        // texts' own collation; then those of a copy not replaced go.
+        for (const Fuente &r : kFuentes) {
+            claves << QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 >= ? AND %5 < ?")
+                          .arg(d.ordenBinario(QStringLiteral("Remision")), d.ordenBinario(QStringLiteral("Cod_IPS")),
+                               d.ordenBinario(QStringLiteral("Num_Factura")), l(r.tabla), l(r.fecha));
+            valores << p;
+        }
+        db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) ")
+                        + claves.join(QStringLiteral(" UNION ")),
+                    valores, kContexto);
+        db.ejecutar(QStringLiteral("DELETE FROM Copias_Reemplazadas WHERE NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados "
+                                   "O WHERE O.Cod_IPS = Copias_Reemplazadas.Cod_IPS AND O.Num_Factura = "
+                                   "Copias_Reemplazadas.Num_Factura AND O.Remision <> Copias_Reemplazadas.Remision%1) OR NOT "
+                                   "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados S WHERE S.Cod_IPS = "
+                                   "Copias_Reemplazadas.Cod_IPS AND S.Num_Factura = Copias_Reemplazadas.Num_Factura AND "
+                                   "S.Remision = Copias_Reemplazadas.Remision AND %2%1) OR EXISTS (SELECT 1 FROM "
+                                   "Rips_Facturas_Vigentes V WHERE V.Cod_IPS = Copias_Reemplazadas.Cod_IPS AND "
+                                   "V.Num_Factura = Copias_Reemplazadas.Num_Factura AND V.Remision = "
+                                   "Copias_Reemplazadas.Remision%1)")
+                        .arg(f, sinFilasValidacion(QStringLiteral("S"))),
+                    {}, kContexto);
     }
-    // Only an invoice that another remission also stores is asked for its
-    // current copy.
-    db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) "
-                               "SELECT S.Remision, S.Cod_IPS, S.Num_Factura FROM (")
-                    + remisiones.join(QStringLiteral(" UNION ")) + QStringLiteral(") X")
-                    + d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
-                                    QStringLiteral("S.Remision = X.Remision"), true)
-                    + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = S.Cod_IPS "
-                                     "AND O.Num_Factura = S.Num_Factura AND O.Remision <> S.Remision) AND %1 AND NOT "
-                                     "EXISTS (SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = S.Cod_IPS AND "
-                                     "V.Num_Factura = S.Num_Factura AND V.Remision = S.Remision)")
-                          .arg(sinFilasValidacion(QStringLiteral("S"))),
-                valores, kContexto);
     d.analizarTabla(db, tabla);
 }
 
 // The condition that the service row under `alias` counts.
-QString registroContado(const Dialect &d, const QString &alias)
+QString registroContado(const QString &alias)
 {
-    if (porRemision(d))
-        return QStringLiteral("(%1.Remision NOT IN (SELECT Remision FROM Copias_Reemplazadas) OR NOT EXISTS (SELECT 1 "
-                              "FROM Copias_Reemplazadas C WHERE C.Remision = %1.Remision AND C.Cod_IPS = %1.Cod_IPS "
-                              "AND C.Num_Factura = %1.Num_Factura))")
-            .arg(alias);
-    return QStringLiteral("(NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = %1.Cod_IPS "
-                          "AND O.Num_Factura = %1.Num_Factura AND O.Remision <> %1.Remision%3) OR NOT EXISTS (SELECT 1 "
-                          "FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = %1.Cod_IPS AND V.Num_Factura = %1.Num_Factura "
-                          "AND V.Remision <> %1.Remision AND EXISTS (SELECT 1 FROM Rips_Servicios_Facturados S "
-                          "WHERE S.Cod_IPS = %1.Cod_IPS AND S.Num_Factura = %1.Num_Factura AND S.Remision = %1.Remision "
-                          "AND %2%3)%3))")
-        .arg(alias, sinFilasValidacion(QStringLiteral("S")), d.buscarPorFila());
+    return QStringLiteral("(%1.Remision NOT IN (SELECT Remision FROM Copias_Reemplazadas) OR NOT EXISTS (SELECT 1 "
+                          "FROM Copias_Reemplazadas C WHERE C.Remision = %1.Remision AND C.Cod_IPS = %1.Cod_IPS "
+                          "AND C.Num_Factura = %1.Num_Factura))")
+        .arg(alias);
 }
 
 const QString kColumnasBalance = QStringLiteral("TipoRips, Tipo_Usuario, Cod_Municipio, CuentaDeCod_IPS, Cod_IPS, Mes, Ano, "
@@ -145,7 +156,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                             .arg(l(f.numDocumento), l(f.tipoDocumento),
                                                  sinFilasValidacion(QStringLiteral("U"))))
                         + QStringLiteral(" WHERE %1 >= ? AND %1 < ? AND %2 GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
-                              .arg(fecha, registroContado(d, QStringLiteral("R"))),
+                              .arg(fecha, registroContado(QStringLiteral("R"))),
                     p, kContexto);
     }
 
@@ -227,7 +238,7 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
                                    "SELECT Cod_IPS, '%1', %2, %6 FROM %3 R WHERE %4 >= ? AND %4 < ? AND %5 "
                                    "GROUP BY Cod_IPS, %2")
                         .arg(l(f.letra), mes, l(f.tabla), l(f.fecha),
-                             facturas ? sinFilasValidacion() : registroContado(d, QStringLiteral("R")),
+                             facturas ? sinFilasValidacion() : registroContado(QStringLiteral("R")),
                              facturas ? QStringLiteral("COUNT(DISTINCT Num_Factura)") : QStringLiteral("COUNT(*)")),
                     p, kContexto);
     }
