@@ -28,6 +28,8 @@ namespace norvane::estadistica {
 // An invoice stored in several remissions (a corrected re-send) is its copy
 // loaded last (Rips_Facturas_Vigentes) in both: that copy's dates, persons
 // and service records; the records of its other copies count nowhere.
+// Copias_Reemplazadas: those other copies (remission and invoice) among the
+// period's services, rebuilt with each table.
 inline constexpr const char *kRipsBalance = "Rips_Balance";
 inline constexpr const char *kRipsBalanceConsolidado = "Rips_Balance_Consolidado";
 
