@@ -122,6 +122,29 @@ QString registroContado(const QString &alias)
         .arg(alias);
 }
 
+// Whether Consolidado_Remision may count a record or an invoice that a
+// re-send replaced. Its invoice rows (letter F) hold, per remission,
+// provider and month, the span of their numbers: a stored row within a span
+// beyond the group's own, or a number twice in it, answers yes. So does a
+// remission of the period's records with an invoice row outside those
+// groups (another month, a validation row). No means each invoice there is
+// stored once: one look-up per span and per remission, where most invoices
+// are stored once and a look-up of each cost the report's time again.
+bool hayCopiasRepetidas(const Database &db)
+{
+    const Dialect &d = db.dialecto();
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM Consolidado_Remision T WHERE T.Tipo_Rips = 'F' AND (T.Numeros < T.Total OR (SELECT "
+                       "COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = T.Cod_IPS AND O.Num_Factura >= "
+                       "T.Desde AND O.Num_Factura <= T.Hasta) > T.Total) UNION ALL SELECT 1 FROM (SELECT MIN(Remision) "
+                       "AS Remision, SUM(CASE WHEN Tipo_Rips = 'F' THEN Total ELSE 0 END) AS Facturas, MAX(CASE WHEN "
+                       "Tipo_Rips = 'F' THEN 0 ELSE 1 END) AS Registros FROM Consolidado_Remision GROUP BY %1) X WHERE "
+                       "X.Registros = 1 AND (SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Remision = "
+                       "X.Remision) <> X.Facturas")
+            .arg(d.ordenBinario(QStringLiteral("Remision")));
+    return db.escalar(d.limitar(sql, 1), {}, kContexto).isValid();
+}
+
 const QString kColumnasBalance = QStringLiteral("TipoRips, Tipo_Usuario, Cod_Municipio, CuentaDeCod_IPS, Cod_IPS, Mes, Ano, "
                                                 "Fecha_Atencion");
 
@@ -225,21 +248,60 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
     recrear(db, l(kRipsBalanceConsolidado),
             QStringLiteral("Cod_IPS %1, Tipo_Rips %2, Mes %3, Total %4")
                 .arg(d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo()));
-    copiasReemplazadas(db, p);
-    QList<Fuente> fuentes(std::begin(kFuentes), std::end(kFuentes));
-    fuentes << Fuente{"F", "Rips_Facturas_Vigentes", "Fecha_Factura", nullptr, nullptr};
-    for (const Fuente &f : fuentes) {
+    const QString insertar = QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) ");
+
+    // The period's records and invoice rows counted per remission first,
+    // grouped byte by byte (which costs about what the provider's groups
+    // alone cost): their remissions and numbers tell whether any of them
+    // may be a replaced copy.
+    recrear(db, QStringLiteral("Consolidado_Remision"),
+            QStringLiteral("Remision %1, Cod_IPS %2, Tipo_Rips %3, Mes %4, Total %5, Desde %6, Hasta %6, Numeros %5")
+                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo(),
+                     d.tipoTexto(20)));
+    const QString claves = d.ordenBinario(QStringLiteral("Remision")) + QStringLiteral(", ")
+                           + d.ordenBinario(QStringLiteral("Cod_IPS"));
+    const QString mesFactura = d.mes(QStringLiteral("Fecha_Factura"));
+    QStringList partes{QStringLiteral("SELECT %1, 'F', %2, COUNT(Num_Factura), MIN(Num_Factura), MAX(Num_Factura), "
+                                      "COUNT(DISTINCT Num_Factura) FROM Rips_Servicios_Facturados WHERE Fecha_Factura >= ? "
+                                      "AND Fecha_Factura < ? AND %3 GROUP BY %1, %2")
+                           .arg(claves, mesFactura, sinFilasValidacion())};
+    QVariantList valores = p;
+    for (const Fuente &f : kFuentes) {
         const QString mes = d.mes(l(f.fecha));
-        // An invoice (provider and number) counts once, however many
-        // remissions store it, in the month of its copy loaded last; the
-        // services of a re-sent invoice count in that copy alone.
-        const bool facturas = qstrcmp(f.tabla, "Rips_Facturas_Vigentes") == 0;
-        db.ejecutar(QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) "
-                                   "SELECT Cod_IPS, '%1', %2, %6 FROM %3 R WHERE %4 >= ? AND %4 < ? AND %5 "
-                                   "GROUP BY Cod_IPS, %2")
-                        .arg(l(f.letra), mes, l(f.tabla), l(f.fecha),
-                             facturas ? sinFilasValidacion() : registroContado(QStringLiteral("R")),
-                             facturas ? QStringLiteral("COUNT(DISTINCT Num_Factura)") : QStringLiteral("COUNT(*)")),
+        partes << QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL, NULL, NULL FROM %4 WHERE %5 >= ? AND %5 < ? "
+                                 "GROUP BY %1, %3")
+                      .arg(claves, l(f.letra), mes, l(f.tabla), l(f.fecha));
+        valores << p;
+    }
+    db.ejecutar(QStringLiteral("INSERT INTO Consolidado_Remision (Remision, Cod_IPS, Tipo_Rips, Mes, Total, Desde, Hasta, "
+                               "Numeros) ")
+                    + partes.join(QStringLiteral(" UNION ALL ")),
+                valores, kContexto);
+    d.analizarTabla(db, QStringLiteral("Consolidado_Remision"));
+
+    if (!hayCopiasRepetidas(db)) {
+        // Each invoice there is stored once: every record counts, every
+        // invoice row is its current copy, and its number is its own.
+        db.ejecutar(insertar + QStringLiteral("SELECT Cod_IPS, Tipo_Rips, Mes, SUM(Total) FROM Consolidado_Remision "
+                                              "GROUP BY Cod_IPS, Tipo_Rips, Mes"),
+                    {}, kContexto);
+    } else {
+        // The services of a re-sent invoice count in its copy loaded last
+        // alone; an invoice (provider and number) counts once, however many
+        // remissions store it, in the month of that copy.
+        copiasReemplazadas(db, p);
+        for (const Fuente &f : kFuentes) {
+            const QString mes = d.mes(l(f.fecha));
+            db.ejecutar(insertar
+                            + QStringLiteral("SELECT Cod_IPS, '%1', %2, COUNT(*) FROM %3 R WHERE %4 >= ? AND %4 < ? AND %5 "
+                                             "GROUP BY Cod_IPS, %2")
+                                  .arg(l(f.letra), mes, l(f.tabla), l(f.fecha), registroContado(QStringLiteral("R"))),
+                        p, kContexto);
+        }
+        db.ejecutar(insertar
+                        + QStringLiteral("SELECT Cod_IPS, 'F', %1, COUNT(DISTINCT Num_Factura) FROM Rips_Facturas_Vigentes "
+                                         "WHERE Fecha_Factura >= ? AND Fecha_Factura < ? AND %2 GROUP BY Cod_IPS, %1")
+                              .arg(mesFactura, sinFilasValidacion()),
                     p, kContexto);
     }
     d.analizarTabla(db, l(kRipsBalanceConsolidado));
