@@ -278,6 +278,12 @@ TEST_P(ReenviosBalance, CadaReenvioCuentaSuCopiaVigente)
              // A record of an invoice another remission stores alone.
              servicio("C", "8", "IPS1", "HSD2", "3", QDate(2014, 5, 21));
          }},
+        {"copias fechadas antes del mes de sus registros",
+         [&] {
+             reenviar("8", despues);
+             db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Factura = ? WHERE Num_Factura = 'HSD1'"),
+                           {fecha(QDate(2014, 4, 30))});
+         }},
         {"nombre corregido",
          [&] {
              reenviar("8", despues);
