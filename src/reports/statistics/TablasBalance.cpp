@@ -48,6 +48,103 @@ QVariantList periodo(const Database &db, const QDate &inicio, const QDate &fin)
     return {db.dialecto().valorFecha(inicio), db.dialecto().valorFecha(fin.addDays(1))};
 }
 
+// A service record counts unless its remission stores a copy of its
+// invoice that a copy of another remission replaced (a corrected re-send
+// loaded later): records of the current copy, and those of a remission
+// that stores no copy of their invoice, count as they are.
+//
+// Copias_Reemplazadas holds those replaced copies (remission and invoice)
+// for the period's services, so that a record is settled by its remission
+// alone unless that remission holds one. Only an invoice that another
+// remission also stores is asked for its current copy. Where a record's
+// invoice number is read through the table's b-tree, past the date index
+// that holds its remission (SQLite), the invoices of the period's
+// remissions are asked; elsewhere the invoices of the period's records.
+// The table ends with the replaced copies alone on every engine.
+void copiasReemplazadas(const Database &db, const QVariantList &p)
+{
+    const Dialect &d = db.dialecto();
+    const QString tabla = QStringLiteral("Copias_Reemplazadas");
+    recrear(db, tabla,
+            QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3").arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20)));
+    const QString f = d.buscarPorFila();
+    QStringList claves;
+    QVariantList valores;
+    if (d.guardaIndicesDeLectura()) {
+        for (const Fuente &r : kFuentes) {
+            claves << QStringLiteral("SELECT Remision FROM %1 WHERE %2 >= ? AND %2 < ?").arg(l(r.tabla), l(r.fecha));
+            valores << p;
+        }
+        db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) "
+                                   "SELECT S.Remision, S.Cod_IPS, S.Num_Factura FROM (")
+                        + claves.join(QStringLiteral(" UNION ")) + QStringLiteral(") X")
+                        + d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
+                                        QStringLiteral("S.Remision = X.Remision AND ") + sinFilasValidacion(QStringLiteral("S")),
+                                        true)
+                        + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
+                                         "S.Cod_IPS AND O.Num_Factura = S.Num_Factura AND O.Remision <> S.Remision) AND NOT "
+                                         "EXISTS (SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = S.Cod_IPS AND "
+                                         "V.Num_Factura = S.Num_Factura AND V.Remision = S.Remision)"),
+                    valores, kContexto);
+    } else {
+        // The keys made distinct byte by byte, which costs little beside the
+        // texts' own collation; then those of a copy not replaced go.
+        for (const Fuente &r : kFuentes) {
+            claves << QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 >= ? AND %5 < ?")
+                          .arg(d.ordenBinario(QStringLiteral("Remision")), d.ordenBinario(QStringLiteral("Cod_IPS")),
+                               d.ordenBinario(QStringLiteral("Num_Factura")), l(r.tabla), l(r.fecha));
+            valores << p;
+        }
+        db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) ")
+                        + claves.join(QStringLiteral(" UNION ")),
+                    valores, kContexto);
+        db.ejecutar(QStringLiteral("DELETE FROM Copias_Reemplazadas WHERE NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados "
+                                   "O WHERE O.Cod_IPS = Copias_Reemplazadas.Cod_IPS AND O.Num_Factura = "
+                                   "Copias_Reemplazadas.Num_Factura AND O.Remision <> Copias_Reemplazadas.Remision%1) OR NOT "
+                                   "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados S WHERE S.Cod_IPS = "
+                                   "Copias_Reemplazadas.Cod_IPS AND S.Num_Factura = Copias_Reemplazadas.Num_Factura AND "
+                                   "S.Remision = Copias_Reemplazadas.Remision AND %2%1) OR EXISTS (SELECT 1 FROM "
+                                   "Rips_Facturas_Vigentes V WHERE V.Cod_IPS = Copias_Reemplazadas.Cod_IPS AND "
+                                   "V.Num_Factura = Copias_Reemplazadas.Num_Factura AND V.Remision = "
+                                   "Copias_Reemplazadas.Remision%1)")
+                        .arg(f, sinFilasValidacion(QStringLiteral("S"))),
+                    {}, kContexto);
+    }
+    d.analizarTabla(db, tabla);
+}
+
+// The condition that the service row under `alias` counts.
+QString registroContado(const QString &alias)
+{
+    return QStringLiteral("(%1.Remision NOT IN (SELECT Remision FROM Copias_Reemplazadas) OR NOT EXISTS (SELECT 1 "
+                          "FROM Copias_Reemplazadas C WHERE C.Remision = %1.Remision AND C.Cod_IPS = %1.Cod_IPS "
+                          "AND C.Num_Factura = %1.Num_Factura))")
+        .arg(alias);
+}
+
+// Whether Consolidado_Remision may count a record or an invoice that a
+// re-send replaced. Its invoice rows (letter F) hold, per remission,
+// provider and month, the span of their numbers: a stored row within a span
+// beyond the group's own, or a number twice in it, answers yes. So does a
+// remission of the period's records with an invoice row outside those
+// groups (another month, a validation row). No means each invoice there is
+// stored once: one look-up per span and per remission, where most invoices
+// are stored once and a look-up of each cost the report's time again.
+bool hayCopiasRepetidas(const Database &db)
+{
+    const Dialect &d = db.dialecto();
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM Consolidado_Remision T WHERE T.Tipo_Rips = 'F' AND (T.Numeros < T.Total OR (SELECT "
+                       "COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = T.Cod_IPS AND O.Num_Factura >= "
+                       "T.Desde AND O.Num_Factura <= T.Hasta) > T.Total) UNION ALL SELECT 1 FROM (SELECT MIN(Remision) "
+                       "AS Remision, SUM(CASE WHEN Tipo_Rips = 'F' THEN Total ELSE 0 END) AS Facturas, MAX(CASE WHEN "
+                       "Tipo_Rips = 'F' THEN 0 ELSE 1 END) AS Registros FROM Consolidado_Remision GROUP BY %1) X WHERE "
+                       "X.Registros = 1 AND (SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Remision = "
+                       "X.Remision) <> X.Facturas")
+            .arg(d.ordenBinario(QStringLiteral("Remision")));
+    return db.escalar(d.limitar(sql, 1), {}, kContexto).isValid();
+}
+
 const QString kColumnasBalance = QStringLiteral("TipoRips, Tipo_Usuario, Cod_Municipio, CuentaDeCod_IPS, Cod_IPS, Mes, Ano, "
                                                 "Fecha_Atencion");
 
@@ -65,6 +162,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                            "Ano %5, Fecha_Atencion %6")
                 .arg(texto2, d.tipoTexto(5), d.tipoEnteroLargo(), d.tipoTexto(15), d.tipoEntero(), d.tipoFecha()));
 
+    copiasReemplazadas(db, p);
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance (") + kColumnasBalance + QStringLiteral(") ");
     // The period's rows look their person, and the period's invoices their
     // services, up by key: a plain join plans as a pass over every person or
@@ -80,8 +178,8 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                                        "AND R.Remision = U.Remision AND %3")
                                             .arg(l(f.numDocumento), l(f.tipoDocumento),
                                                  sinFilasValidacion(QStringLiteral("U"))))
-                        + QStringLiteral(" WHERE %1 >= ? AND %1 < ? GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
-                              .arg(fecha),
+                        + QStringLiteral(" WHERE %1 >= ? AND %1 < ? AND %2 GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
+                              .arg(fecha, registroContado(QStringLiteral("R"))),
                     p, kContexto);
     }
 
@@ -90,15 +188,16 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                          .arg(d.tipoTexto(30), d.tipoTexto(4), d.tipoTexto(20), d.tipoTexto(15),
                                               d.tipoTexto(40));
     recrear(db, QStringLiteral("Usuarios_Rips"), columnasUsuarios);
+    // The persons of an invoice are those of its copy loaded last, in the
+    // period of that copy's date.
     for (const char *tabla : {"Rips_Consulta", "Rips_Procedimiento"}) {
         db.ejecutar(QStringLiteral("INSERT INTO Usuarios_Rips (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura) "
                                    "SELECT C.Remision, C.Tipo_Documento, C.Num_Documento, C.Cod_IPS, C.Num_Factura "
-                                   "FROM Rips_Servicios_Facturados F")
+                                   "FROM Rips_Facturas_Vigentes F")
                         + d.unirPorFila(l(tabla), QStringLiteral("C"),
                                         QStringLiteral("F.Cod_IPS = C.Cod_IPS AND F.Num_Factura = C.Num_Factura "
                                                        "AND F.Remision = C.Remision"))
-                        + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ? AND ")
-                        + sinFilasValidacion(QStringLiteral("F")),
+                        + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ?"),
                     p, kContexto);
     }
     d.analizarTabla(db, QStringLiteral("Usuarios_Rips"));
@@ -113,9 +212,9 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("Tmp_Usuarios_Rips"));
 
-    // An invoice counts once per person billed on it (provider, number and
-    // document), on the date of its copy loaded last: its other copies and
-    // the person's rows in each remission add nothing. The period's
+    // An invoice counts once per person billed on its copy loaded last
+    // (provider, number and document), on that copy's start date; a tie of
+    // copies or of the person's rows adds nothing. The period's
     // invoices lead: on SQLite their work table has no statistics to tell
     // it is the smaller side.
     db.ejecutar(insertar + QStringLiteral("SELECT 'F', X.Tipo_Usuario, I.Cod_Municipio, COUNT(*), X.Cod_IPS, ")
@@ -149,19 +248,60 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
     recrear(db, l(kRipsBalanceConsolidado),
             QStringLiteral("Cod_IPS %1, Tipo_Rips %2, Mes %3, Total %4")
                 .arg(d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo()));
-    QList<Fuente> fuentes(std::begin(kFuentes), std::end(kFuentes));
-    fuentes << Fuente{"F", "Rips_Facturas_Vigentes", "Fecha_Factura", nullptr, nullptr};
-    for (const Fuente &f : fuentes) {
+    const QString insertar = QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) ");
+
+    // The period's records and invoice rows counted per remission first,
+    // grouped byte by byte (which costs about what the provider's groups
+    // alone cost): their remissions and numbers tell whether any of them
+    // may be a replaced copy.
+    recrear(db, QStringLiteral("Consolidado_Remision"),
+            QStringLiteral("Remision %1, Cod_IPS %2, Tipo_Rips %3, Mes %4, Total %5, Desde %6, Hasta %6, Numeros %5")
+                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo(),
+                     d.tipoTexto(20)));
+    const QString claves = d.ordenBinario(QStringLiteral("Remision")) + QStringLiteral(", ")
+                           + d.ordenBinario(QStringLiteral("Cod_IPS"));
+    const QString mesFactura = d.mes(QStringLiteral("Fecha_Factura"));
+    QStringList partes{QStringLiteral("SELECT %1, 'F', %2, COUNT(Num_Factura), MIN(Num_Factura), MAX(Num_Factura), "
+                                      "COUNT(DISTINCT Num_Factura) FROM Rips_Servicios_Facturados WHERE Fecha_Factura >= ? "
+                                      "AND Fecha_Factura < ? AND %3 GROUP BY %1, %2")
+                           .arg(claves, mesFactura, sinFilasValidacion())};
+    QVariantList valores = p;
+    for (const Fuente &f : kFuentes) {
         const QString mes = d.mes(l(f.fecha));
-        // An invoice (provider and number) counts once, however many
-        // remissions store it, in the month of its copy loaded last.
-        const bool facturas = qstrcmp(f.tabla, "Rips_Facturas_Vigentes") == 0;
-        db.ejecutar(QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) "
-                                   "SELECT Cod_IPS, '%1', %2, %6 FROM %3 WHERE %4 >= ? AND %4 < ?%5 "
-                                   "GROUP BY Cod_IPS, %2")
-                        .arg(l(f.letra), mes, l(f.tabla), l(f.fecha),
-                             facturas ? QStringLiteral(" AND ") + sinFilasValidacion() : QString(),
-                             facturas ? QStringLiteral("COUNT(DISTINCT Num_Factura)") : QStringLiteral("COUNT(*)")),
+        partes << QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL, NULL, NULL FROM %4 WHERE %5 >= ? AND %5 < ? "
+                                 "GROUP BY %1, %3")
+                      .arg(claves, l(f.letra), mes, l(f.tabla), l(f.fecha));
+        valores << p;
+    }
+    db.ejecutar(QStringLiteral("INSERT INTO Consolidado_Remision (Remision, Cod_IPS, Tipo_Rips, Mes, Total, Desde, Hasta, "
+                               "Numeros) ")
+                    + partes.join(QStringLiteral(" UNION ALL ")),
+                valores, kContexto);
+    d.analizarTabla(db, QStringLiteral("Consolidado_Remision"));
+
+    if (!hayCopiasRepetidas(db)) {
+        // Each invoice there is stored once: every record counts, every
+        // invoice row is its current copy, and its number is its own.
+        db.ejecutar(insertar + QStringLiteral("SELECT Cod_IPS, Tipo_Rips, Mes, SUM(Total) FROM Consolidado_Remision "
+                                              "GROUP BY Cod_IPS, Tipo_Rips, Mes"),
+                    {}, kContexto);
+    } else {
+        // The services of a re-sent invoice count in its copy loaded last
+        // alone; an invoice (provider and number) counts once, however many
+        // remissions store it, in the month of that copy.
+        copiasReemplazadas(db, p);
+        for (const Fuente &f : kFuentes) {
+            const QString mes = d.mes(l(f.fecha));
+            db.ejecutar(insertar
+                            + QStringLiteral("SELECT Cod_IPS, '%1', %2, COUNT(*) FROM %3 R WHERE %4 >= ? AND %4 < ? AND %5 "
+                                             "GROUP BY Cod_IPS, %2")
+                                  .arg(l(f.letra), mes, l(f.tabla), l(f.fecha), registroContado(QStringLiteral("R"))),
+                        p, kContexto);
+        }
+        db.ejecutar(insertar
+                        + QStringLiteral("SELECT Cod_IPS, 'F', %1, COUNT(DISTINCT Num_Factura) FROM Rips_Facturas_Vigentes "
+                                         "WHERE Fecha_Factura >= ? AND Fecha_Factura < ? AND %2 GROUP BY Cod_IPS, %1")
+                              .arg(mesFactura, sinFilasValidacion()),
                     p, kContexto);
     }
     d.analizarTabla(db, l(kRipsBalanceConsolidado));

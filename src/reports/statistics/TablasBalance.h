@@ -18,14 +18,20 @@ namespace norvane::estadistica {
 // invoices), user type, municipality and code of the institution, and day of
 // care; Mes and Ano repeat the day's month and year. Only records of an
 // institution in Institucion and of a person with a user row in the same
-// remission count. F rows: each invoice row of Rips_Servicios_Facturados
-// counts once per distinct remission and person of Tmp_Usuarios_Rips
-// billed on its institution and number, dated by its start date; the
-// period acts only through Tmp_Usuarios_Rips (invoice date).
+// remission count. F rows: each invoice counts once per person of
+// Tmp_Usuarios_Rips billed on it, dated by its start date; the period acts
+// only through Tmp_Usuarios_Rips (invoice date).
 // Usuarios_Rips / Tmp_Usuarios_Rips: the persons of the consultations and
 // procedures of the invoices dated in the period (all and distinct).
 // Rips_Balance_Consolidado: records per institution, letter and month
 // number alone (the same month of two years is one row), no join.
+// An invoice stored in several remissions (a corrected re-send) is its copy
+// loaded last (Rips_Facturas_Vigentes) in both: that copy's dates, persons
+// and service records; the records of its other copies count nowhere.
+// Copias_Reemplazadas: those other copies (remission and invoice) among the
+// period's services, rebuilt with each table.
+// Consolidado_Remision: the consolidation's records and invoice rows per
+// remission first, with the span of each group's invoice numbers.
 inline constexpr const char *kRipsBalance = "Rips_Balance";
 inline constexpr const char *kRipsBalanceConsolidado = "Rips_Balance_Consolidado";
 
