@@ -196,12 +196,14 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                 .arg(texto2, d.tipoTexto(5), d.tipoEnteroLargo(), d.tipoTexto(15), d.tipoEntero(), d.tipoFecha()));
 
     // Where each invoice of the period is stored once, every record counts
-    // and each invoice's stored row is its copy loaded last.
+    // and each invoice's stored row is its copy loaded last: the view's
+    // look-ups are spared.
     contarPorRemision(db, p);
     const bool repetidas = hayCopiasRepetidas(db);
     if (repetidas)
         copiasReemplazadas(db, p);
     const QString contado = repetidas ? QStringLiteral(" AND ") + registroContado(QStringLiteral("R")) : QString();
+    const QString vigentes = repetidas ? QStringLiteral("Rips_Facturas_Vigentes") : QStringLiteral("Rips_Servicios_Facturados");
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance (") + kColumnasBalance + QStringLiteral(") ");
     // The period's rows look their person, and the period's invoices their
     // services, up by key: a plain join plans as a pass over every person or
@@ -233,12 +235,12 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
         db.ejecutar(QStringLiteral("INSERT INTO Usuarios_Rips (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura) "
                                    "SELECT C.Remision, C.Tipo_Documento, C.Num_Documento, C.Cod_IPS, C.Num_Factura "
                                    "FROM ")
-                        + (repetidas ? QStringLiteral("Rips_Facturas_Vigentes F") : QStringLiteral("Rips_Servicios_Facturados F"))
+                        + vigentes + QStringLiteral(" F")
                         + d.unirPorFila(l(tabla), QStringLiteral("C"),
                                         QStringLiteral("F.Cod_IPS = C.Cod_IPS AND F.Num_Factura = C.Num_Factura "
                                                        "AND F.Remision = C.Remision"))
-                        + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ?")
-                        + (repetidas ? QString() : QStringLiteral(" AND ") + sinFilasValidacion(QStringLiteral("F"))),
+                        + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ? AND ")
+                        + sinFilasValidacion(QStringLiteral("F")),
                     p, kContexto);
     }
     d.analizarTabla(db, QStringLiteral("Usuarios_Rips"));
@@ -262,7 +264,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                     + d.mes(QStringLiteral("X.Fecha_Inicio")) + QStringLiteral(", ") + d.anio(QStringLiteral("X.Fecha_Inicio"))
                     + QStringLiteral(", X.Fecha_Inicio FROM (SELECT R.Cod_IPS AS Cod_IPS, MIN(R.Fecha_Inicio) AS Fecha_Inicio, "
                                      "MIN(U.Tipo_Usuario) AS Tipo_Usuario FROM Tmp_Usuarios_Rips T")
-                    + d.unirPorFila(QStringLiteral("Rips_Facturas_Vigentes"), QStringLiteral("R"),
+                    + d.unirPorFila(vigentes, QStringLiteral("R"),
                                     QStringLiteral("R.Cod_IPS = T.Cod_IPS AND R.Num_Factura = T.Num_Factura AND ")
                                         + sinFilasValidacion(QStringLiteral("R")),
                                     true)
