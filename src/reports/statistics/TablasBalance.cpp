@@ -122,6 +122,39 @@ QString registroContado(const QString &alias)
         .arg(alias);
 }
 
+// Consolidado_Remision for the period: its records and invoice rows
+// counted per remission, grouped byte by byte (which costs about what the
+// provider's groups alone cost): their remissions and numbers tell whether
+// any of them may be a replaced copy.
+void contarPorRemision(const Database &db, const QVariantList &p)
+{
+    const Dialect &d = db.dialecto();
+    recrear(db, QStringLiteral("Consolidado_Remision"),
+            QStringLiteral("Remision %1, Cod_IPS %2, Tipo_Rips %3, Mes %4, Total %5, Desde %6, Hasta %6, Numeros %5")
+                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo(),
+                     d.tipoTexto(20)));
+    const QString claves = d.ordenBinario(QStringLiteral("Remision")) + QStringLiteral(", ")
+                           + d.ordenBinario(QStringLiteral("Cod_IPS"));
+    const QString mesFactura = d.mes(QStringLiteral("Fecha_Factura"));
+    QStringList partes{QStringLiteral("SELECT %1, 'F', %2, COUNT(Num_Factura), MIN(Num_Factura), MAX(Num_Factura), "
+                                      "COUNT(DISTINCT Num_Factura) FROM Rips_Servicios_Facturados WHERE Fecha_Factura >= ? "
+                                      "AND Fecha_Factura < ? AND %3 GROUP BY %1, %2")
+                           .arg(claves, mesFactura, sinFilasValidacion())};
+    QVariantList valores = p;
+    for (const Fuente &f : kFuentes) {
+        const QString mes = d.mes(l(f.fecha));
+        partes << QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL, NULL, NULL FROM %4 WHERE %5 >= ? AND %5 < ? "
+                                 "GROUP BY %1, %3")
+                      .arg(claves, l(f.letra), mes, l(f.tabla), l(f.fecha));
+        valores << p;
+    }
+    db.ejecutar(QStringLiteral("INSERT INTO Consolidado_Remision (Remision, Cod_IPS, Tipo_Rips, Mes, Total, Desde, Hasta, "
+                               "Numeros) ")
+                    + partes.join(QStringLiteral(" UNION ALL ")),
+                valores, kContexto);
+    d.analizarTabla(db, QStringLiteral("Consolidado_Remision"));
+}
+
 // Whether Consolidado_Remision may count a record or an invoice that a
 // re-send replaced. Its invoice rows (letter F) hold, per remission,
 // provider and month, the span of their numbers: a stored row within a span
@@ -162,7 +195,15 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                            "Ano %5, Fecha_Atencion %6")
                 .arg(texto2, d.tipoTexto(5), d.tipoEnteroLargo(), d.tipoTexto(15), d.tipoEntero(), d.tipoFecha()));
 
-    copiasReemplazadas(db, p);
+    // Where each invoice of the period is stored once, every record counts
+    // and each invoice's stored row is its copy loaded last: the view's
+    // look-ups are spared.
+    contarPorRemision(db, p);
+    const bool repetidas = hayCopiasRepetidas(db);
+    if (repetidas)
+        copiasReemplazadas(db, p);
+    const QString contado = repetidas ? QStringLiteral(" AND ") + registroContado(QStringLiteral("R")) : QString();
+    const QString vigentes = repetidas ? QStringLiteral("Rips_Facturas_Vigentes") : QStringLiteral("Rips_Servicios_Facturados");
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance (") + kColumnasBalance + QStringLiteral(") ");
     // The period's rows look their person, and the period's invoices their
     // services, up by key: a plain join plans as a pass over every person or
@@ -178,8 +219,8 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                                        "AND R.Remision = U.Remision AND %3")
                                             .arg(l(f.numDocumento), l(f.tipoDocumento),
                                                  sinFilasValidacion(QStringLiteral("U"))))
-                        + QStringLiteral(" WHERE %1 >= ? AND %1 < ? AND %2 GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
-                              .arg(fecha, registroContado(QStringLiteral("R"))),
+                        + QStringLiteral(" WHERE %1 >= ? AND %1 < ?%2 GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
+                              .arg(fecha, contado),
                     p, kContexto);
     }
 
@@ -193,11 +234,13 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
     for (const char *tabla : {"Rips_Consulta", "Rips_Procedimiento"}) {
         db.ejecutar(QStringLiteral("INSERT INTO Usuarios_Rips (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura) "
                                    "SELECT C.Remision, C.Tipo_Documento, C.Num_Documento, C.Cod_IPS, C.Num_Factura "
-                                   "FROM Rips_Facturas_Vigentes F")
+                                   "FROM ")
+                        + vigentes + QStringLiteral(" F")
                         + d.unirPorFila(l(tabla), QStringLiteral("C"),
                                         QStringLiteral("F.Cod_IPS = C.Cod_IPS AND F.Num_Factura = C.Num_Factura "
                                                        "AND F.Remision = C.Remision"))
-                        + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ?"),
+                        + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ? AND ")
+                        + sinFilasValidacion(QStringLiteral("F")),
                     p, kContexto);
     }
     d.analizarTabla(db, QStringLiteral("Usuarios_Rips"));
@@ -221,7 +264,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                     + d.mes(QStringLiteral("X.Fecha_Inicio")) + QStringLiteral(", ") + d.anio(QStringLiteral("X.Fecha_Inicio"))
                     + QStringLiteral(", X.Fecha_Inicio FROM (SELECT R.Cod_IPS AS Cod_IPS, MIN(R.Fecha_Inicio) AS Fecha_Inicio, "
                                      "MIN(U.Tipo_Usuario) AS Tipo_Usuario FROM Tmp_Usuarios_Rips T")
-                    + d.unirPorFila(QStringLiteral("Rips_Facturas_Vigentes"), QStringLiteral("R"),
+                    + d.unirPorFila(vigentes, QStringLiteral("R"),
                                     QStringLiteral("R.Cod_IPS = T.Cod_IPS AND R.Num_Factura = T.Num_Factura AND ")
                                         + sinFilasValidacion(QStringLiteral("R")),
                                     true)
@@ -250,34 +293,8 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
                 .arg(d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo()));
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) ");
 
-    // The period's records and invoice rows counted per remission first,
-    // grouped byte by byte (which costs about what the provider's groups
-    // alone cost): their remissions and numbers tell whether any of them
-    // may be a replaced copy.
-    recrear(db, QStringLiteral("Consolidado_Remision"),
-            QStringLiteral("Remision %1, Cod_IPS %2, Tipo_Rips %3, Mes %4, Total %5, Desde %6, Hasta %6, Numeros %5")
-                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo(),
-                     d.tipoTexto(20)));
-    const QString claves = d.ordenBinario(QStringLiteral("Remision")) + QStringLiteral(", ")
-                           + d.ordenBinario(QStringLiteral("Cod_IPS"));
+    contarPorRemision(db, p);
     const QString mesFactura = d.mes(QStringLiteral("Fecha_Factura"));
-    QStringList partes{QStringLiteral("SELECT %1, 'F', %2, COUNT(Num_Factura), MIN(Num_Factura), MAX(Num_Factura), "
-                                      "COUNT(DISTINCT Num_Factura) FROM Rips_Servicios_Facturados WHERE Fecha_Factura >= ? "
-                                      "AND Fecha_Factura < ? AND %3 GROUP BY %1, %2")
-                           .arg(claves, mesFactura, sinFilasValidacion())};
-    QVariantList valores = p;
-    for (const Fuente &f : kFuentes) {
-        const QString mes = d.mes(l(f.fecha));
-        partes << QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL, NULL, NULL FROM %4 WHERE %5 >= ? AND %5 < ? "
-                                 "GROUP BY %1, %3")
-                      .arg(claves, l(f.letra), mes, l(f.tabla), l(f.fecha));
-        valores << p;
-    }
-    db.ejecutar(QStringLiteral("INSERT INTO Consolidado_Remision (Remision, Cod_IPS, Tipo_Rips, Mes, Total, Desde, Hasta, "
-                               "Numeros) ")
-                    + partes.join(QStringLiteral(" UNION ALL ")),
-                valores, kContexto);
-    d.analizarTabla(db, QStringLiteral("Consolidado_Remision"));
 
     if (!hayCopiasRepetidas(db)) {
         // Each invoice there is stored once: every record counts, every

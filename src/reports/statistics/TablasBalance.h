@@ -30,8 +30,9 @@ namespace norvane::estadistica {
 // and service records; the records of its other copies count nowhere.
 // Copias_Reemplazadas: those other copies (remission and invoice) among the
 // period's services, rebuilt with each table.
-// Consolidado_Remision: the consolidation's records and invoice rows per
-// remission first, with the span of each group's invoice numbers.
+// Consolidado_Remision: the period's records and invoice rows per
+// remission first, with the span of each group's invoice numbers; where
+// they show no invoice stored twice, both tables skip the copies' look-ups.
 inline constexpr const char *kRipsBalance = "Rips_Balance";
 inline constexpr const char *kRipsBalanceConsolidado = "Rips_Balance_Consolidado";
 
