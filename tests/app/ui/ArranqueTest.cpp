@@ -231,7 +231,11 @@ TEST_F(Arranque, SalirDejaLaBaseComoEstaba)
             retenerEsquema(60000);
         Observador o(c.texto);
         o.alVer = [](QWidget *v) {
-            QTimer::singleShot(200, v, [v] { v->findChild<QPushButton *>(QStringLiteral("cmdSalir"))->click(); });
+            QTimer::singleShot(200, v, [v] {
+                auto *salir = v->findChild<QPushButton *>(QStringLiteral("cmdSalir"));
+                ASSERT_TRUE(salir) << "la ventana de inicio no ofrece Salir";
+                salir->click();
+            });
         };
         auto w = ventana(conPasoLargo(60));
         QElapsedTimer reloj;

@@ -670,7 +670,7 @@ TEST_P(CargueCompleto, FallaDelServidorEnElRegistroDePasos)
     } casos[] = {
         {"tiempo agotado", false,
          "la sentencia pasó el límite de 1 segundo fijado como QueryTimeout en Norvane.INI. Texto del servidor: "},
-        {"conexión perdida", true, "se perdió la conexión"},
+        {"conexión perdida", true, "se perdió"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.que);

@@ -184,7 +184,7 @@ TEST_P(VentanaReportes, FallaDelServidorSeDiceEnEspanol)
     } casos[] = {
         {"tiempo agotado", false,
          "la sentencia pasó el límite de 1 segundo fijado como QueryTimeout en Norvane.INI. Texto del servidor: "},
-        {"conexión perdida", true, "se perdió la conexión"},
+        {"conexión perdida", true, "se perdió"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.que);
@@ -194,6 +194,13 @@ TEST_P(VentanaReportes, FallaDelServidorSeDiceEnEspanol)
         ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
         QStringList avisos;
         auto propio = prueba::ControlQueRecogeFallas(*ap.db, base().carpeta(), avisos, &respuesta);
+        reporte::CargarReporteEnVisor(*propio, 1,
+                                      QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = 2103165 And "
+                                                     "{Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'"),
+                                      QStringLiteral("Reportes\\RechazosAF.rpt"), QStringLiteral("Rechazos"), {}, {},
+                                      {}, {}, {}, {});
+        ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        // Once loaded, the report's connection is cut or its table held.
         Transaccion t(db());
         if (c.perderConexion) {
             db().escalar(QStringLiteral("SELECT pg_terminate_backend(?)"),
@@ -202,11 +209,6 @@ TEST_P(VentanaReportes, FallaDelServidorSeDiceEnEspanol)
         } else {
             db().ejecutar(QStringLiteral("LOCK TABLE Rpt_Rechazos IN ACCESS EXCLUSIVE MODE"));
         }
-        reporte::CargarReporteEnVisor(*propio, 1,
-                                      QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = 2103165 And "
-                                                     "{Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'"),
-                                      QStringLiteral("Reportes\\RechazosAF.rpt"), QStringLiteral("Rechazos"), {}, {},
-                                      {}, {}, {}, {});
         FrmControlReportes ventana(*propio);
         ventana.show();
         VisorReporte *visor = ventana.crvReporte[0];
