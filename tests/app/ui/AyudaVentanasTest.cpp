@@ -336,6 +336,7 @@ TEST_F(AyudaVentanas, CadaVentanaAbreSuPropiaPagina)
         QStringLiteral("FrmPreCargueE"),
         QStringLiteral("FrmInstitucion"),
         QStringLiteral("FrmImportacion"),
+        QStringLiteral("VentanaArranque"),            // only while the start waits for the database
     };
     const QSet<QString> ventanas = clasesDeVentana(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/src"));
     EXPECT_GE(ventanas.size(), 25);
