@@ -5,8 +5,10 @@
 #include "db/SqlQuery.h"
 #include "db/TextoConexion.h"
 
+#include <QMetaObject>
 #include <QMutexLocker>
 #include <QThread>
+#include <algorithm>
 
 namespace norvane {
 
@@ -18,7 +20,9 @@ QString duracion(qint64 segundos)
         return QStringLiteral("%1 s").arg(segundos);
     if (segundos < 3600)
         return QStringLiteral("%1 min %2 s").arg(segundos / 60).arg(segundos % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1 h %2 min").arg(segundos / 3600).arg(segundos / 60 % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 h %2 min")
+        .arg(segundos / 3600)
+        .arg(segundos / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -38,8 +42,10 @@ QString describirBloqueo(const Database &db, qint64 sesion)
         const QString usuario = q.value(3).toString();
         const QString estado = q.value(4).toString();
         const qint64 segundos = q.value(5).toLongLong();
-        QString t = aplicacion.isEmpty() ? QStringLiteral("la sesión %1").arg(q.value(6).toLongLong())
-                                         : QStringLiteral("la sesión «%1» (%2)").arg(aplicacion).arg(q.value(6).toLongLong());
+        QString t =
+            aplicacion.isEmpty()
+                ? QStringLiteral("la sesión del proceso %1").arg(q.value(6).toLongLong())
+                : QStringLiteral("la sesión «%1» (proceso %2)").arg(aplicacion).arg(q.value(6).toLongLong());
         if (!equipo.isEmpty())
             t += QStringLiteral(" del equipo ") + equipo;
         if (!direccion.isEmpty())
@@ -76,6 +82,37 @@ ActualizacionAparte::~ActualizacionAparte()
 
 void ActualizacionAparte::iniciar()
 {
+    // The connection the program goes on with is this thread's. Where every
+    // step is applied, as at nearly every start, the work ends here: no
+    // thread and no second connection.
+    const ParametrosConexion p = ParametrosConexion::desde(m_cfg);
+    auto ap = Database::abrir(p);
+    if (!ap.db) {
+        BaseAbierta b;
+        b.falla = ap.falla;
+        b.detalle = ap.detalle;
+        b.conexion = DatosDeConexion(p, ap.detalle);
+        b.mensaje = mensajeFalla(ap.falla) + QStringLiteral("\n\n") + b.conexion;
+        const QMutexLocker l(&m_mutex);
+        m_resultado = std::move(b);
+        m_estado.terminada = true;
+        return;
+    }
+    m_db = std::move(ap.db);
+    bool pendiente = true;
+    try {
+        const QStringList hechas = migracionesAplicadas(*m_db);
+        pendiente = std::any_of(m_lista.cbegin(), m_lista.cend(), [&hechas](const Migracion &m) {
+            return !hechas.contains(m.id, Qt::CaseInsensitive);
+        });
+    } catch (const DbError &) {
+        // The work will say what fails.
+    }
+    if (!pendiente) {
+        const QMutexLocker l(&m_mutex);
+        m_estado.terminada = true;
+        return;
+    }
     m_trabajo.reset(QThread::create([this] { trabajar(); }));
     m_vigia.reset(QThread::create([this] { vigilar(); }));
     m_trabajo->start();
@@ -128,6 +165,15 @@ void ActualizacionAparte::trabajar()
     m_estado.terminada = true;
     m_estado.bloqueo.clear();
     m_cambio.wakeAll();
+    if (m_receptor && m_alTerminar)
+        QMetaObject::invokeMethod(m_receptor, m_alTerminar, Qt::QueuedConnection);
+}
+
+void ActualizacionAparte::alTerminar(QObject *receptor, std::function<void()> f)
+{
+    const QMutexLocker l(&m_mutex);
+    m_receptor = receptor;
+    m_alTerminar = receptor ? std::move(f) : std::function<void()>();
 }
 
 void ActualizacionAparte::vigilar()
@@ -156,7 +202,8 @@ void ActualizacionAparte::vigilar()
                 // Repeated until the work ends: a cancel that reaches the
                 // work between two statements stops nothing.
                 if (cancelar)
-                    vigia->escalar(vigia->dialecto().cancelarSentenciaDeSesion(), {sesion}, "cancelar la actualización");
+                    vigia->escalar(vigia->dialecto().cancelarSentenciaDeSesion(), {sesion},
+                                   "cancelar la actualización");
                 bloqueo = describirBloqueo(*vigia, sesion);
             } catch (const DbError &) {
                 // What the server would not tell is left unsaid.
@@ -177,18 +224,8 @@ BaseAbierta ActualizacionAparte::resultado()
         const QMutexLocker l(&m_mutex);
         b = std::move(m_resultado);
     }
-    if (b.falla != FallaConexion::Ninguna || b.fallaEsquema)
-        return b;
-    ParametrosConexion p = ParametrosConexion::desde(m_cfg);
-    auto ap = Database::abrir(p);
-    if (!ap.db) {
-        b.falla = ap.falla;
-        b.detalle = ap.detalle;
-        b.conexion = DatosDeConexion(p, ap.detalle);
-        b.mensaje = mensajeFalla(ap.falla) + QStringLiteral("\n\n") + b.conexion;
-        return b;
-    }
-    b.db = std::move(ap.db);
+    if (b.falla == FallaConexion::Ninguna && !b.fallaEsquema)
+        b.db = std::move(m_db);
     return b;
 }
 

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QWaitCondition>
 #include <atomic>
+#include <functional>
 #include <memory>
 
+class QObject;
 class QThread;
 
 namespace norvane {
@@ -18,7 +20,8 @@ namespace norvane {
 // Opens the database the settings name and brings its schema up to date on
 // threads of their own, so that the window that waits for it keeps painting
 // however long another workstation's upgrade or a step takes. Connections
-// belong to the thread that opens them: the work has its own, and one more
+// belong to the thread that opens them: the program's own is opened on the
+// calling thread; where a step is pending the work has its own, and one more
 // watches what it waits for, if it waits for more than a second.
 class ActualizacionAparte
 {
@@ -36,7 +39,12 @@ public:
     ActualizacionAparte(const ActualizacionAparte &) = delete;
     ActualizacionAparte &operator=(const ActualizacionAparte &) = delete;
 
+    // Opens the connection on the calling thread and, only where a step is
+    // pending, starts the work.
     void iniciar();
+    // `f` runs on `receptor`'s thread as soon as the work ends, so that the
+    // start goes on without waiting for a look; a null receptor stops it.
+    void alTerminar(QObject *receptor, std::function<void()> f);
     Estado estado() const;
     // Stops the upgrade: no further step, and the statement in progress (the
     // wait for the other workstation, a step) is cancelled, its step undone.
@@ -44,7 +52,7 @@ public:
     bool cancelando() const { return m_cancelar.load(); }
 
     // Once terminada: the outcome; when it went well, the connection the
-    // program goes on with, opened on the calling thread.
+    // program goes on with, opened by iniciar.
     BaseAbierta resultado();
 
 private:
@@ -58,7 +66,10 @@ private:
     QWaitCondition m_cambio;
     Estado m_estado;
     qint64 m_sesion = 0; // the work's session on the server, 0 until known
+    QObject *m_receptor = nullptr;
+    std::function<void()> m_alTerminar;
     BaseAbierta m_resultado;
+    std::unique_ptr<Database> m_db; // the calling thread's connection
     std::unique_ptr<QThread> m_trabajo;
     std::unique_ptr<QThread> m_vigia;
 };

@@ -69,11 +69,13 @@ BaseAbierta VentanaArranque::esperar()
 {
     QEventLoop bucle;
     connect(this, &QDialog::finished, &bucle, &QEventLoop::quit);
+    m_trabajo.alTerminar(this, [this] { mirar(); });
     m_trabajo.iniciar();
     m_reloj->start();
     mirar();
     if (!m_terminada)
         bucle.exec();
+    m_trabajo.alTerminar(nullptr, {});
     m_reloj->stop();
     hide();
     return m_trabajo.resultado();
@@ -81,6 +83,8 @@ BaseAbierta VentanaArranque::esperar()
 
 void VentanaArranque::mirar()
 {
+    if (m_terminada)
+        return;
     const ActualizacionAparte::Estado e = m_trabajo.estado();
     if (e.terminada) {
         m_terminada = true;

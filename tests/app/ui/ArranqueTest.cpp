@@ -6,6 +6,7 @@
 #include "common/Utilidades.h"
 #include "db/Database.h"
 #include "db/Migraciones.h"
+#include "db/SqlQuery.h"
 
 #include "../Operadores.h"
 #include "BaseDePrueba.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -30,9 +32,10 @@ using namespace norvane::prueba;
 namespace {
 
 const char kVariableOtroEquipo[] = "NORVANE_PRUEBA_ARRANQUE_OTRO_EQUIPO";
-const QString kEspera =
-    QStringLiteral("Otro equipo está actualizando la estructura de la base de datos. Esperando a que termine...");
-const QString kPasoLargo = QStringLiteral("Actualizando la estructura de la base de datos: Paso largo de prueba...");
+const QString kEspera = QStringLiteral(
+    "Otro equipo está actualizando la estructura de la base de datos. Esperando a que termine...");
+const QString kPasoLargo =
+    QStringLiteral("Actualizando la estructura de la base de datos: Paso largo de prueba...");
 const QString kAplicacionOtroEquipo = QStringLiteral("consola de otro equipo");
 
 QList<Migracion> conPasoLargo(int segundos)
@@ -53,9 +56,9 @@ struct Observador
     QElapsedTimer reloj;
     QTimer timer;
     QString buscado;
-    qint64 visto = -1;       // ms from the start until lblEstado read `buscado`
-    int disparosViendo = 0;  // timer shots while it read so
-    QString bloqueo;         // the last non-empty lblBloqueo
+    qint64 visto = -1;                    // ms from the start until lblEstado read `buscado`
+    int disparosViendo = 0;               // timer shots while it read so
+    QString bloqueo;                      // the last non-empty lblBloqueo
     std::function<void(QWidget *)> alVer; // once, on the first sight
 
     explicit Observador(QString texto) : buscado(std::move(texto))
@@ -87,18 +90,26 @@ struct Observador
 
 } // namespace
 
-// The other workstation, as a separate process: holds the schema lock from
-// a plain SQL session for the seconds it is told, printing "tomado" once it
+// The other workstation, as a separate process: from a plain SQL session,
+// holds the schema lock, or the municipalities' table in a transaction it
+// leaves open, for the milliseconds it is told, printing "tomado" once it
 // holds it.
 TEST(ArranqueOtroEquipo, RetieneElEsquema)
 {
     const QStringList v = qEnvironmentVariable(kVariableOtroEquipo).split(u'\n');
-    if (v.size() < 7)
+    if (v.size() < 8)
         GTEST_SKIP() << "solo como proceso hijo";
     auto ap = Database::abrir(conexionDeLineas(v));
     ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
-    ap.db->escalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {kAplicacionOtroEquipo});
-    ap.db->escalar(ap.db->dialecto().bloquearEsquema());
+    ap.db->escalar(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+                   {kAplicacionOtroEquipo});
+    std::optional<Transaccion> t;
+    if (v[7] == QLatin1String("tabla")) {
+        t.emplace(*ap.db);
+        ap.db->ejecutar(QStringLiteral("LOCK TABLE Municipio IN ACCESS EXCLUSIVE MODE"));
+    } else {
+        ap.db->escalar(ap.db->dialecto().bloquearEsquema());
+    }
     std::puts("tomado");
     std::fflush(stdout);
     QThread::msleep(v[6].toULong());
@@ -138,11 +149,12 @@ protected:
         }
     }
 
-    // Another workstation holds the schema lock for `ms`.
-    void retenerEsquema(int ms)
+    // Another workstation holds the schema lock for `ms`; with `tabla`, the
+    // municipalities' table in an open transaction instead.
+    void retenerEsquema(int ms, bool tabla = false)
     {
         QStringList lineas = lineasDeConexion(base->parametros());
-        lineas << QString::number(ms);
+        lineas << QString::number(ms) << (tabla ? QStringLiteral("tabla") : QStringLiteral("esquema"));
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert(QLatin1String(kVariableOtroEquipo), lineas.join(u'\n'));
         otroEquipo.setProcessEnvironment(entorno);
@@ -177,18 +189,23 @@ protected:
     QProcess otroEquipo;
 };
 
-// Another workstation holds the schema lock for three seconds, past the
-// 1 s statement time-out: the window says so within a second, keeps
-// painting while it waits, names who holds the lock, and the start goes on
-// to the login when the lock is given back.
+// A step pending while another workstation holds the schema lock for
+// three seconds, past the 1 s statement time-out: the window says so within
+// a second, keeps painting while it waits, names who holds the lock, and the
+// start applies the step and goes on to the login when the lock is given
+// back.
 TEST_F(Arranque, EsperaAlOtroEquipoPintandoYDiceQuienRetiene)
 {
     retenerEsquema(3000);
+    QList<Migracion> lista = migracionesDelSistema();
+    lista << Migracion{QStringLiteral("9992_paso_corto"), QStringLiteral("Paso corto de prueba"),
+                       [](ContextoMigracion &ctx) { ctx.ejecutar(QStringLiteral("SELECT 1")); }};
     Robot r;
     r.cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("ANA"), QStringLiteral("Clave1")));
     Observador o(kEspera);
-    auto w = ventana();
+    auto w = ventana(lista);
     EXPECT_TRUE(w->Iniciar()) << textos();
+    EXPECT_TRUE(migracionesAplicadas(base->db()).contains(QStringLiteral("9992_paso_corto")));
     EXPECT_TRUE(r.terminado());
     ASSERT_GE(o.visto, 0) << "la ventana de inicio nunca mostró la espera";
     EXPECT_LT(o.visto, 1000);
@@ -196,6 +213,35 @@ TEST_F(Arranque, EsperaAlOtroEquipoPintandoYDiceQuienRetiene)
     EXPECT_TRUE(o.bloqueo.contains(QStringLiteral("«") + kAplicacionOtroEquipo + QStringLiteral("»")))
         << o.bloqueo.toStdString();
     EXPECT_GE(o.reloj.elapsed(), 2500);
+}
+
+// A step that reads a table an SQL client holds in a transaction it left
+// open: the window names the step, keeps painting, and says whose session,
+// from where, with a transaction open and idle for how long.
+TEST_F(Arranque, PasoQueEsperaUnaTransaccionAbiertaDiceDeQuien)
+{
+    retenerEsquema(3000, true);
+    QList<Migracion> lista = migracionesDelSistema();
+    lista << Migracion{
+        QStringLiteral("9991_lee_municipios"), QStringLiteral("Lectura de municipios de prueba"),
+        [](ContextoMigracion &ctx) { ctx.ejecutar(QStringLiteral("SELECT COUNT(*) FROM Municipio")); }};
+    Robot r;
+    r.cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("ANA"), QStringLiteral("Clave1")));
+    Observador o(
+        QStringLiteral("Actualizando la estructura de la base de datos: Lectura de municipios de prueba..."));
+    auto w = ventana(lista);
+    EXPECT_TRUE(w->Iniciar()) << textos();
+    ASSERT_GE(o.visto, 0) << "la ventana de inicio nunca nombró el paso";
+    EXPECT_LT(o.visto, 1000);
+    EXPECT_GT(o.disparosViendo, 50);
+    EXPECT_TRUE(o.bloqueo.startsWith(QStringLiteral("Espera a la sesión «") + kAplicacionOtroEquipo +
+                                     QStringLiteral("»")))
+        << o.bloqueo.toStdString();
+    EXPECT_TRUE(o.bloqueo.contains(QStringLiteral(" desde ") + base->parametros().servidor +
+                                   QStringLiteral(", usuario ") + base->parametros().usuario +
+                                   QStringLiteral(", con una transacción abierta e inactiva desde hace ")))
+        << o.bloqueo.toStdString();
+    EXPECT_TRUE(migracionesAplicadas(base->db()).contains(QStringLiteral("9991_lee_municipios")));
 }
 
 // Alone on a database with one long step pending (three seconds, past the
@@ -224,8 +270,8 @@ TEST_F(Arranque, SalirDejaLaBaseComoEstaba)
         bool otroEquipo;
         QString texto;
     };
-    for (const Caso &c : {Caso{"esperando al otro equipo", true, kEspera},
-                          Caso{"en un paso largo", false, kPasoLargo}}) {
+    for (const Caso &c :
+         {Caso{"esperando al otro equipo", true, kEspera}, Caso{"en un paso largo", false, kPasoLargo}}) {
         SCOPED_TRACE(c.nombre);
         if (c.otroEquipo)
             retenerEsquema(60000);
