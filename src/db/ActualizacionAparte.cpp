@@ -5,6 +5,8 @@
 #include "db/SqlQuery.h"
 #include "db/TextoConexion.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QThread>
@@ -67,8 +69,8 @@ QString describirBloqueo(const Database &db, qint64 sesion)
     return QStringLiteral("Espera a ") + sesiones.join(QStringLiteral("; a ")) + u'.';
 }
 
-ActualizacionAparte::ActualizacionAparte(const Configuracion &cfg, QList<Migracion> lista)
-    : m_cfg(cfg), m_lista(std::move(lista))
+ActualizacionAparte::ActualizacionAparte(const Configuracion &cfg, QList<Migracion> lista, bool crearArchivo)
+    : m_cfg(cfg), m_lista(std::move(lista)), m_crearArchivo(crearArchivo)
 {
 }
 
@@ -85,8 +87,11 @@ void ActualizacionAparte::iniciar()
     // The connection the program goes on with is this thread's. Where every
     // step is applied, as at nearly every start, the work ends here: no
     // thread and no second connection.
-    const ParametrosConexion p = ParametrosConexion::desde(m_cfg);
+    ParametrosConexion p = ParametrosConexion::desde(m_cfg);
+    p.crearArchivo = m_crearArchivo && p.motor == Motor::SQLite && !QFileInfo::exists(p.baseDatos);
     auto ap = Database::abrir(p);
+    if (ap.db && p.crearArchivo)
+        m_archivoCreado = p.baseDatos;
     if (!ap.db) {
         BaseAbierta b;
         b.falla = ap.falla;
@@ -224,8 +229,14 @@ BaseAbierta ActualizacionAparte::resultado()
         const QMutexLocker l(&m_mutex);
         b = std::move(m_resultado);
     }
-    if (b.falla == FallaConexion::Ninguna && !b.fallaEsquema)
+    if (b.falla == FallaConexion::Ninguna && !b.fallaEsquema) {
         b.db = std::move(m_db);
+    } else if (!m_archivoCreado.isEmpty()) {
+        // A file this start created is not left half built.
+        m_db.reset();
+        for (const char *sufijo : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(m_archivoCreado + QLatin1String(sufijo));
+    }
     return b;
 }
 

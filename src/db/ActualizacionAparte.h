@@ -33,7 +33,10 @@ public:
         bool terminada = false;
     };
 
-    explicit ActualizacionAparte(const Configuracion &cfg, QList<Migracion> lista = migracionesDelSistema());
+    // With crearArchivo, a missing embedded database file is created, and
+    // removed again if its schema cannot be built (AbrirYActualizar).
+    explicit ActualizacionAparte(const Configuracion &cfg, QList<Migracion> lista = migracionesDelSistema(),
+                                 bool crearArchivo = false);
     // Asks the work to stop and waits for it.
     ~ActualizacionAparte();
     ActualizacionAparte(const ActualizacionAparte &) = delete;
@@ -61,6 +64,8 @@ private:
 
     const Configuracion m_cfg;
     const QList<Migracion> m_lista;
+    const bool m_crearArchivo;
+    QString m_archivoCreado; // the embedded file iniciar created
     std::atomic<bool> m_cancelar{false};
     mutable QMutex m_mutex;
     QWaitCondition m_cambio;
