@@ -146,7 +146,8 @@ QStringList atributosFuenteDatos(const EntradaBD &e)
     return a;
 }
 
-bool Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, QStringList *avisos)
+bool Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, QStringList *avisos,
+               const AbrirBase &abrir)
 {
     auto avisar = [&](const QString &t) {
         if (avisos)
@@ -199,7 +200,10 @@ bool Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, Q
     }
     // Opening also builds the schema and the code tables of a new embedded
     // file or of an empty server database.
-    const BaseAbierta b = AbrirYActualizar(nueva, e.opcion == OpcionBD::Local);
+    const bool local = e.opcion == OpcionBD::Local;
+    const BaseAbierta b = abrir ? abrir(nueva, local) : AbrirYActualizar(nueva, local);
+    if (b.cancelada)
+        return false;
     if (!b.db) {
         // A database that does not open is named with its cause, as at start-up.
         avisar(b.mensaje);

@@ -2,9 +2,11 @@
 
 #include "ui/Mensaje.h"
 #include "common/Configuracion.h"
+#include "db/Instalacion.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace norvane {
 
@@ -59,7 +61,12 @@ QStringList atributosFuenteDatos(const EntradaBD &e);
 // the database does not open: the settings file and cfg are left as they
 // were. The problems met (the operator is told them) go to avisos: a database
 // that does not open, with its server, port, database and cause.
-bool Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, QStringList *avisos);
+// `abrir` opens and upgrades the database the entries name (crearArchivo:
+// the embedded file may be created); empty: AbrirYActualizar. An upgrade the
+// operator stopped is no problem to be told.
+using AbrirBase = std::function<BaseAbierta(const Configuracion &cfg, bool crearArchivo)>;
+bool Registrar(const EntradaBD &e, Configuracion &cfg, const QString &rutaIni, QStringList *avisos,
+               const AbrirBase &abrir = {});
 
 // True when the configured database opens.
 bool ValidarConexion(const Configuracion &cfg);

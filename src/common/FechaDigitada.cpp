@@ -92,7 +92,8 @@ QDate FechaAdmitida(const QString &texto, const QString &formato, QDate minima, 
     return f;
 }
 
-QString MotivoFechaRechazada(const QString &texto, const QString &formato, QDate minima, QDate maxima)
+QString MotivoFechaRechazada(const QString &texto, const QString &formato, QDate minima, QDate maxima,
+                             const QString &nombreMinima, const QString &nombreMaxima)
 {
     if (FechaAdmitida(texto, formato, minima, maxima).isValid())
         return {};
@@ -108,10 +109,16 @@ QString MotivoFechaRechazada(const QString &texto, const QString &formato, QDate
             .arg(t, patron(formato));
     }
     const QString escrita = f.toString(formato);
+    if (minima.isValid() && f < minima && !nombreMinima.isEmpty())
+        return (dia ? QStringLiteral("La fecha %1 es anterior al %2 (%3).") : QStringLiteral("El mes %1 es anterior al %2 (%3)."))
+            .arg(escrita, nombreMinima, minima.toString(formato));
     if (minima.isValid() && f < minima)
         return (dia ? QStringLiteral("La fecha %1 es anterior a %2, la primera que admite este campo.")
                     : QStringLiteral("El mes %1 es anterior a %2, el primero que admite este campo."))
             .arg(escrita, minima.toString(formato));
+    if (!nombreMaxima.isEmpty())
+        return (dia ? QStringLiteral("La fecha %1 es posterior al %2 (%3).") : QStringLiteral("El mes %1 es posterior al %2 (%3)."))
+            .arg(escrita, nombreMaxima, maxima.toString(formato));
     return (dia ? QStringLiteral("La fecha %1 es posterior a %2, la última que admite este campo.")
                 : QStringLiteral("El mes %1 es posterior a %2, el último que admite este campo."))
         .arg(escrita, maxima.toString(formato));

@@ -21,7 +21,9 @@ bool InicioFechaDigitada(const QString &texto, const QString &formato);
 QDate FechaAdmitida(const QString &texto, const QString &formato, QDate minima, QDate maxima);
 
 // Why the box does not take the text, in words for the operator; empty when
-// it does.
-QString MotivoFechaRechazada(const QString &texto, const QString &formato, QDate minima, QDate maxima);
+// it does. A bound set by another box of the window is named by that box's
+// label (`nombreMinima`, `nombreMaxima`: "Período Final"), when given.
+QString MotivoFechaRechazada(const QString &texto, const QString &formato, QDate minima, QDate maxima,
+                             const QString &nombreMinima = {}, const QString &nombreMaxima = {});
 
 } // namespace norvane

@@ -217,7 +217,7 @@ struct CopiaPostgres::Estado
             texto += u'(' + codigo + u')';
         const QSqlError::ErrorType tipo =
             PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError : QSqlError::ConnectionError;
-        throw DbError(kContexto, QString::fromUtf8(sql),
+        throw DbError(*db, kContexto, QString::fromUtf8(sql),
                       QSqlError(QStringLiteral("QPSQL: No se pudo copiar los registros"), texto, tipo, codigo));
     }
 

@@ -1,5 +1,7 @@
 #include "db/DbError.h"
 
+#include "db/Database.h"
+
 namespace norvane {
 
 namespace {
@@ -40,8 +42,44 @@ DbError::DbError(QString contexto, QString sentencia, QSqlError error)
       m_contexto(std::move(contexto)), m_sentencia(std::move(sentencia)),
       m_textoDriver(textoDe(error, m_sentencia)), m_codigoNativo(error.nativeErrorCode()),
       m_tipo(sinCausa(error) && error.type() == QSqlError::NoError ? QSqlError::ConnectionError
-                                                                   : error.type())
+                                                                   : error.type()),
+      m_sinCausa(sinCausa(error))
 {
+}
+
+DbError::DbError(const Database &db, QString contexto, QString sentencia, QSqlError error)
+    : DbError(std::move(contexto), std::move(sentencia), std::move(error))
+{
+    m_clase = m_sinCausa ? ClaseFalla::ConexionPerdida : db.dialecto().claseFalla(*this);
+    const QString explicacion = explicacionFalla(m_clase, db.tiempoEspera());
+    // A connection gone without a cause is told in Spanish already.
+    if (explicacion.isEmpty() || m_sinCausa)
+        return;
+    m_textoDriver = explicacion + QStringLiteral(". Texto del servidor: ") + m_textoDriver;
+    static_cast<std::runtime_error &>(*this) =
+        std::runtime_error(QString(m_contexto + QLatin1String(": ") + m_textoDriver).toStdString());
+}
+
+QString explicacionFalla(ClaseFalla c, int segundos)
+{
+    switch (c) {
+    case ClaseFalla::TiempoAgotado:
+        if (segundos <= 0)
+            return QStringLiteral("la sentencia pasó el límite de tiempo fijado como QueryTimeout en Norvane.INI");
+        return QStringLiteral("la sentencia pasó el límite de %1 %2 fijado como QueryTimeout en Norvane.INI")
+            .arg(segundos)
+            .arg(segundos == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
+    case ClaseFalla::ConexionPerdida:
+        return QStringLiteral("se perdió la conexión con el servidor de base de datos");
+    case ClaseFalla::Bloqueo:
+        return QStringLiteral("otro equipo o sesión tiene bloqueados los datos que la sentencia necesita, y la "
+                              "espera por ellos se agotó");
+    case ClaseFalla::Cancelada:
+        return QStringLiteral("la sentencia fue cancelada por otra sesión de la base de datos");
+    case ClaseFalla::Otra:
+        break;
+    }
+    return {};
 }
 
 DbError::DbError(QString contexto, QString mensaje)

@@ -143,12 +143,25 @@ public:
         return ok && (codigo == 5 || codigo == 6 || codigo == 8 || codigo == 10 || codigo == 11 || codigo == 13 ||
                       codigo == 14);
     }
+    ClaseFalla claseFalla(const DbError &e) const override
+    {
+        bool ok = false;
+        switch (e.codigoNativo().toInt(&ok) & 0xFF) {
+        case 5:
+        case 6: return ClaseFalla::Bloqueo;
+        case 9: return ClaseFalla::Cancelada;
+        default: return ClaseFalla::Otra;
+        }
+    }
     QString causaFalla(const DbError &e) const override
     {
         bool ok = false;
         switch (e.codigoNativo().toInt(&ok) & 0xFF) {
         case 5:
-        case 6: return QStringLiteral("la base de datos siguió ocupada por otro equipo más allá de la espera");
+        case 6:
+            if (e.clase() == ClaseFalla::Bloqueo)
+                return e.textoDriver();
+            return QStringLiteral("la base de datos siguió ocupada por otro equipo más allá de la espera");
         case 8: return QStringLiteral("la base de datos es de solo lectura");
         case 10: return QStringLiteral("falló la lectura o escritura del disco de la base de datos");
         case 11: return QStringLiteral("el archivo de la base de datos está dañado");
@@ -242,6 +255,19 @@ public:
     {
         return QStringLiteral("SELECT pg_try_advisory_lock(7270001)");
     }
+    QString consultaIdSesion() const override { return QStringLiteral("SELECT pg_backend_pid()"); }
+    QString cancelarSentenciaDeSesion() const override
+    {
+        return QStringLiteral("SELECT pg_cancel_backend(CAST(? AS INTEGER))");
+    }
+    QString consultaQuienBloquea() const override
+    {
+        return QStringLiteral(
+            "SELECT COALESCE(a.application_name, ''), COALESCE(host(a.client_addr), ''), "
+            "COALESCE(a.client_hostname, ''), COALESCE(a.usename, ''), COALESCE(a.state, ''), "
+            "CAST(EXTRACT(EPOCH FROM (clock_timestamp() - COALESCE(a.state_change, a.backend_start))) AS BIGINT), "
+            "a.pid FROM pg_stat_activity a WHERE a.pid = ANY (pg_blocking_pids(CAST(? AS INTEGER))) ORDER BY a.pid");
+    }
     QStringList sinTiempoDeSentencia() const override
     {
         return {QStringLiteral("SET LOCAL statement_timeout = 0")};
@@ -334,8 +360,26 @@ public:
             return true;
         return Dialect::fallaDeServidor(e);
     }
+    ClaseFalla claseFalla(const DbError &e) const override
+    {
+        const QString c = e.codigoNativo();
+        const QString t = e.textoDriver();
+        if (c == QLatin1String("57014"))
+            return t.contains(QLatin1String("statement timeout")) ? ClaseFalla::TiempoAgotado : ClaseFalla::Cancelada;
+        if (c == QLatin1String("55P03") || c == QLatin1String("40P01"))
+            return ClaseFalla::Bloqueo;
+        if (c.startsWith(QLatin1String("08")) || c == QLatin1String("57P01") || c == QLatin1String("57P02") ||
+            c == QLatin1String("57P03") || t.contains(QLatin1String("server closed the connection")) ||
+            t.contains(QLatin1String("no connection to the server")) ||
+            t.contains(QLatin1String("terminating connection")) || e.tipo() == QSqlError::ConnectionError)
+            return ClaseFalla::ConexionPerdida;
+        return ClaseFalla::Otra;
+    }
     QString causaFalla(const DbError &e) const override
     {
+        // Said in Spanish when it was made, the server's text after it.
+        if (e.clase() != ClaseFalla::Otra)
+            return e.textoDriver();
         const QString c = e.codigoNativo();
         if (c == QLatin1String("55P03") || c == QLatin1String("40001") || c == QLatin1String("40P01"))
             return QStringLiteral("la base de datos siguió ocupada por otro equipo (bloqueo)");
@@ -908,8 +952,20 @@ bool Dialect::fallaDeServidor(const DbError &e) const
            c == QLatin1String("HYT00") || c == QLatin1String("HYT01");
 }
 
+ClaseFalla Dialect::claseFalla(const DbError &e) const
+{
+    const QString c = e.codigoNativo();
+    if (c == QLatin1String("HYT00") || c == QLatin1String("HYT01"))
+        return ClaseFalla::TiempoAgotado;
+    if (e.tipo() == QSqlError::ConnectionError || c.startsWith(QLatin1String("08")))
+        return ClaseFalla::ConexionPerdida;
+    return ClaseFalla::Otra;
+}
+
 QString Dialect::causaFalla(const DbError &e) const
 {
+    if (e.clase() != ClaseFalla::Otra)
+        return e.textoDriver();
     const QString c = e.codigoNativo();
     if (c == QLatin1String("HYT00") || c == QLatin1String("HYT01"))
         return QStringLiteral("la sentencia superó el tiempo de espera");

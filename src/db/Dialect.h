@@ -15,6 +15,7 @@ class CerrojoRemision;
 enum class EspacioCerrojo : quint8;
 class Database;
 class DbError;
+enum class ClaseFalla;
 
 // The database product behind a connection; it decides the SQL dialect.
 enum class Producto { SQLite, PostgreSQL, SqlServer, Oracle };
@@ -376,6 +377,13 @@ public:
     // code is bound as the one value): application, host, address, start.
     // Empty where the engine cannot tell; the check is then skipped.
     virtual QString consultaSesionesOperador() const { return {}; }
+    // This session's id on the server; the statement that cancels what
+    // another session (its id bound) runs; the sessions that hold what a
+    // session (its id bound) waits for: application, address, host, user,
+    // state, seconds in that state, id. Empty where the engine cannot tell.
+    virtual QString consultaIdSesion() const { return {}; }
+    virtual QString cancelarSentenciaDeSesion() const { return {}; }
+    virtual QString consultaQuienBloquea() const { return {}; }
 
     // --- savepoints inside a transaction
     // True where a statement that fails spoils the whole open transaction
@@ -469,6 +477,8 @@ public:
     // What such a failure means, in words for the operator; empty when the
     // error is none of them.
     virtual QString causaFalla(const DbError &e) const;
+    // Which of the failures told in plain words (DbError.h) the error is.
+    virtual ClaseFalla claseFalla(const DbError &e) const;
     // The lock of one remission while a load works on it (CerrojoRemision.h);
     // on an engine that offers none (Oracle) every load takes it at once.
     std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const;

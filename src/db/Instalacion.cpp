@@ -97,6 +97,14 @@ QStringList AjustarPermisos(const QString &rutaIni, const Configuracion &cfg)
 BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo,
                              const std::function<void(const QString &)> &avance)
 {
+    OpcionesMigracion opciones;
+    opciones.avance = avance;
+    return AbrirYActualizar(cfg, crearArchivo, migracionesDelSistema(), opciones);
+}
+
+BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo, const QList<Migracion> &lista,
+                             const OpcionesMigracion &opciones, const std::function<void(const Database &)> &abierta)
+{
     BaseAbierta b;
     ParametrosConexion p = ParametrosConexion::desde(cfg);
     const bool nuevo = crearArchivo && cfg.motor == Motor::SQLite && !QFileInfo::exists(p.baseDatos);
@@ -109,11 +117,12 @@ BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo,
         b.detalle = ap.detalle;
         return b;
     }
-    OpcionesMigracion opciones;
-    opciones.avance = avance;
-    const ResultadoMigracion m = ActualizarEsquema(*ap.db, migracionesDelSistema(), opciones);
+    if (abierta)
+        abierta(*ap.db);
+    const ResultadoMigracion m = ActualizarEsquema(*ap.db, lista, opciones);
     if (!m.ok) {
         b.fallaEsquema = true;
+        b.cancelada = m.cancelada;
         b.mensaje = m.error;
         b.detalle = m.error;
         // A file this call created is not left half built.

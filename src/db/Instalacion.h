@@ -2,6 +2,7 @@
 
 #include "common/Configuracion.h"
 #include "db/Database.h"
+#include "db/Migraciones.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,7 @@ struct BaseAbierta
     QString conexion;      // connection failure: DatosDeConexion, the tail of mensaje
     QString detalle;       // driver text, for the log
     QStringList aplicadas; // migrations applied by this start
+    bool cancelada = false; // the upgrade stopped because it was asked to
 };
 
 // Every start: opens the database the settings name and applies the pending
@@ -59,5 +61,10 @@ struct BaseAbierta
 // that the start waits for another workstation's upgrade.
 BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo = false,
                              const std::function<void(const QString &)> &avance = {});
+// The same with the steps to apply, every option of the upgrade, and
+// `abierta` told of the connection before the upgrade begins.
+BaseAbierta AbrirYActualizar(const Configuracion &cfg, bool crearArchivo, const QList<Migracion> &lista,
+                             const OpcionesMigracion &opciones,
+                             const std::function<void(const Database &)> &abierta = {});
 
 } // namespace norvane

@@ -152,6 +152,14 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
                 continue;
             if (m.esSemilla && opciones.omitirSemillas)
                 continue;
+            if (opciones.cancelada && opciones.cancelada()) {
+                r.ok = false;
+                r.cancelada = true;
+                r.error = QStringLiteral("La actualización de la estructura de la base de datos se interrumpió "
+                                         "antes del paso %1 (%2).")
+                              .arg(m.id, m.descripcion);
+                return r;
+            }
             actual = m.id + QLatin1String(" (") + m.descripcion + u')';
             Transaccion t(db, "migración");
             sinTiempoDeSentencia(db);
@@ -175,10 +183,12 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
         }
     } catch (const DbError &e) {
         r.ok = false;
+        r.cancelada = opciones.cancelada && opciones.cancelada();
         r.error = QStringLiteral("No se pudo actualizar la estructura de la base de datos en el paso %1: %2")
                       .arg(actual, e.textoDriver());
     } catch (const std::exception &e) {
         r.ok = false;
+        r.cancelada = opciones.cancelada && opciones.cancelada();
         r.error = QStringLiteral("No se pudo actualizar la estructura de la base de datos en el paso %1: %2")
                       .arg(actual, QString::fromUtf8(e.what()));
     }

@@ -57,6 +57,7 @@ struct ResultadoMigracion
     QString error;            // Spanish text naming the failed migration
     QStringList aplicadas;
     bool baseNueva = false;   // no migration had been applied before
+    bool cancelada = false;   // stopped because `cancelada` asked it to
 };
 
 struct OpcionesMigracion
@@ -65,6 +66,10 @@ struct OpcionesMigracion
     // Hears which step runs and what a long one is doing (a table being
     // rewritten), and that the upgrade waits for another workstation's.
     std::function<void(const QString &)> avance;
+    // Asked before each step: true stops the upgrade there, every step
+    // already applied kept. A step or a wait in progress is stopped by
+    // cancelling the connection's statement (the step is then undone).
+    std::function<bool()> cancelada;
 };
 
 // Applies the pending migrations, each in its own transaction: a failure

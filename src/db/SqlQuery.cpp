@@ -14,7 +14,7 @@ SqlQuery::SqlQuery(const Database &db, const QString &sql, const char *contexto)
     // prepare DDL, and there is nothing to bind.
     m_directa = !sql.contains(u'?');
     if (!m_directa && !m_q.prepare(sql))
-        throw DbError(m_contexto, m_sql, m_q.lastError());
+        throw DbError(m_db, m_contexto, m_sql, m_q.lastError());
 }
 
 SqlQuery &SqlQuery::bind(const QVariant &valor)
@@ -37,7 +37,7 @@ SqlQuery &SqlQuery::exec()
     m_db.completarEnCurso();
     m_db.contarSentencia();
     if (!(m_directa ? m_q.exec(m_sql) : m_q.exec()))
-        throw DbError(m_contexto, m_sql, m_q.lastError());
+        throw DbError(m_db, m_contexto, m_sql, m_q.lastError());
     return *this;
 }
 
@@ -46,7 +46,7 @@ Transaccion::Transaccion(const Database &db, const char *contexto)
 {
     QSqlDatabase q = db.qsql();
     if (!q.transaction())
-        throw DbError(m_contexto, QStringLiteral("BEGIN"), q.lastError());
+        throw DbError(db, m_contexto, QStringLiteral("BEGIN"), q.lastError());
     m_activa = true;
 }
 
@@ -67,7 +67,7 @@ void Transaccion::confirmar()
         const QSqlError e = q.lastError();
         q.rollback();
         m_activa = false;
-        throw DbError(m_contexto, QStringLiteral("COMMIT"), e);
+        throw DbError(m_db, m_contexto, QStringLiteral("COMMIT"), e);
     }
     m_activa = false;
 }

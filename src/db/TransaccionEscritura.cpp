@@ -12,7 +12,7 @@ void iniciarEscritura(const Database &db, const std::function<void()> &alEsperar
     if (inicio.isEmpty()) {
         QSqlDatabase q = db.qsql();
         if (!q.transaction())
-            throw DbError(QStringLiteral("transacción"), QStringLiteral("BEGIN"), q.lastError());
+            throw DbError(db, QStringLiteral("transacción"), QStringLiteral("BEGIN"), q.lastError());
         return;
     }
     const QString corta = d.esperaBloqueo(primeraEspera);
@@ -95,7 +95,7 @@ void TransaccionEscritura::confirmar()
     if (!q.commit()) {
         const QSqlError e = q.lastError();
         q.rollback();
-        throw DbError(m_contexto, QStringLiteral("COMMIT"), e);
+        throw DbError(m_db, m_contexto, QStringLiteral("COMMIT"), e);
     }
 }
 

@@ -38,6 +38,12 @@ void CajaFecha::iniciar()
     lineEdit()->installEventFilter(this);
 }
 
+void CajaFecha::nombrarLimites(const QString &minima, const QString &maxima)
+{
+    m_nombreMinima = minima;
+    m_nombreMaxima = maxima;
+}
+
 QDate CajaFecha::admitida(const QString &texto) const
 {
     return FechaAdmitida(texto, displayFormat(), minimumDate(), maximumDate());
@@ -112,7 +118,8 @@ bool CajaFecha::terminarEntrada()
     // The operator sees what the box refused, not an older date that the
     // window would then use.
     m_rechazada = entrada;
-    m_motivo = MotivoFechaRechazada(entrada, displayFormat(), minimumDate(), maximumDate());
+    m_motivo = MotivoFechaRechazada(entrada, displayFormat(), minimumDate(), maximumDate(), m_nombreMinima,
+                                    m_nombreMaxima);
     mostrar(m_rechazada);
     lineEdit()->setCursorPosition(int(m_rechazada.size()));
     update();

@@ -28,6 +28,10 @@ public:
     void fixup(QString &texto) const override;
     void stepBy(int pasos) override;
 
+    // The boxes of the window whose dates bound this one's, by their labels
+    // ("Período Final"): a refusal names them. Empty: no such box.
+    void nombrarLimites(const QString &minima, const QString &maxima);
+
     // The box shows an entry it refused, or one still being typed.
     bool entradaPendiente() const;
     // Ends a typing in progress. False when the box holds an entry it
@@ -67,6 +71,9 @@ private:
     // The entry refused and why.
     QString m_rechazada;
     QString m_motivo;
+    // The labels of the boxes that bound this one.
+    QString m_nombreMinima;
+    QString m_nombreMaxima;
     // The calendar opened over a refused entry.
     bool m_rechazoEnCalendario = false;
 };

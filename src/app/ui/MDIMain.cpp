@@ -9,6 +9,7 @@
 #include "app/ui/CambioClave.h"
 #include "app/ui/FrmAdministradorInicial.h"
 #include "app/ui/Inicio.h"
+#include "app/ui/VentanaArranque.h"
 #include "ui/Logo.h"
 #include "app/ui/VentanaAyuda.h"
 #include "app/ui/frmBD.h"
@@ -18,6 +19,7 @@
 #include "ui/VentanasProceso.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/ActualizacionAparte.h"
 #include "db/Instalacion.h"
 
 #include <QApplication>
@@ -32,7 +34,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -284,21 +285,14 @@ bool MDIMain::Iniciar()
 bool MDIMain::conectar()
 {
     // The schema is brought up to date here, before the login that reads it.
-    // A step that rewrites tables may take minutes: it says what it is doing.
-    std::unique_ptr<QProgressDialog> avance;
-    BaseAbierta b = AbrirYActualizar(m_sesion.config, false, [&avance, this](const QString &texto) {
-        if (!avance) {
-            avance = std::make_unique<QProgressDialog>(this);
-            avance->setWindowTitle(kTituloMensajes);
-            avance->setCancelButton(nullptr);
-            avance->setRange(0, 0);
-            avance->setMinimumDuration(0);
-        }
-        avance->setLabelText(texto);
-        avance->show();
-        QCoreApplication::processEvents();
-    });
-    avance.reset();
+    // A step that rewrites tables may take minutes, and another workstation's
+    // upgrade as long: the work runs apart and its window says what it waits for.
+    restaurarCursor();
+    ActualizacionAparte trabajo(m_sesion.config, m_opciones.migraciones.value_or(migracionesDelSistema()));
+    VentanaArranque ventana(trabajo, this);
+    BaseAbierta b = ventana.esperar();
+    if (b.cancelada)
+        return false;
     restaurarCursor();
     if (b.fallaEsquema) {
         errorInicio(b.mensaje);

@@ -3,12 +3,14 @@
 #include "app/Arranque.h"
 #include "app/Perfil.h"
 #include "common/Sesion.h"
+#include "db/Migraciones.h"
 #include "ui/Anfitrion.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -32,6 +34,8 @@ public:
     {
         QString rutaIni;     // empty: RutaConfiguracion()
         QString rutaBloqueo; // empty: InstanciaUnica::rutaPorDefecto()
+        // The schema steps the start applies; unset: the program's own.
+        std::optional<QList<Migracion>> migraciones;
     };
 
     explicit MDIMain(QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "app/ui/frmBD.h"
 
+#include "app/ui/VentanaArranque.h"
+#include "db/ActualizacionAparte.h"
 #include "ui/Formularios.h"
 #include "ui/Logo.h"
 #include "db/OdbcPlatform.h"
@@ -382,7 +384,16 @@ void frmBD::BtnAceptar_Click()
     estado(QStringLiteral("Registrando parámetros..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QStringList avisos;
-    const bool ok = Registrar(e, m_cfg, m_rutaIni, &avisos);
+    // Building a new database's schema and code tables takes seconds, and an
+    // old one may wait for another workstation's upgrade: its window says so.
+    const bool ok = Registrar(e, m_cfg, m_rutaIni, &avisos, [this](const Configuracion &cfg, bool crearArchivo) {
+        QApplication::restoreOverrideCursor();
+        ActualizacionAparte trabajo(cfg, migracionesDelSistema(), crearArchivo);
+        VentanaArranque ventana(trabajo, this);
+        BaseAbierta b = ventana.esperar();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return b;
+    });
     QApplication::restoreOverrideCursor();
     for (const QString &a : avisos)
         Mostrar(Mensaje{Icono::Advertencia, kTituloMensajes, a});

@@ -168,7 +168,7 @@ void TransaccionArchivo::confirmar()
     if (!q.commit()) {
         const QSqlError e = q.lastError();
         q.rollback();
-        throw FallaArchivo(DbError(kContexto, QStringLiteral("COMMIT"), e));
+        throw FallaArchivo(DbError(m_db, kContexto, QStringLiteral("COMMIT"), e));
     }
 }
 

@@ -64,6 +64,8 @@ FrmMovimientoRips::FrmMovimientoRips(const Database &db, Sesion &sesion, reporte
 
     // A start after the end is refused in its box, which says why, as in the
     // other windows' ranges: the report would come out empty without a word.
+    dtpFechaReporte[0]->nombrarLimites({}, QStringLiteral("Período Final"));
+    dtpFechaReporte[1]->nombrarLimites(QStringLiteral("Período Inicial"), {});
     connect(dtpFechaReporte[0], &QDateEdit::dateChanged, this,
             [this](QDate d) { dtpFechaReporte[1]->setMinimumDate(d); });
     connect(dtpFechaReporte[1], &QDateEdit::dateChanged, this,

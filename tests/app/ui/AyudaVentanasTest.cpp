@@ -143,6 +143,9 @@ private:
         QWidget *w = a.ventana;
         const QString nombre = clase(w) + (w->objectName().isEmpty() ? QString() : u' ' + w->objectName());
         const QString pagina = paginaConF1(w);
+        // A window gone leaves its address to the next one.
+        if (!m_paginas.contains(w))
+            QObject::connect(w, &QObject::destroyed, this, [this, w] { m_paginas.remove(w); });
         m_paginas.insert(w, pagina);
         QWidget *debajo = a.debajo;
         const bool sobrePrincipal = !debajo || qobject_cast<MDIMain *>(debajo);
@@ -336,6 +339,7 @@ TEST_F(AyudaVentanas, CadaVentanaAbreSuPropiaPagina)
         QStringLiteral("FrmPreCargueE"),
         QStringLiteral("FrmInstitucion"),
         QStringLiteral("FrmImportacion"),
+        QStringLiteral("VentanaArranque"),            // only while the start waits for the database
     };
     const QSet<QString> ventanas = clasesDeVentana(qEnvironmentVariable("NORVANE_SOURCE_DIR") + QStringLiteral("/src"));
     EXPECT_GE(ventanas.size(), 25);

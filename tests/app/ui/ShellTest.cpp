@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -518,11 +519,25 @@ TEST_F(Shell, ServidorGuardadoEnElFormularioSeUsaEnElSiguienteInicio)
         escribirEn(f, "txtUsuarioSqlServer", s.usuario);
         pulsar(f, "BtnAceptar");
     });
+    // The code tables the form's database lacks are filled while the
+    // start-up window names the step and the event loop runs.
+    int pasosVistos = 0;
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, [&] {
+        for (QWidget *v : QApplication::topLevelWidgets())
+            if (v->objectName() == QLatin1String("frmArranque") && v->isVisible() &&
+                v->findChild<QLabel *>(QStringLiteral("lblEstado"))
+                    ->text()
+                    .startsWith(QStringLiteral("Actualizando la estructura de la base de datos: ")))
+                ++pasosVistos;
+    });
+    mirar.start(10);
     {
         auto w = ventana();
         EXPECT_FALSE(w->Iniciar()) << "the program ends after the set-up form";
         EXPECT_TRUE(r.terminado());
     }
+    EXPECT_GT(pasosVistos, 5);
     ASSERT_FALSE(avisos().isEmpty());
     // Before it closes, the form says that the program ends and the next start uses the choice.
     EXPECT_EQ(avisos().last().texto, MensajeEleccionGuardada().texto) << textos();

@@ -654,6 +654,47 @@ TEST_P(CargueCompleto, MismoEnvioDosVecesALaVez)
     EXPECT_EQ(listado(db()), listadoSeguido);
 }
 
+// A code table held by another session past the 1 s time-out, or the
+// connection lost, as the load starts: the step log says so in Spanish (a
+// time-out names its seconds and QueryTimeout in Norvane.INI), the
+// server's text after it.
+TEST_P(CargueCompleto, FallaDelServidorEnElRegistroDePasos)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite no corta lecturas por tiempo ni pierde la conexión";
+    const struct
+    {
+        const char *que;
+        bool perderConexion;
+        const char *explicacion;
+    } casos[] = {
+        {"tiempo agotado", false,
+         "la sentencia pasó el límite de 1 segundo fijado como QueryTimeout en Norvane.INI. Texto del servidor: "},
+        {"conexión perdida", true, "se perdió"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        ParametrosConexion pc = base().parametros();
+        pc.tiempoEspera = 1;
+        auto ap = Database::abrir(pc);
+        ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+        Transaccion t(db());
+        if (c.perderConexion) {
+            db().escalar(QStringLiteral("SELECT pg_terminate_backend(?)"),
+                         {ap.db->escalar(QStringLiteral("SELECT pg_backend_pid()"))});
+            QThread::msleep(200);
+        } else {
+            db().ejecutar(QStringLiteral("LOCK TABLE Tipo_Documento IN ACCESS EXCLUSIVE MODE"));
+        }
+        MonitorSinVentanas m;
+        CargueRips carga(*ap.db, m, parametros());
+        EXPECT_FALSE(carga.iniciar());
+        const QString pasos = m.textoPasos();
+        EXPECT_TRUE(pasos.contains(QString::fromUtf8(c.explicacion))) << pasos.toStdString();
+        t.deshacer();
+    }
+}
+
 // The fixture set under another remission number of the same sender: its
 // files renamed and its control file naming them; the control file's path.
 QString otraRemision(const QString &carpeta, const QString &control, const QString &numero, const QString &otro,

@@ -302,8 +302,8 @@ TEST_P(VentanasRecepcion, InicioDespuesDelFinNoImprimeElControlDeEntregas)
         const char *mes;
         const char *motivo;
     } casos[] = {
-        {1, "12/2010", "El mes 12/2010 es anterior a 06/2011, el primero que admite este campo."},
-        {0, "07/2011", "El mes 07/2011 es posterior a 06/2011, el último que admite este campo."},
+        {1, "12/2010", "El mes 12/2010 es anterior al Período Inicial (06/2011)."},
+        {0, "07/2011", "El mes 07/2011 es posterior al Período Final (06/2011)."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.mes);

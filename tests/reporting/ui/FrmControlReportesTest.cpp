@@ -1,11 +1,13 @@
 #include "common/ArchivosBaseSqlite.h"
 #include "common/Utilidades.h"
+#include "db/SqlQuery.h"
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "reporting/ui/VisorReporte.h"
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
+#include "ReportesDePrueba.h"
 #include "MensajesDePrueba.h"
 #include "TextosCortados.h"
 
@@ -18,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QThread>
 #include <QToolButton>
 
 using namespace norvane;
@@ -164,6 +167,57 @@ TEST_P(VentanaReportes, UnReporteImprimeYExporta)
     visor->mostrarReporte(&control->reporte(1));
     EXPECT_TRUE(visor->lblHoja->text().contains(QStringLiteral("La fórmula de selección")));
     EXPECT_FALSE(visor->btnImprimir->isEnabled());
+}
+
+// The report's statement cut at the connection's time-out, or its
+// connection lost: the viewer says so in Spanish (a time-out names its
+// seconds and QueryTimeout in Norvane.INI), the server's text after it.
+TEST_P(VentanaReportes, FallaDelServidorSeDiceEnEspanol)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite no corta lecturas por tiempo ni pierde la conexión";
+    const struct
+    {
+        const char *que;
+        bool perderConexion;
+        const char *explicacion;
+    } casos[] = {
+        {"tiempo agotado", false,
+         "la sentencia pasó el límite de 1 segundo fijado como QueryTimeout en Norvane.INI. Texto del servidor: "},
+        {"conexión perdida", true, "se perdió"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        ParametrosConexion p = base().parametros();
+        p.tiempoEspera = 1;
+        auto ap = Database::abrir(p);
+        ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+        QStringList avisos;
+        auto propio = prueba::ControlQueRecogeFallas(*ap.db, base().carpeta(), avisos, &respuesta);
+        reporte::CargarReporteEnVisor(*propio, 1,
+                                      QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = 2103165 And "
+                                                     "{Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'"),
+                                      QStringLiteral("Reportes\\RechazosAF.rpt"), QStringLiteral("Rechazos"), {}, {},
+                                      {}, {}, {}, {});
+        ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+        // Once loaded, the report's connection is cut or its table held.
+        Transaccion t(db());
+        if (c.perderConexion) {
+            db().escalar(QStringLiteral("SELECT pg_terminate_backend(?)"),
+                         {ap.db->escalar(QStringLiteral("SELECT pg_backend_pid()"))});
+            QThread::msleep(200);
+        } else {
+            db().ejecutar(QStringLiteral("LOCK TABLE Rpt_Rechazos IN ACCESS EXCLUSIVE MODE"));
+        }
+        FrmControlReportes ventana(*propio);
+        ventana.show();
+        VisorReporte *visor = ventana.crvReporte[0];
+        visor->mostrarReporte(&propio->reporte(1));
+        const QString hoja = visor->lblHoja->text();
+        EXPECT_TRUE(hoja.startsWith(QStringLiteral("No se puede mostrar el reporte."))) << hoja.toStdString();
+        EXPECT_TRUE(hoja.contains(QString::fromUtf8(c.explicacion))) << hoja.toStdString();
+        t.deshacer();
+    }
 }
 
 // Neither the PDF nor a print to a file is written over a file of the
