@@ -162,6 +162,10 @@ public:
     {
         return cerrojoArchivoSqlite(db, clave, espacio);
     }
+    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
+    {
+        return remisionesOcupadasSqlite(db, claves);
+    }
     std::optional<bool> algunaRemisionOcupada(const Database &db) const override
     {
         return algunaRemisionOcupadaSqlite(db);

@@ -477,8 +477,8 @@ public:
                                                      EspacioCerrojo espacio) const;
     // Of these remissions (keys trimmed, upper case), those whose lock a
     // load holds now (CerrojoRemision::ocupadas). By default each lock is
-    // taken and given back: no statement where the engine's locks are the
-    // operating system's.
+    // taken and given back (engines whose locks cannot be looked at
+    // otherwise); SQLite asks the system without taking them.
     virtual QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const;
     // Whether a load holds the lock of any remission now, in one question
     // (CerrojoRemision::algunaOcupada); unknown where the engine asks key by
