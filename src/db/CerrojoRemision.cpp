@@ -468,59 +468,58 @@ std::optional<QStringList> remisionesTomadasPostgres(const Database &db)
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves)
 {
     // A two-number advisory lock shows its first number as classid, its
-    // second (an int4, as unsigned) as objid, and 2 as objsubid. Each key
-    // with the sessions that hold its hash.
+    // second (an int4, as unsigned) as objid, and 2 as objsubid. The lock
+    // names its key by a hash alone: a key is under load when a session
+    // holds its hash and tells that key in a slot, or holds more remission
+    // locks than it tells keys (an older build tells none, a key too long is
+    // not told, all slots may be taken). A session whose every lock is told
+    // by another key holds a key of the same hash, not this one.
     QStringList normalizadas;
-    for (const QString &c : claves)
+    QStringList numeros;
+    for (const QString &c : claves) {
         normalizadas << normalizada(c);
-    SqlQuery q(db,
-               QStringLiteral("SELECT c.k, o.pid, o.h FROM (SELECT unnest(string_to_array(?, chr(31))) AS k) c JOIN (") +
-                   otrosCerrojosPostgres(QStringLiteral("l.pid, l.objid::text::bigint AS h")) +
-                   QStringLiteral(") o ON o.h = (hashtext(c.k)::bigint & 4294967295)"),
-               kContexto);
-    q.bind(normalizadas.join(QChar(0x1f))).bind(qint64(espacioPostgres(EspacioCerrojo::Remision))).exec();
-    struct Tenencia
-    {
-        QString clave;
-        qint64 pid;
-        qint64 hash;
-    };
-    QList<Tenencia> tenencias;
-    while (q.next())
-        tenencias << Tenencia{q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong()};
-    QSet<QString> tomadas;
-    if (!tenencias.isEmpty()) {
-        // The lock names its key by a hash alone: where its holder tells a
-        // key of that hash, the key told is the one under load. A holder
-        // that tells none (an older build, every slot taken, a key too
-        // long) names each key of its hash.
-        const QMultiMap<qint64, QString> dichas = clavesDichasPostgres(db);
-        QMap<QString, qint64> hashes;
-        if (!dichas.isEmpty()) {
-            const QList<QString> valores = dichas.values();
-            SqlQuery h(db,
-                       QStringLiteral("SELECT t, hashtext(t)::bigint & 4294967295 FROM "
-                                      "unnest(string_to_array(?, chr(31))) AS t"),
-                       kContexto);
-            h.bind(QStringList(valores.begin(), valores.end()).join(QChar(0x1f))).exec();
-            while (h.next())
-                hashes.insert(h.value(0).toString(), h.value(1).toLongLong());
-        }
-        for (const Tenencia &t : std::as_const(tenencias)) {
-            bool otraDicha = false;
-            bool dicha = false;
-            for (const QString &d : dichas.values(t.pid)) {
-                if (hashes.value(d, -1) != t.hash)
-                    continue;
-                if (d == t.clave)
-                    dicha = true;
-                else
-                    otraDicha = true;
-            }
-            if (dicha || !otraDicha)
-                tomadas.insert(t.clave);
-        }
+        QStringList n;
+        for (const QString &x : numerosDeClave(normalizadas.last()))
+            n << QString::number(quint32(x.toInt()));
+        numeros << n.join(u',');
     }
+    const QString deLaSesion = QStringLiteral(
+        "s.locktype = 'advisory' AND s.granted AND s.pid = o.pid AND s.objsubid = 2 AND s.database = o.database "
+        "AND s.classid::text::bigint ");
+    SqlQuery q(db,
+               QStringLiteral("SELECT c.k FROM (SELECT unnest(string_to_array(?, chr(31))) AS k, "
+                              "unnest(string_to_array(?, chr(31))) AS n) c WHERE EXISTS (SELECT 1 FROM pg_locks o "
+                              "WHERE o.locktype = 'advisory' AND o.granted AND o.pid <> pg_backend_pid() "
+                              "AND o.objsubid = 2 "
+                              "AND o.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                              "AND o.classid::text::bigint = ? "
+                              "AND o.objid::text::bigint = (hashtext(c.k)::bigint & 4294967295) AND ("
+                              "EXISTS (SELECT 1 FROM pg_locks s WHERE ") +
+                   deLaSesion +
+                   QStringLiteral("BETWEEN ? AND ? GROUP BY (s.classid::text::bigint - ?) / 16 "
+                                  "HAVING string_agg(s.objid::text, ',' ORDER BY s.classid::text::bigint) = c.n) "
+                                  "OR (SELECT COUNT(DISTINCT (s.classid::text::bigint - ?) / 16) FROM pg_locks s "
+                                  "WHERE ") +
+                   deLaSesion +
+                   QStringLiteral("BETWEEN ? AND ?) < (SELECT COUNT(DISTINCT s.objid) FROM pg_locks s WHERE ") +
+                   deLaSesion + QStringLiteral("= ?)))"),
+               kContexto);
+    const qint64 ultimo = kNombresPostgres + qint64(kRanuras) * 16 - 1;
+    const qint64 remision = espacioPostgres(EspacioCerrojo::Remision);
+    q.bind(normalizadas.join(QChar(0x1f)))
+        .bind(numeros.join(QChar(0x1f)))
+        .bind(remision)
+        .bind(kNombresPostgres)
+        .bind(ultimo)
+        .bind(kNombresPostgres)
+        .bind(kNombresPostgres)
+        .bind(kNombresPostgres)
+        .bind(ultimo)
+        .bind(remision)
+        .exec();
+    QSet<QString> tomadas;
+    while (q.next())
+        tomadas.insert(q.value(0).toString());
     QStringList r;
     for (int i = 0; i < claves.size(); ++i)
         if (tomadas.contains(normalizadas[i]))
