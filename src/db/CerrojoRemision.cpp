@@ -143,13 +143,19 @@ private:
     int m_ranura = -1;
 };
 
+// A SQL Server application lock's resource: the kind and the key.
+QString recursoSqlServer(const QString &clave, EspacioCerrojo espacio)
+{
+    return (espacio == EspacioCerrojo::Remision ? QStringLiteral("norvane_cargue_")
+                                                : QStringLiteral("norvane_facturas_")) +
+           normalizada(clave);
+}
+
 class CerrojoSqlServer final : public CerrojoRemision
 {
 public:
     CerrojoSqlServer(const Database &db, const QString &clave, EspacioCerrojo espacio)
-        : m_db(db), m_recurso((espacio == EspacioCerrojo::Remision ? QStringLiteral("norvane_cargue_")
-                                                                   : QStringLiteral("norvane_facturas_")) +
-                              normalizada(clave))
+        : m_db(db), m_recurso(recursoSqlServer(clave, espacio))
     {
     }
     ~CerrojoSqlServer() override { liberar(); }
@@ -525,6 +531,17 @@ QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &cl
         if (tomadas.contains(normalizadas[i]))
             r << claves[i];
     return r;
+}
+
+QStringList remisionesOcupadasSqlServer(const Database &db, const QStringList &claves)
+{
+    QStringList ocupadas;
+    for (const QString &clave : claves)
+        if (db.escalar(QStringLiteral("SELECT APPLOCK_TEST('public', ?, 'Exclusive', 'Session')"),
+                       {recursoSqlServer(clave, EspacioCerrojo::Remision)}, kContexto)
+                .toInt() == 0)
+            ocupadas << clave;
+    return ocupadas;
 }
 
 std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave,

@@ -91,6 +91,9 @@ std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, 
 // system whether it is held.
 std::unique_ptr<CerrojoRemision> cerrojoArchivoSqlite(const Database &db, const QString &clave,
                                                       EspacioCerrojo espacio);
+// Of the remission keys, those whose application lock another session
+// holds, asked by APPLOCK_TEST without taking it.
+QStringList remisionesOcupadasSqlServer(const Database &db, const QStringList &claves);
 // Engines that offer none: always taken.
 std::unique_ptr<CerrojoRemision> cerrojoNulo();
 

@@ -632,6 +632,10 @@ public:
     {
         return cerrojoAplicacionSqlServer(db, clave, espacio);
     }
+    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
+    {
+        return remisionesOcupadasSqlServer(db, claves);
+    }
 };
 
 class OracleDialect final : public Dialect
