@@ -321,7 +321,7 @@ void VisorReporte::exportarPdf()
             avisar(aviso);
             continue;
         }
-        if (m_elegirArchivo || !QFileInfo::exists(ruta) ||
+        if (!QFileInfo::exists(ruta) ||
             MensajesPrograma().preguntar(QStringLiteral("Exportar a PDF"),
                                          QStringLiteral("%1 ya existe.\n¿Desea reemplazarlo?")
                                              .arg(QFileInfo(ruta).fileName()),

@@ -217,6 +217,33 @@ TEST_P(VentanaReportes, NiElPdfNiLaImpresionSeEscribenSobreLaBase)
                 EXPECT_EQ(pedidos, 2);
         }
     }
+    // An existing file of the operator's is replaced only when the operator
+    // says so, asked after the refusal, not before: otherwise the dialog is
+    // shown again.
+    const QString propio = base().carpeta() + QStringLiteral("/Propio.pdf");
+    {
+        QFile f(propio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("propio");
+    }
+    for (const bool reemplazar : {false, true}) {
+        SCOPED_TRACE(reemplazar);
+        QStringList elegidos{wal, propio};
+        int pedidos = 0;
+        visor->fijarEleccionArchivo([&](const QString &) {
+            ++pedidos;
+            return elegidos.isEmpty() ? QString() : elegidos.takeFirst();
+        });
+        mensajes.limpiar();
+        mensajes.responder(reemplazar);
+        visor->btnExportarPdf->click();
+        ASSERT_EQ(mensajes.llamadas().size(), 2);
+        EXPECT_EQ(mensajes.llamadas()[0].texto, AvisoArchivoDeBase(wal));
+        EXPECT_TRUE(mensajes.llamadas()[1].pregunta);
+        EXPECT_EQ(mensajes.llamadas()[1].texto, QStringLiteral("Propio.pdf ya existe.\n¿Desea reemplazarlo?"));
+        EXPECT_EQ(pedidos, reemplazar ? 2 : 3);
+        EXPECT_EQ(prueba::leerArchivo(propio).startsWith("%PDF"), reemplazar);
+    }
     static MensajesSinInterfaz sinMensajes;
     Inicializar(&sinMensajes);
     EXPECT_GT(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rpt_Rechazos")).toInt(), 0);
