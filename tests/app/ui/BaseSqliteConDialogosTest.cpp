@@ -203,6 +203,7 @@ TEST(EscritoresSobreLaBase, NingunoEscribeEnLosArchivosDeLaBase)
         {"lista", "CargueMasivo.lst"},
         {"ajustes", "Norvane.INI"},
         {"trabajo", "Trabajo.pdf"},
+        {"pdf", "Reporte.pdf"},
         {"rechazos", "Rechazos/EPS001/00_0000/EPS001_CT000001.Err"},
     };
     int n = 0;
@@ -229,9 +230,18 @@ TEST(EscritoresSobreLaBase, NingunoEscribeEnLosArchivosDeLaBase)
                 << "no file left beside it";
         }
     }
-    // And where the file is the writer's own, it is written.
-    EXPECT_EQ(programa.orden(QStringLiteral("escribir exportacion ") + dir.filePath(QStringLiteral("CT000002.txt"))),
-              "ok escrito");
+    // And where the file is the writer's own, each writes it.
+    for (const auto &e : escritores) {
+        const QString carpeta = dir.filePath(QStringLiteral("propio%1").arg(++n));
+        const QString archivo = carpeta + u'/' + QLatin1String(e.archivo);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+        const bool rechazos = QLatin1String(e.escritor) == QLatin1String("rechazos");
+        EXPECT_EQ(programa.orden(QStringLiteral("escribir %1 %2")
+                                     .arg(QLatin1String(e.escritor), rechazos ? carpeta : archivo)),
+                  "ok escrito")
+            << e.escritor;
+        EXPECT_TRUE(QFileInfo(archivo).isFile()) << e.escritor;
+    }
 
     EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
     EXPECT_EQ(filas(base), "a1 a2");

@@ -19,6 +19,7 @@
 //                               exportacion (an export's file), lista (the
 //                               mass-load list), ajustes (the settings file),
 //                               trabajo (the job log printed to a PDF file),
+//                               pdf (a report of table Prueba exported),
 //                               rechazos (a load's rejection listing, <file>
 //                               the data folder: Rechazos/EPS001/00_0000/
 //                               EPS001_CT000001.Err in it); "ok escrito", or
@@ -31,6 +32,8 @@
 #include "export/ArchivoExportacion.h"
 #include "load/checks/ReporteErr.h"
 #include "load/ui/ListaCargue.h"
+#include "reporting/DocumentoReporte.h"
+#include "reporting/ReporteCargado.h"
 #include "ui/DialogoComun.h"
 #include "ui/DialogosArchivo.h"
 #include "ui/Proceso.h"
@@ -51,6 +54,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -256,7 +260,7 @@ public:
 };
 
 // One writer of the program writes `ruta`, as it does in its run.
-QString escribir(const QString &escritor, const QString &ruta)
+QString escribir(const QString &escritor, const QString &ruta, const Database *db)
 {
     QString error;
     bool escrito = false;
@@ -285,6 +289,21 @@ QString escribir(const QString &escritor, const QString &ruta)
         proceso.BtnImprimirJob->click();
         escrito = mensajes.textos.isEmpty();
         error = mensajes.textos.join(u'\n');
+    } else if (escritor == QLatin1String("pdf") && db) {
+        QTemporaryDir dir;
+        const QString plantilla = dir.filePath(QStringLiteral("Prueba.nrp"));
+        QFile f(plantilla);
+        if (!f.open(QIODevice::WriteOnly))
+            return QStringLiteral("error sin plantilla");
+        f.write(R"({"formato": "norvane-reporte/1", "titulo": "Prueba",
+                   "pagina": {"papel": "carta", "orientacion": "vertical"},
+                   "datos": {"desde": "Prueba", "orden": ["Valor"]},
+                   "columnas": [{"campo": "Valor", "titulo": "Valor", "ancho": 40}]})");
+        f.close();
+        reporte::ReporteCargado r;
+        r.abrir(plantilla);
+        r.conectar(*db);
+        escrito = r.documento().exportarPdf(ruta, &error);
     } else if (escritor == QLatin1String("rechazos")) {
         escrito = !ReporteErr::crear(ruta, QStringLiteral("EPS001"), QString(), QStringLiteral("CT000001"), &error)
                        .isEmpty();
@@ -371,7 +390,7 @@ int main(int argc, char **argv)
             } else if (verbo == QLatin1String("imprimir")) {
                 respuesta = imprimirEn(resto);
             } else if (verbo == QLatin1String("escribir")) {
-                respuesta = escribir(resto.section(u' ', 0, 0), resto.section(u' ', 1));
+                respuesta = escribir(resto.section(u' ', 0, 0), resto.section(u' ', 1), db.get());
             } else if (verbo == QLatin1String("elegir")) {
                 respuesta = elegirParaCargar(resto);
             } else if (verbo == QLatin1String("salir")) {
