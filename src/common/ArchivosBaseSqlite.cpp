@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -89,7 +90,14 @@ void RegistrarBaseSqlite(const QString &ruta)
             g_bases << f;
 }
 
-bool EsArchivoDeBaseSqlite(const QString &ruta)
+namespace {
+
+// The companions of every database, and its load lock file beside them.
+constexpr const char *kCompaneros[] = {"", "-wal", "-shm", "-journal"};
+constexpr const char *kCompanerosYCerrojo[] = {"", "-wal", "-shm", "-journal", "-cargue"};
+
+template <std::size_t N>
+bool esDeBase(const QString &ruta, const char *const (&sufijos)[N])
 {
     if (ruta.trimmed().isEmpty())
         return false;
@@ -101,7 +109,7 @@ bool EsArchivoDeBaseSqlite(const QString &ruta)
     {
         const QMutexLocker cerrar(&g_mutex);
         for (const QString &base : std::as_const(g_bases))
-            for (const char *sufijo : {"", "-wal", "-shm", "-journal"})
+            for (const char *sufijo : sufijos)
                 archivos << base + QLatin1String(sufijo);
     }
     for (const QString &a : std::as_const(archivos))
@@ -116,6 +124,31 @@ bool EsArchivoDeBaseSqlite(const QString &ruta)
         if (identidad(a) == id)
             return true;
     return false;
+}
+
+} // namespace
+
+bool EsArchivoDeBaseSqlite(const QString &ruta)
+{
+    return esDeBase(ruta, kCompaneros);
+}
+
+QString DestinoDeEscritura(const QString &ruta)
+{
+    QFileInfo info(QDir::fromNativeSeparators(ruta));
+    // A link whose target is missing too: the writer creates that target.
+    for (int saltos = 0; saltos < 64 && info.isSymLink(); ++saltos)
+        info.setFile(info.symLinkTarget());
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+QString RechazoDeEscritura(const QString &ruta)
+{
+    if (ruta.trimmed().isEmpty())
+        return {};
+    if (esDeBase(ruta, kCompanerosYCerrojo) || esDeBase(DestinoDeEscritura(ruta), kCompanerosYCerrojo))
+        return AvisoArchivoDeBase(ruta);
+    return {};
 }
 
 bool EsCarpetaDeBaseSqlite(const QString &carpeta)

@@ -22,4 +22,17 @@ bool EsCarpetaDeBaseSqlite(const QString &carpeta);
 // What the operator is told when a chooser names such a file.
 QString AvisoArchivoDeBase(const QString &ruta);
 
+// Where a file written at `ruta` lands: its symbolic links followed, as
+// a writer follows them, to a file that may not exist yet. Writing to this
+// path follows no link that was not looked at.
+QString DestinoDeEscritura(const QString &ruta);
+
+// Whether the process may write a file at `ruta` (create, replace, append):
+// empty when it may, otherwise what the operator is told
+// (AvisoArchivoDeBase). Not a registered database's file, its companions
+// nor its load lock file "-cargue", by any name: the path, the link's
+// target, or the same file (device and inode). Every writer asks right
+// before it writes, and writes to DestinoDeEscritura.
+QString RechazoDeEscritura(const QString &ruta);
+
 } // namespace norvane

@@ -70,6 +70,35 @@ bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
            escritos == DWORD(datos.size());
 }
 
+CerrojoArchivo::Resultado CerrojoArchivo::probarCompartido(const QString &ruta, quint64 posicion, QString *error)
+{
+    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(ruta.utf16()), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        if (e == ERROR_FILE_NOT_FOUND)
+            return Resultado::Tomado;
+        if (error)
+            *error = QStringLiteral("no se puede abrir el archivo de bloqueo %1 (error %2)").arg(ruta).arg(e);
+        return Resultado::Error;
+    }
+    OVERLAPPED ov{};
+    ov.Offset = DWORD(posicion);
+    ov.OffsetHigh = DWORD(posicion >> 32);
+    const bool libre = LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov) != 0;
+    const DWORD e = libre ? 0 : GetLastError();
+    // Closing the handle drops the lock.
+    CloseHandle(h);
+    if (libre)
+        return Resultado::Tomado;
+    if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING)
+        return Resultado::Ocupado;
+    if (error)
+        *error = QStringLiteral("no se puede bloquear el archivo %1 (error %2)").arg(ruta).arg(e);
+    return Resultado::Error;
+}
+
 std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint64, quint64)
 {
     // Windows tells a range's locks only by taking it, which would turn a
@@ -132,6 +161,42 @@ bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
     if (m_archivo == -1)
         return false;
     return ::pwrite(int(m_archivo), datos.constData(), size_t(datos.size()), off_t(desde)) == datos.size();
+}
+
+CerrojoArchivo::Resultado CerrojoArchivo::probarCompartido(const QString &ruta, quint64 posicion, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return Resultado::Tomado;
+        if (error)
+            *error = QStringLiteral("no se puede abrir el archivo de bloqueo %1: %2")
+                         .arg(ruta, QString::fromLocal8Bit(std::strerror(errno)));
+        return Resultado::Error;
+    }
+    struct flock f;
+    std::memset(&f, 0, sizeof f);
+    f.l_type = F_RDLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = off_t(posicion);
+    f.l_len = 1;
+#ifdef F_OFD_SETLK
+    const int orden = F_OFD_SETLK;
+#else
+    const int orden = F_SETLK;
+#endif
+    const bool libre = ::fcntl(fd, orden, &f) == 0;
+    const int e = errno;
+    // Closing the descriptor drops the lock.
+    ::close(fd);
+    if (libre)
+        return Resultado::Tomado;
+    if (e == EAGAIN || e == EACCES)
+        return Resultado::Ocupado;
+    if (error)
+        *error = QStringLiteral("no se puede bloquear el archivo %1: %2")
+                     .arg(ruta, QString::fromLocal8Bit(std::strerror(e)));
+    return Resultado::Error;
 }
 
 std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint64 inicio, quint64 largo)

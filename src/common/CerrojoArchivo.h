@@ -40,6 +40,11 @@ public:
     // exist. Unknown where the system cannot tell it truthfully (no locks of
     // the open file to ask about, or an error).
     static std::optional<bool> algunoTomado(const QString &ruta, quint64 inicio, quint64 largo);
+    // Whether byte `posicion` of `ruta` is free, where algunoTomado cannot
+    // tell: a shared lock taken and given back at once (no other test is
+    // refused by it). Tomado when free or the file does not exist, Ocupado
+    // when an exclusive lock holds it.
+    static Resultado probarCompartido(const QString &ruta, quint64 posicion, QString *error = nullptr);
     // The bytes of [inicio, inicio + largo) that an opening of `ruta` holds,
     // in order: none when the file does not exist. Unknown where
     // algunoTomado is.

@@ -1,9 +1,11 @@
 #include "common/IniFile.h"
 
+#include "common/ArchivoSalida.h"
+#include "common/ArchivosBaseSqlite.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace norvane {
@@ -83,6 +85,11 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    // Asked before the file is read too: a file of the database is not
+    // opened outside the engine.
+    m_error = RechazoDeEscritura(m_path);
+    if (!m_error.isEmpty())
+        return false;
     QStringList lines = exists() ? readLines() : QStringList{};
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
@@ -127,12 +134,16 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     }
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
+    ArchivoSalida out(m_path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        m_error = out.errorString();
         return false;
+    }
     out.write((lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8());
-    if (!out.commit())
+    if (!out.commit()) {
+        m_error = out.errorString();
         return false;
+    }
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }

@@ -26,13 +26,16 @@ public:
     // Replaces the key's line in its section, appending the key (and the
     // section) when missing; creates the file when it does not exist. The
     // file is kept readable by its owner only: it may hold a database
-    // password. Returns false when the file cannot be written.
+    // password. Returns false when the file cannot be written (error()
+    // says why: a file of the program's database is never written).
     bool writeString(const QString &section, const QString &key, const QString &value);
+    const QString &error() const { return m_error; }
 
 private:
     QStringList readLines() const;
 
     QString m_path;
+    QString m_error;
 };
 
 } // namespace norvane

@@ -143,13 +143,19 @@ private:
     int m_ranura = -1;
 };
 
+// A SQL Server application lock's resource: the kind and the key.
+QString recursoSqlServer(const QString &clave, EspacioCerrojo espacio)
+{
+    return (espacio == EspacioCerrojo::Remision ? QStringLiteral("norvane_cargue_")
+                                                : QStringLiteral("norvane_facturas_")) +
+           normalizada(clave);
+}
+
 class CerrojoSqlServer final : public CerrojoRemision
 {
 public:
     CerrojoSqlServer(const Database &db, const QString &clave, EspacioCerrojo espacio)
-        : m_db(db), m_recurso((espacio == EspacioCerrojo::Remision ? QStringLiteral("norvane_cargue_")
-                                                                   : QStringLiteral("norvane_facturas_")) +
-                              normalizada(clave))
+        : m_db(db), m_recurso(recursoSqlServer(clave, espacio))
     {
     }
     ~CerrojoSqlServer() override { liberar(); }
@@ -232,6 +238,10 @@ public:
     }
     void liberar() override
     {
+        // The slot is left blank for its next holder, who shows it until it
+        // writes its own key.
+        if (m_ranura.tomado())
+            m_ranura.escribir(quint64(m_numeroRanura) * kBytesNombre, QByteArray(kBytesNombre, '\0'));
         m_ranura.liberar();
         m_cerrojo.liberar();
     }
@@ -248,6 +258,7 @@ private:
             if (m_ranura.intentar(m_archivo + QStringLiteral("-cargue"), kRanurasSqlite + quint64(r)) !=
                 CerrojoArchivo::Resultado::Tomado)
                 continue;
+            m_numeroRanura = r;
             if (!m_ranura.escribir(quint64(r) * kBytesNombre, clave.leftJustified(kBytesNombre, '\0')))
                 m_ranura.liberar();
             return;
@@ -260,6 +271,7 @@ private:
     const quint32 m_posicion;
     CerrojoArchivo m_cerrojo;
     CerrojoArchivo m_ranura;
+    int m_numeroRanura = -1;
 };
 
 class CerrojoNulo final : public CerrojoRemision
@@ -289,11 +301,7 @@ bool CerrojoRemision::esperar(MonitorProceso &monitor, const QString &aviso)
 
 bool CerrojoRemision::ocupada(const Database &db, const QString &clave)
 {
-    std::unique_ptr<CerrojoRemision> c = db.dialecto().cerrojoRemision(db, clave);
-    if (!c->intentar())
-        return true;
-    c->liberar();
-    return false;
+    return !ocupadas(db, {clave}).isEmpty();
 }
 
 QStringList CerrojoRemision::ocupadas(const Database &db, const QStringList &claves)
@@ -333,6 +341,45 @@ std::optional<bool> algunaRemisionOcupadaSqlite(const Database &db)
     return CerrojoArchivo::algunoTomado(archivo + QStringLiteral("-cargue"), 0, kEspacioFacturasSqlite);
 }
 
+namespace {
+
+// The keys the holders of the lock file's slots tell, each with the byte of
+// its remission's lock; unknown where the system cannot tell.
+std::optional<QMultiMap<quint32, QString>> clavesDichasSqlite(const QString &ruta)
+{
+    const std::optional<QList<quint64>> ranuras = CerrojoArchivo::tomados(ruta, kRanurasSqlite, kRanuras);
+    if (!ranuras)
+        return std::nullopt;
+    QMultiMap<quint32, QString> dichas;
+    QFile f(ruta);
+    if (ranuras->isEmpty() || !f.open(QIODevice::ReadOnly))
+        return dichas;
+    for (const quint64 r : *ranuras) {
+        if (!f.seek(qint64(r - kRanurasSqlite) * kBytesNombre))
+            continue;
+        const QString clave = claveDeBytes(f.read(kBytesNombre));
+        if (!clave.isEmpty())
+            dichas.insert(posicionSqlite(clave, EspacioCerrojo::Remision), clave);
+    }
+    return dichas;
+}
+
+// Whether another opening holds the byte, asked without taking it; where
+// the system tells no locks (Windows), tested by a shared lock taken and
+// given back at once, which no other look is refused by.
+bool byteTomadoSqlite(const QString &ruta, quint32 posicion)
+{
+    if (const std::optional<bool> tomado = CerrojoArchivo::algunoTomado(ruta, posicion, 1))
+        return *tomado;
+    QString error;
+    const CerrojoArchivo::Resultado r = CerrojoArchivo::probarCompartido(ruta, posicion, &error);
+    if (r == CerrojoArchivo::Resultado::Error)
+        throw DbError(QString::fromUtf8(kContexto), error);
+    return r == CerrojoArchivo::Resultado::Ocupado;
+}
+
+} // namespace
+
 std::optional<QStringList> remisionesTomadasSqlite(const Database &db)
 {
     const QString archivo = db.qsql().databaseName();
@@ -341,29 +388,50 @@ std::optional<QStringList> remisionesTomadasSqlite(const Database &db)
     const QString ruta = archivo + QStringLiteral("-cargue");
     // As algunaRemisionOcupadaSqlite: the state first.
     db.escalar(QStringLiteral("PRAGMA schema_version"), {}, kContexto);
-    const std::optional<QList<quint64>> ranuras = CerrojoArchivo::tomados(ruta, kRanurasSqlite, kRanuras);
-    if (!ranuras)
+    const std::optional<QMultiMap<quint32, QString>> dichas = clavesDichasSqlite(ruta);
+    if (!dichas)
         return std::nullopt;
-    QFile f(ruta);
-    if (ranuras->isEmpty() || !f.open(QIODevice::ReadOnly))
-        return QStringList();
     QSet<QString> claves;
-    for (const quint64 r : *ranuras) {
-        // A slot just taken may still show its last holder's key: a key is
-        // told only while its remission's lock is held.
-        if (!f.seek(qint64(r - kRanurasSqlite) * kBytesNombre))
-            continue;
-        const QString clave = claveDeBytes(f.read(kBytesNombre));
-        if (!clave.isEmpty() &&
-            CerrojoArchivo::algunoTomado(ruta, posicionSqlite(clave, EspacioCerrojo::Remision), 1).value_or(false))
-            claves.insert(clave);
+    for (auto i = dichas->cbegin(); i != dichas->cend(); ++i) {
+        // A key left in a slot by a holder that died is told while its
+        // remission's lock is held only.
+        if (CerrojoArchivo::algunoTomado(ruta, i.key(), 1).value_or(false))
+            claves.insert(i.value());
     }
     QStringList lista(claves.begin(), claves.end());
     lista.sort();
     return lista;
 }
 
-std::optional<QStringList> remisionesTomadasPostgres(const Database &db)
+QStringList remisionesOcupadasSqlite(const Database &db, const QStringList &claves)
+{
+    const QString archivo = db.qsql().databaseName();
+    if (archivo.isEmpty() || archivo == QLatin1String(":memory:") || claves.isEmpty())
+        return {};
+    const QString ruta = archivo + QStringLiteral("-cargue");
+    QStringList ocupadas;
+    std::optional<QMultiMap<quint32, QString>> dichas;
+    for (const QString &clave : claves) {
+        const quint32 posicion = posicionSqlite(clave, EspacioCerrojo::Remision);
+        if (!byteTomadoSqlite(ruta, posicion))
+            continue;
+        // The byte names its key by a hash alone: where its holder tells its
+        // key, that key is the one under load. A holder that tells none (an
+        // older build, every slot taken, a key too long) names each key of
+        // its byte.
+        if (!dichas)
+            dichas = clavesDichasSqlite(ruta).value_or(QMultiMap<quint32, QString>());
+        const QList<QString> deEseByte = dichas->values(posicion);
+        if (deEseByte.isEmpty() || deEseByte.contains(normalizada(clave)))
+            ocupadas << clave;
+    }
+    return ocupadas;
+}
+
+namespace {
+
+// The keys each other session tells in its slots, by its process id.
+QMultiMap<qint64, QString> clavesDichasPostgres(const Database &db)
 {
     // Each holder's slots, their numbers in order, back into bytes.
     SqlQuery q(db,
@@ -381,10 +449,20 @@ std::optional<QStringList> remisionesTomadasPostgres(const Database &db)
         for (int j = 0; j < 4; ++j)
             b[(lugar % 16) * 4 + j] = char(n >> (24 - 8 * j));
     }
-    QSet<QString> claves;
-    for (const QByteArray &b : std::as_const(nombres))
-        if (const QString clave = claveDeBytes(b); !clave.isEmpty())
-            claves.insert(clave);
+    QMultiMap<qint64, QString> dichas;
+    for (auto i = nombres.cbegin(); i != nombres.cend(); ++i)
+        if (const QString clave = claveDeBytes(i.value()); !clave.isEmpty())
+            dichas.insert(i.key().first, clave);
+    return dichas;
+}
+
+} // namespace
+
+std::optional<QStringList> remisionesTomadasPostgres(const Database &db)
+{
+    const QMultiMap<qint64, QString> dichas = clavesDichasPostgres(db);
+    const QList<QString> valores = dichas.values();
+    const QSet<QString> claves(valores.begin(), valores.end());
     if (claves.isEmpty())
         return QStringList();
     // Told only while the remission's own lock is held.
@@ -396,16 +474,55 @@ std::optional<QStringList> remisionesTomadasPostgres(const Database &db)
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves)
 {
     // A two-number advisory lock shows its first number as classid, its
-    // second (an int4, as unsigned) as objid, and 2 as objsubid.
+    // second (an int4, as unsigned) as objid, and 2 as objsubid. The lock
+    // names its key by a hash alone: a key is under load when a session
+    // holds its hash and tells that key in a slot, or holds more remission
+    // locks than it tells keys (an older build tells none, a key too long is
+    // not told, all slots may be taken). A session whose every lock is told
+    // by another key holds a key of the same hash, not this one.
     QStringList normalizadas;
-    for (const QString &c : claves)
+    QStringList numeros;
+    for (const QString &c : claves) {
         normalizadas << normalizada(c);
+        QStringList n;
+        for (const QString &x : numerosDeClave(normalizadas.last()))
+            n << QString::number(quint32(x.toInt()));
+        numeros << n.join(u',');
+    }
+    const QString deLaSesion = QStringLiteral(
+        "s.locktype = 'advisory' AND s.granted AND s.pid = o.pid AND s.objsubid = 2 AND s.database = o.database "
+        "AND s.classid::text::bigint ");
     SqlQuery q(db,
-               QStringLiteral("SELECT c.k FROM (SELECT unnest(string_to_array(?, chr(31))) AS k) c WHERE EXISTS (") +
-                   otrosCerrojosPostgres() +
-                   QStringLiteral(" AND l.objid::text::bigint = (hashtext(c.k)::bigint & 4294967295))"),
+               QStringLiteral("SELECT c.k FROM (SELECT unnest(string_to_array(?, chr(31))) AS k, "
+                              "unnest(string_to_array(?, chr(31))) AS n) c WHERE EXISTS (SELECT 1 FROM pg_locks o "
+                              "WHERE o.locktype = 'advisory' AND o.granted AND o.pid <> pg_backend_pid() "
+                              "AND o.objsubid = 2 "
+                              "AND o.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                              "AND o.classid::text::bigint = ? "
+                              "AND o.objid::text::bigint = (hashtext(c.k)::bigint & 4294967295) AND ("
+                              "EXISTS (SELECT 1 FROM pg_locks s WHERE ") +
+                   deLaSesion +
+                   QStringLiteral("BETWEEN ? AND ? GROUP BY (s.classid::text::bigint - ?) / 16 "
+                                  "HAVING string_agg(s.objid::text, ',' ORDER BY s.classid::text::bigint) = c.n) "
+                                  "OR (SELECT COUNT(DISTINCT (s.classid::text::bigint - ?) / 16) FROM pg_locks s "
+                                  "WHERE ") +
+                   deLaSesion +
+                   QStringLiteral("BETWEEN ? AND ?) < (SELECT COUNT(DISTINCT s.objid) FROM pg_locks s WHERE ") +
+                   deLaSesion + QStringLiteral("= ?)))"),
                kContexto);
-    q.bind(normalizadas.join(QChar(0x1f))).bind(qint64(espacioPostgres(EspacioCerrojo::Remision))).exec();
+    const qint64 ultimo = kNombresPostgres + qint64(kRanuras) * 16 - 1;
+    const qint64 remision = espacioPostgres(EspacioCerrojo::Remision);
+    q.bind(normalizadas.join(QChar(0x1f)))
+        .bind(numeros.join(QChar(0x1f)))
+        .bind(remision)
+        .bind(kNombresPostgres)
+        .bind(ultimo)
+        .bind(kNombresPostgres)
+        .bind(kNombresPostgres)
+        .bind(kNombresPostgres)
+        .bind(ultimo)
+        .bind(remision)
+        .exec();
     QSet<QString> tomadas;
     while (q.next())
         tomadas.insert(q.value(0).toString());
@@ -414,6 +531,17 @@ QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &cl
         if (tomadas.contains(normalizadas[i]))
             r << claves[i];
     return r;
+}
+
+QStringList remisionesOcupadasSqlServer(const Database &db, const QStringList &claves)
+{
+    QStringList ocupadas;
+    for (const QString &clave : claves)
+        if (db.escalar(QStringLiteral("SELECT APPLOCK_TEST('public', ?, 'Exclusive', 'Session')"),
+                       {recursoSqlServer(clave, EspacioCerrojo::Remision)}, kContexto)
+                .toInt() == 0)
+            ocupadas << clave;
+    return ocupadas;
 }
 
 std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave,

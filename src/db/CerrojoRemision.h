@@ -40,8 +40,8 @@ public:
     // DbError.
     bool esperar(MonitorProceso &monitor, const QString &aviso);
 
-    // True when a load holds the remission's lock now: taken and given back
-    // at once. Throws DbError.
+    // True when a load holds the remission's lock now (ocupadas). Throws
+    // DbError.
     static bool ocupada(const Database &db, const QString &clave);
     // Those of the keys whose lock a load holds now, as given: on a server,
     // one question to its lock table for all of them. Throws DbError.
@@ -75,6 +75,10 @@ std::optional<QStringList> remisionesTomadasPostgres(const Database &db);
 // Those another opening of the lock file holds, as their holders wrote
 // them; unknown where the system cannot tell (CerrojoArchivo).
 std::optional<QStringList> remisionesTomadasSqlite(const Database &db);
+// Of the remission keys, those whose byte another opening of the lock file
+// holds, looked at without taking it, nor a slot (a look never makes
+// another look see a load), and whose holder tells that key or none.
+QStringList remisionesOcupadasSqlite(const Database &db, const QStringList &claves);
 // SQLite: whether another opening of the lock file, in any process, holds a
 // remission's byte; unknown where the system cannot tell (CerrojoArchivo).
 std::optional<bool> algunaRemisionOcupadaSqlite(const Database &db);
@@ -83,9 +87,13 @@ std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, 
                                                             EspacioCerrojo espacio);
 // SQLite: a byte, chosen by a hash of the key, of the file "<database>-cargue"
 // beside the database file, locked by the operating system: a remission's
-// below 2^31, the invoices' above.
+// below 2^31, the invoices' above. Only a load takes it: a look asks the
+// system whether it is held.
 std::unique_ptr<CerrojoRemision> cerrojoArchivoSqlite(const Database &db, const QString &clave,
                                                       EspacioCerrojo espacio);
+// Of the remission keys, those whose application lock another session
+// holds, asked by APPLOCK_TEST without taking it.
+QStringList remisionesOcupadasSqlServer(const Database &db, const QStringList &claves);
 // Engines that offer none: always taken.
 std::unique_ptr<CerrojoRemision> cerrojoNulo();
 

@@ -175,6 +175,10 @@ public:
     {
         return cerrojoArchivoSqlite(db, clave, espacio);
     }
+    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
+    {
+        return remisionesOcupadasSqlite(db, claves);
+    }
     std::optional<bool> algunaRemisionOcupada(const Database &db) const override
     {
         return algunaRemisionOcupadaSqlite(db);
@@ -671,6 +675,10 @@ public:
                                              EspacioCerrojo espacio) const override
     {
         return cerrojoAplicacionSqlServer(db, clave, espacio);
+    }
+    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
+    {
+        return remisionesOcupadasSqlServer(db, claves);
     }
 };
 

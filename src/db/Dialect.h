@@ -486,9 +486,10 @@ public:
     virtual std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
                                                      EspacioCerrojo espacio) const;
     // Of these remissions (keys trimmed, upper case), those whose lock a
-    // load holds now (CerrojoRemision::ocupadas). By default each lock is
-    // taken and given back: no statement where the engine's locks are the
-    // operating system's.
+    // load holds now (CerrojoRemision::ocupadas). A look never takes a
+    // lock: each engine with locks asks without taking them (PostgreSQL
+    // its lock table, SQL Server APPLOCK_TEST, SQLite the system); by
+    // default, for an engine without locks, each is tried and given back.
     virtual QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const;
     // Whether a load holds the lock of any remission now, in one question
     // (CerrojoRemision::algunaOcupada); unknown where the engine asks key by

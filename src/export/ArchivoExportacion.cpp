@@ -51,6 +51,10 @@ bool ArchivoExportacion::abrir()
 {
     m_error.clear();
     if (!m_archivo.open(QIODevice::WriteOnly)) {
+        if (!m_archivo.rechazo().isEmpty()) {
+            m_error = m_archivo.rechazo();
+            return false;
+        }
         m_error = QStringLiteral("No se pudo crear el archivo %1: %2")
                       .arg(QDir::toNativeSeparators(m_ruta), m_archivo.errorString());
         return false;

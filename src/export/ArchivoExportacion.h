@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSaveFile>
+#include "common/ArchivoSalida.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -11,7 +12,9 @@ namespace norvane {
 //
 // The file is written beside its final name and put in place by cerrar(), so
 // a writer that fails half-way (or finds no lines and never opens it) leaves
-// any earlier file of that name untouched.
+// any earlier file of that name untouched. A file of the program's database
+// is never written (ArchivoSalida): abrir() refuses it, error() the
+// operator's message.
 //
 // A comma, CR or LF inside a value would shift or split the record, so each
 // one becomes a blank; reemplazos() counts them for the log.
@@ -55,7 +58,7 @@ private:
     bool vaciar();
 
     QString m_ruta;
-    QSaveFile m_archivo;
+    ArchivoSalida m_archivo;
     QString m_linea;
     QByteArray m_buffer;
     bool m_abierto = false;

@@ -1,5 +1,6 @@
 #include "export/ExportacionRips.h"
 
+#include "common/ArchivosBaseSqlite.h"
 #include "common/LectorLineas.h"
 #include "common/Mensajes.h"
 #include "common/MonitorProceso.h"
@@ -156,6 +157,23 @@ Mensaje RevisarNombreArchivo(const QString &ruta, const QString &tipoArchivo)
                        + tipoArchivo + QStringLiteral("»")};
 }
 
+QString DerivadoDeLaBase(const QString &ruta)
+{
+    const QString carpeta = NombreDirectorio(ruta);
+    const QString sufijo = NombreArchivo(ruta).mid(2);
+    QStringList letras{QStringLiteral("CT")};
+    for (ItemArchivo item : OrdenEjecucion())
+        if (const DescripcionArchivo *d = Descripcion(item))
+            letras << d->letras;
+    if (const QString r = RechazoDeEscritura(ruta); !r.isEmpty())
+        return r;
+    for (const QString &l : std::as_const(letras))
+        if (const QString r = RechazoDeEscritura(QDir(carpeta).filePath(l + sufijo + QStringLiteral(".txt")));
+            !r.isEmpty())
+            return r;
+    return {};
+}
+
 QString NombrePropuesto(const QString &carpeta, const QString &tipoArchivo)
 {
     static const QRegularExpression control(QStringLiteral("^CT([0-9]{6})\\.txt$"),
@@ -219,6 +237,15 @@ QString ExportacionRips::SeleccionaArchivo(const QString &aplicacion, const QStr
         if (!QDir::fromNativeSeparators(ruta).section(u'/', -1).contains(u'.'))
             ruta += QStringLiteral(".txt");
         const Mensaje refusal = RevisarNombreArchivo(ruta, tipoArchivo);
+        // Every file the name derives, not only the one chosen, is looked
+        // at before any is written (each is looked at again as it is
+        // written).
+        const QString deLaBase = refusal.vacio() ? DerivadoDeLaBase(ruta) : QString();
+        if (!deLaBase.isEmpty()) {
+            m_mensajes.mostrar(p.titulo, deLaBase, Icono::Advertencia);
+            p.nombrePropuesto = ruta;
+            continue;
+        }
         if (refusal.vacio()) {
             m_sufijo = NombreArchivo(ruta).mid(2);
             m_rutaArchivo = ruta;

@@ -40,6 +40,11 @@ ChequeoSeleccion RevisarSeleccion(std::optional<OrigenExportacion> origen, Selec
 // else the message to show.
 Mensaje RevisarNombreArchivo(const QString &ruta, const QString &tipoArchivo);
 
+// What the operator is told when the chosen name, or a name it derives for
+// another file of the set (CT, AF, AC... with its suffix, in its folder),
+// is a file of the program's database; empty when none is.
+QString DerivadoDeLaBase(const QString &ruta);
+
 // The users file name the save dialog proposes: the file type and the six
 // digits of the set's number, which the control file carries too
 // ("US000001.txt"): the one after the highest control file in the folder.

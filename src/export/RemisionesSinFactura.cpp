@@ -15,16 +15,19 @@ namespace {
 // The tables of the files whose lines go with their invoice, and the column
 // of the period their files and the users file select on (none: medicines
 // and other services go by their invoice's date).
+// The person of each line: its user row in its remission.
 constexpr struct
 {
     ItemArchivo item;
     const char *tabla;
     const char *fecha;
+    const char *tipoDoc = "Tipo_Documento";
+    const char *numDoc = "Num_Documento";
 } kLineas[] = {{kItemAC, "Rips_Consulta", "Fecha_Consulta"},
                {kItemAP, "Rips_Procedimiento", "Fecha_Procedimiento"},
                {kItemAU, "Rips_Urgencia", "Fecha_Salida_Obs"},
                {kItemAH, "Rips_Hospitalizacion", "Fecha_Egreso"},
-               {kItemAN, "Rips_Recien_Nacido", "Fecha_Nacimiento"},
+               {kItemAN, "Rips_Recien_Nacido", "Fecha_Nacimiento", "Tipo_Documento_Madre", "Num_Documento_Madre"},
                {kItemAM, "Rips_Medicamentos", nullptr},
                {kItemAT, "Rips_Otros_Servicios", nullptr},
                {kItemAD, "Rips_Descripcion_Agrupada", "Fecha_Sistema"}};
@@ -99,8 +102,10 @@ Sentencia remisionesDeLaEntidad(const Condiciones &k, const SeleccionArchivos &s
 // every type, and a stored line's origin is the one it asks for, so it asks
 // nothing of them), not a remission being loaded, and the entity's and the
 // period's invoices or users (E, or `deLaEntidad` when read before).
+// `desdeUsuarios`: the lines are read from their own users of the entity
+// (U), who ask that already.
 void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha,
-            const std::optional<QStringList> &deLaEntidad)
+            const std::optional<QStringList> &deLaEntidad, bool desdeUsuarios = false)
 {
     const CriteriosExportacion &c = k.criterios();
     if (c.soloEntidad())
@@ -121,6 +126,7 @@ void opcion(Sentencia &s, const Condiciones &k, ItemArchivo item, bool conFecha,
             escritores::remisionEn(s, QStringLiteral("X"), *deLaEntidad, false);
         } else if (k.conPeriodo()) {
             s << u" AND X.Remision IN (SELECT E.Remision FROM E)";
+        } else if (desdeUsuarios) {
         } else {
             s << u" AND X.Remision IN (SELECT U.Remision FROM Rips_Usuario U WHERE "
               << sinFilasValidacion(QStringLiteral("U"));
@@ -335,20 +341,36 @@ std::optional<QStringList> RemisionesSinFactura(const Database &db, const Criter
         // entity to their lines: the lines of every other invoice stored
         // are never read.
         const bool desdeFacturas = !l.fecha && porFacturaAcotada(criterios);
+        // Without a period, under the entity's option, from the entity's
+        // users to their own lines through the person's index, as its
+        // writers select them: not every line of a remission that holds one
+        // of its users (a generated remission holds every entity's).
+        const bool desdeUsuarios =
+            !enCadaArchivo && !k.conPeriodo() && !deLaEntidad && porUsuarioDeLaEntidad(criterios, l.item);
         if (desdeFacturas)
             s << u"Rips_Servicios_Facturados F"
               << k.unirDesdeFacturas(QString::fromLatin1(l.tabla), QStringLiteral("X"),
                                      QStringLiteral("X.Cod_IPS = F.Cod_IPS AND X.Num_Factura = F.Num_Factura"));
+        else if (desdeUsuarios)
+            s << u"Rips_Usuario U"
+              << d.unirPorFila(QString::fromLatin1(l.tabla), QStringLiteral("X"),
+                               QStringLiteral("X.%1 = U.Num_Documento AND X.%2 = U.Tipo_Documento "
+                                              "AND X.Remision = U.Remision")
+                                   .arg(QLatin1String(l.numDoc), QLatin1String(l.tipoDoc)));
         else
             s << QString::fromLatin1(l.tabla) << u" X";
         s << u" WHERE 1 = 1";
+        if (desdeUsuarios) {
+            s << u" AND " << sinFilasValidacion(QStringLiteral("U"));
+            k.entidad(s, QStringLiteral("U.Cod_EAS"));
+        }
         // The invoices that drive are of the lines' place too.
         if (desdeFacturas)
             k.lugar(s, QStringLiteral("F.Cod_IPS"));
         if (l.fecha)
             k.periodo(s, QStringLiteral("X.") + QString::fromLatin1(l.fecha));
         k.lugar(s, QStringLiteral("X.Cod_IPS"));
-        opcion(s, k, l.item, l.fecha != nullptr, deLaEntidad);
+        opcion(s, k, l.item, l.fecha != nullptr, deLaEntidad, desdeUsuarios);
         // One probe a line; a key with a NULL matches no invoice.
         if (enCadaArchivo)
             s << u" AND (X.Num_Factura IS NULL OR X.Cod_IPS IS NULL OR X.Remision IS NULL OR ("

@@ -1,10 +1,11 @@
 #include "reporting/DocumentoInterno.h"
 
+#include "common/ArchivoSalida.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 
 namespace norvane::reporte {
@@ -308,10 +309,12 @@ bool DocumentoReporte::imprimir(QPagedPaintDevice &dispositivo, int desde, int h
 
 bool DocumentoReporte::exportarPdf(const QString &ruta, QString *error) const
 {
-    QSaveFile archivo(ruta);
+    ArchivoSalida archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("No se pudo crear el archivo «%1»: %2").arg(ruta, archivo.errorString());
+            *error = !archivo.rechazo().isEmpty()
+                         ? archivo.rechazo()
+                         : QStringLiteral("No se pudo crear el archivo «%1»: %2").arg(ruta, archivo.errorString());
         return false;
     }
     {

@@ -34,14 +34,18 @@ void seleccionarFiltro(QFileDialog &d, const QString &filtro)
 }
 
 // A file of the program's own database is never read nor written by a
-// chooser's caller: the choice is refused, as if cancelled.
-bool esDeLaBase(const QStringList &elegidos, const QString &titulo)
+// chooser's caller: the choice is refused, as if cancelled. A file to write
+// is not its load lock file either.
+bool esDeLaBase(const QStringList &elegidos, const QString &titulo, bool escribir = false)
 {
-    for (const QString &e : elegidos)
-        if (EsArchivoDeBaseSqlite(e)) {
-            MensajesPrograma().mostrar(titulo, AvisoArchivoDeBase(e), InterfazMensajes::Icono::Advertencia);
+    for (const QString &e : elegidos) {
+        const QString aviso =
+            escribir ? RechazoDeEscritura(e) : (EsArchivoDeBaseSqlite(e) ? AvisoArchivoDeBase(e) : QString());
+        if (!aviso.isEmpty()) {
+            MensajesPrograma().mostrar(titulo, aviso, InterfazMensajes::Icono::Advertencia);
             return true;
         }
+    }
     return false;
 }
 
@@ -88,7 +92,7 @@ QString DialogoComun::guardar(const PeticionGuardar &peticion, QWidget *parent)
         const QString elegido = elegirGuardar(peticion, parent);
         if (elegido.isEmpty())
             return {};
-        if (!esDeLaBase({elegido}, peticion.titulo)) {
+        if (!esDeLaBase({elegido}, peticion.titulo, true)) {
             m_nombreArchivo = elegido;
             return elegido;
         }
@@ -103,18 +107,32 @@ QString DialogoComun::elegirGuardar(const PeticionGuardar &peticion, QWidget *pa
     if (m_eleccionGuardar) {
         elegido = m_eleccionGuardar(peticion);
     } else {
-        QFileDialog d(parent, peticion.titulo, peticion.carpetaInicial);
-        d.setObjectName(QStringLiteral("dlgCommonDialog"));
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setFileMode(QFileDialog::AnyFile);
-        d.setOption(QFileDialog::DontConfirmOverwrite, !peticion.confirmarReemplazo);
-        d.setNameFilters(peticion.filtros);
-        if (peticion.filtroInicial >= 0 && peticion.filtroInicial < peticion.filtros.size())
-            d.selectNameFilter(peticion.filtros.at(peticion.filtroInicial));
-        if (!peticion.nombrePropuesto.isEmpty())
-            d.selectFile(peticion.nombrePropuesto);
-        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
-            elegido = d.selectedFiles().first();
+        QString propuesto = peticion.nombrePropuesto;
+        for (;;) {
+            QFileDialog d(parent, peticion.titulo, peticion.carpetaInicial);
+            d.setObjectName(QStringLiteral("dlgCommonDialog"));
+            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setFileMode(QFileDialog::AnyFile);
+            // Qt's own question on an existing file would come before the
+            // refusal of a database's file: asked here, after it.
+            d.setOption(QFileDialog::DontConfirmOverwrite, true);
+            d.setNameFilters(peticion.filtros);
+            if (peticion.filtroInicial >= 0 && peticion.filtroInicial < peticion.filtros.size())
+                d.selectNameFilter(peticion.filtros.at(peticion.filtroInicial));
+            if (!propuesto.isEmpty())
+                d.selectFile(propuesto);
+            elegido.clear();
+            if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
+                elegido = d.selectedFiles().first();
+            if (elegido.isEmpty() || !peticion.confirmarReemplazo || !RechazoDeEscritura(elegido).isEmpty() ||
+                !QFileInfo::exists(elegido) ||
+                MensajesPrograma().preguntar(peticion.titulo,
+                                             QStringLiteral("%1 ya existe.\n¿Desea reemplazarlo?")
+                                                 .arg(QFileInfo(elegido).fileName()),
+                                             InterfazMensajes::Icono::Advertencia, false))
+                break;
+            propuesto = elegido;
+        }
     }
     if (elegido.isEmpty())
         return {};

@@ -67,9 +67,9 @@ void revisarSalida(QLineEdit *caja)
     const QString texto = caja->text().trimmed();
     QString deLaBase;
     if (caja->isEnabled() && !texto.isEmpty()) {
-        if (EsArchivoDeBaseSqlite(texto))
+        if (!RechazoDeEscritura(texto).isEmpty())
             deLaBase = texto;
-        else if (QDir::isRelativePath(texto) && EsArchivoDeBaseSqlite(QDir::home().filePath(texto)))
+        else if (QDir::isRelativePath(texto) && !RechazoDeEscritura(QDir::home().filePath(texto)).isEmpty())
             deLaBase = QDir::home().filePath(texto);
     }
     // Only what this guard held back is released.

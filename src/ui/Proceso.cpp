@@ -190,10 +190,15 @@ void Proceso::BtnImprimirJob_Click()
     QPrinter impresora;
     if (!m_elegirImpresora(impresora))
         return; // cancelled: nothing printed, nothing said
-    if (EsArchivoDeBaseSqlite(impresora.outputFileName())) {
-        m_mensajes.mostrar(QStringLiteral("Vista Previa Job a Imprimir"), AvisoArchivoDeBase(impresora.outputFileName()),
-                           InterfazMensajes::Icono::Advertencia);
-        return;
+    // Printed to a file: looked at right before it is written, and written
+    // where it was looked at.
+    if (!impresora.outputFileName().isEmpty()) {
+        if (const QString aviso = RechazoDeEscritura(impresora.outputFileName()); !aviso.isEmpty()) {
+            m_mensajes.mostrar(QStringLiteral("Vista Previa Job a Imprimir"), aviso,
+                               InterfazMensajes::Icono::Advertencia);
+            return;
+        }
+        impresora.setOutputFileName(DestinoDeEscritura(impresora.outputFileName()));
     }
     update();
     QTextCursor c = rtbHeader->textCursor();

@@ -98,3 +98,57 @@ TEST(ArchivosBaseSqlite, UnEnlaceDuroEsElMismoArchivo)
     EXPECT_FALSE(EsArchivoDeBaseSqlite(alDiario));
 }
 #endif
+
+#ifndef Q_OS_WIN
+// A file to write is refused when it would land on a file of the database
+// or on its load lock file, however reached: by name, through a symbolic
+// link (to a file not there yet too: the writer would create it), through a
+// chain of links, or as another name for the same file. Where it lands, its
+// links followed, is the file written.
+TEST(ArchivosBaseSqlite, EscribirSobreLaBaseOSuCerrojoSeRechaza)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir d(dir.path());
+    ASSERT_TRUE(d.mkdir(QStringLiteral("datos")) && d.mkdir(QStringLiteral("exp")));
+    const QString base = d.filePath(QStringLiteral("datos/norvane.db"));
+    for (const char *sufijo : {"", "-cargue"}) {
+        QFile f(base + QLatin1String(sufijo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    RegistrarBaseSqlite(base);
+    const auto simbolico = [&](const QString &objetivo, const char *nombre) {
+        EXPECT_TRUE(QFile::link(objetivo, d.filePath(QLatin1String(nombre)))) << nombre;
+        return d.filePath(QLatin1String(nombre));
+    };
+    simbolico(base, "exp/CT000001.txt");
+    simbolico(base + QStringLiteral("-cargue"), "exp/AC000001.txt");
+    simbolico(base + QStringLiteral("-wal"), "exp/AF000001.txt"); // not there yet
+    simbolico(d.filePath(QStringLiteral("exp/CT000001.txt")), "exp/US000001.txt");
+    simbolico(d.filePath(QStringLiteral("exp/otro.txt")), "exp/AP000001.txt");
+    ASSERT_EQ(::link(QFile::encodeName(base + QStringLiteral("-cargue")).constData(),
+                     QFile::encodeName(d.filePath(QStringLiteral("exp/AU000001.txt"))).constData()),
+              0);
+
+    const struct
+    {
+        const char *ruta;
+        bool rechazada;
+    } casos[] = {
+        {"datos/norvane.db", true},       {"datos/norvane.db-cargue", true}, {"datos/norvane.db-journal", true},
+        {"exp/CT000001.txt", true},       {"exp/AC000001.txt", true},        {"exp/AF000001.txt", true},
+        {"exp/US000001.txt", true},       {"exp/AU000001.txt", true},        {"exp/AP000001.txt", false},
+        {"exp/AM000001.txt", false},      {"datos/norvane.db-cargue2", false},
+    };
+    for (const auto &c : casos) {
+        const QString ruta = d.filePath(QLatin1String(c.ruta));
+        EXPECT_EQ(RechazoDeEscritura(ruta), c.rechazada ? AvisoArchivoDeBase(ruta) : QString()) << c.ruta;
+    }
+    EXPECT_EQ(DestinoDeEscritura(d.filePath(QStringLiteral("exp/US000001.txt"))), base);
+    EXPECT_EQ(DestinoDeEscritura(d.filePath(QStringLiteral("exp/AP000001.txt"))),
+              d.filePath(QStringLiteral("exp/otro.txt")));
+    EXPECT_EQ(DestinoDeEscritura(d.filePath(QStringLiteral("exp/AM000001.txt"))),
+              d.filePath(QStringLiteral("exp/AM000001.txt")));
+}
+#endif

@@ -1,11 +1,14 @@
 #include "db/CerrojoRemision.h"
 
 #include "BaseDePrueba.h"
+#include "db/SqlQuery.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,116 @@ TEST_P(Cerrojos, TomadasConSusClaves)
     segunda.reset();
     otraMas.reset();
     EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>(QStringList()));
+}
+
+// Starts a child that holds a remission's lock, as a load in another
+// process does; it gives it back when its input closes.
+bool tomarEnOtroProceso(QProcess &hijo, const ParametrosConexion &p, const QString &clave)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QLatin1String(kVariableHijo), (lineasDeConexion(p) << clave << QStringLiteral("0")).join(u'\n'));
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CerrojoHijo.*")});
+    QByteArray salida;
+    while (!salida.contains("tomado\n") && hijo.waitForReadyRead(60000))
+        salida += hijo.readAllStandardOutput();
+    return salida.contains("tomado\n");
+}
+
+// Two keys whose locks share the hash that names them: on SQLite the byte
+// of the lock file (found beforehand), on PostgreSQL the advisory lock's
+// number (found on the server among generated keys).
+QPair<QString, QString> clavesDelMismoHash(const Database &db)
+{
+    if (db.producto() == Producto::SQLite)
+        return {QStringLiteral("050010000100098824"), QStringLiteral("050010000100468140")};
+    SqlQuery q(db,
+               QStringLiteral("SELECT MIN(k), MAX(k) FROM (SELECT '0500100001' || lpad(g::text, 8, '0') AS k "
+                              "FROM generate_series(1, 400000) g) c GROUP BY hashtext(k) HAVING COUNT(*) > 1 "
+                              "ORDER BY 1 LIMIT 1"));
+    q.exec();
+    return q.next() ? qMakePair(q.value(0).toString(), q.value(1).toString()) : QPair<QString, QString>();
+}
+
+// Two remissions whose locks share their hash: only the one a load holds,
+// in another process, is named, by the look and among those told; a load
+// of the other is named in its turn.
+TEST_P(Cerrojos, DosClavesDelMismoHashSoloLaTomada)
+{
+    const auto [una, otra] = clavesDelMismoHash(db());
+    ASSERT_FALSE(una.isEmpty());
+    ASSERT_NE(una, otra);
+    for (const QString &tomada : {una, otra}) {
+        SCOPED_TRACE(tomada.toStdString());
+        const QString libre = tomada == una ? otra : una;
+        QProcess hijo;
+        ASSERT_TRUE(tomarEnOtroProceso(hijo, base().parametros(), tomada));
+        EXPECT_EQ(CerrojoRemision::ocupadas(db(), {una, otra}), QStringList{tomada});
+        EXPECT_TRUE(CerrojoRemision::ocupada(db(), tomada));
+        EXPECT_FALSE(CerrojoRemision::ocupada(db(), libre));
+        EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>(QStringList{tomada}));
+        hijo.closeWriteChannel();
+        ASSERT_TRUE(hijo.waitForFinished(60000));
+        EXPECT_EQ(CerrojoRemision::ocupadas(db(), {una, otra}), QStringList());
+    }
+}
+
+// The looker's connection, then the keys it asks about and how many times.
+const char kVariableMirador[] = "NORVANE_PRUEBA_CERROJO_MIRADOR";
+
+// What a looker does: asks which of the keys are under load, again and
+// again, as exports do, and prints each answer that differs from the
+// first key alone.
+TEST(CerrojoMirador, MiraSinTomar)
+{
+    const QStringList v = qEnvironmentVariable(kVariableMirador).split(u'\n');
+    if (v.size() < 8)
+        GTEST_SKIP() << "solo como proceso hijo";
+    auto ap = Database::abrir(conexionDeLineas(v));
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    const QStringList claves = v[6].split(u',');
+    int malas = 0;
+    QString ejemplo;
+    for (int i = v[7].toInt(); i > 0; --i) {
+        const QStringList vistas = CerrojoRemision::ocupadas(*ap.db, claves);
+        if (vistas != QStringList{claves.first()}) {
+            ++malas;
+            ejemplo = vistas.join(u' ');
+        }
+    }
+    std::printf("malas %d %s\n", malas, qPrintable(ejemplo));
+}
+
+// A load holds one remission while several exports, each in its own
+// process, look at once at the stored remissions and it: looking takes
+// nothing, so no look ever names a remission nobody loads, and each names
+// the one under load.
+TEST_P(Cerrojos, MirarNoTomaNadaQueOtroMireVea)
+{
+    const QString cargada = QStringLiteral("050010000101009990");
+    QStringList claves{cargada};
+    for (int i = 1; i <= 30; ++i)
+        claves << QStringLiteral("0500100002010%1").arg(i, 5, 10, QLatin1Char('0'));
+    QProcess carga;
+    ASSERT_TRUE(tomarEnOtroProceso(carga, base().parametros(), cargada));
+    std::vector<std::unique_ptr<QProcess>> miradores;
+    for (int m = 0; m < 4; ++m) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QLatin1String(kVariableMirador), (lineasDeConexion(base().parametros())
+                                                          << claves.join(u',') << QStringLiteral("300"))
+                                                             .join(u'\n'));
+        p->setProcessEnvironment(entorno);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CerrojoMirador.*")});
+        miradores.push_back(std::move(p));
+    }
+    for (auto &p : miradores) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        const QString salida = QString::fromUtf8(p->readAllStandardOutput());
+        EXPECT_TRUE(salida.contains(QStringLiteral("malas 0 \n"))) << salida.toStdString();
+    }
+    carga.closeWriteChannel();
+    ASSERT_TRUE(carga.waitForFinished(60000));
 }
 
 NORVANE_EN_AMBOS_MOTORES(Cerrojos);

@@ -12,6 +12,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -828,7 +833,141 @@ void ejecutarEnOtroProceso(const ParametrosConexion &p, const QString &sql, cons
     ASSERT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardOutput().toStdString();
 }
 
+// Children of the test below, each from its environment variable: one
+// holds a remission's lock as a load does until its input closes; the
+// others export again and again.
+const char kVariableCargue[] = "NORVANE_PRUEBA_EXPORTACION_CARGUE";
+const char kVariableExportador[] = "NORVANE_PRUEBA_EXPORTACION_EXPORTADOR";
+
+TEST(ExportacionHijo, CargaHastaQueSeLeCierre)
+{
+    const QStringList v = qEnvironmentVariable(kVariableCargue).split(u'\n');
+    if (v.size() < 7)
+        GTEST_SKIP() << "solo como proceso hijo";
+    auto ap = Database::abrir(conexionDeLineas(v));
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    auto c = ap.db->dialecto().cerrojoRemision(*ap.db, v[6]);
+    ASSERT_TRUE(c->intentar());
+    std::puts("tomado");
+    std::fflush(stdout);
+    char linea[16];
+    while (std::fgets(linea, sizeof linea, stdin)) {
+    }
+}
+
+// The connection, then the folder of the export without the load, its own
+// folder, how many times and the remission under load. Exports the
+// month's consolidated files (the fixture's criteria) each time, and
+// prints how many named another remission as under load and how many
+// wrote other files than the export without the load.
+TEST(ExportacionHijo, ExportaUnaYOtraVez)
+{
+    const QStringList v = qEnvironmentVariable(kVariableExportador).split(u'\n');
+    if (v.size() < 10)
+        GTEST_SKIP() << "solo como proceso hijo";
+    auto ap = Database::abrir(conexionDeLineas(v));
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    const QDir sinCargue(v[6]);
+    const QDir propia(v[7]);
+    static const QRegularExpression nombrada(QStringLiteral("No se exporta la remisión (\\S+):"));
+    int malas = 0;
+    int distintas = 0;
+    QString ejemplo;
+    for (int i = v[8].toInt(); i > 0; --i) {
+        for (const QString &n : propia.entryList(QDir::Files))
+            QFile::remove(propia.filePath(n));
+        MonitorSinVentanas monitor;
+        MensajesSinInterfaz mensajes;
+        ExportacionRips e(*ap.db, monitor, mensajes,
+                          [&](const PeticionGuardar &) { return propia.filePath(QStringLiteral("US01.txt")); });
+        ParametrosExportacion p;
+        p.criterios.fechaInicio = QDate(2024, 1, 1);
+        p.criterios.fechaFin = QDate(2024, 1, 31);
+        p.criterios.codEntidad = QStringLiteral("12345");
+        p.criterios.origen = OrigenExportacion::Consolidado;
+        p.criterios.digitosInstitucion = 12;
+        SeleccionArchivos todos;
+        todos.set();
+        p.seleccion = RevisarSeleccion(p.criterios.origen, todos).seleccion;
+        p.hoy = QDate(2024, 3, 5);
+        e.IniciaVentanas();
+        e.ejecutar(p);
+        for (auto m = nombrada.globalMatch(monitor.textoPasos()); m.hasNext();) {
+            const QString clave = m.next().captured(1);
+            if (clave != v[9]) {
+                ++malas;
+                ejemplo = clave;
+            }
+        }
+        bool igual = propia.entryList(QDir::Files) == sinCargue.entryList(QDir::Files);
+        for (const QString &n : sinCargue.entryList(QDir::Files))
+            igual = igual && leerArchivo(propia.filePath(n)) == leerArchivo(sinCargue.filePath(n));
+        distintas += igual ? 0 : 1;
+    }
+    std::printf("malas %d distintas %d %s\n", malas, distintas, qPrintable(ejemplo));
+}
+
 } // namespace
+
+// A load holds a remission in one process while exports run at once in
+// others, again and again, over a month with many stored remissions: a
+// look at the locks takes none, so no export names a remission nobody
+// loads, and each writes the same files as the export without the load
+// (the remission under load has no rows).
+TEST_P(Exportacion, ExportacionesALaVezDuranteUnCargueSoloNombranLaCargada)
+{
+    const Dialect &d = db().dialecto();
+    const QString numero = QStringLiteral("CAST(N.n AS VARCHAR(10))");
+    for (const char *t : {"Rips_Usuario", "Rips_Servicios_Facturados", "Rips_Consulta", "Rips_Procedimiento"})
+        copiarFilas(QLatin1String(t), 150, [&](const QString &c, QVariantList &) {
+            if (c.compare(QLatin1String("Remision"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("'0500100003010'"), numero});
+            if (c.compare(QLatin1String("Num_Factura"), Qt::CaseInsensitive) == 0)
+                return d.concatenar({QStringLiteral("T.") + c, QStringLiteral("'-'"), numero});
+            return QString();
+        });
+    respuestas = {rutaUS()};
+    const ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.controlEscrito);
+    ASSERT_FALSE(monitor.textoPasos().contains(QStringLiteral("No se exporta")));
+
+    const QString cargada = QStringLiteral("050010000101009990");
+    QProcess cargue;
+    {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QLatin1String(kVariableCargue),
+                       (lineasDeConexion(base().parametros()) << cargada).join(u'\n'));
+        cargue.setProcessEnvironment(entorno);
+        cargue.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ExportacionHijo.Carga*")});
+        QByteArray salida;
+        while (!salida.contains("tomado\n") && cargue.waitForReadyRead(60000))
+            salida += cargue.readAllStandardOutput();
+        ASSERT_TRUE(salida.contains("tomado\n")) << salida.toStdString();
+    }
+    QTemporaryDir salidas;
+    std::vector<std::unique_ptr<QProcess>> exportadores;
+    for (int i = 0; i < 3; ++i) {
+        const QString propia = salidas.filePath(QString::number(i));
+        ASSERT_TRUE(QDir().mkpath(propia));
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QLatin1String(kVariableExportador),
+                       (lineasDeConexion(base().parametros())
+                        << carpeta.path() << propia << QStringLiteral("12") << cargada)
+                           .join(u'\n'));
+        p->setProcessEnvironment(entorno);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ExportacionHijo.Exporta*")});
+        exportadores.push_back(std::move(p));
+    }
+    for (auto &p : exportadores) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        const QString salida = QString::fromUtf8(p->readAllStandardOutput());
+        EXPECT_TRUE(salida.contains(QStringLiteral("malas 0 distintas 0 \n"))) << salida.toStdString();
+    }
+    cargue.closeWriteChannel();
+    ASSERT_TRUE(cargue.waitForFinished(60000));
+}
 
 // The look for remissions under load finds the period's remissions before
 // the state is fixed, and again in it only when another session committed
@@ -1513,6 +1652,25 @@ TEST_P(Exportacion, SinUsuariosDeLaEntidadNoSeLeenLasLineasDelPeriodo)
     EXPECT_EQ(antes, QStringList());
     EXPECT_EQ(despues, QStringList());
     EXPECT_LT(lecturasDespues, lecturasAntes + 20) << lecturasAntes;
+}
+
+// Under option 1 without a period, where the lines are not matched file by
+// file as they are read (PostgreSQL), only the lines of the entity's own
+// users are looked at, as its writers select them, not every line of a
+// remission that holds one of its users: another entity's user's line with
+// its invoice stored nowhere leaves the remission out of doubt; a line of
+// the entity's user without it puts it in.
+TEST_P(Exportacion, SinPeriodoSoloLasLineasDeLosUsuariosDeLaEntidad)
+{
+    criterios.origen = OrigenExportacion::MinisterioContratado;
+    criterios.fechaInicio = criterios.fechaFin = QDate();
+    ASSERT_EQ(RemisionesSinFactura(db(), criterios, todos()), QStringList());
+    usuario(R1, "CC", "7007", "EPS999", "1", "RUIZ", 40, "M", "C");
+    consulta(R1, "F999", "CC", "7007", "2024-01-12", 1, 13, 50, 50, "C");
+    const bool cadaArchivo = db().dialecto().copiaValoresDeSubconsulta();
+    EXPECT_EQ(RemisionesSinFactura(db(), criterios, todos()), cadaArchivo ? QStringList{R1} : QStringList());
+    consulta(R1, "F998", "CC", "1001", "2024-01-12", 1, 13, 50, 50, "C");
+    EXPECT_EQ(RemisionesSinFactura(db(), criterios, todos()), QStringList{R1});
 }
 
 // Under option 1 every file of lines with their own date is matched only in

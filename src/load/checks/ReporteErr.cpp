@@ -1,5 +1,6 @@
 #include "load/checks/ReporteErr.h"
 
+#include "common/ArchivosBaseSqlite.h"
 #include "common/LectorLineas.h"
 #include "db/SqlQuery.h"
 #include "load/checks/LoadContext.h"
@@ -71,7 +72,13 @@ QString ReporteErr::crear(const QString &dirDatos, const QString &codigo, const 
             *error = QStringLiteral("No se pudo crear la carpeta ") + carpeta;
         return {};
     }
-    QFile f(rutaCompleta(dirDatos, relativa));
+    const QString ruta = rutaCompleta(dirDatos, relativa);
+    if (const QString rechazo = RechazoDeEscritura(ruta); !rechazo.isEmpty()) {
+        if (error)
+            *error = rechazo;
+        return {};
+    }
+    QFile f(DestinoDeEscritura(ruta));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error)
             *error = f.errorString();
@@ -105,9 +112,17 @@ QString ReporteErr::lineaDetalle(qint64 numLinea, const QString &mensaje, const 
 
 void ReporteErr::escribir(const QStringList &lineas)
 {
-    if (!m_archivo.isOpen() && !m_archivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        m_ok = false;
-        return;
+    if (!m_archivo.isOpen()) {
+        // Appended to by later runs too: asked each time it is opened.
+        if (!RechazoDeEscritura(m_ruta).isEmpty()) {
+            m_ok = false;
+            return;
+        }
+        m_archivo.setFileName(DestinoDeEscritura(m_ruta));
+        if (!m_archivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            m_ok = false;
+            return;
+        }
     }
     QByteArray bytes;
     for (const QString &l : lineas)

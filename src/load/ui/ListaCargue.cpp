@@ -1,10 +1,10 @@
 #include "load/ui/ListaCargue.h"
 
+#include "common/ArchivoSalida.h"
 #include "common/LectorLineas.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace norvane {
 
@@ -56,7 +56,7 @@ bool NombreNoPermitido(const QString &ruta)
 bool EscribirListaCargue(const QString &ruta, const QStringList &lineas, QString *error)
 {
     QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QSaveFile f(ruta);
+    ArchivoSalida f(ruta);
     bool ok = f.open(QIODevice::WriteOnly);
     for (qsizetype i = 0; ok && i < lineas.size(); ++i)
         ok = f.write(AWindows1252(lineas.at(i)) + "\r\n") >= 0;

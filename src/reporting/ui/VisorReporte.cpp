@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -230,10 +231,14 @@ void VisorReporte::avisar(const QString &texto) const
 
 bool VisorReporte::imprimirEn(QPrinter &printer)
 {
-    // Printing to a file: never over a file of the program's database.
-    if (EsArchivoDeBaseSqlite(printer.outputFileName())) {
-        avisar(AvisoArchivoDeBase(printer.outputFileName()));
-        return false;
+    // Printing to a file: never over a file of the program's database,
+    // looked at right before it is written, and written where looked at.
+    if (!printer.outputFileName().isEmpty()) {
+        if (const QString aviso = RechazoDeEscritura(printer.outputFileName()); !aviso.isEmpty()) {
+            avisar(aviso);
+            return false;
+        }
+        printer.setOutputFileName(DestinoDeEscritura(printer.outputFileName()));
     }
     try {
         CursorEspera espera;
@@ -300,15 +305,28 @@ void VisorReporte::exportarPdf()
     if (nombre.isEmpty())
         nombre = QStringLiteral("Reporte");
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString sugerido = QDir(carpeta).filePath(nombre + QStringLiteral(".pdf"));
-    const QString ruta = m_elegirArchivo ? m_elegirArchivo(sugerido)
-                                         : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a PDF"), sugerido,
-                                                                        QStringLiteral("Documentos PDF (*.pdf)"));
-    if (ruta.isEmpty())
-        return;
-    if (EsArchivoDeBaseSqlite(ruta)) {
-        avisar(AvisoArchivoDeBase(ruta));
-        return;
+    QString sugerido = QDir(carpeta).filePath(nombre + QStringLiteral(".pdf"));
+    QString ruta;
+    for (;;) {
+        // Qt's own question on an existing file would come before the
+        // refusal of a database's file: asked here, after it.
+        ruta = m_elegirArchivo ? m_elegirArchivo(sugerido)
+                               : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a PDF"), sugerido,
+                                                              QStringLiteral("Documentos PDF (*.pdf)"), nullptr,
+                                                              QFileDialog::DontConfirmOverwrite);
+        if (ruta.isEmpty())
+            return;
+        sugerido = ruta;
+        if (const QString aviso = RechazoDeEscritura(ruta); !aviso.isEmpty()) {
+            avisar(aviso);
+            continue;
+        }
+        if (!QFileInfo::exists(ruta) ||
+            MensajesPrograma().preguntar(QStringLiteral("Exportar a PDF"),
+                                         QStringLiteral("%1 ya existe.\n¿Desea reemplazarlo?")
+                                             .arg(QFileInfo(ruta).fileName()),
+                                         InterfazMensajes::Icono::Advertencia, false))
+            break;
     }
     QString error;
     bool ok = false;

@@ -168,4 +168,88 @@ TEST(DosProgramasSobreLaBase, UnoMuestraUnDialogoYElOtroSaleSinQueSePierdaNada)
     EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
 }
 
+// Each writer of the program, handed a symbolic link named like the file it
+// writes that points at the open database, its log or its load lock file:
+// refused with the message the dialogs give, nothing written through the
+// link, and the database whole with every row.
+TEST(EscritoresSobreLaBase, NingunoEscribeEnLosArchivosDeLaBase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(QStringLiteral("norvane.db"));
+    Programa programa;
+    ASSERT_EQ(programa.orden(QStringLiteral("abrir ") + base), kOk);
+    ASSERT_EQ(programa.orden(QStringLiteral("insertar a1")), kOk);
+    ASSERT_EQ(programa.orden(QStringLiteral("insertar a2")), kOk);
+    {
+        // The load lock file as a load leaves it: a slot with its key.
+        QFile cargue(base + QStringLiteral("-cargue"));
+        ASSERT_TRUE(cargue.open(QIODevice::WriteOnly));
+        cargue.write(QByteArray("EPS001-0001").leftJustified(64, '\0'));
+    }
+    const auto contenido = [](const QString &ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se lee)");
+    };
+
+    // The writer, and where it writes in its folder (rechazos: under the
+    // data folder it is given).
+    const struct
+    {
+        const char *escritor;
+        const char *archivo;
+    } escritores[] = {
+        {"exportacion", "CT000001.txt"},
+        {"lista", "CargueMasivo.lst"},
+        {"ajustes", "Norvane.INI"},
+        {"trabajo", "Trabajo.pdf"},
+        {"pdf", "Reporte.pdf"},
+        {"rechazos", "Rechazos/EPS001/00_0000/EPS001_CT000001.Err"},
+    };
+    int n = 0;
+    for (const auto &e : escritores) {
+        for (const char *sufijo : {"", "-wal", "-cargue"}) {
+            const QString objetivo = base + QLatin1String(sufijo);
+            SCOPED_TRACE(std::string(e.escritor) + " -> norvane.db" + sufijo);
+            ASSERT_TRUE(QFileInfo::exists(objetivo));
+            const QString carpeta = dir.filePath(QStringLiteral("escritor%1").arg(++n));
+            const QString enlace = carpeta + u'/' + QLatin1String(e.archivo);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(enlace).absolutePath()));
+            ASSERT_TRUE(QFile::link(objetivo, enlace));
+            const QByteArray antes = contenido(objetivo);
+
+            const bool rechazos = QLatin1String(e.escritor) == QLatin1String("rechazos");
+            EXPECT_EQ(programa.orden(QStringLiteral("escribir %1 %2")
+                                         .arg(QLatin1String(e.escritor), rechazos ? carpeta : enlace)),
+                      "ok rechazado El archivo «" + enlace.toStdString() +
+                          "» es de la base de datos del programa: elija otro archivo.");
+            EXPECT_EQ(QFileInfo(enlace).symLinkTarget(), objetivo) << "the link stays as it was";
+            EXPECT_EQ(contenido(objetivo), antes) << "nothing written through it";
+            EXPECT_EQ(QDir(QFileInfo(enlace).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                      QStringList{QFileInfo(enlace).fileName()})
+                << "no file left beside it";
+        }
+    }
+    // And where the file is the writer's own, each writes it.
+    for (const auto &e : escritores) {
+        const QString carpeta = dir.filePath(QStringLiteral("propio%1").arg(++n));
+        const QString archivo = carpeta + u'/' + QLatin1String(e.archivo);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+        const bool rechazos = QLatin1String(e.escritor) == QLatin1String("rechazos");
+        EXPECT_EQ(programa.orden(QStringLiteral("escribir %1 %2")
+                                     .arg(QLatin1String(e.escritor), rechazos ? carpeta : archivo)),
+                  "ok escrito")
+            << e.escritor;
+        EXPECT_TRUE(QFileInfo(archivo).isFile()) << e.escritor;
+    }
+
+    EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
+    EXPECT_EQ(filas(base), "a1 a2");
+    EXPECT_EQ(programa.orden(QStringLiteral("insertar a3")), kOk);
+    EXPECT_EQ(programa.orden(QStringLiteral("filas")), "ok a1 a2 a3");
+    ASSERT_TRUE(programa.salir());
+    EXPECT_EQ(filas(base), "a1 a2 a3");
+    EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
+}
+
 } // namespace

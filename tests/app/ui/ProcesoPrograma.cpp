@@ -15,11 +15,28 @@
 //                               and presses Imprimir, then Enter
 //   elegir <file>               the load's file choice (Ctrl+G) returns the
 //                               file, which the load then reads
+//   escribir <writer> <file>    one of the program's writers writes the file:
+//                               exportacion (an export's file), lista (the
+//                               mass-load list), ajustes (the settings file),
+//                               trabajo (the job log printed to a PDF file),
+//                               pdf (a report of table Prueba exported),
+//                               rechazos (a load's rejection listing, <file>
+//                               the data folder: Rechazos/EPS001/00_0000/
+//                               EPS001_CT000001.Err in it); "ok escrito", or
+//                               "ok rechazado" and what the operator is told
 //   salir                       closes the database and ends
 #include "app/ui/frmBD.h"
+#include "common/IniFile.h"
+#include "common/Mensajes.h"
 #include "db/Database.h"
+#include "export/ArchivoExportacion.h"
+#include "load/checks/ReporteErr.h"
+#include "load/ui/ListaCargue.h"
+#include "reporting/DocumentoReporte.h"
+#include "reporting/ReporteCargado.h"
 #include "ui/DialogoComun.h"
 #include "ui/DialogosArchivo.h"
+#include "ui/Proceso.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -37,6 +54,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -228,6 +246,73 @@ QString elegirParaCargar(const QString &archivo)
     return elegidos.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error la carga leyó ") + elegidos.join(u' ');
 }
 
+// What the program tells the operator, kept.
+class MensajesGuardados final : public InterfazMensajes
+{
+public:
+    QStringList textos;
+    void mostrar(const QString &, const QString &texto, Icono) override { textos << texto; }
+    bool preguntar(const QString &, const QString &texto, Icono, bool) override
+    {
+        textos << texto;
+        return false;
+    }
+};
+
+// One writer of the program writes `ruta`, as it does in its run.
+QString escribir(const QString &escritor, const QString &ruta, const Database *db)
+{
+    QString error;
+    bool escrito = false;
+    if (escritor == QLatin1String("exportacion")) {
+        ArchivoExportacion a(ruta);
+        escrito = a.abrir();
+        if (escrito) {
+            a.campo(u"EPS001");
+            escrito = a.terminarLinea() && a.cerrar();
+        }
+        error = a.error();
+    } else if (escritor == QLatin1String("lista")) {
+        escrito = EscribirListaCargue(ruta, {QStringLiteral("EPS001, 01/01/2024, C:\\RIPS\\CT000001.txt")}, &error);
+    } else if (escritor == QLatin1String("ajustes")) {
+        IniFile ini(ruta);
+        escrito = ini.writeString(QStringLiteral("Main"), QStringLiteral("PathDB"), QStringLiteral("x;"));
+        error = ini.error();
+    } else if (escritor == QLatin1String("trabajo")) {
+        MensajesGuardados mensajes;
+        ui::Proceso proceso(mensajes);
+        proceso.fijarEleccionImpresora([&](QPrinter &p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(ruta);
+            return true;
+        });
+        proceso.BtnImprimirJob->click();
+        escrito = mensajes.textos.isEmpty();
+        error = mensajes.textos.join(u'\n');
+    } else if (escritor == QLatin1String("pdf") && db) {
+        QTemporaryDir dir;
+        const QString plantilla = dir.filePath(QStringLiteral("Prueba.nrp"));
+        QFile f(plantilla);
+        if (!f.open(QIODevice::WriteOnly))
+            return QStringLiteral("error sin plantilla");
+        f.write(R"({"formato": "norvane-reporte/1", "titulo": "Prueba",
+                   "pagina": {"papel": "carta", "orientacion": "vertical"},
+                   "datos": {"desde": "Prueba", "orden": ["Valor"]},
+                   "columnas": [{"campo": "Valor", "titulo": "Valor", "ancho": 40}]})");
+        f.close();
+        reporte::ReporteCargado r;
+        r.abrir(plantilla);
+        r.conectar(*db);
+        escrito = r.documento().exportarPdf(ruta, &error);
+    } else if (escritor == QLatin1String("rechazos")) {
+        escrito = !ReporteErr::crear(ruta, QStringLiteral("EPS001"), QString(), QStringLiteral("CT000001"), &error)
+                       .isEmpty();
+    } else {
+        return QStringLiteral("error escritor desconocido");
+    }
+    return escrito ? QStringLiteral("ok escrito") : QStringLiteral("ok rechazado ") + error;
+}
+
 QString dialogo(const QString &clase, const QString &carpeta, Navegante &navegante)
 {
     if (clase == QLatin1String("impresion"))
@@ -304,6 +389,8 @@ int main(int argc, char **argv)
                                 .toString();
             } else if (verbo == QLatin1String("imprimir")) {
                 respuesta = imprimirEn(resto);
+            } else if (verbo == QLatin1String("escribir")) {
+                respuesta = escribir(resto.section(u' ', 0, 0), resto.section(u' ', 1), db.get());
             } else if (verbo == QLatin1String("elegir")) {
                 respuesta = elegirParaCargar(resto);
             } else if (verbo == QLatin1String("salir")) {

@@ -163,6 +163,55 @@ TEST_P(DialogoExportacion, ArchivoDeLaBaseSePideOtraVez)
         QStringLiteral("Generación de Archivo(s) Finalizada.")));
 }
 
+// A name whose derived files (the control file, AC...) include a link to a
+// file of the program's database is refused before any file is written,
+// with the link's name, and the dialog shown again: the export never writes
+// through it (a control file written over the database wiped it).
+TEST_P(DialogoExportacion, NombreQueDerivaUnArchivoDeLaBaseSePideOtraVez)
+{
+    QTemporaryDir datos;
+    const QString base = QDir(datos.path()).filePath(QStringLiteral("norvane.db"));
+    {
+        QFile f(base);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SQLite format 3");
+    }
+    RegistrarBaseSqlite(base);
+    const struct
+    {
+        const char *derivado;
+        const char *apunta;
+    } casos[] = {{"CT0309.txt", ""}, {"AC0309.txt", "-wal"}, {"AF0309.txt", "-cargue"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.derivado);
+        const QString objetivo = base + QLatin1String(c.apunta);
+        if (!QFile::exists(objetivo)) {
+            QFile f(objetivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("companion");
+        }
+        const QByteArray antes = leerArchivo(objetivo);
+        const QString enlace = ruta(QLatin1String(c.derivado));
+        ASSERT_TRUE(QFile::link(objetivo, enlace));
+        peticiones.clear();
+        mensajes.limpiar();
+        auto d = abrir();
+        d->show();
+        for (int i : {0, 2, 3})
+            d->lstArchivos->item(i)->setSelected(true);
+        d->optTipoRips[2]->setChecked(true);
+        respuestas = {ruta(QStringLiteral("US0309.txt"))};
+        d->BtnAceptar->click();
+        ASSERT_EQ(peticiones.size(), 2);
+        EXPECT_EQ(peticiones[1].nombrePropuesto, ruta(QStringLiteral("US0309.txt")));
+        ASSERT_GE(mensajes.llamadas().size(), 1);
+        EXPECT_EQ(mensajes.llamadas()[0].texto, AvisoArchivoDeBase(enlace));
+        EXPECT_EQ(leerArchivo(objetivo), antes);
+        EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{QLatin1String(c.derivado)});
+        ASSERT_TRUE(QFile::remove(enlace));
+    }
+}
+
 // Typed text that names no entry is refused before anything is written; an
 // institution puts the municipality back on "(Todos)" and the other way round.
 TEST_P(DialogoExportacion, TextoEscritoYLugar)

@@ -233,22 +233,70 @@ TEST_P(VentanaReportes, NiElPdfNiLaImpresionSeEscribenSobreLaBase)
     QCoreApplication::processEvents();
     VisorReporte *visor = ventana.crvReporte[0];
     const QString wal = base().parametros().baseDatos + QStringLiteral("-wal");
-    visor->fijarEleccionArchivo([&](const QString &) { return wal; });
-    visor->fijarEleccionImpresora([&](QPrinter &p) {
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(wal);
-        return true;
-    });
+    // The load lock file as a load leaves it, and a link to it.
+    const QString cargue = base().parametros().baseDatos + QStringLiteral("-cargue");
+    {
+        QFile f(cargue);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64, '\0'));
+    }
+    const QString enlace = base().carpeta() + QStringLiteral("/Reporte.pdf");
+    ASSERT_TRUE(QFile::link(cargue, enlace));
     prueba::MensajesDePrueba mensajes;
     Inicializar(&mensajes);
-    for (const auto &[nombre, boton] : {std::pair{"pdf", visor->btnExportarPdf}, {"imprimir", visor->btnImprimir}}) {
-        SCOPED_TRACE(nombre);
+    for (const QString &elegido : {wal, enlace}) {
+        int pedidos = 0;
+        // Refused, the save dialog is shown again: cancelled then.
+        visor->fijarEleccionArchivo([&](const QString &) { return pedidos++ == 0 ? elegido : QString(); });
+        visor->fijarEleccionImpresora([&](QPrinter &p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(elegido);
+            return true;
+        });
+        for (const auto &[nombre, boton] :
+             {std::pair{"pdf", visor->btnExportarPdf}, {"imprimir", visor->btnImprimir}}) {
+            SCOPED_TRACE(std::string(nombre) + " " + elegido.toStdString());
+            mensajes.limpiar();
+            pedidos = 0;
+            // Not opened here: this process holds the database.
+            const QFileInfo antes(elegido);
+            boton->click();
+            const QFileInfo despues(elegido);
+            EXPECT_EQ(despues.size(), antes.size());
+            EXPECT_EQ(despues.lastModified(), antes.lastModified());
+            EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+            ASSERT_EQ(mensajes.llamadas().size(), 1);
+            EXPECT_EQ(mensajes.llamadas()[0].texto, AvisoArchivoDeBase(elegido));
+            if (QLatin1String(nombre) == QLatin1String("pdf"))
+                EXPECT_EQ(pedidos, 2);
+        }
+    }
+    // An existing file of the operator's is replaced only when the operator
+    // says so, asked after the refusal, not before: otherwise the dialog is
+    // shown again.
+    const QString propio = base().carpeta() + QStringLiteral("/Propio.pdf");
+    {
+        QFile f(propio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("propio");
+    }
+    for (const bool reemplazar : {false, true}) {
+        SCOPED_TRACE(reemplazar);
+        QStringList elegidos{wal, propio};
+        int pedidos = 0;
+        visor->fijarEleccionArchivo([&](const QString &) {
+            ++pedidos;
+            return elegidos.isEmpty() ? QString() : elegidos.takeFirst();
+        });
         mensajes.limpiar();
-        const qint64 antes = QFileInfo(wal).size();
-        boton->click();
-        EXPECT_EQ(QFileInfo(wal).size(), antes);
-        ASSERT_EQ(mensajes.llamadas().size(), 1);
+        mensajes.responder(reemplazar);
+        visor->btnExportarPdf->click();
+        ASSERT_EQ(mensajes.llamadas().size(), 2);
         EXPECT_EQ(mensajes.llamadas()[0].texto, AvisoArchivoDeBase(wal));
+        EXPECT_TRUE(mensajes.llamadas()[1].pregunta);
+        EXPECT_EQ(mensajes.llamadas()[1].texto, QStringLiteral("Propio.pdf ya existe.\n¿Desea reemplazarlo?"));
+        EXPECT_EQ(pedidos, reemplazar ? 2 : 3);
+        EXPECT_EQ(prueba::leerArchivo(propio).startsWith("%PDF"), reemplazar);
     }
     static MensajesSinInterfaz sinMensajes;
     Inicializar(&sinMensajes);
