@@ -108,6 +108,29 @@ std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint64, quint
 
 #else
 
+namespace {
+
+// A lock of the open file (not of the process, so two openings in one
+// process exclude each other too) on bytes [inicio, inicio + largo).
+struct flock rango(short tipo, quint64 inicio, quint64 largo)
+{
+    struct flock f;
+    std::memset(&f, 0, sizeof f);
+    f.l_type = tipo;
+    f.l_whence = SEEK_SET;
+    f.l_start = off_t(inicio);
+    f.l_len = off_t(largo);
+    return f;
+}
+
+#ifdef F_OFD_SETLK
+constexpr int kTomar = F_OFD_SETLK;
+#else
+constexpr int kTomar = F_SETLK;
+#endif
+
+} // namespace
+
 CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error)
 {
     liberar();
@@ -118,20 +141,8 @@ CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 
                          .arg(ruta, QString::fromLocal8Bit(std::strerror(errno)));
         return Resultado::Error;
     }
-    struct flock f;
-    std::memset(&f, 0, sizeof f);
-    f.l_type = F_WRLCK;
-    f.l_whence = SEEK_SET;
-    f.l_start = off_t(posicion);
-    f.l_len = 1;
-    // Locks of the open file, not of the process: two openings in one
-    // process exclude each other too.
-#ifdef F_OFD_SETLK
-    const int orden = F_OFD_SETLK;
-#else
-    const int orden = F_SETLK;
-#endif
-    if (::fcntl(fd, orden, &f) != 0) {
+    struct flock f = rango(F_WRLCK, posicion, 1);
+    if (::fcntl(fd, kTomar, &f) != 0) {
         const int e = errno;
         ::close(fd);
         if (e == EAGAIN || e == EACCES)
@@ -174,18 +185,8 @@ CerrojoArchivo::Resultado CerrojoArchivo::probarCompartido(const QString &ruta, 
                          .arg(ruta, QString::fromLocal8Bit(std::strerror(errno)));
         return Resultado::Error;
     }
-    struct flock f;
-    std::memset(&f, 0, sizeof f);
-    f.l_type = F_RDLCK;
-    f.l_whence = SEEK_SET;
-    f.l_start = off_t(posicion);
-    f.l_len = 1;
-#ifdef F_OFD_SETLK
-    const int orden = F_OFD_SETLK;
-#else
-    const int orden = F_SETLK;
-#endif
-    const bool libre = ::fcntl(fd, orden, &f) == 0;
+    struct flock f = rango(F_RDLCK, posicion, 1);
+    const bool libre = ::fcntl(fd, kTomar, &f) == 0;
     const int e = errno;
     // Closing the descriptor drops the lock.
     ::close(fd);
@@ -205,12 +206,7 @@ std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint64 in
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
-    struct flock f;
-    std::memset(&f, 0, sizeof f);
-    f.l_type = F_WRLCK;
-    f.l_whence = SEEK_SET;
-    f.l_start = off_t(inicio);
-    f.l_len = off_t(largo);
+    struct flock f = rango(F_WRLCK, inicio, largo);
     const bool preguntado = ::fcntl(fd, F_OFD_GETLK, &f) == 0;
     ::close(fd);
     if (!preguntado)
