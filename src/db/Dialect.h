@@ -135,6 +135,11 @@ public:
     // Server do by default.
     virtual QString nulosAlFinal(const QString &item) const { return item; }
     virtual QString longitud(const QString &expr) const { return QStringLiteral("LENGTH(") + expr + u')'; }
+    // The text expression without its leading zeros ("" for "000").
+    virtual QString sinCerosIzquierda(const QString &expr) const
+    {
+        return QStringLiteral("LTRIM(") + expr + QStringLiteral(", '0')");
+    }
     // The engine's own identity of a stored row of the table under `alias`,
     // for telling apart rows equal in every column; it may change when the
     // table is rewritten.

@@ -1,4 +1,5 @@
 #include "db/schema/Esquema.h"
+#include "db/CopiaVigente.h"
 #include "db/FilasValidacion.h"
 
 namespace norvane::esquema {
@@ -458,6 +459,39 @@ QList<Migracion> todasLasMigraciones()
                            "F.NUM_FAC, F.FECHA_FAC, F.IPS AS Cod_IPS FROM RIPS_USUARIOS_VINCULADOS V INNER JOIN "
                            "RIPS_USUARIOS_FACTURAS F ON F.TIPO_DOC = V.TIPO_DOC AND F.NUM_DOC = V.NUM_DOC AND "
                            "F.REMISION = V.REMISION"));
+                   }};
+    // The copy loaded last as the rule of every report states it: within
+    // one second, the higher remission as a number, its leading zeros left
+    // out, so that a provider's "009" comes before its "10".
+    m << Migracion{QStringLiteral("0090_factura_vigente_numero_remision"),
+                   QStringLiteral("Copia vigente por el número de la remisión"), [](ContextoMigracion &ctx) {
+                       ctx.ejecutar(QStringLiteral("DROP VIEW Rips_Facturas_Vigentes"));
+                       ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Facturas_Vigentes AS ")
+                                    + consultaFacturasVigentes(ctx.dialecto()));
+                   }};
+    // Service records a validate-only run left count nowhere: a report asks
+    // whether a table holds any through these indexes, empty in a database
+    // that has none, before it adds the condition to its reads.
+    m << Migracion{QStringLiteral("0090_indices_validacion_registros"),
+                   QStringLiteral("Índices de los registros de validación"), [](ContextoMigracion &ctx) {
+                       for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Urgencia",
+                                             "Rips_Hospitalizacion", "Rips_Recien_Nacido", "Rips_Medicamentos",
+                                             "Rips_Otros_Servicios"}) {
+                           const QString tabla = QString::fromLatin1(t);
+                           ctx.ejecutar(ctx.dialecto().crearIndiceParcial(QStringLiteral("IX_%1_Validacion").arg(tabla),
+                                                                          tabla, {QStringLiteral("Tipo_RIPS")},
+                                                                          QStringLiteral("Tipo_RIPS = 'V'")));
+                       }
+                   }};
+    // The linked users' listings join each person's invoices by document
+    // and remission: found in the index, not among the person's every pair.
+    m << Migracion{QStringLiteral("0090_indice_facturas_vinculados_remision"),
+                   QStringLiteral("Índice de las facturas de los usuarios vinculados por remisión"),
+                   [](ContextoMigracion &ctx) {
+                       ctx.crearIndice(QStringLiteral("RIPS_USUARIOS_FACTURAS"),
+                                       Indice{QStringLiteral("IX_Rips_Usuarios_Facturas_Doc_Remision"),
+                                              {QStringLiteral("NUM_DOC"), QStringLiteral("TIPO_DOC"),
+                                               QStringLiteral("REMISION")}});
                    }};
     return m;
 }
