@@ -483,15 +483,24 @@ QList<Migracion> todasLasMigraciones()
                                                                           QStringLiteral("Tipo_RIPS = 'V'")));
                        }
                    }};
-    // The linked users' listings join each person's invoices by document
-    // and remission: found in the index, not among the person's every pair.
-    m << Migracion{QStringLiteral("0090_indice_facturas_vinculados_remision"),
-                   QStringLiteral("Índice de las facturas de los usuarios vinculados por remisión"),
-                   [](ContextoMigracion &ctx) {
-                       ctx.crearIndice(QStringLiteral("RIPS_USUARIOS_FACTURAS"),
-                                       Indice{QStringLiteral("IX_Rips_Usuarios_Facturas_Doc_Remision"),
-                                              {QStringLiteral("NUM_DOC"), QStringLiteral("TIPO_DOC"),
-                                               QStringLiteral("REMISION")}});
+    // The linked users' listings: each person's invoices with the names of
+    // the remission each pair keeps, once. A report's period and place
+    // select the pairs first; the person's rows of that remission are then
+    // looked up, not every remission of every person made distinct first.
+    m << Migracion{QStringLiteral("0090_vistas_usuarios_identificados"),
+                   QStringLiteral("Usuarios identificados con sus facturas"), [](ContextoMigracion &ctx) {
+                       const QString pares = QStringLiteral(
+                           "F.NUM_FAC, F.FECHA_FAC, F.IPS FROM RIPS_USUARIOS_FACTURAS F CROSS JOIN %1 P WHERE "
+                           "P.TIPO_DOC = F.TIPO_DOC AND P.NUM_DOC = F.NUM_DOC AND P.REMISION = F.REMISION");
+                       const QString persona = QStringLiteral(
+                           "SELECT DISTINCT P.TIPO_DOC, P.NUM_DOC, P.MUNICIPIO, P.PRIMER_NOMBRE, P.SEGUNDO_NOMBRE, "
+                           "P.PRIMER_APELLIDO, P.SEGUNDO_APELLIDO, P.SEXO, P.ZONA, P.TIPO_RIPS, ");
+                       ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Usuarios_Vinculados_Facturas AS ") + persona
+                                    + QStringLiteral("P.NIVEL_SISBEN, ")
+                                    + pares.arg(QStringLiteral("RIPS_USUARIOS_VINCULADOS")));
+                       ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Usuarios_SGSS_Facturas AS ") + persona
+                                    + QStringLiteral("P.EAS, P.USUARIO, P.FECHA_AFILIACION, ")
+                                    + pares.arg(QStringLiteral("RIPS_USUARIOS_SGSS")));
                    }};
     return m;
 }
