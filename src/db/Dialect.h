@@ -172,6 +172,12 @@ public:
     // every row where the engine has no such index.
     virtual QString crearIndiceParcial(const QString &nombre, const QString &tabla, const QStringList &columnas,
                                        const QString &condicion) const;
+    // Drops the index `nombre` of `tabla` (fixed names).
+    virtual QString borrarIndice(const QString &nombre, const QString &tabla) const
+    {
+        Q_UNUSED(tabla);
+        return QStringLiteral("DROP INDEX ") + nombre;
+    }
     // Brings the planner's statistics of a work table up to date once it is
     // filled, before the statements that read it: a table the server has
     // never analysed is planned as if nearly empty, and a join on it can

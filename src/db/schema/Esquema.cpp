@@ -502,6 +502,25 @@ QList<Migracion> todasLasMigraciones()
                                     + QStringLiteral("P.EAS, P.USUARIO, P.FECHA_AFILIACION, ")
                                     + pares.arg(QStringLiteral("RIPS_USUARIOS_SGSS")));
                    }};
+    // Each pair of the linked users is joined to its person's rows of its
+    // own remission: the persons' and the pairs' indexes hold it, in place
+    // of those of the document alone (the same look-ups by document start
+    // them), so that the identification writes no more index entries.
+    m << Migracion{QStringLiteral("0090_indices_vinculados_remision"),
+                   QStringLiteral("Índices de los usuarios vinculados por remisión"), [](ContextoMigracion &ctx) {
+                       const std::pair<const char *, const char *> tablas[] = {
+                           {"RIPS_USUARIOS_VINCULADOS", "IX_Rips_Usuarios_Vinculados_Doc"},
+                           {"RIPS_USUARIOS_SGSS", "IX_Rips_Usuarios_SGSS_Doc"},
+                           {"RIPS_USUARIOS_FACTURAS", "IX_Rips_Usuarios_Facturas_Doc"},
+                       };
+                       for (const auto &[t, i] : tablas) {
+                           const QString tabla = QString::fromLatin1(t);
+                           ctx.ejecutar(ctx.dialecto().borrarIndice(QString::fromLatin1(i), tabla));
+                           ctx.crearIndice(tabla, Indice{QString::fromLatin1(i) + QStringLiteral("_Remision"),
+                                                         {QStringLiteral("NUM_DOC"), QStringLiteral("TIPO_DOC"),
+                                                          QStringLiteral("REMISION")}});
+                       }
+                   }};
     return m;
 }
 
