@@ -505,9 +505,14 @@ QList<Migracion> todasLasMigraciones()
     // Each pair of the linked users is joined to its person's rows of its
     // own remission: the persons' and the pairs' indexes hold it, in place
     // of those of the document alone (the same look-ups by document start
-    // them), so that the identification writes no more index entries.
+    // them), so that the identification writes no more index entries. Only
+    // where a look-up reads the index alone (SQLite): on PostgreSQL each
+    // entry written compares one more text without case, which cost the
+    // identification more than the listings gained.
     m << Migracion{QStringLiteral("0090_indices_vinculados_remision"),
                    QStringLiteral("Índices de los usuarios vinculados por remisión"), [](ContextoMigracion &ctx) {
+                       if (!ctx.dialecto().guardaIndicesDeLectura())
+                           return;
                        const std::pair<const char *, const char *> tablas[] = {
                            {"RIPS_USUARIOS_VINCULADOS", "IX_Rips_Usuarios_Vinculados_Doc"},
                            {"RIPS_USUARIOS_SGSS", "IX_Rips_Usuarios_SGSS_Doc"},
