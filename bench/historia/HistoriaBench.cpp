@@ -4,8 +4,8 @@
 //   bench_historia <sqlite:archivo | postgresql:base> <aaaa-mm> [trabajo...]
 //
 // Prints one line per job, "<trabajo>\t<segundos>": the export of the month
-// (options 0 to 3, and option 0 for provider 1 alone), the control reports
-// 0201001 to 0201017, the statistics 0301001 to 0301004, one public-health
+// (options 0 to 3, and option 0 for provider 1 alone), the identification
+// of linked users and the control reports 0201001 to 0201017, the statistics 0301001 to 0301004, one public-health
 // report of each family, the per-person look-up of provider 1's first
 // person (who comes back every month), the reception's look-up of provider
 // 1's remissions and the check of the month's number, the control of
@@ -29,6 +29,7 @@
 #include "reporting/ControlReportes.h"
 #include "reporting/DocumentoReporte.h"
 #include "reports/control/ContextoControl.h"
+#include "reports/control/IdentificacionUsuarios.h"
 #include "reports/control/ReportesControl.h"
 #include "reports/health/FrecuenciaCie9.h"
 #include "reports/health/RangosEdad.h"
@@ -174,6 +175,9 @@ int main(int argc, char **argv)
         ctx.filtros.tipoRips = control::TipoRips::Generales;
         ctx.municipioUso = QStringLiteral("05001");
         ctx.mostrarVisor = maquetar;
+        // The linked users' listings read the identification's tables: it
+        // runs first, as in the control window.
+        medir(QStringLiteral("identificación de usuarios vinculados"), [&] { control::IdentificarUsuarios(db); });
         for (int i = 1; i <= 17; ++i)
             medir(QStringLiteral("control 02010%1").arg(i, 2, 10, QChar(u'0')), [&] {
                 control.descargarVentana();

@@ -633,6 +633,16 @@ public:
     }
     QString concatenar(const QStringList &p) const override { return u'(' + p.join(QLatin1String(" + ")) + u')'; }
     QString longitud(const QString &e) const override { return QStringLiteral("LEN(") + e + u')'; }
+    QString borrarIndice(const QString &nombre, const QString &tabla) const override
+    {
+        return QStringLiteral("DROP INDEX ") + nombre + QStringLiteral(" ON ") + tabla;
+    }
+    // LTRIM takes no characters before SQL Server 2022.
+    QString sinCerosIzquierda(const QString &e) const override
+    {
+        return QStringLiteral("SUBSTRING(") + e + QStringLiteral(", PATINDEX('%[^0]%', ") + e
+               + QStringLiteral(" + '.'), LEN(") + e + QStringLiteral(") + 1)");
+    }
     QString idFila(const QString &alias) const override { return alias + QStringLiteral(".%%physloc%%"); }
     QString diasEntre(const QString &a, const QString &b) const override
     {

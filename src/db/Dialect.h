@@ -136,6 +136,11 @@ public:
     // Server do by default.
     virtual QString nulosAlFinal(const QString &item) const { return item; }
     virtual QString longitud(const QString &expr) const { return QStringLiteral("LENGTH(") + expr + u')'; }
+    // The text expression without its leading zeros ("" for "000").
+    virtual QString sinCerosIzquierda(const QString &expr) const
+    {
+        return QStringLiteral("LTRIM(") + expr + QStringLiteral(", '0')");
+    }
     // The engine's own identity of a stored row of the table under `alias`,
     // for telling apart rows equal in every column; it may change when the
     // table is rewritten.
@@ -168,6 +173,12 @@ public:
     // every row where the engine has no such index.
     virtual QString crearIndiceParcial(const QString &nombre, const QString &tabla, const QStringList &columnas,
                                        const QString &condicion) const;
+    // Drops the index `nombre` of `tabla` (fixed names).
+    virtual QString borrarIndice(const QString &nombre, const QString &tabla) const
+    {
+        Q_UNUSED(tabla);
+        return QStringLiteral("DROP INDEX ") + nombre;
+    }
     // Brings the planner's statistics of a work table up to date once it is
     // filled, before the statements that read it: a table the server has
     // never analysed is planned as if nearly empty, and a join on it can

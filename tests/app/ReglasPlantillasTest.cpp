@@ -96,9 +96,18 @@ const QHash<QString, QHash<QString, int>> &anchosGuardados()
     return anchos;
 }
 
-// The stored width of a column's field: from its table, or, for a view or a
-// work table the program makes as it runs, the widest column of that name
-// (they copy the stored ones); 0 for a fixed query's own columns.
+// The tables whose columns a view of the schema shows as they are.
+const QHash<QString, QStringList> kTablasDeVistas{
+    {QStringLiteral("rips_usuarios_vinculados_facturas"),
+     {QStringLiteral("rips_usuarios_vinculados"), QStringLiteral("rips_usuarios_facturas")}},
+    {QStringLiteral("rips_usuarios_sgss_facturas"),
+     {QStringLiteral("rips_usuarios_sgss"), QStringLiteral("rips_usuarios_facturas")}},
+};
+
+// The stored width of a column's field: from its table or the tables its
+// view reads, or, for another view or a work table the program makes as it
+// runs, the widest column of that name (they copy the stored ones); 0 for a
+// fixed query's own columns.
 int anchoGuardado(const PlantillaReporte &p, const QString &campo)
 {
     if (!p.datos.consulta.isEmpty())
@@ -108,8 +117,11 @@ int anchoGuardado(const PlantillaReporte &p, const QString &campo)
     const QString columna = sinTabla(campo).toLower();
     int ancho = 0;
     for (const auto &[nombre, tabla] : p.datos.tablas) {
-        if (punto < 0 || nombre.compare(campo.left(punto), Qt::CaseInsensitive) == 0)
-            ancho = std::max(ancho, anchos.value(tabla.toLower()).value(columna));
+        if (punto < 0 || nombre.compare(campo.left(punto), Qt::CaseInsensitive) == 0) {
+            const QString t = tabla.toLower();
+            for (const QString &leida : kTablasDeVistas.value(t, {t}))
+                ancho = std::max(ancho, anchos.value(leida).value(columna));
+        }
     }
     if (ancho == 0) {
         for (const auto &columnas : anchos)

@@ -41,7 +41,7 @@ void guardarCopias(const Database &db, const QList<CopiaFactura> &copias)
                                 "VALUES (?, 'I', 'CC', ?, '4', ?, 'ANA', 30, 1, 'F', '05', '001', 'U', ?)"),
                             {t(c.remision), t(r.numDoc), t(c.apellido), tipoRegistro}, kContexto);
             }
-            if (tipo == QLatin1String("V"))
+            if (tipo == QLatin1String("V") && !c.registrosValidacion)
                 continue;
             const QString sql =
                 r.procedimiento
@@ -77,21 +77,21 @@ QString copiasVigentesPorVentana()
 {
     return QStringLiteral(
         "(SELECT * FROM (SELECT S.*, ROW_NUMBER() OVER (PARTITION BY S.Cod_IPS, S.Num_Factura ORDER BY CASE "
-        "WHEN "
-        "S.Fecha_Sistema IS NULL THEN 1 ELSE 0 END, S.Fecha_Sistema DESC, CAST(S.Remision AS INTEGER) DESC, "
-        "S.Neto_Pagar_Contratante DESC, S.Copago DESC) AS Orden FROM Rips_Servicios_Facturados S WHERE "
-        "S.Tipo_RIPS "
-        "IS NULL OR S.Tipo_RIPS <> 'V') O WHERE O.Orden = 1)");
+        "WHEN S.Fecha_Sistema IS NULL THEN 1 ELSE 0 END, S.Fecha_Sistema DESC, CAST(CASE WHEN "
+        "SUBSTR(S.Remision, 1, LENGTH(S.Cod_IPS)) = S.Cod_IPS THEN SUBSTR(S.Remision, LENGTH(S.Cod_IPS) + 1) "
+        "ELSE S.Remision END AS BIGINT) DESC, S.Neto_Pagar_Contratante DESC, S.Copago DESC) AS Orden FROM "
+        "Rips_Servicios_Facturados S WHERE S.Tipo_RIPS IS NULL OR S.Tipo_RIPS <> 'V') O WHERE O.Orden = "
+        "1)");
 }
 
 QString registrosVigentesPorVentana(const QString &tabla)
 {
     return QStringLiteral(
                "(SELECT R.* FROM %1 R LEFT JOIN %2 W ON W.Cod_IPS = R.Cod_IPS AND W.Num_Factura = "
-               "R.Num_Factura WHERE W.Remision IS NULL OR W.Remision = R.Remision OR NOT EXISTS (SELECT "
-               "1 FROM Rips_Servicios_Facturados M WHERE M.Cod_IPS = R.Cod_IPS AND M.Num_Factura = "
-               "R.Num_Factura AND M.Remision = R.Remision AND (M.Tipo_RIPS IS NULL OR M.Tipo_RIPS <> "
-               "'V')))")
+               "R.Num_Factura WHERE (R.Tipo_RIPS IS NULL OR R.Tipo_RIPS <> 'V') AND (W.Remision IS NULL "
+               "OR W.Remision = R.Remision OR NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados M WHERE "
+               "M.Cod_IPS = R.Cod_IPS AND M.Num_Factura = R.Num_Factura AND M.Remision = R.Remision AND "
+               "(M.Tipo_RIPS IS NULL OR M.Tipo_RIPS <> 'V'))))")
         .arg(tabla, copiasVigentesPorVentana());
 }
 

@@ -22,10 +22,10 @@ struct RegistroCopia
 
 // One stored copy of an invoice, as the load without duplicate control
 // keeps a re-send: the invoice row of its remission (Tipo_RIPS "V": the
-// rows a validate-only run leaves, users included, no records), the users
-// of its records in that remission (department 05, municipality 001,
-// surname `apellido`) and the records. An empty tipoRips stores the
-// records alone, with no invoice row.
+// rows a validate-only run leaves, users included, and records only with
+// registrosValidacion), the users of its records in that remission
+// (department 05, municipality 001, surname `apellido`) and the records.
+// An empty tipoRips stores the records alone, with no invoice row.
 struct CopiaFactura
 {
     const char *ips, *factura, *remision;
@@ -35,6 +35,7 @@ struct CopiaFactura
     double copago, neto;
     const char *apellido;
     QList<RegistroCopia> registros;
+    bool registrosValidacion = false;
 };
 
 // Stores the copies (a person's user row once per remission).
@@ -44,13 +45,14 @@ void borrarCopias(const Database &db, const QList<CopiaFactura> &copias);
 
 // Independent of the program's view: the current copy of each invoice
 // (its whole row, column Orden 1), picked by a window function over the
-// stored copies: the latest load time, copies without one first, then the
-// higher remission as a number, then the higher value and copay. A SELECT
-// for a FROM clause.
+// stored copies: the latest load time, copies without one last, then the
+// higher remission number (the key's digits after the provider's code, as
+// a number), then the higher value and copay. A SELECT for a FROM clause.
 QString copiasVigentesPorVentana();
-// The consultations (procedures) that count: of their invoice's current
-// copy, of an invoice with no invoice row, or of a remission that stored
-// no copy of their invoice; columns of the table.
+// The consultations (procedures) that count: stored ones (not left by a
+// validate-only run) of their invoice's current copy, of an invoice with
+// no invoice row, or of a remission that stored no copy of their invoice;
+// columns of the table.
 QString registrosVigentesPorVentana(const QString &tabla);
 
 } // namespace norvane::prueba

@@ -1,4 +1,5 @@
 #include "db/schema/Esquema.h"
+#include "db/CopiaVigente.h"
 #include "db/FilasValidacion.h"
 
 namespace norvane::esquema {
@@ -458,6 +459,72 @@ QList<Migracion> todasLasMigraciones()
                            "F.NUM_FAC, F.FECHA_FAC, F.IPS AS Cod_IPS FROM RIPS_USUARIOS_VINCULADOS V INNER JOIN "
                            "RIPS_USUARIOS_FACTURAS F ON F.TIPO_DOC = V.TIPO_DOC AND F.NUM_DOC = V.NUM_DOC AND "
                            "F.REMISION = V.REMISION"));
+                   }};
+    // The copy loaded last as the rule of every report states it: within
+    // one second, the higher remission as a number, its leading zeros left
+    // out, so that a provider's "009" comes before its "10".
+    m << Migracion{QStringLiteral("0090_factura_vigente_numero_remision"),
+                   QStringLiteral("Copia vigente por el número de la remisión"), [](ContextoMigracion &ctx) {
+                       ctx.ejecutar(QStringLiteral("DROP VIEW Rips_Facturas_Vigentes"));
+                       ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Facturas_Vigentes AS ")
+                                    + consultaFacturasVigentes(ctx.dialecto()));
+                   }};
+    // Service records a validate-only run left count nowhere: a report asks
+    // whether a table holds any through these indexes, empty in a database
+    // that has none, before it adds the condition to its reads.
+    m << Migracion{QStringLiteral("0090_indices_validacion_registros"),
+                   QStringLiteral("Índices de los registros de validación"), [](ContextoMigracion &ctx) {
+                       for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Urgencia",
+                                             "Rips_Hospitalizacion", "Rips_Recien_Nacido", "Rips_Medicamentos",
+                                             "Rips_Otros_Servicios"}) {
+                           const QString tabla = QString::fromLatin1(t);
+                           ctx.ejecutar(ctx.dialecto().crearIndiceParcial(QStringLiteral("IX_%1_Validacion").arg(tabla),
+                                                                          tabla, {QStringLiteral("Tipo_RIPS")},
+                                                                          QStringLiteral("Tipo_RIPS = 'V'")));
+                       }
+                   }};
+    // The linked users' listings: each person's invoices with the names of
+    // the remission each pair keeps, once. A report's period and place
+    // select the pairs first; the person's rows of that remission are then
+    // looked up, not every remission of every person made distinct first.
+    m << Migracion{QStringLiteral("0090_vistas_usuarios_identificados"),
+                   QStringLiteral("Usuarios identificados con sus facturas"), [](ContextoMigracion &ctx) {
+                       const QString pares = QStringLiteral(
+                           "F.NUM_FAC, F.FECHA_FAC, F.IPS FROM RIPS_USUARIOS_FACTURAS F CROSS JOIN %1 P WHERE "
+                           "P.TIPO_DOC = F.TIPO_DOC AND P.NUM_DOC = F.NUM_DOC AND P.REMISION = F.REMISION");
+                       const QString persona = QStringLiteral(
+                           "SELECT DISTINCT P.TIPO_DOC, P.NUM_DOC, P.MUNICIPIO, P.PRIMER_NOMBRE, P.SEGUNDO_NOMBRE, "
+                           "P.PRIMER_APELLIDO, P.SEGUNDO_APELLIDO, P.SEXO, P.ZONA, P.TIPO_RIPS, ");
+                       ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Usuarios_Vinculados_Facturas AS ") + persona
+                                    + QStringLiteral("P.NIVEL_SISBEN, ")
+                                    + pares.arg(QStringLiteral("RIPS_USUARIOS_VINCULADOS")));
+                       ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Usuarios_SGSS_Facturas AS ") + persona
+                                    + QStringLiteral("P.EAS, P.USUARIO, P.FECHA_AFILIACION, ")
+                                    + pares.arg(QStringLiteral("RIPS_USUARIOS_SGSS")));
+                   }};
+    // Each pair of the linked users is joined to its person's rows of its
+    // own remission: the persons' and the pairs' indexes hold it, in place
+    // of those of the document alone (the same look-ups by document start
+    // them), so that the identification writes no more index entries. Only
+    // where a look-up reads the index alone (SQLite): on PostgreSQL each
+    // entry written compares one more text without case, which cost the
+    // identification more than the listings gained.
+    m << Migracion{QStringLiteral("0090_indices_vinculados_remision"),
+                   QStringLiteral("Índices de los usuarios vinculados por remisión"), [](ContextoMigracion &ctx) {
+                       if (!ctx.dialecto().guardaIndicesDeLectura())
+                           return;
+                       const std::pair<const char *, const char *> tablas[] = {
+                           {"RIPS_USUARIOS_VINCULADOS", "IX_Rips_Usuarios_Vinculados_Doc"},
+                           {"RIPS_USUARIOS_SGSS", "IX_Rips_Usuarios_SGSS_Doc"},
+                           {"RIPS_USUARIOS_FACTURAS", "IX_Rips_Usuarios_Facturas_Doc"},
+                       };
+                       for (const auto &[t, i] : tablas) {
+                           const QString tabla = QString::fromLatin1(t);
+                           ctx.ejecutar(ctx.dialecto().borrarIndice(QString::fromLatin1(i), tabla));
+                           ctx.crearIndice(tabla, Indice{QString::fromLatin1(i) + QStringLiteral("_Remision"),
+                                                         {QStringLiteral("NUM_DOC"), QStringLiteral("TIPO_DOC"),
+                                                          QStringLiteral("REMISION")}});
+                       }
                    }};
     return m;
 }

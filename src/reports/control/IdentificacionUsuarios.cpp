@@ -1,6 +1,7 @@
 #include "reports/control/IdentificacionUsuarios.h"
 
 #include "common/Mensajes.h"
+#include "db/CopiaVigente.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/FilasValidacion.h"
@@ -125,31 +126,51 @@ void IdentificarUsuarios(const Database &db)
     d.analizarTabla(db, QStringLiteral("RIPS_USUARIOS_SGSS"));
 
     // Each person's invoices of consultations, procedures, emergencies and
-    // hospitalisations, once per provider, number and remission; then those
-    // of an invoice's current copy (the provider's number, in the remission
-    // of the copy loaded last), with its date: records of earlier copies
-    // pair no one. A pair keeps the remission whose user row names the
-    // person: the current copy's, or, where that one stored none of the
-    // person, the person's highest.
+    // hospitalisations, once per provider, number and remission; then the
+    // current copy of each, with its date, paired with the persons of the
+    // records that count for it. A pair keeps the remission whose user row
+    // names the person: the current copy's, or, where that one stored none
+    // of the person, the person's latest. The records' keys are made
+    // distinct byte by byte, remission first, as the records lie in their
+    // tables: comparing five texts without case for every record cost more
+    // than the pairs' own distinct pass, which folds keys that differ in
+    // case alone.
     QStringList fuentes;
-    for (const char *t : {"Rips_Urgencia", "Rips_Consulta", "Rips_Hospitalizacion", "Rips_Procedimiento"})
-        fuentes << QStringLiteral("SELECT Tipo_Documento, Num_Documento, Num_Factura, Cod_IPS, Remision FROM ")
-                       + QString::fromLatin1(t);
-    db.ejecutar(QStringLiteral("INSERT INTO RIPS_TEMP_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC, IPS, REMISION) ")
+    for (const char *t : {"Rips_Urgencia", "Rips_Consulta", "Rips_Hospitalizacion", "Rips_Procedimiento"}) {
+        const QString tabla = QString::fromLatin1(t);
+        QStringList columnas;
+        for (const char *c : {"Remision", "Num_Factura", "Cod_IPS", "Num_Documento", "Tipo_Documento"})
+            columnas << d.ordenBinario(QStringLiteral("R.") + QLatin1String(c));
+        fuentes << QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla
+                       + QStringLiteral(" R WHERE 1 = 1") + registrosGuardados(db, tabla, QStringLiteral("R"));
+    }
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_TEMP_FACTURAS (REMISION, NUM_FAC, IPS, NUM_DOC, TIPO_DOC) ")
                     + fuentes.join(QStringLiteral(" UNION ")),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_TEMP_FACTURAS"));
-    const QString usuario = QStringLiteral("FROM Rips_Usuario U WHERE U.Num_Documento = X.NUM_DOC AND U.Tipo_Documento = "
-                                           "X.TIPO_DOC AND ")
-                            + sinFilasValidacion(QStringLiteral("U"));
+    // The user rows of the record's person under alias u, none left by a
+    // validate-only run.
+    const auto usuario = [](const QString &u) -> QString {
+        return QStringLiteral("FROM Rips_Usuario %1 WHERE %1.Num_Documento = R.NUM_DOC AND %1.Tipo_Documento = R.TIPO_DOC "
+                              "AND ")
+                   .arg(u)
+               + sinFilasValidacion(u);
+    };
+    // The names' remission follows from the person and the copy: asked of
+    // each record's pair as it is read, with no pass of its own.
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_USUARIOS_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC, FECHA_FAC, IPS, REMISION) "
-                               "SELECT X.TIPO_DOC, X.NUM_DOC, X.NUM_FAC, X.FECHA_FAC, X.IPS, CASE WHEN EXISTS (SELECT 1 ")
-                    + usuario + QStringLiteral(" AND U.Remision = X.REMISION) THEN X.REMISION ELSE (SELECT MAX(U.Remision) ")
-                    + usuario
-                    + QStringLiteral(") END FROM (SELECT DISTINCT R.TIPO_DOC, R.NUM_DOC, R.NUM_FAC, S.Fecha_Factura AS "
-                                     "FECHA_FAC, S.Cod_IPS AS IPS, S.Remision AS REMISION FROM RIPS_TEMP_FACTURAS R "
-                                     "INNER JOIN Rips_Facturas_Vigentes S ON S.Cod_IPS = R.IPS AND S.Num_Factura = "
-                                     "R.NUM_FAC AND S.Remision = R.REMISION) X"),
+                               "SELECT DISTINCT R.TIPO_DOC, R.NUM_DOC, R.Num_Factura, S.Fecha_Factura, S.Cod_IPS, CASE "
+                               "WHEN EXISTS (SELECT 1 ")
+                    + usuario(QStringLiteral("U"))
+                    + QStringLiteral(" AND U.Remision = S.Remision) THEN S.Remision ELSE (SELECT MAX(U.Remision) ")
+                    + usuario(QStringLiteral("U")) + QStringLiteral(" AND NOT EXISTS (SELECT 1 ")
+                    + usuario(QStringLiteral("P")) + QStringLiteral(" AND ")
+                    + remisionPosterior(d, QStringLiteral("P.Remision"), QStringLiteral("U.Remision"),
+                                        QStringLiteral("S.Cod_IPS"))
+                    + QStringLiteral(")) END FROM (SELECT TIPO_DOC, NUM_DOC, IPS AS Cod_IPS, NUM_FAC AS Num_Factura, "
+                                     "REMISION AS Remision FROM RIPS_TEMP_FACTURAS) R INNER JOIN Rips_Facturas_Vigentes S "
+                                     "ON S.Cod_IPS = R.Cod_IPS AND S.Num_Factura = R.Num_Factura WHERE ")
+                    + registroDeLaCopia(QStringLiteral("R"), QStringLiteral("S")),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_USUARIOS_FACTURAS"));
     tx.confirmar();

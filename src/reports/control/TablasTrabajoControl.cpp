@@ -323,6 +323,7 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     const QString fecha = consulta ? QStringLiteral("C.Fecha_Consulta") : QStringLiteral("C.Fecha_Procedimiento");
     QVariantList valores{d.valorFecha(inicio), d.valorFecha(fin)};
     const QString tipoRips = condicionTipo(QStringLiteral("C.Tipo_RIPS"), tipo, valores);
+    const QString registros = consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento");
     const CopiaVigente vigente = deCopiaVigente(d, QStringLiteral("C"));
     // The ranking is by what a diagnosis cost: every service record of its
     // invoice's current copy adds; a record without a principal diagnosis
@@ -330,8 +331,7 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     // plain join let PostgreSQL hash every user ever stored.
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (COD_MUN, COD_IPS, COD_DX, VALOR) "
                 "SELECT M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, SUM(") + valor + u')'
-                    + QStringLiteral(" FROM ") + (consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento"))
-                    + QStringLiteral(" C") + vigente.union_
+                    + QStringLiteral(" FROM ") + registros + QStringLiteral(" C") + vigente.union_
                     + d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                                     QStringLiteral("C.Tipo_Documento = U.Tipo_Documento AND C.Num_Documento = "
                                                    "U.Num_Documento AND C.Remision = U.Remision"))
@@ -340,7 +340,8 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
                     + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ? AND ")
                     + sinFilasValidacion(QStringLiteral("U")) + tipoRips
                     + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> '' AND ")
-                    + vigente.condicion + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
+                    + vigente.condicion + registrosGuardados(db, registros, QStringLiteral("C"))
+                    + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
                 valores, kContexto);
     d.analizarTabla(db, tabla);
 }
@@ -379,19 +380,20 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     const bool porCopias = d.guardaIndicesDeLectura();
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
                           "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
-        const QString clave = QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura");
-        const QString remision = QStringLiteral(" AND (RC.Remision = I.Remision OR NOT ")
-                                 + copiaEnSuRemision(QStringLiteral("RC")) + u')';
+        const QString tabla = QString::fromLatin1(t);
+        const QString clave = QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura")
+                              + registrosGuardados(db, tabla, QStringLiteral("RC"));
+        const QString remision = QStringLiteral(" AND ") + registroDeLaCopia(QStringLiteral("RC"), QStringLiteral("I"));
         const QString rama = QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ");
         if (!porCopias) {
             ramas << rama + facturas + QStringLiteral(" I")
-                         + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"), clave + remision);
+                         + d.unirPorFila(tabla, QStringLiteral("RC"), clave + remision);
             continue;
         }
         ramas << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copias = 1) I")
-                     + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"), clave)
+                     + d.unirPorFila(tabla, QStringLiteral("RC"), clave)
               << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copias > 1) I")
-                     + d.unirPorFila(QString::fromLatin1(t), QStringLiteral("RC"), clave + remision);
+                     + d.unirPorFila(tabla, QStringLiteral("RC"), clave + remision);
     }
 
     Transaccion tx(db, kContexto);

@@ -1,5 +1,6 @@
 #include "reports/statistics/TablasBalance.h"
 
+#include "db/CopiaVigente.h"
 #include "db/Database.h"
 #include "db/FilasValidacion.h"
 #include "db/SqlQuery.h"
@@ -48,78 +49,13 @@ QVariantList periodo(const Database &db, const QDate &inicio, const QDate &fin)
     return {db.dialecto().valorFecha(inicio), db.dialecto().valorFecha(fin.addDays(1))};
 }
 
-// A service record counts unless its remission stores a copy of its
-// invoice that a copy of another remission replaced (a corrected re-send
-// loaded later): records of the current copy, and those of a remission
-// that stores no copy of their invoice, count as they are.
-//
-// Copias_Reemplazadas holds those replaced copies (remission and invoice)
-// for the period's services, so that a record is settled by its remission
-// alone unless that remission holds one. Only an invoice that another
-// remission also stores is asked for its current copy. Where a record's
-// invoice number is read through the table's b-tree, past the date index
-// that holds its remission (SQLite), the invoices of the period's
-// remissions are asked; elsewhere the invoices of the period's records.
-// The table ends with the replaced copies alone on every engine.
-void copiasReemplazadas(const Database &db, const QVariantList &p)
+// The balance's service tables with their dates.
+QList<FuenteRegistros> fuentesRegistros()
 {
-    const Dialect &d = db.dialecto();
-    const QString tabla = QStringLiteral("Copias_Reemplazadas");
-    recrear(db, tabla,
-            QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3").arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20)));
-    const QString f = d.buscarPorFila();
-    QStringList claves;
-    QVariantList valores;
-    if (d.guardaIndicesDeLectura()) {
-        for (const Fuente &r : kFuentes) {
-            claves << QStringLiteral("SELECT Remision FROM %1 WHERE %2 >= ? AND %2 < ?").arg(l(r.tabla), l(r.fecha));
-            valores << p;
-        }
-        db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) "
-                                   "SELECT S.Remision, S.Cod_IPS, S.Num_Factura FROM (")
-                        + claves.join(QStringLiteral(" UNION ")) + QStringLiteral(") X")
-                        + d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
-                                        QStringLiteral("S.Remision = X.Remision AND ") + sinFilasValidacion(QStringLiteral("S")),
-                                        true)
-                        + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
-                                         "S.Cod_IPS AND O.Num_Factura = S.Num_Factura AND O.Remision <> S.Remision) AND NOT "
-                                         "EXISTS (SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = S.Cod_IPS AND "
-                                         "V.Num_Factura = S.Num_Factura AND V.Remision = S.Remision)"),
-                    valores, kContexto);
-    } else {
-        // The keys made distinct byte by byte, which costs little beside the
-        // texts' own collation; then those of a copy not replaced go.
-        for (const Fuente &r : kFuentes) {
-            claves << QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 >= ? AND %5 < ?")
-                          .arg(d.ordenBinario(QStringLiteral("Remision")), d.ordenBinario(QStringLiteral("Cod_IPS")),
-                               d.ordenBinario(QStringLiteral("Num_Factura")), l(r.tabla), l(r.fecha));
-            valores << p;
-        }
-        db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) ")
-                        + claves.join(QStringLiteral(" UNION ")),
-                    valores, kContexto);
-        db.ejecutar(QStringLiteral("DELETE FROM Copias_Reemplazadas WHERE NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados "
-                                   "O WHERE O.Cod_IPS = Copias_Reemplazadas.Cod_IPS AND O.Num_Factura = "
-                                   "Copias_Reemplazadas.Num_Factura AND O.Remision <> Copias_Reemplazadas.Remision%1) OR NOT "
-                                   "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados S WHERE S.Cod_IPS = "
-                                   "Copias_Reemplazadas.Cod_IPS AND S.Num_Factura = Copias_Reemplazadas.Num_Factura AND "
-                                   "S.Remision = Copias_Reemplazadas.Remision AND %2%1) OR EXISTS (SELECT 1 FROM "
-                                   "Rips_Facturas_Vigentes V WHERE V.Cod_IPS = Copias_Reemplazadas.Cod_IPS AND "
-                                   "V.Num_Factura = Copias_Reemplazadas.Num_Factura AND V.Remision = "
-                                   "Copias_Reemplazadas.Remision%1)")
-                        .arg(f, sinFilasValidacion(QStringLiteral("S"))),
-                    {}, kContexto);
-    }
-    d.analizarTabla(db, tabla);
-}
-
-// The condition that the service row under `alias` counts.
-QString registroContado(const QString &alias)
-{
-    return QStringLiteral("(%1.Remision NOT IN (SELECT Remision FROM Copias_Reemplazadas) OR NOT EXISTS (SELECT 1 "
-                          "FROM Copias_Reemplazadas C WHERE C.Remision = %1.Remision AND C.Cod_IPS = %1.Cod_IPS "
-                          "AND C.Num_Factura = %1.Num_Factura))")
-        .arg(alias);
+    QList<FuenteRegistros> r;
+    for (const Fuente &f : kFuentes)
+        r << FuenteRegistros{l(f.tabla), l(f.fecha)};
+    return r;
 }
 
 // Consolidado_Remision for the period: its records and invoice rows
@@ -143,9 +79,10 @@ void contarPorRemision(const Database &db, const QVariantList &p)
     QVariantList valores = p;
     for (const Fuente &f : kFuentes) {
         const QString mes = d.mes(l(f.fecha));
-        partes << QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL, NULL, NULL FROM %4 WHERE %5 >= ? AND %5 < ? "
+        partes << QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL, NULL, NULL FROM %4 R WHERE %5 >= ? AND %5 < ?%6 "
                                  "GROUP BY %1, %3")
-                      .arg(claves, l(f.letra), mes, l(f.tabla), l(f.fecha));
+                      .arg(claves, l(f.letra), mes, l(f.tabla), l(f.fecha),
+                           registrosGuardados(db, l(f.tabla), QStringLiteral("R")));
         valores << p;
     }
     db.ejecutar(QStringLiteral("INSERT INTO Consolidado_Remision (Remision, Cod_IPS, Tipo_Rips, Mes, Total, Desde, Hasta, "
@@ -201,8 +138,8 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
     contarPorRemision(db, p);
     const bool repetidas = hayCopiasRepetidas(db);
     if (repetidas)
-        copiasReemplazadas(db, p);
-    const QString contado = repetidas ? QStringLiteral(" AND ") + registroContado(QStringLiteral("R")) : QString();
+        construirCopiasReemplazadas(db, fuentesRegistros(), p);
+    const QString contado = repetidas ? QStringLiteral(" AND ") + registroNoReemplazado(QStringLiteral("R")) : QString();
     const QString vigentes = repetidas ? QStringLiteral("Rips_Facturas_Vigentes") : QStringLiteral("Rips_Servicios_Facturados");
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance (") + kColumnasBalance + QStringLiteral(") ");
     // The period's rows look their person, and the period's invoices their
@@ -219,8 +156,8 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                                        "AND R.Remision = U.Remision AND %3")
                                             .arg(l(f.numDocumento), l(f.tipoDocumento),
                                                  sinFilasValidacion(QStringLiteral("U"))))
-                        + QStringLiteral(" WHERE %1 >= ? AND %1 < ?%2 GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
-                              .arg(fecha, contado),
+                        + QStringLiteral(" WHERE %1 >= ? AND %1 < ?%2%3 GROUP BY U.Tipo_Usuario, I.Cod_Municipio, R.Cod_IPS, %1")
+                              .arg(fecha, contado, registrosGuardados(db, l(f.tabla), QStringLiteral("R"))),
                     p, kContexto);
     }
 
@@ -229,18 +166,21 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                                          .arg(d.tipoTexto(30), d.tipoTexto(4), d.tipoTexto(20), d.tipoTexto(15),
                                               d.tipoTexto(40));
     recrear(db, QStringLiteral("Usuarios_Rips"), columnasUsuarios);
-    // The persons of an invoice are those of its copy loaded last, in the
-    // period of that copy's date.
+    // The persons of an invoice are those of the records that count for
+    // its copy loaded last, in the period of that copy's date; where no
+    // invoice is stored twice, every record of its number does.
     for (const char *tabla : {"Rips_Consulta", "Rips_Procedimiento"}) {
         db.ejecutar(QStringLiteral("INSERT INTO Usuarios_Rips (Remision, Tipo_Documento, Num_Documento, Cod_IPS, Num_Factura) "
                                    "SELECT C.Remision, C.Tipo_Documento, C.Num_Documento, C.Cod_IPS, C.Num_Factura "
                                    "FROM ")
                         + vigentes + QStringLiteral(" F")
                         + d.unirPorFila(l(tabla), QStringLiteral("C"),
-                                        QStringLiteral("F.Cod_IPS = C.Cod_IPS AND F.Num_Factura = C.Num_Factura "
-                                                       "AND F.Remision = C.Remision"))
+                                        QStringLiteral("F.Cod_IPS = C.Cod_IPS AND F.Num_Factura = C.Num_Factura")
+                                            + (repetidas ? QStringLiteral(" AND ")
+                                                               + registroDeLaCopia(QStringLiteral("C"), QStringLiteral("F"))
+                                                         : QString()))
                         + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ? AND ")
-                        + sinFilasValidacion(QStringLiteral("F")),
+                        + sinFilasValidacion(QStringLiteral("F")) + registrosGuardados(db, l(tabla), QStringLiteral("C")),
                     p, kContexto);
     }
     d.analizarTabla(db, QStringLiteral("Usuarios_Rips"));
@@ -306,13 +246,14 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
         // The services of a re-sent invoice count in its copy loaded last
         // alone; an invoice (provider and number) counts once, however many
         // remissions store it, in the month of that copy.
-        copiasReemplazadas(db, p);
+        construirCopiasReemplazadas(db, fuentesRegistros(), p);
         for (const Fuente &f : kFuentes) {
             const QString mes = d.mes(l(f.fecha));
             db.ejecutar(insertar
-                            + QStringLiteral("SELECT Cod_IPS, '%1', %2, COUNT(*) FROM %3 R WHERE %4 >= ? AND %4 < ? AND %5 "
+                            + QStringLiteral("SELECT Cod_IPS, '%1', %2, COUNT(*) FROM %3 R WHERE %4 >= ? AND %4 < ? AND %5%6 "
                                              "GROUP BY Cod_IPS, %2")
-                                  .arg(l(f.letra), mes, l(f.tabla), l(f.fecha), registroContado(QStringLiteral("R"))),
+                                  .arg(l(f.letra), mes, l(f.tabla), l(f.fecha), registroNoReemplazado(QStringLiteral("R")),
+                                       registrosGuardados(db, l(f.tabla), QStringLiteral("R"))),
                         p, kContexto);
         }
         db.ejecutar(insertar

@@ -83,6 +83,9 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
 {
     const QByteArray ips1 = kIps1.toLatin1(), ips2 = kIps2.toLatin1();
     const char *i1 = ips1.constData(), *i2 = ips2.constData();
+    // Remission keys as a load stores them: the provider's code, then the
+    // number, padded by some providers and not by others.
+    const QByteArray clave009 = ips1 + "009", clave10 = ips1 + "10";
     const QDate marzo(2025, 3, 10), finMarzo(2025, 3, 20), abril(2025, 4, 2);
     const auto cons = [](const char *doc, double valor, QDate fecha = QDate(2025, 3, 15)) {
         return RegistroCopia{false, doc, "J189", valor, fecha};
@@ -136,6 +139,22 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
         {"una copia de solo validación purgada, y registros sin factura",
          {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 30000)}},
           {i1, "F3", "100", carga(1), marzo, "", 0, 0, "PEREZ", {cons("9002", 12000)}}}},
+        {"registros de una remisión posterior sobre una factura guardada una vez",
+         {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 30000)}},
+          {i1, "F1", "101", carga(2), marzo, "", 0, 0, "GOMEZ", {cons("9002", 12000), proc("9002", "A09X", 8000)}}}},
+        {"en un segundo, la remisión 10 después de la 009",
+         {{i1, "F1", "009", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 30000)}},
+          {i1, "F1", "10", carga(1), abril, "G", 0, 120000, "PERES", {cons("9001", 35000)}}}},
+        {"en un segundo, tras el código del prestador, 10 después de 009",
+         {{i1, "F1", clave009.constData(), carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 30000)}},
+          {i1, "F1", clave10.constData(), carga(1), marzo, "G", 0, 120000, "PERES", {cons("9001", 35000)}}}},
+        {"nombres de la última remisión de la persona cuando la vigente no la tiene",
+         {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "GOMEZ", {cons("9001", 30000)}},
+          {i1, "F9", "99", carga(1), marzo, "G", 0, 50000, "PERES", {cons("9002", 10000)}},
+          {i1, "F1", "101", carga(2), marzo, "", 0, 0, "PEREZ", {cons("9002", 20000)}}}},
+        {"registros de solo validación que quedaron",
+         {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 30000)}},
+          {i1, "F1", "101", carga(2), marzo, "V", 0, 999000, "GOMEZ", {cons("9002", 99000), proc("9002", "A09X", 5000)}, true}}},
     };
     // clang-format on
     struct Periodo
@@ -152,39 +171,52 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
         guardarCopias(db(), c.copias);
         identificar();
 
-        // The linked users' invoices: provider, number and the current copy's date.
+        // The linked users' invoices: each person of a record that counts,
+        // with the provider, number, date and value of its invoice's
+        // current copy, and the surname of the current copy's remission,
+        // or, where that one stored no user row of the person, of the
+        // person's highest remission number.
         const auto pares = [&](const QString &condicion, const QVariantList &valores) {
             QStringList r;
             for (const QVariantList &f : filas(
                      QStringLiteral(
                          "SELECT DISTINCT R.Num_Documento, F.Cod_IPS, F.Num_Factura, F.Fecha_Factura, "
-                         "F.Neto_Pagar_Contratante FROM (SELECT Num_Documento, Cod_IPS, Num_Factura, "
-                         "Remision FROM %1 C UNION ALL SELECT Num_Documento, Cod_IPS, Num_Factura, Remision "
-                         "FROM %2 P) R INNER JOIN %3 F ON F.Cod_IPS = R.Cod_IPS AND F.Num_Factura = "
-                         "R.Num_Factura AND F.Remision = R.Remision")
+                         "F.Neto_Pagar_Contratante, COALESCE((SELECT MAX(U.Primer_Apellido) FROM Rips_Usuario U "
+                         "WHERE U.Num_Documento = R.Num_Documento AND U.Remision = F.Remision AND (U.Tipo_RIPS "
+                         "IS NULL OR U.Tipo_RIPS <> 'V')), (SELECT N.Primer_Apellido FROM (SELECT "
+                         "U.Num_Documento, U.Primer_Apellido, ROW_NUMBER() OVER (PARTITION BY U.Num_Documento "
+                         "ORDER BY CAST(U.Remision AS BIGINT) DESC) AS Orden FROM Rips_Usuario U WHERE "
+                         "U.Tipo_RIPS IS NULL OR U.Tipo_RIPS <> 'V') N WHERE N.Num_Documento = R.Num_Documento "
+                         "AND N.Orden = 1)) FROM (SELECT Num_Documento, Cod_IPS, Num_Factura FROM %1 C UNION "
+                         "ALL SELECT Num_Documento, Cod_IPS, Num_Factura FROM %2 P) R INNER JOIN %3 F ON "
+                         "F.Cod_IPS = R.Cod_IPS AND F.Num_Factura = R.Num_Factura")
                              .arg(registrosVigentesPorVentana(QStringLiteral("Rips_Consulta")),
                                   registrosVigentesPorVentana(QStringLiteral("Rips_Procedimiento")),
                                   vigentes) +
                          condicion,
                      valores))
-                r << QStringLiteral("%1|%2|%3|%4|%5")
+                r << QStringLiteral("%1|%2|%3|%4|%5|%6")
                          .arg(f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString().left(10))
-                         .arg(f[4].toDouble());
+                         .arg(f[4].toDouble())
+                         .arg(f[5].toString());
             r.sort();
             return r;
         };
         QStringList identificados;
         for (const QVariantList &f :
              filas(QStringLiteral("SELECT F.NUM_DOC, F.IPS, F.NUM_FAC, F.FECHA_FAC, "
-                                  "S.Neto_Pagar_Contratante FROM RIPS_USUARIOS_FACTURAS F "
+                                  "S.Neto_Pagar_Contratante, (SELECT MAX(V.PRIMER_APELLIDO) FROM "
+                                  "RIPS_USUARIOS_VINCULADOS V WHERE V.NUM_DOC = F.NUM_DOC AND "
+                                  "V.REMISION = F.REMISION) FROM RIPS_USUARIOS_FACTURAS F "
                                   "INNER JOIN %1 S ON S.Cod_IPS = F.IPS AND S.Num_Factura = "
                                   "F.NUM_FAC")
                        .arg(vigentes),
                    {}))
-            identificados << QStringLiteral("%1|%2|%3|%4|%5")
+            identificados << QStringLiteral("%1|%2|%3|%4|%5|%6")
                                  .arg(f[0].toString(), f[1].toString(), f[2].toString(),
                                       f[3].toString().left(10))
-                                 .arg(f[4].toDouble());
+                                 .arg(f[4].toDouble())
+                                 .arg(f[5].toString());
         identificados.sort();
         EXPECT_EQ(identificados, pares({}, {})) << "identificación de usuarios vinculados";
 
@@ -233,7 +265,7 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
                 pares(QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura <= ?"), periodo);
             QMap<QString, double> valores;
             for (const QString &par : enPeriodo)
-                valores[par.section(u'|', 1, 2)] = par.section(u'|', 4).toDouble();
+                valores[par.section(u'|', 1, 2)] = par.section(u'|', 4, 4).toDouble();
             double pagado = 0;
             for (double v : valores)
                 pagado += v;
@@ -253,6 +285,17 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
                     ? t.contains(kSinDatos)
                     : t.contains(QStringLiteral("Total del reporte: %1 registros").arg(enPeriodo.size())))
                 << "0201001: " << t.toStdString();
+            // Each person under the surname of the remission that names it.
+            QStringList apellidos, impresos;
+            for (const QString &par : enPeriodo)
+                apellidos << par.section(u'|', 5);
+            for (const QString &a : {QStringLiteral("PEREZ"), QStringLiteral("PERES"), QStringLiteral("GOMEZ")})
+                if (t.split(u'|').contains(a))
+                    impresos << a;
+            apellidos.removeDuplicates();
+            apellidos.sort();
+            impresos.sort();
+            EXPECT_EQ(impresos, apellidos) << "0201001: " << t.toStdString();
 
             // 0201014 and 0201015: the period's records that count, of
             // general RIPS, by their own date.

@@ -1035,7 +1035,7 @@ TEST_P(ReportesControl, ListadosEnElMismoOrdenEnCadaMotor)
                   QString::fromLatin1(numero), 1, d.valorFecha(QDate(2024, 3, dia)), QStringLiteral("J189"), 1,
                   d.valorFecha(QDate(2024, 3, 11)), QStringLiteral("G")});
 
-    const QStringList afiliado{QStringLiteral("P.NUM_DOC"), QStringLiteral("NUM_FAC")};
+    const QStringList afiliado{QStringLiteral("Rips_Usuarios_Facturas.NUM_DOC"), QStringLiteral("NUM_FAC")};
     struct Caso
     {
         int indice, ranura;

@@ -158,8 +158,9 @@ protected:
     }
 
     // The same figures from the stored copies alone: each invoice's copy
-    // loaded last by a window over its copies; a record counts unless its
-    // remission stores a copy of its invoice that is not that one.
+    // loaded last by a window over its copies; a stored record (not left by
+    // a validate-only run) counts unless its remission stores a copy of its
+    // invoice that is not that one.
     static constexpr const char *kCopias =
         "WITH Copia AS (SELECT Cod_IPS, Num_Factura, Remision, Fecha_Factura, Fecha_Inicio, "
         "ROW_NUMBER() OVER (PARTITION BY Cod_IPS, Num_Factura ORDER BY CASE WHEN Fecha_Sistema IS NULL THEN 0 ELSE 1 END DESC, "
@@ -167,14 +168,16 @@ protected:
         "FROM Rips_Servicios_Facturados WHERE Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V'), "
         "Vigente AS (SELECT * FROM Copia WHERE Orden = 1), "
         "Servicio AS (SELECT 'C' AS Letra, Remision, Cod_IPS, Num_Factura, Tipo_Documento AS TD, Num_Documento AS ND, "
-        "Fecha_Consulta AS Dia FROM Rips_Consulta UNION ALL SELECT 'P', Remision, Cod_IPS, Num_Factura, Tipo_Documento, "
-        "Num_Documento, Fecha_Procedimiento FROM Rips_Procedimiento UNION ALL SELECT 'H', Remision, Cod_IPS, Num_Factura, "
-        "Tipo_Documento, Num_Documento, Fecha_Ingreso FROM Rips_Hospitalizacion UNION ALL SELECT 'U', Remision, Cod_IPS, "
-        "Num_Factura, Tipo_Documento, Num_Documento, Fecha_Ingreso FROM Rips_Urgencia UNION ALL SELECT 'N', Remision, "
-        "Cod_IPS, Num_Factura, Tipo_Documento_Madre, Num_Documento_Madre, Fecha_Nacimiento FROM Rips_Recien_Nacido), "
-        "Contado AS (SELECT S.* FROM Servicio S WHERE NOT EXISTS (SELECT 1 FROM Copia C WHERE C.Cod_IPS = S.Cod_IPS "
-        "AND C.Num_Factura = S.Num_Factura AND C.Remision = S.Remision) OR EXISTS (SELECT 1 FROM Vigente V WHERE "
-        "V.Cod_IPS = S.Cod_IPS AND V.Num_Factura = S.Num_Factura AND V.Remision = S.Remision)), "
+        "Fecha_Consulta AS Dia, Tipo_RIPS FROM Rips_Consulta UNION ALL SELECT 'P', Remision, Cod_IPS, Num_Factura, "
+        "Tipo_Documento, Num_Documento, Fecha_Procedimiento, Tipo_RIPS FROM Rips_Procedimiento UNION ALL SELECT 'H', "
+        "Remision, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, Fecha_Ingreso, Tipo_RIPS FROM "
+        "Rips_Hospitalizacion UNION ALL SELECT 'U', Remision, Cod_IPS, Num_Factura, Tipo_Documento, Num_Documento, "
+        "Fecha_Ingreso, Tipo_RIPS FROM Rips_Urgencia UNION ALL SELECT 'N', Remision, Cod_IPS, Num_Factura, "
+        "Tipo_Documento_Madre, Num_Documento_Madre, Fecha_Nacimiento, Tipo_RIPS FROM Rips_Recien_Nacido), "
+        "Contado AS (SELECT S.* FROM Servicio S WHERE (S.Tipo_RIPS IS NULL OR S.Tipo_RIPS <> 'V') AND (NOT EXISTS "
+        "(SELECT 1 FROM Copia C WHERE C.Cod_IPS = S.Cod_IPS AND C.Num_Factura = S.Num_Factura AND C.Remision = "
+        "S.Remision) OR EXISTS (SELECT 1 FROM Vigente V WHERE V.Cod_IPS = S.Cod_IPS AND V.Num_Factura = S.Num_Factura "
+        "AND V.Remision = S.Remision))), "
         "Usuario AS (SELECT * FROM Rips_Usuario WHERE Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V') ";
 
     // Rows of `sql` over the copies: `claves` key columns, then a date
@@ -210,11 +213,12 @@ protected:
                            "AND U.Tipo_Documento = S.TD AND U.Num_Documento = S.ND WHERE S.Dia >= ? AND S.Dia <= ?"),
             periodo, 3, true);
         // Invoices dated in the period: one per person of the consultations
-        // and procedures of the current copy, on its start date.
+        // and procedures that count for the current copy (the user row of
+        // the record's remission), on its start date.
         m.insert(contar(QStringLiteral("SELECT P.Cod_IPS, MIN(U.Tipo_Usuario), 'F', P.Fecha_Inicio FROM (SELECT DISTINCT "
-                                       "V.Cod_IPS, V.Num_Factura, V.Remision, V.Fecha_Inicio, S.TD, S.ND FROM Vigente V "
-                                       "JOIN Servicio S ON S.Cod_IPS = V.Cod_IPS AND S.Num_Factura = V.Num_Factura AND "
-                                       "S.Remision = V.Remision AND S.Letra IN ('C', 'P') WHERE V.Fecha_Factura >= ? AND "
+                                       "V.Cod_IPS, V.Num_Factura, S.Remision, V.Fecha_Inicio, S.TD, S.ND FROM Vigente V "
+                                       "JOIN Contado S ON S.Cod_IPS = V.Cod_IPS AND S.Num_Factura = V.Num_Factura AND "
+                                       "S.Letra IN ('C', 'P') WHERE V.Fecha_Factura >= ? AND "
                                        "V.Fecha_Factura <= ?) P JOIN Institucion I ON I.Cod_Institucion = P.Cod_IPS "
                                        "JOIN Usuario U ON U.Remision = P.Remision AND U.Tipo_Documento = P.TD AND "
                                        "U.Num_Documento = P.ND WHERE P.Fecha_Inicio >= ? AND P.Fecha_Inicio <= ? "
@@ -327,6 +331,26 @@ TEST_P(ReenviosBalance, CadaReenvioCuentaSuCopiaVigente)
              reenviar("9", despues);
              reenviar("10", despues);
              alJunio("10");
+         }},
+        {"empate en un segundo entre las remisiones 009 y 10",
+         [&] {
+             reenviar("009", despues);
+             reenviar("10", despues);
+             alJunio("10");
+         }},
+        {"registro de una remisión posterior sobre una factura guardada una vez",
+         [&] {
+             insertar("Rips_Usuario (Remision, Tipo_Documento, Num_Documento, Tipo_Usuario)",
+                      {QStringLiteral("8"), QStringLiteral("CC"), QStringLiteral("4"), QStringLiteral("2")});
+             servicio("C", "8", "IPS1", "HSD2", "4", QDate(2014, 6, 2));
+             servicio("P", "8", "IPS1", "HSD1", "4", QDate(2014, 5, 8));
+         }},
+        {"registros de solo validación que quedaron",
+         [&] {
+             reenviar("8", despues);
+             alJunio("8");
+             for (const char *t : kTablas)
+                 sql(QStringLiteral("UPDATE %1 SET Tipo_RIPS = 'V' WHERE Remision = '8'").arg(QLatin1String(t)));
          }},
     };
     const std::pair<QDate, QDate> periodos[] = {{QDate(2014, 1, 1), QDate(2014, 12, 31)},
