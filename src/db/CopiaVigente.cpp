@@ -152,7 +152,7 @@ void construirCopiasReemplazadas(const Database &db, const QList<FuenteRegistros
         }
         db.ejecutar(
             QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) "
-                           "SELECT S.Remision, S.Cod_IPS, S.Num_Factura FROM (") +
+                           "SELECT DISTINCT S.Remision, S.Cod_IPS, S.Num_Factura FROM (") +
                 claves.join(QStringLiteral(" UNION ")) + QStringLiteral(") X") +
                 d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
                               QStringLiteral("S.Remision = X.Remision AND ") +
@@ -191,7 +191,9 @@ void construirCopiasReemplazadas(const Database &db, const QList<FuenteRegistros
                 .arg(f, sinFilasValidacion(QStringLiteral("S"))),
             {}, kContexto);
     }
-    d.analizarTabla(db, tabla);
+    // Without statistics SQLite reads a stored table whole into a Bloom
+    // filter to join it.
+    d.analizarTablaTemporal(db, tabla);
 }
 
 QString registroNoReemplazado(const QString &alias)

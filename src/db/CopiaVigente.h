@@ -84,7 +84,8 @@ struct FuenteRegistros
 // Builds the connection's work table Copias_Reemplazadas: the copies
 // (remission, provider and invoice number) among the records of `fuentes`
 // dated in `periodo` ([from, to)) that a copy of another remission
-// replaced. A record counts unless its remission holds one
+// replaced, each once, with the planner's statistics of it (it is joined
+// to the stored records). A record counts unless its remission holds one
 // (registroNoReemplazado): the same rule, settled by its remission alone
 // for most records. Only an invoice that another remission also stores is
 // asked for its current copy. Throws DbError.

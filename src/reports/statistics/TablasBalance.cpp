@@ -247,15 +247,29 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
         // alone; an invoice (provider and number) counts once, however many
         // remissions store it, in the month of that copy.
         construirCopiasReemplazadas(db, fuentesRegistros(), p);
+        // The counts per remission less the records of the replaced copies,
+        // looked up by their invoice: few beside the period's records, that
+        // a test of each would read again.
+        QStringList partes{QStringLiteral("SELECT Cod_IPS, Tipo_Rips, Mes, Total FROM Consolidado_Remision "
+                                          "WHERE Tipo_Rips <> 'F'")};
+        QVariantList valores;
         for (const Fuente &f : kFuentes) {
-            const QString mes = d.mes(l(f.fecha));
-            db.ejecutar(insertar
-                            + QStringLiteral("SELECT Cod_IPS, '%1', %2, COUNT(*) FROM %3 R WHERE %4 >= ? AND %4 < ? AND %5%6 "
-                                             "GROUP BY Cod_IPS, %2")
-                                  .arg(l(f.letra), mes, l(f.tabla), l(f.fecha), registroNoReemplazado(QStringLiteral("R")),
-                                       registrosGuardados(db, l(f.tabla), QStringLiteral("R"))),
-                        p, kContexto);
+            const QString fecha = QStringLiteral("R.") + l(f.fecha);
+            const QString mes = d.mes(fecha);
+            partes << QStringLiteral("SELECT R.Cod_IPS, '%1', %2, -COUNT(*) FROM Copias_Reemplazadas C")
+                              .arg(l(f.letra), mes)
+                          + d.unirPorFila(l(f.tabla), QStringLiteral("R"),
+                                          QStringLiteral("R.Cod_IPS = C.Cod_IPS AND R.Num_Factura = C.Num_Factura AND "
+                                                         "R.Remision = C.Remision"),
+                                          true)
+                          + QStringLiteral(" WHERE %1 >= ? AND %1 < ?%2 GROUP BY R.Cod_IPS, %3")
+                                .arg(fecha, registrosGuardados(db, l(f.tabla), QStringLiteral("R")), mes);
+            valores << p;
         }
+        db.ejecutar(insertar + QStringLiteral("SELECT Cod_IPS, Tipo_Rips, Mes, SUM(Total) FROM (")
+                        + partes.join(QStringLiteral(" UNION ALL "))
+                        + QStringLiteral(") X GROUP BY Cod_IPS, Tipo_Rips, Mes HAVING SUM(Total) > 0"),
+                    valores, kContexto);
         db.ejecutar(insertar
                         + QStringLiteral("SELECT Cod_IPS, 'F', %1, COUNT(DISTINCT Num_Factura) FROM Rips_Facturas_Vigentes "
                                          "WHERE Fecha_Factura >= ? AND Fecha_Factura < ? AND %2 GROUP BY Cod_IPS, %1")
