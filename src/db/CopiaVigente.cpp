@@ -32,6 +32,23 @@ QString ordenRemisiones(const Dialect &d, const QString &remision, const QString
            QStringLiteral(" DESC");
 }
 
+// A derived table `nombre` of one row, the remission of the current copy
+// of the invoice under `alias` (its provider and number), or of none where
+// every row of it is a validate-only one. For an invoice stored more than
+// once it is the view's row, read without the view's count and its second
+// look-up of the row.
+QString remisionVigente(const Dialect &d, const QString &alias, const QString &nombre)
+{
+    return u'(' +
+           d.limitar(QStringLiteral("SELECT L.Remision FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = "
+                                    "%1.Cod_IPS AND L.Num_Factura = %1.Num_Factura AND ")
+                             .arg(alias) +
+                         sinFilasValidacion(QStringLiteral("L")) + QStringLiteral(" ORDER BY ") +
+                         ordenCopias(d, QStringLiteral("L")),
+                     1) +
+           QStringLiteral(") ") + nombre;
+}
+
 } // namespace
 
 QString remisionPosterior(const Dialect &d, const QString &posterior, const QString &anterior,
@@ -120,12 +137,16 @@ CopiaVigente deCopiaVigente(const Dialect &d, const QString &alias)
     if (!union_.isEmpty())
         return {union_, nombre + QStringLiteral(".Otras = 0")};
     // Per record, a count of the invoice's entries in the index led by its
-    // number settles the invoices stored once.
+    // number settles the invoices stored once; for the others the current
+    // copy's remission is read once, not once per other copy through the
+    // view.
     return {QString(),
             QStringLiteral("((SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Num_Factura = "
-                           "%1.Num_Factura AND O.Cod_IPS = %1.Cod_IPS) < 2 OR NOT EXISTS (")
+                           "%1.Num_Factura AND O.Cod_IPS = %1.Cod_IPS) < 2 OR NOT EXISTS (SELECT 1 FROM ")
                     .arg(alias) +
-                otra + d.buscarPorFila() + QStringLiteral("))")};
+                remisionVigente(d, alias, QStringLiteral("F")) +
+                QStringLiteral(" WHERE %1.Remision <> F.Remision) OR NOT ").arg(alias) +
+                copiaEnSuRemision(alias) + u')'};
 }
 
 void construirCopiasReemplazadas(const Database &db, const QList<FuenteRegistros> &fuentes,
@@ -150,20 +171,20 @@ void construirCopiasReemplazadas(const Database &db, const QList<FuenteRegistros
                 << QStringLiteral("SELECT Remision FROM %1 WHERE %2 >= ? AND %2 < ?").arg(r.tabla, r.fecha);
             valores << periodo;
         }
-        db.ejecutar(
-            QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) "
-                           "SELECT DISTINCT S.Remision, S.Cod_IPS, S.Num_Factura FROM (") +
-                claves.join(QStringLiteral(" UNION ")) + QStringLiteral(") X") +
-                d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
-                              QStringLiteral("S.Remision = X.Remision AND ") +
-                                  sinFilasValidacion(QStringLiteral("S")),
-                              true) +
-                QStringLiteral(
-                    " WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
-                    "S.Cod_IPS AND O.Num_Factura = S.Num_Factura AND O.Remision <> S.Remision) AND NOT "
-                    "EXISTS (SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = S.Cod_IPS AND "
-                    "V.Num_Factura = S.Num_Factura AND V.Remision = S.Remision)"),
-            valores, kContexto);
+        db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) "
+                                   "SELECT DISTINCT S.Remision, S.Cod_IPS, S.Num_Factura FROM (") +
+                        claves.join(QStringLiteral(" UNION ")) + QStringLiteral(") X") +
+                        d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
+                                      QStringLiteral("S.Remision = X.Remision AND ") +
+                                          sinFilasValidacion(QStringLiteral("S")),
+                                      true) +
+                        QStringLiteral(
+                            " WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
+                            "S.Cod_IPS AND O.Num_Factura = S.Num_Factura AND O.Remision <> S.Remision) AND "
+                            "EXISTS (SELECT 1 FROM ") +
+                        remisionVigente(d, QStringLiteral("S"), QStringLiteral("F")) +
+                        QStringLiteral(" WHERE S.Remision <> F.Remision)"),
+                    valores, kContexto);
     } else {
         // The keys made distinct byte by byte, which costs little beside the
         // texts' own collation; then those of a copy not replaced go.
