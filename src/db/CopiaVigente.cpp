@@ -205,11 +205,10 @@ void construirCopiasReemplazadas(const Database &db, const QList<FuenteRegistros
                 "Copias_Reemplazadas.Num_Factura AND O.Remision <> Copias_Reemplazadas.Remision%1) OR NOT "
                 "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados S WHERE S.Cod_IPS = "
                 "Copias_Reemplazadas.Cod_IPS AND S.Num_Factura = Copias_Reemplazadas.Num_Factura AND "
-                "S.Remision = Copias_Reemplazadas.Remision AND %2%1) OR EXISTS (SELECT 1 FROM "
-                "Rips_Facturas_Vigentes V WHERE V.Cod_IPS = Copias_Reemplazadas.Cod_IPS AND "
-                "V.Num_Factura = Copias_Reemplazadas.Num_Factura AND V.Remision = "
-                "Copias_Reemplazadas.Remision%1)")
-                .arg(f, sinFilasValidacion(QStringLiteral("S"))),
+                "S.Remision = Copias_Reemplazadas.Remision AND %2%1) OR EXISTS (SELECT 1 FROM ")
+                    .arg(f, sinFilasValidacion(QStringLiteral("S"))) +
+                remisionVigente(d, QStringLiteral("Copias_Reemplazadas"), QStringLiteral("F")) +
+                QStringLiteral(" WHERE F.Remision = Copias_Reemplazadas.Remision)"),
             {}, kContexto);
     }
     // Without statistics SQLite reads a stored table whole into a Bloom
