@@ -1,4 +1,5 @@
 #include "BaseCargue.h"
+#include "FallasServidor.h"
 
 #include "common/LecturaAdelantada.h"
 #include "common/LectorLineas.h"
@@ -662,30 +663,14 @@ TEST_P(CargueCompleto, FallaDelServidorEnElRegistroDePasos)
 {
     if (db().producto() != Producto::PostgreSQL)
         GTEST_SKIP() << "SQLite no corta lecturas por tiempo ni pierde la conexión";
-    const struct
-    {
-        const char *que;
-        bool perderConexion;
-        const char *explicacion;
-    } casos[] = {
-        {"tiempo agotado", false,
-         "la sentencia pasó el límite de 1 segundo fijado como QueryTimeout en Norvane.INI. Texto del servidor: "},
-        {"conexión perdida", true, "se perdió"},
-    };
-    for (const auto &c : casos) {
+    for (const prueba::FallaServidor &c : prueba::kFallasServidor) {
         SCOPED_TRACE(c.que);
         ParametrosConexion pc = base().parametros();
         pc.tiempoEspera = 1;
         auto ap = Database::abrir(pc);
         ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
         Transaccion t(db());
-        if (c.perderConexion) {
-            db().escalar(QStringLiteral("SELECT pg_terminate_backend(?)"),
-                         {ap.db->escalar(QStringLiteral("SELECT pg_backend_pid()"))});
-            QThread::msleep(200);
-        } else {
-            db().ejecutar(QStringLiteral("LOCK TABLE Tipo_Documento IN ACCESS EXCLUSIVE MODE"));
-        }
+        prueba::provocarFalla(c, db(), *ap.db, QStringLiteral("Tipo_Documento"));
         MonitorSinVentanas m;
         CargueRips carga(*ap.db, m, parametros());
         EXPECT_FALSE(carga.iniciar());

@@ -7,6 +7,7 @@
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
+#include "FallasServidor.h"
 #include "ReportesDePrueba.h"
 #include "MensajesDePrueba.h"
 #include "TextosCortados.h"
@@ -176,17 +177,7 @@ TEST_P(VentanaReportes, FallaDelServidorSeDiceEnEspanol)
 {
     if (db().producto() != Producto::PostgreSQL)
         GTEST_SKIP() << "SQLite no corta lecturas por tiempo ni pierde la conexión";
-    const struct
-    {
-        const char *que;
-        bool perderConexion;
-        const char *explicacion;
-    } casos[] = {
-        {"tiempo agotado", false,
-         "la sentencia pasó el límite de 1 segundo fijado como QueryTimeout en Norvane.INI. Texto del servidor: "},
-        {"conexión perdida", true, "se perdió"},
-    };
-    for (const auto &c : casos) {
+    for (const prueba::FallaServidor &c : prueba::kFallasServidor) {
         SCOPED_TRACE(c.que);
         ParametrosConexion p = base().parametros();
         p.tiempoEspera = 1;
@@ -202,13 +193,7 @@ TEST_P(VentanaReportes, FallaDelServidorSeDiceEnEspanol)
         ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
         // Once loaded, the report's connection is cut or its table held.
         Transaccion t(db());
-        if (c.perderConexion) {
-            db().escalar(QStringLiteral("SELECT pg_terminate_backend(?)"),
-                         {ap.db->escalar(QStringLiteral("SELECT pg_backend_pid()"))});
-            QThread::msleep(200);
-        } else {
-            db().ejecutar(QStringLiteral("LOCK TABLE Rpt_Rechazos IN ACCESS EXCLUSIVE MODE"));
-        }
+        prueba::provocarFalla(c, db(), *ap.db, QStringLiteral("Rpt_Rechazos"));
         FrmControlReportes ventana(*propio);
         ventana.show();
         VisorReporte *visor = ventana.crvReporte[0];
