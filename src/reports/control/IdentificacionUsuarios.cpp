@@ -66,9 +66,11 @@ void IdentificarUsuarios(const Database &db)
                           "RIPS_TEMP_FACTURAS"})
         db.ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t), {}, kContexto);
 
-    // Every RIPS user with the survey's municipality, birth date and level;
-    // each row keeps its remission, whose names an invoice's current copy
-    // shows.
+    // Every RIPS user with the survey's municipality, birth date and level,
+    // but the contributors and their beneficiaries; each row keeps its
+    // remission, whose names an invoice's current copy shows. Both are left
+    // out as the users are read: the linked table, with its index, is
+    // written once.
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_TEMP (") + kColumnasPersona + QStringLiteral(", NIVEL_SISBEN) "
                 "SELECT R.Tipo_Documento, R.Num_Documento, CASE WHEN S.Codigo_Municipio IS NULL THEN ")
                     + d.concatenar({QStringLiteral("R.Cod_Departamento"), QStringLiteral("R.Cod_Municipio")})
@@ -78,27 +80,20 @@ void IdentificarUsuarios(const Database &db)
                     + QStringLiteral(", R.Sexo, R.Zona, R.Tipo_RIPS, R.Remision, CASE WHEN S.Nivel_Sisben IS NULL THEN 9 ELSE "
                                      "S.Nivel_Sisben END FROM Rips_Usuario R LEFT JOIN SISBEN S ON R.Num_Documento = "
                                      "S.Num_Doc AND R.Tipo_Documento = S.Tipo_Doc WHERE ")
-                    + sinFilasValidacion(QStringLiteral("R")),
+                    + sinFilasValidacion(QStringLiteral("R"))
+                    + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Contributivo C WHERE C.Num_Documento = "
+                                     "R.Num_Documento AND C.Tipo_Documento = R.Tipo_Documento) AND NOT EXISTS "
+                                     "(SELECT 1 FROM Contributivo_Beneficiario B WHERE B.Num_Documento = "
+                                     "R.Num_Documento AND B.Tipo_Documento = R.Tipo_Documento)"),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_TEMP"));
-    // Out go the contributors, then the beneficiaries, then the current
-    // subsidised affiliates (whatever their state).
-    const auto sinAfiliacion = [&](const QString &destino, const QString &origen, const QString &afiliacion) {
-        db.ejecutar(QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" (") + kColumnasPersona
-                        + QStringLiteral(", NIVEL_SISBEN) SELECT ") + kSeleccionPersona + QStringLiteral(" FROM ") + origen
-                        + QStringLiteral(" R LEFT JOIN ") + afiliacion
-                        + QStringLiteral(" S ON R.NUM_DOC = S.Num_Documento AND R.TIPO_DOC = S.Tipo_Documento "
-                                         "WHERE S.Num_Documento IS NULL"),
-                    {}, kContexto);
-        d.analizarTabla(db, destino);
-    };
-    sinAfiliacion(QStringLiteral("RIPS_USUARIOS_VINCULADOS"), QStringLiteral("RIPS_TEMP"), QStringLiteral("Contributivo"));
-    db.ejecutar(QStringLiteral("DELETE FROM RIPS_TEMP"), {}, kContexto);
-    sinAfiliacion(QStringLiteral("RIPS_TEMP"), QStringLiteral("RIPS_USUARIOS_VINCULADOS"),
-                  QStringLiteral("Contributivo_Beneficiario"));
-    db.ejecutar(QStringLiteral("DELETE FROM RIPS_USUARIOS_VINCULADOS"), {}, kContexto);
-    sinAfiliacion(QStringLiteral("RIPS_USUARIOS_VINCULADOS"), QStringLiteral("RIPS_TEMP"),
-                  QStringLiteral("Subsidiado_Vigente"));
+    // Out go the current subsidised affiliates (whatever their state).
+    db.ejecutar(QStringLiteral("INSERT INTO RIPS_USUARIOS_VINCULADOS (") + kColumnasPersona
+                    + QStringLiteral(", NIVEL_SISBEN) SELECT ") + kSeleccionPersona
+                    + QStringLiteral(" FROM RIPS_TEMP R LEFT JOIN Subsidiado_Vigente S ON R.NUM_DOC = S.Num_Documento "
+                                     "AND R.TIPO_DOC = S.Tipo_Documento WHERE S.Num_Documento IS NULL"),
+                {}, kContexto);
+    d.analizarTabla(db, QStringLiteral("RIPS_USUARIOS_VINCULADOS"));
 
     // The members: subsidised (1), contributors (2) and their beneficiaries (3).
     const QString insertarMiembro = QStringLiteral("INSERT INTO RIPS_USUARIOS_SGSS (") + kColumnasPersona
