@@ -33,11 +33,25 @@ QString ordenCopias(const Dialect &d, const QString &alias);
 QString remisionPosterior(const Dialect &d, const QString &posterior, const QString &anterior,
                           const QString &ips);
 
+// Every stored copy carries the answer in Copia_Reemplazada: 1 where
+// another copy of its invoice replaced it, 0 on the current copy and on a
+// validate-only row. The database's own triggers keep it on every write of
+// Rips_Servicios_Facturados (a load, a delete, a letter changed), so that a
+// report reads the replaced copies through their small index instead of
+// asking each invoice for its copies.
+
+// The statements that create those triggers (and, on PostgreSQL, their
+// function).
+QStringList sentenciasMarcaDeCopias(const Dialect &d);
+// The UPDATE that sets the flag of every invoice stored more than once, for
+// rows stored before the triggers.
+QString consultaMarcarCopias(const Dialect &d);
+
 // The SELECT of Rips_Facturas_Vigentes: one row per invoice, its current
-// copy. Still a look-up of each row's invoice through its index; an
-// invoice stored once, most of them, is told by a count of its index
-// entries alone.
-QString consultaFacturasVigentes(const Dialect &d);
+// copy.
+QString consultaFacturasVigentes();
+// The same view as it was before the flag, asked invoice by invoice.
+QString consultaFacturasVigentesOrdenadas(const Dialect &d);
 
 // The condition that the service record under `registro` (Cod_IPS,
 // Num_Factura, Remision), read with the current copy under `vigente` of
@@ -52,27 +66,11 @@ QString registroDeLaCopia(const QString &registro, const QString &vigente);
 // served by an index without the letter stays so.
 QString registrosGuardados(const Database &db, const QString &tabla, const QString &alias);
 
-// What keeps only the detail records under `alias` (Cod_IPS, Num_Factura
-// and Remision) that count, without their own letter: a join to go right
-// after the records' table in the FROM clause (empty where the engine has
-// none) and a condition for the WHERE clause. Looked up through the
-// invoices' key index, once per record, or once per invoice and remission
-// where the engine remembers a look-up's rows (PostgreSQL).
-struct CopiaVigente
-{
-    QString union_;
-    QString condicion;
-};
-CopiaVigente deCopiaVigente(const Dialect &d, const QString &alias);
-
-// The condition that the remission of the detail record under `alias`
-// holds a copy of its invoice (a record of a remission that stored none is
-// of no copy, and counts as one of an invoice stored once). `factura`, when
-// given, is another alias of the same provider and invoice number: a
-// condition tied to it is tested row by row after it, never ahead of the
-// whole look-up (PostgreSQL would test a condition of the record alone
-// first, once per record).
-QString copiaEnSuRemision(const QString &alias, const QString &factura = {});
+// The condition that the detail record under `alias` (Cod_IPS, Num_Factura
+// and Remision) counts, without its own letter: its remission holds no
+// replaced copy of its invoice, or also holds the current one. One look-up
+// in the replaced copies' index per record.
+QString registroQueCuenta(const QString &alias);
 
 // A table of service records and its date column (fixed names).
 struct FuenteRegistros
@@ -81,14 +79,14 @@ struct FuenteRegistros
     QString fecha;
 };
 
-// Builds the connection's work table Copias_Reemplazadas: the copies
-// (remission, provider and invoice number) among the records of `fuentes`
-// dated in `periodo` ([from, to)) that a copy of another remission
-// replaced, each once, with the planner's statistics of it (it is joined
-// to the stored records). A record counts unless its remission holds one
-// (registroNoReemplazado): the same rule, settled by its remission alone
-// for most records. Only an invoice that another remission also stores is
-// asked for its current copy. Throws DbError.
+// Builds the connection's work table Copias_Reemplazadas: the replaced
+// copies (remission, provider and invoice number) in the remissions of the
+// records of `fuentes` dated in `periodo` ([from, to)) that hold no
+// current copy of the invoice, each once, with the planner's statistics of
+// it (it is joined to the stored records). A record counts unless its
+// remission holds one (registroNoReemplazado): the same rule as
+// registroQueCuenta, settled by its remission alone for most records.
+// Throws DbError.
 void construirCopiasReemplazadas(const Database &db, const QList<FuenteRegistros> &fuentes,
                                  const QVariantList &periodo);
 // The condition, after construirCopiasReemplazadas, that the record under

@@ -324,14 +324,13 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     QVariantList valores{d.valorFecha(inicio), d.valorFecha(fin)};
     const QString tipoRips = condicionTipo(QStringLiteral("C.Tipo_RIPS"), tipo, valores);
     const QString registros = consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento");
-    const CopiaVigente vigente = deCopiaVigente(d, QStringLiteral("C"));
     // The ranking is by what a diagnosis cost: every service record of its
     // invoice's current copy adds; a record without a principal diagnosis
     // has none to rank. Each record of the period finds its user by key: a
     // plain join let PostgreSQL hash every user ever stored.
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (COD_MUN, COD_IPS, COD_DX, VALOR) "
                 "SELECT M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, SUM(") + valor + u')'
-                    + QStringLiteral(" FROM ") + registros + QStringLiteral(" C") + vigente.union_
+                    + QStringLiteral(" FROM ") + registros + QStringLiteral(" C")
                     + d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                                     QStringLiteral("C.Tipo_Documento = U.Tipo_Documento AND C.Num_Documento = "
                                                    "U.Num_Documento AND C.Remision = U.Remision"))
@@ -340,7 +339,7 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
                     + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ? AND ")
                     + sinFilasValidacion(QStringLiteral("U")) + tipoRips
                     + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> '' AND ")
-                    + vigente.condicion + registrosGuardados(db, registros, QStringLiteral("C"))
+                    + registroQueCuenta(QStringLiteral("C")) + registrosGuardados(db, registros, QStringLiteral("C"))
                     + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
                 valores, kContexto);
     d.analizarTabla(db, tabla);
