@@ -35,20 +35,40 @@ QString ordenRemisiones(const Dialect &d, const QString &remision, const QString
 
 // The flag's value, for the row of Rips_Servicios_Facturados being
 // updated, among the copies of the invoice `ips`, `factura` (expressions
-// that do not name the updated row): 0 on its current copy and on a
-// validate-only row, 1 on every other copy.
+// that do not name the updated row); see the header.
 QString marcaDeCopia(const Dialect &d, const QString &ips, const QString &factura)
 {
+    const QString copias = QStringLiteral(" FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = %1 AND L.Num_Factura = "
+                                          "%2 AND ")
+                               .arg(ips, factura) +
+                           sinFilasValidacion(QStringLiteral("L"));
+    const auto vigente = [&](const QString &columna) -> QString {
+        return u'(' +
+               d.limitar(QStringLiteral("SELECT ") + columna + copias + QStringLiteral(" ORDER BY ") +
+                             ordenCopias(d, QStringLiteral("L")),
+                         1) +
+               u')';
+    };
     return QStringLiteral("CASE WHEN NOT ") + sinFilasValidacion(kTabla) + QStringLiteral(" THEN 0 WHEN ") +
-           d.idFila(kTabla) + QStringLiteral(" = (") +
-           d.limitar(QStringLiteral("SELECT ") + d.idFila(QStringLiteral("L")) +
-                         QStringLiteral(" FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = %1 AND L.Num_Factura = "
-                                        "%2 AND ")
-                             .arg(ips, factura) +
-                         sinFilasValidacion(QStringLiteral("L")) + QStringLiteral(" ORDER BY ") +
-                         ordenCopias(d, QStringLiteral("L")),
-                     1) +
-           QStringLiteral(") THEN 0 ELSE 1 END");
+           d.idFila(kTabla) + QStringLiteral(" = ") + vigente(d.idFila(QStringLiteral("L"))) +
+           QStringLiteral(" THEN CASE WHEN (SELECT COUNT(*)") + copias +
+           QStringLiteral(") > 1 THEN 3 ELSE 0 END WHEN ") + kTabla + QStringLiteral(".Remision = ") +
+           vigente(QStringLiteral("L.Remision")) + QStringLiteral(" THEN 2 ELSE 1 END");
+}
+
+// The key of a copy or record under `alias` (empty: unqualified) as one
+// text compared without case byte by byte: hashed by the engine cheaply,
+// where the columns' own comparison would fold each text again.
+QString claveCopia(const Dialect &d, const QString &alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + u'.';
+    QStringList partes;
+    for (const char *c : {"Remision", "Cod_IPS", "Num_Factura"}) {
+        if (!partes.isEmpty())
+            partes << QStringLiteral("'|'");
+        partes << QStringLiteral("COALESCE(") + a + QLatin1String(c) + QStringLiteral(", '')");
+    }
+    return d.ordenSinMayusculas(d.concatenar(partes));
 }
 
 // The UPDATE that sets the flag of every copy of the invoice `ips`,
@@ -59,27 +79,6 @@ QString marcarFactura(const Dialect &d, const QString &ips, const QString &factu
     return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = %1 WHERE Cod_IPS = %2 AND "
                           "Num_Factura = %3 AND Copia_Reemplazada <> %1")
         .arg(marca, ips, factura);
-}
-
-// A copy of the invoice of the record under `alias` that another copy
-// replaced, in the record's own remission; the replaced copies are few, and
-// their index holds no other row.
-QString copiaReemplazadaEnSuRemision(const QString &alias)
-{
-    return QStringLiteral("EXISTS (SELECT 1 FROM Rips_Servicios_Facturados M WHERE M.Copia_Reemplazada = 1 AND "
-                          "M.Remision = %1.Remision AND M.Cod_IPS = %1.Cod_IPS AND M.Num_Factura = %1.Num_Factura)")
-        .arg(alias);
-}
-
-// No copy of the invoice under `alias` in its remission is the current
-// one: asked only of a remission that holds a replaced copy (an invoice
-// stored twice in one remission may hold both).
-QString sinCopiaVigenteEnSuRemision(const QString &alias)
-{
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados N WHERE N.Copia_Reemplazada = 0 AND "
-                          "N.Remision = %1.Remision AND N.Cod_IPS = %1.Cod_IPS AND N.Num_Factura = %1.Num_Factura AND ")
-               .arg(alias) +
-           sinFilasValidacion(QStringLiteral("N")) + u')';
 }
 
 } // namespace
@@ -123,17 +122,18 @@ QString consultaFacturasVigentesOrdenadas(const Dialect &d)
 QString consultaFacturasVigentes()
 {
     return QStringLiteral("SELECT S.* FROM Rips_Servicios_Facturados S WHERE ") + sinFilasValidacion(QStringLiteral("S")) +
-           QStringLiteral(" AND S.Copia_Reemplazada = 0");
+           QStringLiteral(" AND S.Copia_Reemplazada IN (0, 3)");
 }
 
 QString consultaMarcarCopias(const Dialect &d)
 {
-    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 1 WHERE EXISTS (SELECT 1 FROM "
-                          "Rips_Servicios_Facturados O WHERE O.Cod_IPS = Rips_Servicios_Facturados.Cod_IPS AND "
-                          "O.Num_Factura = Rips_Servicios_Facturados.Num_Factura AND ") +
-           d.idFila(QStringLiteral("O")) + QStringLiteral(" <> ") + d.idFila(kTabla) + QStringLiteral(") AND ") +
-           marcaDeCopia(d, kTabla + QStringLiteral(".Cod_IPS"), kTabla + QStringLiteral(".Num_Factura")) +
-           QStringLiteral(" = 1");
+    const QString marca = marcaDeCopia(d, kTabla + QStringLiteral(".Cod_IPS"), kTabla + QStringLiteral(".Num_Factura"));
+    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = ") + marca +
+           QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
+                          "Rips_Servicios_Facturados.Cod_IPS AND O.Num_Factura = Rips_Servicios_Facturados.Num_Factura "
+                          "AND ") +
+           d.idFila(QStringLiteral("O")) + QStringLiteral(" <> ") + d.idFila(kTabla) + QStringLiteral(") AND ") + marca +
+           QStringLiteral(" <> 0");
 }
 
 QStringList sentenciasMarcaDeCopias(const Dialect &d)
@@ -156,8 +156,7 @@ QStringList sentenciasMarcaDeCopias(const Dialect &d)
                     sinFilasValidacion(QStringLiteral("NEW")) + QStringLiteral(" AND ") +
                     otraCopia(QStringLiteral("NEW"), QStringLiteral(" AND O.rowid <> NEW.rowid")) +
                     QStringLiteral(" BEGIN ") + nuevo + QStringLiteral("; END"),
-                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Baja AFTER DELETE ON Rips_Servicios_Facturados WHEN "
-                               "OLD.Copia_Reemplazada = 0 AND ") +
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Baja AFTER DELETE ON Rips_Servicios_Facturados WHEN ") +
                     sinFilasValidacion(QStringLiteral("OLD")) + QStringLiteral(" AND ") +
                     otraCopia(QStringLiteral("OLD"), QString()) + QStringLiteral(" BEGIN ") + viejo +
                     QStringLiteral("; END"),
@@ -188,7 +187,7 @@ QStringList sentenciasMarcaDeCopias(const Dialect &d)
                     sinFilasValidacion(QStringLiteral("NEW")) +
                     QStringLiteral(") EXECUTE PROCEDURE Rips_Marcar_Copias()"),
                 QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Baja AFTER DELETE ON Rips_Servicios_Facturados FOR "
-                               "EACH ROW WHEN (OLD.Copia_Reemplazada = 0 AND ") +
+                               "EACH ROW WHEN (") +
                     sinFilasValidacion(QStringLiteral("OLD")) +
                     QStringLiteral(") EXECUTE PROCEDURE Rips_Marcar_Copias()"),
                 QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Cambio AFTER UPDATE OF ") + columnas +
@@ -227,10 +226,13 @@ QStringList sentenciasMarcaDeCopias(const Dialect &d)
 
 QString registroDeLaCopia(const QString &registro, const QString &vigente)
 {
-    // Outside the current copy's remission a record's remission holds no
-    // copy of its invoice, or a replaced one.
-    return QStringLiteral("(%1.Remision = %2.Remision OR NOT ").arg(registro, vigente) +
-           copiaReemplazadaEnSuRemision(registro) + u')';
+    // Only a record of an invoice stored again, outside its current copy's
+    // remission, is looked up among the replaced copies (a count, so that
+    // no engine reads them all to join them).
+    return QStringLiteral("(%2.Copia_Reemplazada = 0 OR %1.Remision = %2.Remision OR (SELECT COUNT(*) FROM "
+                          "Rips_Servicios_Facturados M WHERE M.Copia_Reemplazada = 1 AND M.Remision = %1.Remision AND "
+                          "M.Cod_IPS = %1.Cod_IPS AND M.Num_Factura = %1.Num_Factura) = 0)")
+        .arg(registro, vigente);
 }
 
 QString registrosGuardados(const Database &db, const QString &tabla, const QString &alias)
@@ -245,51 +247,40 @@ QString registrosGuardados(const Database &db, const QString &tabla, const QStri
     return QStringLiteral(" AND ") + sinFilasValidacion(alias);
 }
 
-QString registroQueCuenta(const QString &alias)
-{
-    return QStringLiteral("NOT (") + copiaReemplazadaEnSuRemision(alias) + QStringLiteral(" AND ") +
-           sinCopiaVigenteEnSuRemision(alias) + u')';
-}
-
-void construirCopiasReemplazadas(const Database &db, const QList<FuenteRegistros> &fuentes,
-                                 const QVariantList &periodo)
+bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, const QVariantList &valores)
 {
     const Dialect &d = db.dialecto();
     const QString tabla = QStringLiteral("Copias_Reemplazadas");
-    db.ejecutar(d.borrarTablaSiExiste(tabla), {}, kContexto);
+    for (const QString &t : {QStringLiteral("Remisiones_Consultadas"), tabla})
+        db.ejecutar(d.borrarTablaSiExiste(t), {}, kContexto);
+    // The remissions made distinct byte by byte, cheaper than without case;
+    // then each looked up among the replaced copies, by their index.
+    db.ejecutar(d.crearTablaTemporal(QStringLiteral("Remisiones_Consultadas"),
+                                     QStringLiteral("Remision ") + d.tipoTexto(30)),
+                {}, kContexto);
+    db.ejecutar(QStringLiteral("INSERT INTO Remisiones_Consultadas (Remision) SELECT DISTINCT ") +
+                    d.ordenBinario(QStringLiteral("X.Remision")) + QStringLiteral(" FROM (") + remisiones +
+                    QStringLiteral(") X"),
+                valores, kContexto);
+    d.analizarTablaTemporal(db, QStringLiteral("Remisiones_Consultadas"));
     db.ejecutar(d.crearTablaTemporal(tabla, QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3")
                                                 .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20))),
                 {}, kContexto);
-    // The period's remissions, made distinct byte by byte (cheaper than
-    // without case), each looked up among the replaced copies.
-    QStringList remisiones;
-    QVariantList valores;
-    for (const FuenteRegistros &r : fuentes) {
-        remisiones << QStringLiteral("SELECT %1 AS Remision FROM %2 WHERE %3 >= ? AND %3 < ?")
-                          .arg(d.ordenBinario(QStringLiteral("Remision")), r.tabla, r.fecha);
-        valores << periodo;
-    }
     db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) SELECT DISTINCT "
-                               "S.Remision, S.Cod_IPS, S.Num_Factura FROM (") +
-                    remisiones.join(QStringLiteral(" UNION ")) + QStringLiteral(") X") +
+                               "S.Remision, S.Cod_IPS, S.Num_Factura FROM Remisiones_Consultadas X") +
                     d.unirPorFila(kTabla, QStringLiteral("S"),
-                                  QStringLiteral("S.Copia_Reemplazada = 1 AND S.Remision = ") +
-                                      d.ordenSinMayusculas(QStringLiteral("X.Remision")),
-                                  true) +
-                    QStringLiteral(" WHERE ") + sinCopiaVigenteEnSuRemision(QStringLiteral("S")),
-                valores, kContexto);
+                                  QStringLiteral("S.Copia_Reemplazada = 1 AND S.Remision = X.Remision"), true),
+                {}, kContexto);
     // Without statistics SQLite reads a stored table whole into a Bloom
     // filter to join it.
     d.analizarTablaTemporal(db, tabla);
+    return db.escalar(d.limitar(QStringLiteral("SELECT 1 FROM Copias_Reemplazadas"), 1), {}, kContexto).isValid();
 }
 
-QString registroNoReemplazado(const QString &alias)
+QString registroNoReemplazado(const Dialect &d, const QString &alias)
 {
-    return QStringLiteral(
-               "(%1.Remision NOT IN (SELECT Remision FROM Copias_Reemplazadas) OR NOT EXISTS (SELECT 1 "
-               "FROM Copias_Reemplazadas C WHERE C.Remision = %1.Remision AND C.Cod_IPS = %1.Cod_IPS "
-               "AND C.Num_Factura = %1.Num_Factura))")
-        .arg(alias);
+    return claveCopia(d, alias) + QStringLiteral(" NOT IN (SELECT ") + claveCopia(d, QString()) +
+           QStringLiteral(" FROM Copias_Reemplazadas)");
 }
 
 } // namespace norvane

@@ -33,9 +33,11 @@ QString ordenCopias(const Dialect &d, const QString &alias);
 QString remisionPosterior(const Dialect &d, const QString &posterior, const QString &anterior,
                           const QString &ips);
 
-// Every stored copy carries the answer in Copia_Reemplazada: 1 where
-// another copy of its invoice replaced it, 0 on the current copy and on a
-// validate-only row. The database's own triggers keep it on every write of
+// Every stored copy carries the answer in Copia_Reemplazada: 0 on an
+// invoice's only copy and on a validate-only row, 3 on the current copy of
+// an invoice stored more than once, 1 on a copy another remission's
+// replaced, 2 on a replaced copy in the current copy's own remission (an
+// invoice stored twice in one remission, whose records count). The database's own triggers keep it on every write of
 // Rips_Servicios_Facturados (a load, a delete, a letter changed), so that a
 // report reads the replaced copies through their small index instead of
 // asking each invoice for its copies.
@@ -55,9 +57,10 @@ QString consultaFacturasVigentesOrdenadas(const Dialect &d);
 
 // The condition that the service record under `registro` (Cod_IPS,
 // Num_Factura, Remision), read with the current copy under `vigente` of
-// its invoice (the same provider and number), is one of that copy: of its
-// remission, or of a remission that stored no copy of the invoice. The
-// record's own letter is asked apart (registrosGuardados).
+// its invoice (the same provider and number; its Remision and
+// Copia_Reemplazada), is one of that copy: of its remission, or of a
+// remission that stored no copy of the invoice. The record's own letter is
+// asked apart (registrosGuardados).
 QString registroDeLaCopia(const QString &registro, const QString &vigente);
 
 // " AND " and the condition that the records of `tabla` under `alias` are
@@ -66,31 +69,17 @@ QString registroDeLaCopia(const QString &registro, const QString &vigente);
 // served by an index without the letter stays so.
 QString registrosGuardados(const Database &db, const QString &tabla, const QString &alias);
 
-// The condition that the detail record under `alias` (Cod_IPS, Num_Factura
-// and Remision) counts, without its own letter: its remission holds no
-// replaced copy of its invoice, or also holds the current one. One look-up
-// in the replaced copies' index per record.
-QString registroQueCuenta(const QString &alias);
-
-// A table of service records and its date column (fixed names).
-struct FuenteRegistros
-{
-    QString tabla;
-    QString fecha;
-};
-
 // Builds the connection's work table Copias_Reemplazadas: the replaced
-// copies (remission, provider and invoice number) in the remissions of the
-// records of `fuentes` dated in `periodo` ([from, to)) that hold no
-// current copy of the invoice, each once, with the planner's statistics of
-// it (it is joined to the stored records). A record counts unless its
-// remission holds one (registroNoReemplazado): the same rule as
-// registroQueCuenta, settled by its remission alone for most records.
-// Throws DbError.
-void construirCopiasReemplazadas(const Database &db, const QList<FuenteRegistros> &fuentes,
-                                 const QVariantList &periodo);
-// The condition, after construirCopiasReemplazadas, that the record under
-// `alias` is not one of a replaced copy.
-QString registroNoReemplazado(const QString &alias);
+// copies (remission, provider and invoice number, each once) held by the
+// remissions that `remisiones` selects (a SELECT of one column named
+// Remision, with `valores` bound), with the planner's statistics of it (it
+// is joined to the stored records). Whether it holds any. Throws DbError.
+bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, const QVariantList &valores);
+// The condition, after construirCopiasReemplazadas, that the detail record
+// under `alias` (Remision, Cod_IPS, Num_Factura) of one of those
+// remissions counts, without its own letter: its remission holds no copy
+// of its invoice that another remission's replaced. Each record is looked
+// for among the few replaced copies by one key hashed byte by byte.
+QString registroNoReemplazado(const Dialect &d, const QString &alias);
 
 } // namespace norvane

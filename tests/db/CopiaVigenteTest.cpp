@@ -36,10 +36,12 @@ struct Caso
     const char *nombre;
     QList<Copia> copias;
     Accion accion;
-    // The rule's answer: the current copy's remission ("" for none) and
-    // the replaced ones, in order.
+    // The rule's answer: the current copy's remission ("" for none), the
+    // replaced ones in order, and the replaced ones that share the current
+    // copy's remission (its records still count).
     const char *vigente;
     QStringList reemplazadas;
+    QStringList gemelas = {};
 };
 
 const QString kIps = QStringLiteral("050010000101");
@@ -78,6 +80,13 @@ QList<Caso> casos()
          {QString::fromLatin1(r1)}},
         {"HoraDeCargaCambiada", {{r1, t1}, {r2, t2}}, {Accion::Carga, r1, t3}, r1, {QString::fromLatin1(r2)}},
         {"SoloValidacion", {{r1, t1, "V"}, {r2, t2, "V"}}, {}, "", {}},
+        {"DosVecesEnLaRemisionVigente",
+         {{r1, t1}, {r2, t2}, {r2, t2}},
+         {},
+         r2,
+         {QString::fromLatin1(r1)},
+         {QString::fromLatin1(r2)}},
+        {"BorrarLaVigenteConSuGemela", {{r1, t1}, {r2, t2}, {r2, t2}}, {Accion::Borrar, r2}, r1, {}},
     };
 }
 
@@ -137,6 +146,9 @@ protected:
         EXPECT_EQ(leer(QStringLiteral("SELECT Remision FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 1 "
                                       "ORDER BY Remision")),
                   c.reemplazadas)
+            << c.nombre;
+        EXPECT_EQ(leer(QStringLiteral("SELECT Remision FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 2")),
+                  c.gemelas)
             << c.nombre;
     }
 };

@@ -49,15 +49,6 @@ QVariantList periodo(const Database &db, const QDate &inicio, const QDate &fin)
     return {db.dialecto().valorFecha(inicio), db.dialecto().valorFecha(fin.addDays(1))};
 }
 
-// The balance's service tables with their dates.
-QList<FuenteRegistros> fuentesRegistros()
-{
-    QList<FuenteRegistros> r;
-    for (const Fuente &f : kFuentes)
-        r << FuenteRegistros{l(f.tabla), l(f.fecha)};
-    return r;
-}
-
 // Consolidado_Remision for the period: its records and invoice rows
 // counted per remission, grouped byte by byte (which costs about what the
 // provider's groups alone cost): their remissions and numbers tell whether
@@ -93,26 +84,19 @@ void contarPorRemision(const Database &db, const QVariantList &p)
 }
 
 // Whether Consolidado_Remision may count a record or an invoice that a
-// re-send replaced. Its invoice rows (letter F) hold, per remission,
-// provider and month, the span of their numbers: a stored row within a span
-// beyond the group's own, or a number twice in it, answers yes. So does a
-// remission of the period's records with an invoice row outside those
-// groups (another month, a validation row). No means each invoice there is
-// stored once: one look-up per span and per remission, where most invoices
-// are stored once and a look-up of each cost the report's time again.
+// re-send replaced: one of its remissions holds a replaced copy (the work
+// table Copias_Reemplazadas, built here from their index), or an invoice
+// number twice. No means each of its invoice rows is its invoice's current
+// copy and each of its records counts.
 bool hayCopiasRepetidas(const Database &db)
 {
-    const Dialect &d = db.dialecto();
-    const QString sql =
-        QStringLiteral("SELECT 1 FROM Consolidado_Remision T WHERE T.Tipo_Rips = 'F' AND (T.Numeros < T.Total OR (SELECT "
-                       "COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = T.Cod_IPS AND O.Num_Factura >= "
-                       "T.Desde AND O.Num_Factura <= T.Hasta) > T.Total) UNION ALL SELECT 1 FROM (SELECT MIN(Remision) "
-                       "AS Remision, SUM(CASE WHEN Tipo_Rips = 'F' THEN Total ELSE 0 END) AS Facturas, MAX(CASE WHEN "
-                       "Tipo_Rips = 'F' THEN 0 ELSE 1 END) AS Registros FROM Consolidado_Remision GROUP BY %1) X WHERE "
-                       "X.Registros = 1 AND (SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Remision = "
-                       "X.Remision) <> X.Facturas")
-            .arg(d.ordenBinario(QStringLiteral("Remision")));
-    return db.escalar(d.limitar(sql, 1), {}, kContexto).isValid();
+    const bool reemplazadas =
+        construirCopiasReemplazadas(db, QStringLiteral("SELECT Remision FROM Consolidado_Remision"), {});
+    return reemplazadas
+           || db.escalar(db.dialecto().limitar(
+                             QStringLiteral("SELECT 1 FROM Consolidado_Remision WHERE Tipo_Rips = 'F' AND Numeros < Total"), 1),
+                         {}, kContexto)
+                  .isValid();
 }
 
 const QString kColumnasBalance = QStringLiteral("TipoRips, Tipo_Usuario, Cod_Municipio, CuentaDeCod_IPS, Cod_IPS, Mes, Ano, "
@@ -137,9 +121,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
     // look-ups are spared.
     contarPorRemision(db, p);
     const bool repetidas = hayCopiasRepetidas(db);
-    if (repetidas)
-        construirCopiasReemplazadas(db, fuentesRegistros(), p);
-    const QString contado = repetidas ? QStringLiteral(" AND ") + registroNoReemplazado(QStringLiteral("R")) : QString();
+    const QString contado = repetidas ? QStringLiteral(" AND ") + registroNoReemplazado(d, QStringLiteral("R")) : QString();
     const QString vigentes = repetidas ? QStringLiteral("Rips_Facturas_Vigentes") : QStringLiteral("Rips_Servicios_Facturados");
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance (") + kColumnasBalance + QStringLiteral(") ");
     // The period's rows look their person, and the period's invoices their
@@ -246,7 +228,6 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
         // The services of a re-sent invoice count in its copy loaded last
         // alone; an invoice (provider and number) counts once, however many
         // remissions store it, in the month of that copy.
-        construirCopiasReemplazadas(db, fuentesRegistros(), p);
         // The counts per remission less the records of the replaced copies,
         // looked up by their invoice: few beside the period's records, that
         // a test of each would read again.
