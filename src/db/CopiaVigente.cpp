@@ -251,30 +251,23 @@ bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, 
 {
     const Dialect &d = db.dialecto();
     const QString tabla = QStringLiteral("Copias_Reemplazadas");
-    for (const QString &t : {QStringLiteral("Remisiones_Consultadas"), tabla})
-        db.ejecutar(d.borrarTablaSiExiste(t), {}, kContexto);
-    // The remissions made distinct byte by byte, cheaper than without case;
-    // then each looked up among the replaced copies, by their index.
-    db.ejecutar(d.crearTablaTemporal(QStringLiteral("Remisiones_Consultadas"),
-                                     QStringLiteral("Remision ") + d.tipoTexto(30)),
-                {}, kContexto);
-    db.ejecutar(QStringLiteral("INSERT INTO Remisiones_Consultadas (Remision) SELECT DISTINCT ") +
-                    d.ordenBinario(QStringLiteral("X.Remision")) + QStringLiteral(" FROM (") + remisiones +
-                    QStringLiteral(") X"),
-                valores, kContexto);
-    d.analizarTablaTemporal(db, QStringLiteral("Remisiones_Consultadas"));
+    db.ejecutar(d.borrarTablaSiExiste(tabla), {}, kContexto);
     db.ejecutar(d.crearTablaTemporal(tabla, QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3")
                                                 .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20))),
                 {}, kContexto);
+    // Each remission looked up among the replaced copies, by their index.
     db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) SELECT DISTINCT "
-                               "S.Remision, S.Cod_IPS, S.Num_Factura FROM Remisiones_Consultadas X") +
+                               "S.Remision, S.Cod_IPS, S.Num_Factura FROM (") +
+                    remisiones + QStringLiteral(") X") +
                     d.unirPorFila(kTabla, QStringLiteral("S"),
                                   QStringLiteral("S.Copia_Reemplazada = 1 AND S.Remision = X.Remision"), true),
-                {}, kContexto);
+                valores, kContexto);
+    if (!db.escalar(d.limitar(QStringLiteral("SELECT 1 FROM Copias_Reemplazadas"), 1), {}, kContexto).isValid())
+        return false;
     // Without statistics SQLite reads a stored table whole into a Bloom
     // filter to join it.
     d.analizarTablaTemporal(db, tabla);
-    return db.escalar(d.limitar(QStringLiteral("SELECT 1 FROM Copias_Reemplazadas"), 1), {}, kContexto).isValid();
+    return true;
 }
 
 QString registroNoReemplazado(const Dialect &d, const QString &alias)

@@ -72,8 +72,10 @@ QString registrosGuardados(const Database &db, const QString &tabla, const QStri
 // Builds the connection's work table Copias_Reemplazadas: the replaced
 // copies (remission, provider and invoice number, each once) held by the
 // remissions that `remisiones` selects (a SELECT of one column named
-// Remision, with `valores` bound), with the planner's statistics of it (it
-// is joined to the stored records). Whether it holds any. Throws DbError.
+// Remision, each once, compared as the stored texts are:
+// Dialect::distintosSinMayusculas; `valores` bound), with the planner's
+// statistics of it where it holds any (it is joined to the stored
+// records). Whether it holds any. Throws DbError.
 bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, const QVariantList &valores);
 // The condition, after construirCopiasReemplazadas, that the detail record
 // under `alias` (Remision, Cod_IPS, Num_Factura) of one of those

@@ -327,8 +327,10 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     // The replaced copies of the period's remissions, few and most often
     // none: then every record counts.
     const bool reemplazadas = construirCopiasReemplazadas(
-        db, QStringLiteral("SELECT C.Remision FROM ") + registros + QStringLiteral(" C WHERE ") + fecha +
-                QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ?"),
+        db,
+        d.distintosSinMayusculas(QStringLiteral("C.Remision"), QStringLiteral("Remision"),
+                                 QStringLiteral("FROM ") + registros + QStringLiteral(" C WHERE ") + fecha
+                                     + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ?")),
         {d.valorFecha(inicio), d.valorFecha(fin)});
     // The ranking is by what a diagnosis cost: every service record of its
     // invoice's current copy adds; a record without a principal diagnosis

@@ -91,7 +91,10 @@ void contarPorRemision(const Database &db, const QVariantList &p)
 bool hayCopiasRepetidas(const Database &db)
 {
     const bool reemplazadas =
-        construirCopiasReemplazadas(db, QStringLiteral("SELECT Remision FROM Consolidado_Remision"), {});
+        construirCopiasReemplazadas(db,
+                                    db.dialecto().distintosSinMayusculas(QStringLiteral("Remision"), QStringLiteral("Remision"),
+                                                                         QStringLiteral("FROM Consolidado_Remision")),
+                                    {});
     return reemplazadas
            || db.escalar(db.dialecto().limitar(
                              QStringLiteral("SELECT 1 FROM Consolidado_Remision WHERE Tipo_Rips = 'F' AND Numeros < Total"), 1),
@@ -216,7 +219,6 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) ");
 
     contarPorRemision(db, p);
-    const QString mesFactura = d.mes(QStringLiteral("Fecha_Factura"));
 
     if (!hayCopiasRepetidas(db)) {
         // Each invoice there is stored once: every record counts, every
@@ -237,6 +239,9 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
         for (const Fuente &f : kFuentes) {
             const QString fecha = QStringLiteral("R.") + l(f.fecha);
             const QString mes = d.mes(fecha);
+            // Each copy finds its records by the invoice's key; the date,
+            // that no index serves here, only picks among them.
+            const QString dia = d.soloFecha(fecha);
             partes << QStringLiteral("SELECT R.Cod_IPS, '%1', %2, -COUNT(*) FROM Copias_Reemplazadas C")
                               .arg(l(f.letra), mes)
                           + d.unirPorFila(l(f.tabla), QStringLiteral("R"),
@@ -244,17 +249,28 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
                                                          "R.Remision = C.Remision"),
                                           true)
                           + QStringLiteral(" WHERE %1 >= ? AND %1 < ?%2 GROUP BY R.Cod_IPS, %3")
-                                .arg(fecha, registrosGuardados(db, l(f.tabla), QStringLiteral("R")), mes);
+                                .arg(dia, registrosGuardados(db, l(f.tabla), QStringLiteral("R")), mes);
             valores << p;
         }
         db.ejecutar(insertar + QStringLiteral("SELECT Cod_IPS, Tipo_Rips, Mes, SUM(Total) FROM (")
                         + partes.join(QStringLiteral(" UNION ALL "))
                         + QStringLiteral(") X GROUP BY Cod_IPS, Tipo_Rips, Mes HAVING SUM(Total) > 0"),
                     valores, kContexto);
+        // An invoice counts once, in the month of its current copy: the
+        // numbers of each remission's invoice rows, less those of a
+        // remission that holds only a replaced copy of it.
         db.ejecutar(insertar
-                        + QStringLiteral("SELECT Cod_IPS, 'F', %1, COUNT(DISTINCT Num_Factura) FROM Rips_Facturas_Vigentes "
-                                         "WHERE Fecha_Factura >= ? AND Fecha_Factura < ? AND %2 GROUP BY Cod_IPS, %1")
-                              .arg(mesFactura, sinFilasValidacion()),
+                        + QStringLiteral("SELECT Cod_IPS, 'F', Mes, SUM(Total) FROM (SELECT Cod_IPS, Mes, Numeros AS Total FROM "
+                                         "Consolidado_Remision WHERE Tipo_Rips = 'F' UNION ALL SELECT Cod_IPS, Mes, -COUNT(*) "
+                                         "FROM (SELECT DISTINCT S.Remision, S.Cod_IPS, S.Num_Factura, %1 AS Mes FROM "
+                                         "Copias_Reemplazadas C")
+                              .arg(d.mes(QStringLiteral("S.Fecha_Factura")))
+                        + d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
+                                        QStringLiteral("S.Copia_Reemplazada = 1 AND S.Remision = C.Remision AND S.Cod_IPS = "
+                                                       "C.Cod_IPS AND S.Num_Factura = C.Num_Factura"),
+                                        true)
+                        + QStringLiteral(" WHERE S.Fecha_Factura >= ? AND S.Fecha_Factura < ?) R GROUP BY Cod_IPS, Mes) X "
+                                         "GROUP BY Cod_IPS, Mes HAVING SUM(Total) > 0"),
                     p, kContexto);
     }
     d.analizarTabla(db, l(kRipsBalanceConsolidado));
