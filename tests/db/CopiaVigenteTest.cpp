@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QProcess>
+#include <QThread>
+#include <cstdio>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -45,6 +49,18 @@ struct Caso
 };
 
 const QString kIps = QStringLiteral("050010000101");
+
+// The other load's connection (lineasDeConexion), the remission and the
+// load time it stores, one per line, for the child.
+const char kVariableOtraCarga[] = "NORVANE_PRUEBA_OTRA_CARGA";
+
+void guardarCopia(const Database &db, const QString &remision, const QString &carga)
+{
+    db.ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Fecha_Factura, "
+                               "Tipo_RIPS, Fecha_Sistema) VALUES (?, ?, 'FV1', ?, 'I', ?)"),
+                {remision, kIps, db.dialecto().valorFecha(QDate(2024, 1, 5)),
+                 db.dialecto().valorFechaHora(QDateTime::fromString(carga, Qt::ISODate))});
+}
 
 QList<Caso> casos()
 {
@@ -174,6 +190,67 @@ TEST_P(CopiasMarcadas, LaActualizacionMarcaLasCopiasYaGuardadas)
         db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0"));
         db().ejecutar(consultaMarcarCopias(db().dialecto()));
         comprobar(c);
+    }
+}
+
+
+// The other load: stores its copy of FV1, says so, and commits a moment
+// later.
+TEST(CopiasOtraCarga, GuardaSuCopiaYConfirmaDespues)
+{
+    const QStringList v = qEnvironmentVariable(kVariableOtraCarga).split(u'\n');
+    if (v.size() < 8)
+        GTEST_SKIP() << "solo como proceso hijo";
+    auto ap = Database::abrir(conexionDeLineas(v.mid(0, v.size() - 2)));
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    Transaccion t(*ap.db, "otra carga");
+    guardarCopia(*ap.db, v.at(v.size() - 2), v.at(v.size() - 1));
+    std::puts("guardada");
+    std::fflush(stdout);
+    QThread::msleep(1500);
+    t.confirmar();
+}
+
+// Two loads of re-sends of one invoice at the same time, in separate
+// processes: whichever commits first, the copy loaded last is the only
+// current one once both are in.
+TEST_P(CopiasMarcadas, DosCargasALaVezDejanUnaSolaVigente)
+{
+    if (GetParam() != MotorPrueba::PostgreSQL)
+        GTEST_SKIP() << "SQLite escribe una carga a la vez";
+    const QString r1 = QStringLiteral("050010000101000001"), r2 = QStringLiteral("050010000101000002"),
+                  r3 = QStringLiteral("050010000101000003");
+    const struct
+    {
+        const char *nombre;
+        QString otra, cargaOtra, propia, cargaPropia, vigente;
+        QStringList reemplazadas;
+    } casos[] = {
+        {"LaOtraEsLaUltima", r3, u"2024-01-12T08:00:00"_qs, r2, u"2024-01-11T08:00:00"_qs, r3, {r1, r2}},
+        {"LaPropiaEsLaUltima", r2, u"2024-01-11T08:00:00"_qs, r3, u"2024-01-12T08:00:00"_qs, r3, {r1, r2}},
+    };
+    for (const auto &c : casos) {
+        db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados"));
+        guardarCopia(db(), r1, QStringLiteral("2024-01-10T08:00:00"));
+        QProcess otra;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QLatin1String(kVariableOtraCarga),
+                       (lineasDeConexion(base().parametros()) << c.otra << c.cargaOtra).join(u'\n'));
+        otra.setProcessEnvironment(entorno);
+        otra.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CopiasOtraCarga.*")});
+        QByteArray salida;
+        while (!salida.contains("guardada") && otra.waitForReadyRead(30000))
+            salida += otra.readAllStandardOutput();
+        ASSERT_TRUE(salida.contains("guardada")) << salida.toStdString();
+        // Written while the other load holds its copy uncommitted.
+        guardarCopia(db(), c.propia, c.cargaPropia);
+        ASSERT_TRUE(otra.waitForFinished(30000));
+        EXPECT_EQ(otra.exitCode(), 0) << QByteArray(salida + otra.readAllStandardOutput()).toStdString();
+        EXPECT_EQ(leer(QStringLiteral("SELECT Remision FROM Rips_Facturas_Vigentes")), QStringList{c.vigente}) << c.nombre;
+        EXPECT_EQ(leer(QStringLiteral("SELECT Remision FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 1 "
+                                      "ORDER BY Remision")),
+                  c.reemplazadas)
+            << c.nombre;
     }
 }
 
