@@ -252,12 +252,12 @@ bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, 
     const Dialect &d = db.dialecto();
     const QString tabla = QStringLiteral("Copias_Reemplazadas");
     db.ejecutar(d.borrarTablaSiExiste(tabla), {}, kContexto);
-    db.ejecutar(d.crearTablaTemporal(tabla, QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3")
-                                                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20))),
+    db.ejecutar(d.crearTablaTemporal(tabla, QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3, Fecha_Factura %4")
+                                                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20), d.tipoFecha())),
                 {}, kContexto);
     // Each remission looked up among the replaced copies, by their index.
-    db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) SELECT DISTINCT "
-                               "S.Remision, S.Cod_IPS, S.Num_Factura FROM (") +
+    db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura, Fecha_Factura) SELECT "
+                               "DISTINCT S.Remision, S.Cod_IPS, S.Num_Factura, S.Fecha_Factura FROM (") +
                     remisiones + QStringLiteral(") X") +
                     d.unirPorFila(kTabla, QStringLiteral("S"),
                                   QStringLiteral("S.Copia_Reemplazada = 1 AND S.Remision = X.Remision"), true),

@@ -70,7 +70,8 @@ QString registroDeLaCopia(const QString &registro, const QString &vigente);
 QString registrosGuardados(const Database &db, const QString &tabla, const QString &alias);
 
 // Builds the connection's work table Copias_Reemplazadas: the replaced
-// copies (remission, provider and invoice number, each once) held by the
+// copies (remission, provider, invoice number and invoice date, each once;
+// a remission's replaced invoice is there once per date) held by the
 // remissions that `remisiones` selects (a SELECT of one column named
 // Remision, each once, compared as the stored texts are:
 // Dialect::distintosSinMayusculas; `valores` bound), with the planner's

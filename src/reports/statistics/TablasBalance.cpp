@@ -239,10 +239,13 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
         for (const Fuente &f : kFuentes) {
             const QString fecha = QStringLiteral("R.") + l(f.fecha);
             const QString mes = d.mes(fecha);
-            // Each copy finds its records by the invoice's key; the date,
-            // that no index serves here, only picks among them.
+            // Each copy of a remission with records of the table in the
+            // period finds them by the invoice's key; the date, that no index
+            // serves here, only picks among them.
             const QString dia = d.soloFecha(fecha);
-            partes << QStringLiteral("SELECT R.Cod_IPS, '%1', %2, -COUNT(*) FROM Copias_Reemplazadas C")
+            partes << QStringLiteral("SELECT R.Cod_IPS, '%1', %2, -COUNT(*) FROM (SELECT DISTINCT C.Remision, C.Cod_IPS, "
+                                     "C.Num_Factura FROM Copias_Reemplazadas C INNER JOIN Consolidado_Remision K ON "
+                                     "K.Remision = C.Remision AND K.Tipo_Rips = '%1') C")
                               .arg(l(f.letra), mes)
                           + d.unirPorFila(l(f.tabla), QStringLiteral("R"),
                                           QStringLiteral("R.Cod_IPS = C.Cod_IPS AND R.Num_Factura = C.Num_Factura AND "
@@ -262,15 +265,10 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
         db.ejecutar(insertar
                         + QStringLiteral("SELECT Cod_IPS, 'F', Mes, SUM(Total) FROM (SELECT Cod_IPS, Mes, Numeros AS Total FROM "
                                          "Consolidado_Remision WHERE Tipo_Rips = 'F' UNION ALL SELECT Cod_IPS, Mes, -COUNT(*) "
-                                         "FROM (SELECT DISTINCT S.Remision, S.Cod_IPS, S.Num_Factura, %1 AS Mes FROM "
-                                         "Copias_Reemplazadas C")
-                              .arg(d.mes(QStringLiteral("S.Fecha_Factura")))
-                        + d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
-                                        QStringLiteral("S.Copia_Reemplazada = 1 AND S.Remision = C.Remision AND S.Cod_IPS = "
-                                                       "C.Cod_IPS AND S.Num_Factura = C.Num_Factura"),
-                                        true)
-                        + QStringLiteral(" WHERE S.Fecha_Factura >= ? AND S.Fecha_Factura < ?) R GROUP BY Cod_IPS, Mes) X "
-                                         "GROUP BY Cod_IPS, Mes HAVING SUM(Total) > 0"),
+                                         "FROM (SELECT DISTINCT Remision, Cod_IPS, Num_Factura, %1 AS Mes FROM "
+                                         "Copias_Reemplazadas WHERE Fecha_Factura >= ? AND Fecha_Factura < ?) R GROUP BY "
+                                         "Cod_IPS, Mes) X GROUP BY Cod_IPS, Mes HAVING SUM(Total) > 0")
+                              .arg(d.mes(QStringLiteral("Fecha_Factura"))),
                     p, kContexto);
     }
     d.analizarTabla(db, l(kRipsBalanceConsolidado));
