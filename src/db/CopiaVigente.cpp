@@ -250,6 +250,12 @@ QString registrosGuardados(const Database &db, const QString &tabla, const QStri
 bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, const QVariantList &valores)
 {
     const Dialect &d = db.dialecto();
+    // A database where no copy was ever replaced, most, is told by their
+    // index at once.
+    if (!db.escalar(d.limitar(QStringLiteral("SELECT 1 FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 1"), 1),
+                    {}, kContexto)
+             .isValid())
+        return false;
     const QString tabla = QStringLiteral("Copias_Reemplazadas");
     db.ejecutar(d.borrarTablaSiExiste(tabla), {}, kContexto);
     db.ejecutar(d.crearTablaTemporal(tabla, QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3, Fecha_Factura %4")

@@ -76,7 +76,8 @@ QString registrosGuardados(const Database &db, const QString &tabla, const QStri
 // Remision, each once, compared as the stored texts are:
 // Dialect::distintosSinMayusculas; `valores` bound), with the planner's
 // statistics of it where it holds any (it is joined to the stored
-// records). Whether it holds any. Throws DbError.
+// records). Whether it holds any; where it holds none it may not exist.
+// Throws DbError.
 bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, const QVariantList &valores);
 // The condition, after construirCopiasReemplazadas, that the detail record
 // under `alias` (Remision, Cod_IPS, Num_Factura) of one of those

@@ -83,23 +83,32 @@ void contarPorRemision(const Database &db, const QVariantList &p)
     d.analizarTabla(db, QStringLiteral("Consolidado_Remision"));
 }
 
-// Whether Consolidado_Remision may count a record or an invoice that a
-// re-send replaced: one of its remissions holds a replaced copy (the work
-// table Copias_Reemplazadas, built here from their index), or an invoice
-// number twice. No means each of its invoice rows is its invoice's current
-// copy and each of its records counts.
-bool hayCopiasRepetidas(const Database &db)
+// What Consolidado_Remision may count that a re-send replaced: whether
+// one of its remissions holds a replaced copy (the work table
+// Copias_Reemplazadas, built here from their index, then holds them), and
+// whether it may count a replaced copy at all, that or an invoice number
+// twice in one remission. Neither means each of its invoice rows is its
+// invoice's current copy and each of its records counts.
+struct Repetidas
 {
-    const bool reemplazadas =
+    bool reemplazadas = false;
+    bool alguna = false;
+};
+
+Repetidas hayCopiasRepetidas(const Database &db)
+{
+    Repetidas r;
+    r.reemplazadas =
         construirCopiasReemplazadas(db,
                                     db.dialecto().distintosSinMayusculas(QStringLiteral("Remision"), QStringLiteral("Remision"),
                                                                          QStringLiteral("FROM Consolidado_Remision")),
                                     {});
-    return reemplazadas
-           || db.escalar(db.dialecto().limitar(
-                             QStringLiteral("SELECT 1 FROM Consolidado_Remision WHERE Tipo_Rips = 'F' AND Numeros < Total"), 1),
-                         {}, kContexto)
-                  .isValid();
+    r.alguna = r.reemplazadas
+               || db.escalar(db.dialecto().limitar(
+                                 QStringLiteral("SELECT 1 FROM Consolidado_Remision WHERE Tipo_Rips = 'F' AND Numeros < Total"), 1),
+                             {}, kContexto)
+                      .isValid();
+    return r;
 }
 
 const QString kColumnasBalance = QStringLiteral("TipoRips, Tipo_Usuario, Cod_Municipio, CuentaDeCod_IPS, Cod_IPS, Mes, Ano, "
@@ -123,8 +132,9 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
     // and each invoice's stored row is its copy loaded last: the view's
     // look-ups are spared.
     contarPorRemision(db, p);
-    const bool repetidas = hayCopiasRepetidas(db);
-    const QString contado = repetidas ? QStringLiteral(" AND ") + registroNoReemplazado(d, QStringLiteral("R")) : QString();
+    const Repetidas r = hayCopiasRepetidas(db);
+    const bool repetidas = r.alguna;
+    const QString contado = r.reemplazadas ? QStringLiteral(" AND ") + registroNoReemplazado(d, QStringLiteral("R")) : QString();
     const QString vigentes = repetidas ? QStringLiteral("Rips_Facturas_Vigentes") : QStringLiteral("Rips_Servicios_Facturados");
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance (") + kColumnasBalance + QStringLiteral(") ");
     // The period's rows look their person, and the period's invoices their
@@ -220,7 +230,8 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
 
     contarPorRemision(db, p);
 
-    if (!hayCopiasRepetidas(db)) {
+    const Repetidas r = hayCopiasRepetidas(db);
+    if (!r.alguna) {
         // Each invoice there is stored once: every record counts, every
         // invoice row is its current copy, and its number is its own.
         db.ejecutar(insertar + QStringLiteral("SELECT Cod_IPS, Tipo_Rips, Mes, SUM(Total) FROM Consolidado_Remision "
@@ -237,15 +248,16 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
                                           "WHERE Tipo_Rips <> 'F'")};
         QVariantList valores;
         for (const Fuente &f : kFuentes) {
+            if (!r.reemplazadas)
+                break;
             const QString fecha = QStringLiteral("R.") + l(f.fecha);
             const QString mes = d.mes(fecha);
-            // Each copy of a remission with records of the table in the
-            // period finds them by the invoice's key; the date, that no index
-            // serves here, only picks among them.
+            // Each copy finds its records by the invoice's key; the date,
+            // that no index serves here, only picks among them. A copy is
+            // there once per invoice date: each is counted once.
             const QString dia = d.soloFecha(fecha);
-            partes << QStringLiteral("SELECT R.Cod_IPS, '%1', %2, -COUNT(*) FROM (SELECT DISTINCT C.Remision, C.Cod_IPS, "
-                                     "C.Num_Factura FROM Copias_Reemplazadas C INNER JOIN Consolidado_Remision K ON "
-                                     "K.Remision = C.Remision AND K.Tipo_Rips = '%1') C")
+            partes << QStringLiteral("SELECT R.Cod_IPS, '%1', %2, -COUNT(*) FROM (SELECT DISTINCT Remision, Cod_IPS, "
+                                     "Num_Factura FROM Copias_Reemplazadas) C")
                               .arg(l(f.letra), mes)
                           + d.unirPorFila(l(f.tabla), QStringLiteral("R"),
                                           QStringLiteral("R.Cod_IPS = C.Cod_IPS AND R.Num_Factura = C.Num_Factura AND "
@@ -264,12 +276,15 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
         // remission that holds only a replaced copy of it.
         db.ejecutar(insertar
                         + QStringLiteral("SELECT Cod_IPS, 'F', Mes, SUM(Total) FROM (SELECT Cod_IPS, Mes, Numeros AS Total FROM "
-                                         "Consolidado_Remision WHERE Tipo_Rips = 'F' UNION ALL SELECT Cod_IPS, Mes, -COUNT(*) "
-                                         "FROM (SELECT DISTINCT Remision, Cod_IPS, Num_Factura, %1 AS Mes FROM "
-                                         "Copias_Reemplazadas WHERE Fecha_Factura >= ? AND Fecha_Factura < ?) R GROUP BY "
-                                         "Cod_IPS, Mes) X GROUP BY Cod_IPS, Mes HAVING SUM(Total) > 0")
-                              .arg(d.mes(QStringLiteral("Fecha_Factura"))),
-                    p, kContexto);
+                                         "Consolidado_Remision WHERE Tipo_Rips = 'F'")
+                        + (r.reemplazadas ? QStringLiteral(" UNION ALL SELECT Cod_IPS, Mes, -COUNT(*) FROM (SELECT DISTINCT "
+                                                           "Remision, Cod_IPS, Num_Factura, %1 AS Mes FROM Copias_Reemplazadas "
+                                                           "WHERE Fecha_Factura >= ? AND Fecha_Factura < ?) R GROUP BY Cod_IPS, "
+                                                           "Mes")
+                                                .arg(d.mes(QStringLiteral("Fecha_Factura")))
+                                          : QString())
+                        + QStringLiteral(") X GROUP BY Cod_IPS, Mes HAVING SUM(Total) > 0"),
+                    r.reemplazadas ? p : QVariantList{}, kContexto);
     }
     d.analizarTabla(db, l(kRipsBalanceConsolidado));
     t.confirmar();
