@@ -11,6 +11,7 @@ namespace norvane {
 namespace {
 
 const char *const kContexto = "copia vigente de las facturas";
+const QString kTabla = QStringLiteral("Rips_Servicios_Facturados");
 
 // The remission's number: the key's digits after the provider's code (the
 // whole key where it does not start with it), leading zeros left out.
@@ -32,21 +33,52 @@ QString ordenRemisiones(const Dialect &d, const QString &remision, const QString
            QStringLiteral(" DESC");
 }
 
-// A derived table `nombre` of one row, the remission of the current copy
-// of the invoice under `alias` (its provider and number), or of none where
-// every row of it is a validate-only one. For an invoice stored more than
-// once it is the view's row, read without the view's count and its second
-// look-up of the row.
-QString remisionVigente(const Dialect &d, const QString &alias, const QString &nombre)
+// The flag's value, for the row of Rips_Servicios_Facturados being
+// updated, among the copies of the invoice `ips`, `factura` (expressions
+// that do not name the updated row); see the header.
+QString marcaDeCopia(const Dialect &d, const QString &ips, const QString &factura)
 {
-    return u'(' +
-           d.limitar(QStringLiteral("SELECT L.Remision FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = "
-                                    "%1.Cod_IPS AND L.Num_Factura = %1.Num_Factura AND ")
-                             .arg(alias) +
-                         sinFilasValidacion(QStringLiteral("L")) + QStringLiteral(" ORDER BY ") +
-                         ordenCopias(d, QStringLiteral("L")),
-                     1) +
-           QStringLiteral(") ") + nombre;
+    const QString copias = QStringLiteral(" FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = %1 AND L.Num_Factura = "
+                                          "%2 AND ")
+                               .arg(ips, factura) +
+                           sinFilasValidacion(QStringLiteral("L"));
+    const auto vigente = [&](const QString &columna) -> QString {
+        return u'(' +
+               d.limitar(QStringLiteral("SELECT ") + columna + copias + QStringLiteral(" ORDER BY ") +
+                             ordenCopias(d, QStringLiteral("L")),
+                         1) +
+               u')';
+    };
+    return QStringLiteral("CASE WHEN NOT ") + sinFilasValidacion(kTabla) + QStringLiteral(" THEN 0 WHEN ") +
+           d.idFila(kTabla) + QStringLiteral(" = ") + vigente(d.idFila(QStringLiteral("L"))) +
+           QStringLiteral(" THEN CASE WHEN (SELECT COUNT(*)") + copias +
+           QStringLiteral(") > 1 THEN 3 ELSE 0 END WHEN ") + kTabla + QStringLiteral(".Remision = ") +
+           vigente(QStringLiteral("L.Remision")) + QStringLiteral(" THEN 2 ELSE 1 END");
+}
+
+// The key of a copy or record under `alias` (empty: unqualified) as one
+// text compared without case byte by byte: hashed by the engine cheaply,
+// where the columns' own comparison would fold each text again.
+QString claveCopia(const Dialect &d, const QString &alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + u'.';
+    QStringList partes;
+    for (const char *c : {"Remision", "Cod_IPS", "Num_Factura"}) {
+        if (!partes.isEmpty())
+            partes << QStringLiteral("'|'");
+        partes << QStringLiteral("COALESCE(") + a + QLatin1String(c) + QStringLiteral(", '')");
+    }
+    return d.ordenSinMayusculas(d.concatenar(partes));
+}
+
+// The UPDATE that sets the flag of every copy of the invoice `ips`,
+// `factura`, writing only the rows whose flag changes.
+QString marcarFactura(const Dialect &d, const QString &ips, const QString &factura)
+{
+    const QString marca = marcaDeCopia(d, ips, factura);
+    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = %1 WHERE Cod_IPS = %2 AND "
+                          "Num_Factura = %3 AND Copia_Reemplazada <> %1")
+        .arg(marca, ips, factura);
 }
 
 } // namespace
@@ -70,9 +102,8 @@ QString ordenCopias(const Dialect &d, const QString &alias)
         .join(QStringLiteral(", "));
 }
 
-QString consultaFacturasVigentes(const Dialect &d)
+QString consultaFacturasVigentesOrdenadas(const Dialect &d)
 {
-    // Asked as the exception (NOT), the planner expects most rows to pass.
     return QStringLiteral("SELECT S.* FROM Rips_Servicios_Facturados S WHERE ") +
            sinFilasValidacion(QStringLiteral("S")) +
            QStringLiteral(
@@ -88,22 +119,120 @@ QString consultaFacturasVigentes(const Dialect &d)
            QStringLiteral("))");
 }
 
-QString copiaEnSuRemision(const QString &alias, const QString &factura)
+QString consultaFacturasVigentes()
 {
-    const QString f = factura.isEmpty() ? alias : factura;
-    return QStringLiteral(
-               "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados M WHERE M.Cod_IPS = %2.Cod_IPS AND "
-               "M.Num_Factura = %2.Num_Factura AND M.Remision = %1.Remision AND ")
-               .arg(alias, f) +
-           sinFilasValidacion(QStringLiteral("M")) + u')';
+    return QStringLiteral("SELECT S.* FROM Rips_Servicios_Facturados S WHERE ") + sinFilasValidacion(QStringLiteral("S")) +
+           QStringLiteral(" AND S.Copia_Reemplazada IN (0, 3)");
+}
+
+QString consultaMarcarCopias(const Dialect &d)
+{
+    const QString marca = marcaDeCopia(d, kTabla + QStringLiteral(".Cod_IPS"), kTabla + QStringLiteral(".Num_Factura"));
+    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = ") + marca +
+           QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
+                          "Rips_Servicios_Facturados.Cod_IPS AND O.Num_Factura = Rips_Servicios_Facturados.Num_Factura "
+                          "AND ") +
+           d.idFila(QStringLiteral("O")) + QStringLiteral(" <> ") + d.idFila(kTabla) + QStringLiteral(") AND ") + marca +
+           QStringLiteral(" <> 0");
+}
+
+QStringList sentenciasMarcaDeCopias(const Dialect &d)
+{
+    // Which copy is current changes only when a copy comes, goes, or changes
+    // a column of the order or its letter; the replaced flag is not one, so
+    // the trigger's own update does not call it again.
+    const QString columnas = QStringLiteral("Cod_IPS, Num_Factura, Remision, Tipo_RIPS, Fecha_Sistema, "
+                                            "Neto_Pagar_Contratante, Copago");
+    const auto otraCopia = [](const QString &fila, const QString &id) -> QString {
+        return QStringLiteral("EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = %1.Cod_IPS AND "
+                              "O.Num_Factura = %1.Num_Factura%2)")
+            .arg(fila, id);
+    };
+    switch (d.producto()) {
+    case Producto::SQLite: {
+        const QString nuevo = marcarFactura(d, QStringLiteral("NEW.Cod_IPS"), QStringLiteral("NEW.Num_Factura"));
+        const QString viejo = marcarFactura(d, QStringLiteral("OLD.Cod_IPS"), QStringLiteral("OLD.Num_Factura"));
+        return {QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Alta AFTER INSERT ON Rips_Servicios_Facturados WHEN ") +
+                    sinFilasValidacion(QStringLiteral("NEW")) + QStringLiteral(" AND ") +
+                    otraCopia(QStringLiteral("NEW"), QStringLiteral(" AND O.rowid <> NEW.rowid")) +
+                    QStringLiteral(" BEGIN ") + nuevo + QStringLiteral("; END"),
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Baja AFTER DELETE ON Rips_Servicios_Facturados WHEN ") +
+                    sinFilasValidacion(QStringLiteral("OLD")) + QStringLiteral(" AND ") +
+                    otraCopia(QStringLiteral("OLD"), QString()) + QStringLiteral(" BEGIN ") + viejo +
+                    QStringLiteral("; END"),
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Cambio AFTER UPDATE OF ") + columnas +
+                    QStringLiteral(" ON Rips_Servicios_Facturados BEGIN ") + viejo + QStringLiteral("; ") + nuevo +
+                    QStringLiteral("; END")};
+    }
+    case Producto::PostgreSQL: {
+        // The copies of the invoice are locked before the flags are set, and
+        // the update then reads them afresh: a load of another copy that
+        // committed meanwhile is seen.
+        const auto marcar = [&](const QString &fila) -> QString {
+            const QString ips = QStringLiteral("(%1.Cod_IPS::text COLLATE sin_mayusculas)").arg(fila);
+            const QString factura = QStringLiteral("(%1.Num_Factura::text COLLATE sin_mayusculas)").arg(fila);
+            return QStringLiteral("IF (SELECT COUNT(*) FROM (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
+                                  "%1 AND O.Num_Factura = %2 LIMIT 2) X) > %3 THEN PERFORM 1 FROM "
+                                  "Rips_Servicios_Facturados L WHERE L.Cod_IPS = %1 AND L.Num_Factura = %2 FOR "
+                                  "UPDATE; ")
+                       .arg(ips, factura, fila == QLatin1String("NEW") ? QStringLiteral("1") : QStringLiteral("0")) +
+                   marcarFactura(d, ips, factura) + QStringLiteral("; END IF; ");
+        };
+        return {QStringLiteral("CREATE OR REPLACE FUNCTION Rips_Marcar_Copias() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$cuerpo$ BEGIN IF TG_OP <> 'INSERT' THEN ") +
+                    marcar(QStringLiteral("OLD")) + QStringLiteral("END IF; IF TG_OP <> 'DELETE' THEN ") +
+                    marcar(QStringLiteral("NEW")) + QStringLiteral("END IF; RETURN NULL; END $cuerpo$"),
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Alta AFTER INSERT ON Rips_Servicios_Facturados FOR "
+                               "EACH ROW WHEN (") +
+                    sinFilasValidacion(QStringLiteral("NEW")) +
+                    QStringLiteral(") EXECUTE PROCEDURE Rips_Marcar_Copias()"),
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Baja AFTER DELETE ON Rips_Servicios_Facturados FOR "
+                               "EACH ROW WHEN (") +
+                    sinFilasValidacion(QStringLiteral("OLD")) +
+                    QStringLiteral(") EXECUTE PROCEDURE Rips_Marcar_Copias()"),
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Cambio AFTER UPDATE OF ") + columnas +
+                    QStringLiteral(" ON Rips_Servicios_Facturados FOR EACH ROW EXECUTE PROCEDURE "
+                                   "Rips_Marcar_Copias()")};
+    }
+    case Producto::SqlServer:
+        // One pass per statement over the invoices it touched; the
+        // trigger's own update does not call it again (no recursive
+        // triggers).
+        return {QStringLiteral("CREATE TRIGGER TR_Facturas_Copias ON Rips_Servicios_Facturados AFTER INSERT, UPDATE, "
+                               "DELETE AS BEGIN SET NOCOUNT ON; ") +
+                marcarFactura(d, QStringLiteral("Rips_Servicios_Facturados.Cod_IPS"),
+                              QStringLiteral("Rips_Servicios_Facturados.Num_Factura")) +
+                QStringLiteral(" AND EXISTS (SELECT 1 FROM (SELECT Cod_IPS, Num_Factura FROM inserted UNION SELECT "
+                               "Cod_IPS, Num_Factura FROM deleted) K WHERE K.Cod_IPS = "
+                               "Rips_Servicios_Facturados.Cod_IPS AND K.Num_Factura = "
+                               "Rips_Servicios_Facturados.Num_Factura); END")};
+    case Producto::Oracle:
+        // A row trigger may not read its own table: the rows' invoices are
+        // kept, and marked once the statement is over.
+        return {QStringLiteral("CREATE OR REPLACE TRIGGER TR_Facturas_Copias FOR INSERT OR DELETE OR UPDATE OF ") +
+                columnas +
+                QStringLiteral(" ON Rips_Servicios_Facturados COMPOUND TRIGGER TYPE Textos IS TABLE OF VARCHAR2(100) "
+                               "INDEX BY PLS_INTEGER; Ips Textos; Facturas Textos; AFTER EACH ROW IS BEGIN IF "
+                               "INSERTING OR UPDATING THEN Ips(Ips.COUNT + 1) := :NEW.Cod_IPS; "
+                               "Facturas(Facturas.COUNT + 1) := :NEW.Num_Factura; END IF; IF DELETING OR UPDATING "
+                               "THEN Ips(Ips.COUNT + 1) := :OLD.Cod_IPS; Facturas(Facturas.COUNT + 1) := "
+                               ":OLD.Num_Factura; END IF; END AFTER EACH ROW; AFTER STATEMENT IS BEGIN FOR I IN 1 "
+                               ".. Ips.COUNT LOOP ") +
+                marcarFactura(d, QStringLiteral("Ips(I)"), QStringLiteral("Facturas(I)")) +
+                QStringLiteral("; END LOOP; END AFTER STATEMENT; END TR_Facturas_Copias;")};
+    }
+    return {};
 }
 
 QString registroDeLaCopia(const QString &registro, const QString &vigente)
 {
-    // The remission's own look-up only for a record outside the current
-    // copy's remission, the rare one.
-    return QStringLiteral("(%1.Remision = %2.Remision OR NOT ").arg(registro, vigente) +
-           copiaEnSuRemision(registro) + u')';
+    // Only a record of an invoice stored again, outside its current copy's
+    // remission, is looked up among the replaced copies (a count, so that
+    // no engine reads them all to join them).
+    return QStringLiteral("(%2.Copia_Reemplazada = 0 OR %1.Remision = %2.Remision OR (SELECT COUNT(*) FROM "
+                          "Rips_Servicios_Facturados M WHERE M.Copia_Reemplazada = 1 AND M.Remision = %1.Remision AND "
+                          "M.Cod_IPS = %1.Cod_IPS AND M.Num_Factura = %1.Num_Factura) = 0)")
+        .arg(registro, vigente);
 }
 
 QString registrosGuardados(const Database &db, const QString &tabla, const QString &alias)
@@ -118,111 +247,39 @@ QString registrosGuardados(const Database &db, const QString &tabla, const QStri
     return QStringLiteral(" AND ") + sinFilasValidacion(alias);
 }
 
-CopiaVigente deCopiaVigente(const Dialect &d, const QString &alias)
-{
-    // Another remission's copy is first looked for in the index of the
-    // invoices' key alone: most invoices have none. A record whose own
-    // remission holds no copy of its invoice is of no earlier copy.
-    const QString otra =
-        QStringLiteral("SELECT 1 FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = %1.Cod_IPS AND "
-                       "L.Num_Factura = %1.Num_Factura AND L.Remision <> %1.Remision AND EXISTS "
-                       "(SELECT 1 FROM Rips_Facturas_Vigentes V WHERE V.Cod_IPS = L.Cod_IPS AND "
-                       "V.Num_Factura = L.Num_Factura AND V.Remision = L.Remision) AND ")
-            .arg(alias) +
-        copiaEnSuRemision(alias, QStringLiteral("L"));
-    const QString nombre = alias + QStringLiteral("_Vigente");
-    const QString union_ = d.unirConsultaPorFila(QStringLiteral("SELECT COUNT(*) AS Otras FROM (") +
-                                                     d.limitar(otra, 1) + QStringLiteral(") X"),
-                                                 nombre);
-    if (!union_.isEmpty())
-        return {union_, nombre + QStringLiteral(".Otras = 0")};
-    // Per record, a count of the invoice's entries in the index led by its
-    // number settles the invoices stored once; for the others the current
-    // copy's remission is read once, not once per other copy through the
-    // view.
-    return {QString(),
-            QStringLiteral("((SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Num_Factura = "
-                           "%1.Num_Factura AND O.Cod_IPS = %1.Cod_IPS) < 2 OR NOT EXISTS (SELECT 1 FROM ")
-                    .arg(alias) +
-                remisionVigente(d, alias, QStringLiteral("F")) +
-                QStringLiteral(" WHERE %1.Remision <> F.Remision) OR NOT ").arg(alias) +
-                copiaEnSuRemision(alias) + u')'};
-}
-
-void construirCopiasReemplazadas(const Database &db, const QList<FuenteRegistros> &fuentes,
-                                 const QVariantList &periodo)
+bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, const QVariantList &valores)
 {
     const Dialect &d = db.dialecto();
+    // A database where no copy was ever replaced, most, is told by their
+    // index at once.
+    if (!db.escalar(d.limitar(QStringLiteral("SELECT 1 FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 1"), 1),
+                    {}, kContexto)
+             .isValid())
+        return false;
     const QString tabla = QStringLiteral("Copias_Reemplazadas");
     db.ejecutar(d.borrarTablaSiExiste(tabla), {}, kContexto);
-    db.ejecutar(d.crearTablaTemporal(tabla, QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3")
-                                                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20))),
+    db.ejecutar(d.crearTablaTemporal(tabla, QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3, Fecha_Factura %4")
+                                                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20), d.tipoFecha())),
                 {}, kContexto);
-    const QString f = d.buscarPorFila();
-    QStringList claves;
-    QVariantList valores;
-    // Where a record's invoice number is read through the table's b-tree,
-    // past the date index that holds its remission (SQLite), the invoices
-    // of the period's remissions are asked; elsewhere the invoices of the
-    // period's records.
-    if (d.guardaIndicesDeLectura()) {
-        for (const FuenteRegistros &r : fuentes) {
-            claves
-                << QStringLiteral("SELECT Remision FROM %1 WHERE %2 >= ? AND %2 < ?").arg(r.tabla, r.fecha);
-            valores << periodo;
-        }
-        db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) "
-                                   "SELECT DISTINCT S.Remision, S.Cod_IPS, S.Num_Factura FROM (") +
-                        claves.join(QStringLiteral(" UNION ")) + QStringLiteral(") X") +
-                        d.unirPorFila(QStringLiteral("Rips_Servicios_Facturados"), QStringLiteral("S"),
-                                      QStringLiteral("S.Remision = X.Remision AND ") +
-                                          sinFilasValidacion(QStringLiteral("S")),
-                                      true) +
-                        QStringLiteral(
-                            " WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
-                            "S.Cod_IPS AND O.Num_Factura = S.Num_Factura AND O.Remision <> S.Remision) AND "
-                            "EXISTS (SELECT 1 FROM ") +
-                        remisionVigente(d, QStringLiteral("S"), QStringLiteral("F")) +
-                        QStringLiteral(" WHERE S.Remision <> F.Remision)"),
-                    valores, kContexto);
-    } else {
-        // The keys made distinct byte by byte, which costs little beside the
-        // texts' own collation; then those of a copy not replaced go.
-        for (const FuenteRegistros &r : fuentes) {
-            claves << QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 >= ? AND %5 < ?")
-                          .arg(d.ordenBinario(QStringLiteral("Remision")),
-                               d.ordenBinario(QStringLiteral("Cod_IPS")),
-                               d.ordenBinario(QStringLiteral("Num_Factura")), r.tabla, r.fecha);
-            valores << periodo;
-        }
-        db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) ") +
-                        claves.join(QStringLiteral(" UNION ")),
-                    valores, kContexto);
-        db.ejecutar(
-            QStringLiteral(
-                "DELETE FROM Copias_Reemplazadas WHERE NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados "
-                "O WHERE O.Cod_IPS = Copias_Reemplazadas.Cod_IPS AND O.Num_Factura = "
-                "Copias_Reemplazadas.Num_Factura AND O.Remision <> Copias_Reemplazadas.Remision%1) OR NOT "
-                "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados S WHERE S.Cod_IPS = "
-                "Copias_Reemplazadas.Cod_IPS AND S.Num_Factura = Copias_Reemplazadas.Num_Factura AND "
-                "S.Remision = Copias_Reemplazadas.Remision AND %2%1) OR EXISTS (SELECT 1 FROM ")
-                    .arg(f, sinFilasValidacion(QStringLiteral("S"))) +
-                remisionVigente(d, QStringLiteral("Copias_Reemplazadas"), QStringLiteral("F")) +
-                QStringLiteral(" WHERE F.Remision = Copias_Reemplazadas.Remision)"),
-            {}, kContexto);
-    }
+    // Each remission looked up among the replaced copies, by their index.
+    db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura, Fecha_Factura) SELECT "
+                               "DISTINCT S.Remision, S.Cod_IPS, S.Num_Factura, S.Fecha_Factura FROM (") +
+                    remisiones + QStringLiteral(") X") +
+                    d.unirPorFila(kTabla, QStringLiteral("S"),
+                                  QStringLiteral("S.Copia_Reemplazada = 1 AND S.Remision = X.Remision"), true),
+                valores, kContexto);
+    if (!db.escalar(d.limitar(QStringLiteral("SELECT 1 FROM Copias_Reemplazadas"), 1), {}, kContexto).isValid())
+        return false;
     // Without statistics SQLite reads a stored table whole into a Bloom
     // filter to join it.
     d.analizarTablaTemporal(db, tabla);
+    return true;
 }
 
-QString registroNoReemplazado(const QString &alias)
+QString registroNoReemplazado(const Dialect &d, const QString &alias)
 {
-    return QStringLiteral(
-               "(%1.Remision NOT IN (SELECT Remision FROM Copias_Reemplazadas) OR NOT EXISTS (SELECT 1 "
-               "FROM Copias_Reemplazadas C WHERE C.Remision = %1.Remision AND C.Cod_IPS = %1.Cod_IPS "
-               "AND C.Num_Factura = %1.Num_Factura))")
-        .arg(alias);
+    return claveCopia(d, alias) + QStringLiteral(" NOT IN (SELECT ") + claveCopia(d, QString()) +
+           QStringLiteral(" FROM Copias_Reemplazadas)");
 }
 
 } // namespace norvane

@@ -33,17 +33,34 @@ QString ordenCopias(const Dialect &d, const QString &alias);
 QString remisionPosterior(const Dialect &d, const QString &posterior, const QString &anterior,
                           const QString &ips);
 
+// Every stored copy carries the answer in Copia_Reemplazada: 0 on an
+// invoice's only copy and on a validate-only row, 3 on the current copy of
+// an invoice stored more than once, 1 on a copy another remission's
+// replaced, 2 on a replaced copy in the current copy's own remission (an
+// invoice stored twice in one remission, whose records count). The database's own triggers keep it on every write of
+// Rips_Servicios_Facturados (a load, a delete, a letter changed), so that a
+// report reads the replaced copies through their small index instead of
+// asking each invoice for its copies.
+
+// The statements that create those triggers (and, on PostgreSQL, their
+// function).
+QStringList sentenciasMarcaDeCopias(const Dialect &d);
+// The UPDATE that sets the flag of every invoice stored more than once, for
+// rows stored before the triggers.
+QString consultaMarcarCopias(const Dialect &d);
+
 // The SELECT of Rips_Facturas_Vigentes: one row per invoice, its current
-// copy. Still a look-up of each row's invoice through its index; an
-// invoice stored once, most of them, is told by a count of its index
-// entries alone.
-QString consultaFacturasVigentes(const Dialect &d);
+// copy.
+QString consultaFacturasVigentes();
+// The same view as it was before the flag, asked invoice by invoice.
+QString consultaFacturasVigentesOrdenadas(const Dialect &d);
 
 // The condition that the service record under `registro` (Cod_IPS,
 // Num_Factura, Remision), read with the current copy under `vigente` of
-// its invoice (the same provider and number), is one of that copy: of its
-// remission, or of a remission that stored no copy of the invoice. The
-// record's own letter is asked apart (registrosGuardados).
+// its invoice (the same provider and number; its Remision and
+// Copia_Reemplazada), is one of that copy: of its remission, or of a
+// remission that stored no copy of the invoice. The record's own letter is
+// asked apart (registrosGuardados).
 QString registroDeLaCopia(const QString &registro, const QString &vigente);
 
 // " AND " and the condition that the records of `tabla` under `alias` are
@@ -52,47 +69,21 @@ QString registroDeLaCopia(const QString &registro, const QString &vigente);
 // served by an index without the letter stays so.
 QString registrosGuardados(const Database &db, const QString &tabla, const QString &alias);
 
-// What keeps only the detail records under `alias` (Cod_IPS, Num_Factura
-// and Remision) that count, without their own letter: a join to go right
-// after the records' table in the FROM clause (empty where the engine has
-// none) and a condition for the WHERE clause. Looked up through the
-// invoices' key index, once per record, or once per invoice and remission
-// where the engine remembers a look-up's rows (PostgreSQL).
-struct CopiaVigente
-{
-    QString union_;
-    QString condicion;
-};
-CopiaVigente deCopiaVigente(const Dialect &d, const QString &alias);
-
-// The condition that the remission of the detail record under `alias`
-// holds a copy of its invoice (a record of a remission that stored none is
-// of no copy, and counts as one of an invoice stored once). `factura`, when
-// given, is another alias of the same provider and invoice number: a
-// condition tied to it is tested row by row after it, never ahead of the
-// whole look-up (PostgreSQL would test a condition of the record alone
-// first, once per record).
-QString copiaEnSuRemision(const QString &alias, const QString &factura = {});
-
-// A table of service records and its date column (fixed names).
-struct FuenteRegistros
-{
-    QString tabla;
-    QString fecha;
-};
-
-// Builds the connection's work table Copias_Reemplazadas: the copies
-// (remission, provider and invoice number) among the records of `fuentes`
-// dated in `periodo` ([from, to)) that a copy of another remission
-// replaced, each once, with the planner's statistics of it (it is joined
-// to the stored records). A record counts unless its remission holds one
-// (registroNoReemplazado): the same rule, settled by its remission alone
-// for most records. Only an invoice that another remission also stores is
-// asked for its current copy. Throws DbError.
-void construirCopiasReemplazadas(const Database &db, const QList<FuenteRegistros> &fuentes,
-                                 const QVariantList &periodo);
-// The condition, after construirCopiasReemplazadas, that the record under
-// `alias` is not one of a replaced copy.
-QString registroNoReemplazado(const QString &alias);
+// Builds the connection's work table Copias_Reemplazadas: the replaced
+// copies (remission, provider, invoice number and invoice date, each once;
+// a remission's replaced invoice is there once per date) held by the
+// remissions that `remisiones` selects (a SELECT of one column named
+// Remision, each once, compared as the stored texts are:
+// Dialect::distintosSinMayusculas; `valores` bound), with the planner's
+// statistics of it where it holds any (it is joined to the stored
+// records). Whether it holds any; where it holds none it may not exist.
+// Throws DbError.
+bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, const QVariantList &valores);
+// The condition, after construirCopiasReemplazadas, that the detail record
+// under `alias` (Remision, Cod_IPS, Num_Factura) of one of those
+// remissions counts, without its own letter: its remission holds no copy
+// of its invoice that another remission's replaced. Each record is looked
+// for among the few replaced copies by one key hashed byte by byte.
+QString registroNoReemplazado(const Dialect &d, const QString &alias);
 
 } // namespace norvane

@@ -422,7 +422,8 @@ TEST_P(EsquemaMotores, CopiasDeUnaFacturaContadasPorSuNumeroTrasActualizar)
 NORVANE_EN_AMBOS_MOTORES(EsquemaMotores);
 
 // The positional writers of the loads fill these tables: their column counts
-// are fixed, and each failed-record twin mirrors its table.
+// are fixed, and each failed-record twin mirrors its table (the invoices'
+// replaced-copy flag, which the database keeps, only in the invoices').
 class EsquemaRegistros : public PruebaBD
 {
 protected:
@@ -432,7 +433,7 @@ protected:
 TEST_P(EsquemaRegistros, ColumnasDeLasTablasDeRegistros)
 {
     const std::pair<const char *, int> casos[] = {
-        {"Rips_Servicios_Facturados", 24},
+        {"Rips_Servicios_Facturados", 25},
         {"Rips_Totales", 22},
         {"Rips_Descripcion_Agrupada", 14},
         {"Rips_Usuario", 23},
@@ -459,6 +460,7 @@ TEST_P(EsquemaRegistros, ColumnasDeLasTablasDeRegistros)
           "Rips_Hospitalizacion", "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
         const QString nombre = QString::fromLatin1(tabla).toLower();
         QStringList esperadas = nombresDe(db().qsql().record(nombre));
+        esperadas.removeAll(QStringLiteral("copia_reemplazada"));
         if (nombre == QLatin1String("rips_medicamentos")) {
             esperadas.removeAll(QStringLiteral("edad"));
             esperadas.removeAll(QStringLiteral("tipo_edad"));

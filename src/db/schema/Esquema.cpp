@@ -467,7 +467,7 @@ QList<Migracion> todasLasMigraciones()
                    QStringLiteral("Copia vigente por el número de la remisión"), [](ContextoMigracion &ctx) {
                        ctx.ejecutar(QStringLiteral("DROP VIEW Rips_Facturas_Vigentes"));
                        ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Facturas_Vigentes AS ")
-                                    + consultaFacturasVigentes(ctx.dialecto()));
+                                    + consultaFacturasVigentesOrdenadas(ctx.dialecto()));
                    }};
     // Service records a validate-only run left count nowhere: a report asks
     // whether a table holds any through these indexes, empty in a database
@@ -525,6 +525,26 @@ QList<Migracion> todasLasMigraciones()
                                                          {QStringLiteral("NUM_DOC"), QStringLiteral("TIPO_DOC"),
                                                           QStringLiteral("REMISION")}});
                        }
+                   }};
+    // Which copy of an invoice is current is settled as copies are written,
+    // not asked again by every report: each copy carries whether another
+    // replaced it, kept by triggers, and the replaced ones have an index of
+    // their own.
+    m << Migracion{QStringLiteral("0090_copias_reemplazadas"), QStringLiteral("Copias reemplazadas de las facturas"),
+                   [](ContextoMigracion &ctx) {
+                       const Dialect &d = ctx.dialecto();
+                       const QString tabla = QStringLiteral("Rips_Servicios_Facturados");
+                       ctx.agregarColumna(tabla, Columna{QStringLiteral("Copia_Reemplazada"), TipoColumna::Entero, 0, 0,
+                                                         true, QStringLiteral("0")});
+                       ctx.ejecutar(consultaMarcarCopias(d));
+                       ctx.ejecutar(d.crearIndiceParcial(QStringLiteral("IX_Rips_Facturas_Reemplazadas"), tabla,
+                                                         {QStringLiteral("Remision"), QStringLiteral("Cod_IPS"),
+                                                          QStringLiteral("Num_Factura")},
+                                                         QStringLiteral("Copia_Reemplazada = 1")));
+                       for (const QString &s : sentenciasMarcaDeCopias(d))
+                           ctx.ejecutar(s);
+                       ctx.ejecutar(QStringLiteral("DROP VIEW Rips_Facturas_Vigentes"));
+                       ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Facturas_Vigentes AS ") + consultaFacturasVigentes());
                    }};
     return m;
 }

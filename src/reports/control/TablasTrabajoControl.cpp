@@ -324,14 +324,21 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     QVariantList valores{d.valorFecha(inicio), d.valorFecha(fin)};
     const QString tipoRips = condicionTipo(QStringLiteral("C.Tipo_RIPS"), tipo, valores);
     const QString registros = consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento");
-    const CopiaVigente vigente = deCopiaVigente(d, QStringLiteral("C"));
+    // The replaced copies of the period's remissions, few and most often
+    // none: then every record counts.
+    const bool reemplazadas = construirCopiasReemplazadas(
+        db,
+        d.distintosSinMayusculas(QStringLiteral("C.Remision"), QStringLiteral("Remision"),
+                                 QStringLiteral("FROM ") + registros + QStringLiteral(" C WHERE ") + fecha
+                                     + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ?")),
+        {d.valorFecha(inicio), d.valorFecha(fin)});
     // The ranking is by what a diagnosis cost: every service record of its
     // invoice's current copy adds; a record without a principal diagnosis
     // has none to rank. Each record of the period finds its user by key: a
     // plain join let PostgreSQL hash every user ever stored.
     db.ejecutar(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (COD_MUN, COD_IPS, COD_DX, VALOR) "
                 "SELECT M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal, SUM(") + valor + u')'
-                    + QStringLiteral(" FROM ") + registros + QStringLiteral(" C") + vigente.union_
+                    + QStringLiteral(" FROM ") + registros + QStringLiteral(" C")
                     + d.unirPorFila(QStringLiteral("Rips_Usuario"), QStringLiteral("U"),
                                     QStringLiteral("C.Tipo_Documento = U.Tipo_Documento AND C.Num_Documento = "
                                                    "U.Num_Documento AND C.Remision = U.Remision"))
@@ -339,8 +346,9 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
                     + d.concatenar({QStringLiteral("U.Cod_Departamento"), QStringLiteral("U.Cod_Municipio")})
                     + QStringLiteral(" WHERE ") + fecha + QStringLiteral(" >= ? AND ") + fecha + QStringLiteral(" <= ? AND ")
                     + sinFilasValidacion(QStringLiteral("U")) + tipoRips
-                    + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> '' AND ")
-                    + vigente.condicion + registrosGuardados(db, registros, QStringLiteral("C"))
+                    + QStringLiteral(" AND C.Cod_Dx_Principal IS NOT NULL AND TRIM(C.Cod_Dx_Principal) <> ''")
+                    + (reemplazadas ? QStringLiteral(" AND ") + registroNoReemplazado(d, QStringLiteral("C")) : QString())
+                    + registrosGuardados(db, registros, QStringLiteral("C"))
                     + QStringLiteral(" GROUP BY M.Cod_Municipio, C.Cod_IPS, C.Cod_Dx_Principal"),
                 valores, kContexto);
     d.analizarTabla(db, tabla);
@@ -373,41 +381,30 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
     QStringList ramas{QStringLiteral("SELECT Cod_IPS, Ano, Mes, Valor, CASE WHEN Num_Factura IS NULL THEN 0 ELSE 1 END AS "
                                      "Factura, 0 AS Atencion FROM ")
                       + facturas};
-    // Where a record found in an index is not read from its table (SQLite),
-    // an invoice stored once has its records counted by its key alone; only
-    // one stored again reads each record's remission. Elsewhere the count of
-    // each invoice's copies would cost more than it spares.
-    const bool porCopias = d.guardaIndicesDeLectura();
+    // The records of an invoice stored once all count, found by its key
+    // alone; only those of one stored again are asked for their remission.
     for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Hospitalizacion", "Rips_Urgencia",
                           "Rips_Medicamentos", "Rips_Otros_Servicios"}) {
         const QString tabla = QString::fromLatin1(t);
         const QString clave = QStringLiteral("RC.Cod_IPS = I.Cod_IPS AND RC.Num_Factura = I.Num_Factura")
                               + registrosGuardados(db, tabla, QStringLiteral("RC"));
-        const QString remision = QStringLiteral(" AND ") + registroDeLaCopia(QStringLiteral("RC"), QStringLiteral("I"));
         const QString rama = QStringLiteral("SELECT I.Cod_IPS, I.Ano, I.Mes, 0, 0, 1 FROM ");
-        if (!porCopias) {
-            ramas << rama + facturas + QStringLiteral(" I")
-                         + d.unirPorFila(tabla, QStringLiteral("RC"), clave + remision);
-            continue;
-        }
-        ramas << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copias = 1) I")
+        ramas << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copia_Reemplazada = 0) I")
                      + d.unirPorFila(tabla, QStringLiteral("RC"), clave)
-              << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copias > 1) I")
-                     + d.unirPorFila(tabla, QStringLiteral("RC"), clave + remision);
+              << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copia_Reemplazada <> 0) I")
+                     + d.unirPorFila(tabla, QStringLiteral("RC"),
+                                     clave + QStringLiteral(" AND ") + registroDeLaCopia(QStringLiteral("RC"), QStringLiteral("I")));
     }
 
     Transaccion tx(db, kContexto);
     crearTemporal(db, facturas,
                   {QStringLiteral("Cod_IPS ") + d.tipoTexto(15), QStringLiteral("Num_Factura ") + d.tipoTexto(20),
-                   QStringLiteral("Remision ") + d.tipoTexto(30), QStringLiteral("Copias ") + d.tipoEntero(),
+                   QStringLiteral("Remision ") + d.tipoTexto(30), QStringLiteral("Copia_Reemplazada ") + d.tipoEntero(),
                    QStringLiteral("Ano ") + d.tipoEntero(), QStringLiteral("Mes ") + d.tipoEntero(),
                    QStringLiteral("Valor ") + d.tipoReal()});
     db.ejecutar(QStringLiteral("INSERT INTO ") + facturas
-                    + QStringLiteral(" (Cod_IPS, Num_Factura, Remision, Copias, Ano, Mes, Valor) SELECT SF.Cod_IPS, "
-                                     "SF.Num_Factura, SF.Remision, ")
-                    + (porCopias ? QStringLiteral("(SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
-                                                  "SF.Cod_IPS AND O.Num_Factura = SF.Num_Factura), ")
-                                 : QStringLiteral("NULL, "))
+                    + QStringLiteral(" (Cod_IPS, Num_Factura, Remision, Copia_Reemplazada, Ano, Mes, Valor) SELECT "
+                                     "SF.Cod_IPS, SF.Num_Factura, SF.Remision, SF.Copia_Reemplazada, ")
                     + ano + QStringLiteral(", ") + mes
                     + QStringLiteral(", SF.Neto_Pagar_Contratante FROM Rips_Facturas_Vigentes SF WHERE ") + filtro,
                 filtroValores, kContexto);

@@ -49,15 +49,6 @@ QVariantList periodo(const Database &db, const QDate &inicio, const QDate &fin)
     return {db.dialecto().valorFecha(inicio), db.dialecto().valorFecha(fin.addDays(1))};
 }
 
-// The balance's service tables with their dates.
-QList<FuenteRegistros> fuentesRegistros()
-{
-    QList<FuenteRegistros> r;
-    for (const Fuente &f : kFuentes)
-        r << FuenteRegistros{l(f.tabla), l(f.fecha)};
-    return r;
-}
-
 // Consolidado_Remision for the period: its records and invoice rows
 // counted per remission, grouped byte by byte (which costs about what the
 // provider's groups alone cost): their remissions and numbers tell whether
@@ -92,27 +83,32 @@ void contarPorRemision(const Database &db, const QVariantList &p)
     d.analizarTabla(db, QStringLiteral("Consolidado_Remision"));
 }
 
-// Whether Consolidado_Remision may count a record or an invoice that a
-// re-send replaced. Its invoice rows (letter F) hold, per remission,
-// provider and month, the span of their numbers: a stored row within a span
-// beyond the group's own, or a number twice in it, answers yes. So does a
-// remission of the period's records with an invoice row outside those
-// groups (another month, a validation row). No means each invoice there is
-// stored once: one look-up per span and per remission, where most invoices
-// are stored once and a look-up of each cost the report's time again.
-bool hayCopiasRepetidas(const Database &db)
+// What Consolidado_Remision may count that a re-send replaced: whether
+// one of its remissions holds a replaced copy (the work table
+// Copias_Reemplazadas, built here from their index, then holds them), and
+// whether it may count a replaced copy at all, that or an invoice number
+// twice in one remission. Neither means each of its invoice rows is its
+// invoice's current copy and each of its records counts.
+struct Repetidas
 {
-    const Dialect &d = db.dialecto();
-    const QString sql =
-        QStringLiteral("SELECT 1 FROM Consolidado_Remision T WHERE T.Tipo_Rips = 'F' AND (T.Numeros < T.Total OR (SELECT "
-                       "COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = T.Cod_IPS AND O.Num_Factura >= "
-                       "T.Desde AND O.Num_Factura <= T.Hasta) > T.Total) UNION ALL SELECT 1 FROM (SELECT MIN(Remision) "
-                       "AS Remision, SUM(CASE WHEN Tipo_Rips = 'F' THEN Total ELSE 0 END) AS Facturas, MAX(CASE WHEN "
-                       "Tipo_Rips = 'F' THEN 0 ELSE 1 END) AS Registros FROM Consolidado_Remision GROUP BY %1) X WHERE "
-                       "X.Registros = 1 AND (SELECT COUNT(*) FROM Rips_Servicios_Facturados O WHERE O.Remision = "
-                       "X.Remision) <> X.Facturas")
-            .arg(d.ordenBinario(QStringLiteral("Remision")));
-    return db.escalar(d.limitar(sql, 1), {}, kContexto).isValid();
+    bool reemplazadas = false;
+    bool alguna = false;
+};
+
+Repetidas hayCopiasRepetidas(const Database &db)
+{
+    Repetidas r;
+    r.reemplazadas =
+        construirCopiasReemplazadas(db,
+                                    db.dialecto().distintosSinMayusculas(QStringLiteral("Remision"), QStringLiteral("Remision"),
+                                                                         QStringLiteral("FROM Consolidado_Remision")),
+                                    {});
+    r.alguna = r.reemplazadas
+               || db.escalar(db.dialecto().limitar(
+                                 QStringLiteral("SELECT 1 FROM Consolidado_Remision WHERE Tipo_Rips = 'F' AND Numeros < Total"), 1),
+                             {}, kContexto)
+                      .isValid();
+    return r;
 }
 
 const QString kColumnasBalance = QStringLiteral("TipoRips, Tipo_Usuario, Cod_Municipio, CuentaDeCod_IPS, Cod_IPS, Mes, Ano, "
@@ -136,10 +132,9 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
     // and each invoice's stored row is its copy loaded last: the view's
     // look-ups are spared.
     contarPorRemision(db, p);
-    const bool repetidas = hayCopiasRepetidas(db);
-    if (repetidas)
-        construirCopiasReemplazadas(db, fuentesRegistros(), p);
-    const QString contado = repetidas ? QStringLiteral(" AND ") + registroNoReemplazado(QStringLiteral("R")) : QString();
+    const Repetidas r = hayCopiasRepetidas(db);
+    const bool repetidas = r.alguna;
+    const QString contado = r.reemplazadas ? QStringLiteral(" AND ") + registroNoReemplazado(d, QStringLiteral("R")) : QString();
     const QString vigentes = repetidas ? QStringLiteral("Rips_Facturas_Vigentes") : QStringLiteral("Rips_Servicios_Facturados");
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance (") + kColumnasBalance + QStringLiteral(") ");
     // The period's rows look their person, and the period's invoices their
@@ -234,9 +229,9 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) ");
 
     contarPorRemision(db, p);
-    const QString mesFactura = d.mes(QStringLiteral("Fecha_Factura"));
 
-    if (!hayCopiasRepetidas(db)) {
+    const Repetidas r = hayCopiasRepetidas(db);
+    if (!r.alguna) {
         // Each invoice there is stored once: every record counts, every
         // invoice row is its current copy, and its number is its own.
         db.ejecutar(insertar + QStringLiteral("SELECT Cod_IPS, Tipo_Rips, Mes, SUM(Total) FROM Consolidado_Remision "
@@ -246,7 +241,6 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
         // The services of a re-sent invoice count in its copy loaded last
         // alone; an invoice (provider and number) counts once, however many
         // remissions store it, in the month of that copy.
-        construirCopiasReemplazadas(db, fuentesRegistros(), p);
         // The counts per remission less the records of the replaced copies,
         // looked up by their invoice: few beside the period's records, that
         // a test of each would read again.
@@ -254,27 +248,43 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
                                           "WHERE Tipo_Rips <> 'F'")};
         QVariantList valores;
         for (const Fuente &f : kFuentes) {
+            if (!r.reemplazadas)
+                break;
             const QString fecha = QStringLiteral("R.") + l(f.fecha);
             const QString mes = d.mes(fecha);
-            partes << QStringLiteral("SELECT R.Cod_IPS, '%1', %2, -COUNT(*) FROM Copias_Reemplazadas C")
+            // Each copy finds its records by the invoice's key; the date,
+            // that no index serves here, only picks among them. A copy is
+            // there once per invoice date: each is counted once.
+            const QString dia = d.soloFecha(fecha);
+            partes << QStringLiteral("SELECT R.Cod_IPS, '%1', %2, -COUNT(*) FROM (SELECT DISTINCT Remision, Cod_IPS, "
+                                     "Num_Factura FROM Copias_Reemplazadas) C")
                               .arg(l(f.letra), mes)
                           + d.unirPorFila(l(f.tabla), QStringLiteral("R"),
                                           QStringLiteral("R.Cod_IPS = C.Cod_IPS AND R.Num_Factura = C.Num_Factura AND "
                                                          "R.Remision = C.Remision"),
                                           true)
                           + QStringLiteral(" WHERE %1 >= ? AND %1 < ?%2 GROUP BY R.Cod_IPS, %3")
-                                .arg(fecha, registrosGuardados(db, l(f.tabla), QStringLiteral("R")), mes);
+                                .arg(dia, registrosGuardados(db, l(f.tabla), QStringLiteral("R")), mes);
             valores << p;
         }
         db.ejecutar(insertar + QStringLiteral("SELECT Cod_IPS, Tipo_Rips, Mes, SUM(Total) FROM (")
                         + partes.join(QStringLiteral(" UNION ALL "))
                         + QStringLiteral(") X GROUP BY Cod_IPS, Tipo_Rips, Mes HAVING SUM(Total) > 0"),
                     valores, kContexto);
+        // An invoice counts once, in the month of its current copy: the
+        // numbers of each remission's invoice rows, less those of a
+        // remission that holds only a replaced copy of it.
         db.ejecutar(insertar
-                        + QStringLiteral("SELECT Cod_IPS, 'F', %1, COUNT(DISTINCT Num_Factura) FROM Rips_Facturas_Vigentes "
-                                         "WHERE Fecha_Factura >= ? AND Fecha_Factura < ? AND %2 GROUP BY Cod_IPS, %1")
-                              .arg(mesFactura, sinFilasValidacion()),
-                    p, kContexto);
+                        + QStringLiteral("SELECT Cod_IPS, 'F', Mes, SUM(Total) FROM (SELECT Cod_IPS, Mes, Numeros AS Total FROM "
+                                         "Consolidado_Remision WHERE Tipo_Rips = 'F'")
+                        + (r.reemplazadas ? QStringLiteral(" UNION ALL SELECT Cod_IPS, Mes, -COUNT(*) FROM (SELECT DISTINCT "
+                                                           "Remision, Cod_IPS, Num_Factura, %1 AS Mes FROM Copias_Reemplazadas "
+                                                           "WHERE Fecha_Factura >= ? AND Fecha_Factura < ?) R GROUP BY Cod_IPS, "
+                                                           "Mes")
+                                                .arg(d.mes(QStringLiteral("Fecha_Factura")))
+                                          : QString())
+                        + QStringLiteral(") X GROUP BY Cod_IPS, Mes HAVING SUM(Total) > 0"),
+                    r.reemplazadas ? p : QVariantList{}, kContexto);
     }
     d.analizarTabla(db, l(kRipsBalanceConsolidado));
     t.confirmar();

@@ -156,7 +156,10 @@ Aspectos correr(MotorPrueba m, const Corrida &c, const std::function<void(Databa
         filas(db, QStringLiteral("Rips_Remision")) + filas(db, QStringLiteral("Rips_Remision_Archivos"));
     for (const Tabla &t : esquema::tablasRips())
         if (t.nombre().compare(QLatin1String("Rips_Calidad"), Qt::CaseInsensitive) != 0)
-            a[QStringLiteral("fila")] << filas(db, t.nombre(), {QStringLiteral("Fecha_Sistema")});
+            // Whether a copy was replaced follows from the rows, kept by the
+            // database itself.
+            a[QStringLiteral("fila")] << filas(db, t.nombre(),
+                                               {QStringLiteral("Fecha_Sistema"), QStringLiteral("Copia_Reemplazada")});
 
     const QDir dir(datos.path());
     for (const auto &[carpeta, aspecto] : {std::pair{QStringLiteral("Rechazos"), QStringLiteral("err")},

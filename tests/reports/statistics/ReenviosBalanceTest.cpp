@@ -99,6 +99,16 @@ protected:
         }
     }
 
+    // The invoice row of HSD1 stored a second time in the same remission.
+    void duplicarFactura(const char *remision)
+    {
+        db().ejecutar(QStringLiteral("CREATE TEMP TABLE Copia_Doble AS SELECT * FROM Rips_Servicios_Facturados WHERE "
+                                     "Remision = '%1' AND Num_Factura = 'HSD1'")
+                          .arg(QLatin1String(remision)));
+        db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados SELECT * FROM Copia_Doble"));
+        db().ejecutar(QStringLiteral("DROP TABLE Copia_Doble"));
+    }
+
     void alJunio(const char *remision)
     {
         db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Factura = ?, Fecha_Inicio = ? "
@@ -344,6 +354,13 @@ TEST_P(ReenviosBalance, CadaReenvioCuentaSuCopiaVigente)
                       {QStringLiteral("8"), QStringLiteral("CC"), QStringLiteral("4"), QStringLiteral("2")});
              servicio("C", "8", "IPS1", "HSD2", "4", QDate(2014, 6, 2));
              servicio("P", "8", "IPS1", "HSD1", "4", QDate(2014, 5, 8));
+         }},
+        {"factura dos veces en su remisión", [&] { duplicarFactura("7"); }},
+        {"factura dos veces en la remisión reemplazada",
+         [&] {
+             duplicarFactura("7");
+             reenviar("8", despues);
+             alJunio("8");
          }},
         {"registros de solo validación que quedaron",
          [&] {

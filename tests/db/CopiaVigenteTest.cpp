@@ -1,0 +1,257 @@
+#include "db/CopiaVigente.h"
+#include "db/Database.h"
+#include "db/Dialect.h"
+#include "db/SqlQuery.h"
+
+#include "BaseDePrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QProcess>
+#include <QThread>
+#include <cstdio>
+
+using namespace norvane;
+using namespace norvane::prueba;
+
+namespace {
+
+// One stored copy of invoice FV1 of provider 050010000101.
+struct Copia
+{
+    const char *remision;
+    const char *carga; // "" for none
+    const char *tipo = "I";
+    const char *factura = "FV1";
+};
+
+// What is done to the stored copies after they are written.
+struct Accion
+{
+    enum Tipo { Nada, Borrar, Letra, Carga } tipo = Nada;
+    const char *remision = "";
+    const char *valor = "";
+};
+
+struct Caso
+{
+    const char *nombre;
+    QList<Copia> copias;
+    Accion accion;
+    // The rule's answer: the current copy's remission ("" for none), the
+    // replaced ones in order, and the replaced ones that share the current
+    // copy's remission (its records still count).
+    const char *vigente;
+    QStringList reemplazadas;
+    QStringList gemelas = {};
+};
+
+const QString kIps = QStringLiteral("050010000101");
+
+// The other load's connection (lineasDeConexion), the remission and the
+// load time it stores, one per line, for the child.
+const char kVariableOtraCarga[] = "NORVANE_PRUEBA_OTRA_CARGA";
+
+void guardarCopia(const Database &db, const QString &remision, const QString &carga)
+{
+    db.ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Fecha_Factura, "
+                               "Tipo_RIPS, Fecha_Sistema) VALUES (?, ?, 'FV1', ?, 'I', ?)"),
+                {remision, kIps, db.dialecto().valorFecha(QDate(2024, 1, 5)),
+                 db.dialecto().valorFechaHora(QDateTime::fromString(carga, Qt::ISODate))});
+}
+
+QList<Caso> casos()
+{
+    const char *r1 = "050010000101000001", *r2 = "050010000101000002", *r3 = "050010000101000003";
+    const char *t1 = "2024-01-10T08:00:00", *t2 = "2024-01-11T08:00:00", *t3 = "2024-01-12T08:00:00";
+    return {
+        {"UnaSolaCopia", {{r1, t1}}, {}, r1, {}},
+        {"ReenvioPosterior", {{r1, t1}, {r2, t2}}, {}, r2, {QString::fromLatin1(r1)}},
+        {"ReenvioGuardadoAntesQueLaPrimera", {{r2, t2}, {r1, t1}}, {}, r2, {QString::fromLatin1(r1)}},
+        {"MismoSegundoPorNumeroDeRemision",
+         {{"050010000101000010", t1}, {"050010000101000009", t1}},
+         {},
+         "050010000101000010",
+         {QStringLiteral("050010000101000009")}},
+        {"SinHoraDeCargaAlFinal", {{r2, ""}, {r1, t1}}, {}, r1, {QString::fromLatin1(r2)}},
+        {"LaFacturaSinDistinguirMayusculas",
+         {{r1, t1, "I", "fv1"}, {r2, t2}},
+         {},
+         r2,
+         {QString::fromLatin1(r1)}},
+        {"BorrarLaVigenteDevuelveLaAnterior", {{r1, t1}, {r2, t2}}, {Accion::Borrar, r2}, r1, {}},
+        {"BorrarUnaReemplazada",
+         {{r1, t1}, {r2, t2}, {r3, t3}},
+         {Accion::Borrar, r1},
+         r3,
+         {QString::fromLatin1(r2)}},
+        {"ValidacionPosteriorNoEsCopia", {{r1, t1}, {r2, t2, "V"}}, {}, r1, {}},
+        {"VigenteQuePasaAValidacion", {{r1, t1}, {r2, t2}}, {Accion::Letra, r2, "V"}, r1, {}},
+        {"ValidacionQuePasaACargada",
+         {{r1, t1}, {r2, t2, "V"}},
+         {Accion::Letra, r2, "I"},
+         r2,
+         {QString::fromLatin1(r1)}},
+        {"HoraDeCargaCambiada", {{r1, t1}, {r2, t2}}, {Accion::Carga, r1, t3}, r1, {QString::fromLatin1(r2)}},
+        {"SoloValidacion", {{r1, t1, "V"}, {r2, t2, "V"}}, {}, "", {}},
+        {"DosVecesEnLaRemisionVigente",
+         {{r1, t1}, {r2, t2}, {r2, t2}},
+         {},
+         r2,
+         {QString::fromLatin1(r1)},
+         {QString::fromLatin1(r2)}},
+        {"BorrarLaVigenteConSuGemela", {{r1, t1}, {r2, t2}, {r2, t2}}, {Accion::Borrar, r2}, r1, {}},
+    };
+}
+
+} // namespace
+
+class CopiasMarcadas : public PruebaBD
+{
+protected:
+    bool conSemillas() const override { return false; }
+
+    void guardar(const Caso &c)
+    {
+        const Dialect &d = db().dialecto();
+        for (const Copia &k : c.copias) {
+            const QString carga = QString::fromLatin1(k.carga);
+            db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, "
+                                         "Fecha_Factura, Tipo_RIPS, Fecha_Sistema) VALUES (?, ?, ?, ?, ?, ?)"),
+                          {QString::fromLatin1(k.remision), kIps, QString::fromLatin1(k.factura),
+                           d.valorFecha(QDate(2024, 1, 5)), QString::fromLatin1(k.tipo),
+                           carga.isEmpty() ? QVariant(QMetaType(QMetaType::QDateTime))
+                                           : d.valorFechaHora(QDateTime::fromString(carga, Qt::ISODate))});
+        }
+        const Accion &a = c.accion;
+        const QString remision = QString::fromLatin1(a.remision);
+        switch (a.tipo) {
+        case Accion::Nada:
+            break;
+        case Accion::Borrar:
+            db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados WHERE Remision = ?"), {remision});
+            break;
+        case Accion::Letra:
+            db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Tipo_RIPS = ? WHERE Remision = ?"),
+                          {QString::fromLatin1(a.valor), remision});
+            break;
+        case Accion::Carga:
+            db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Sistema = ? WHERE Remision = ?"),
+                          {d.valorFechaHora(QDateTime::fromString(QString::fromLatin1(a.valor), Qt::ISODate)),
+                           remision});
+            break;
+        }
+    }
+
+    QStringList leer(const QString &sql)
+    {
+        QStringList r;
+        SqlQuery q(db(), sql);
+        q.exec();
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    }
+
+    void comprobar(const Caso &c)
+    {
+        const QStringList vigentes = leer(QStringLiteral("SELECT Remision FROM Rips_Facturas_Vigentes"));
+        EXPECT_EQ(vigentes, *c.vigente ? QStringList{QString::fromLatin1(c.vigente)} : QStringList{}) << c.nombre;
+        EXPECT_EQ(leer(QStringLiteral("SELECT Remision FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 1 "
+                                      "ORDER BY Remision")),
+                  c.reemplazadas)
+            << c.nombre;
+        EXPECT_EQ(leer(QStringLiteral("SELECT Remision FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 2")),
+                  c.gemelas)
+            << c.nombre;
+    }
+};
+
+// Every write of a copy, as a load, a reception or an SQL tool makes it,
+// leaves the current copy marked as the rule of copies says.
+TEST_P(CopiasMarcadas, CadaEscrituraDejaMarcadaLaCopiaVigente)
+{
+    for (const Caso &c : casos()) {
+        db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados"));
+        guardar(c);
+        comprobar(c);
+    }
+}
+
+// Copies stored before the flag existed are marked by the upgrade alike.
+TEST_P(CopiasMarcadas, LaActualizacionMarcaLasCopiasYaGuardadas)
+{
+    for (const Caso &c : casos()) {
+        db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados"));
+        guardar(c);
+        // Not a column the triggers watch: the flags are simply lost.
+        db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0"));
+        db().ejecutar(consultaMarcarCopias(db().dialecto()));
+        comprobar(c);
+    }
+}
+
+
+// The other load: stores its copy of FV1, says so, and commits a moment
+// later.
+TEST(CopiasOtraCarga, GuardaSuCopiaYConfirmaDespues)
+{
+    const QStringList v = qEnvironmentVariable(kVariableOtraCarga).split(u'\n');
+    if (v.size() < 8)
+        GTEST_SKIP() << "solo como proceso hijo";
+    auto ap = Database::abrir(conexionDeLineas(v.mid(0, v.size() - 2)));
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    Transaccion t(*ap.db, "otra carga");
+    guardarCopia(*ap.db, v.at(v.size() - 2), v.at(v.size() - 1));
+    std::puts("guardada");
+    std::fflush(stdout);
+    QThread::msleep(1500);
+    t.confirmar();
+}
+
+// Two loads of re-sends of one invoice at the same time, in separate
+// processes: whichever commits first, the copy loaded last is the only
+// current one once both are in.
+TEST_P(CopiasMarcadas, DosCargasALaVezDejanUnaSolaVigente)
+{
+    if (GetParam() != MotorPrueba::PostgreSQL)
+        GTEST_SKIP() << "SQLite escribe una carga a la vez";
+    const QString r1 = QStringLiteral("050010000101000001"), r2 = QStringLiteral("050010000101000002"),
+                  r3 = QStringLiteral("050010000101000003");
+    const struct
+    {
+        const char *nombre;
+        QString otra, cargaOtra, propia, cargaPropia, vigente;
+        QStringList reemplazadas;
+    } casos[] = {
+        {"LaOtraEsLaUltima", r3, u"2024-01-12T08:00:00"_qs, r2, u"2024-01-11T08:00:00"_qs, r3, {r1, r2}},
+        {"LaPropiaEsLaUltima", r2, u"2024-01-11T08:00:00"_qs, r3, u"2024-01-12T08:00:00"_qs, r3, {r1, r2}},
+    };
+    for (const auto &c : casos) {
+        db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados"));
+        guardarCopia(db(), r1, QStringLiteral("2024-01-10T08:00:00"));
+        QProcess otra;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QLatin1String(kVariableOtraCarga),
+                       (lineasDeConexion(base().parametros()) << c.otra << c.cargaOtra).join(u'\n'));
+        otra.setProcessEnvironment(entorno);
+        otra.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CopiasOtraCarga.*")});
+        QByteArray salida;
+        while (!salida.contains("guardada") && otra.waitForReadyRead(30000))
+            salida += otra.readAllStandardOutput();
+        ASSERT_TRUE(salida.contains("guardada")) << salida.toStdString();
+        // Written while the other load holds its copy uncommitted.
+        guardarCopia(db(), c.propia, c.cargaPropia);
+        ASSERT_TRUE(otra.waitForFinished(30000));
+        EXPECT_EQ(otra.exitCode(), 0) << QByteArray(salida + otra.readAllStandardOutput()).toStdString();
+        EXPECT_EQ(leer(QStringLiteral("SELECT Remision FROM Rips_Facturas_Vigentes")), QStringList{c.vigente}) << c.nombre;
+        EXPECT_EQ(leer(QStringLiteral("SELECT Remision FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 1 "
+                                      "ORDER BY Remision")),
+                  c.reemplazadas)
+            << c.nombre;
+    }
+}
+
+NORVANE_EN_AMBOS_MOTORES(CopiasMarcadas);
