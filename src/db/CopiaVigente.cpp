@@ -168,28 +168,41 @@ QStringList sentenciasMarcaDeCopias(const Dialect &d)
         // The copies of the invoice are locked before the flags are set, and
         // the update then reads them afresh: a load of another copy that
         // committed meanwhile is seen.
-        const auto marcar = [&](const QString &fila) -> QString {
+        const auto marcar = [&](const QString &fila, const char *minimo) -> QString {
             const QString ips = QStringLiteral("(%1.Cod_IPS::text COLLATE sin_mayusculas)").arg(fila);
             const QString factura = QStringLiteral("(%1.Num_Factura::text COLLATE sin_mayusculas)").arg(fila);
             return QStringLiteral("IF (SELECT COUNT(*) FROM (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
                                   "%1 AND O.Num_Factura = %2 LIMIT 2) X) > %3 THEN PERFORM 1 FROM "
                                   "Rips_Servicios_Facturados L WHERE L.Cod_IPS = %1 AND L.Num_Factura = %2 FOR "
                                   "UPDATE; ")
-                       .arg(ips, factura, fila == QLatin1String("NEW") ? QStringLiteral("1") : QStringLiteral("0")) +
+                       .arg(ips, factura, QLatin1String(minimo)) +
                    marcarFactura(d, ips, factura) + QStringLiteral("; END IF; ");
         };
-        return {QStringLiteral("CREATE OR REPLACE FUNCTION Rips_Marcar_Copias() RETURNS trigger LANGUAGE plpgsql AS "
-                               "$cuerpo$ BEGIN IF TG_OP <> 'INSERT' THEN ") +
-                    marcar(QStringLiteral("OLD")) + QStringLiteral("END IF; IF TG_OP <> 'DELETE' THEN ") +
-                    marcar(QStringLiteral("NEW")) + QStringLiteral("END IF; RETURN NULL; END $cuerpo$"),
-                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Alta AFTER INSERT ON Rips_Servicios_Facturados FOR "
-                               "EACH ROW WHEN (") +
-                    sinFilasValidacion(QStringLiteral("NEW")) +
-                    QStringLiteral(") EXECUTE PROCEDURE Rips_Marcar_Copias()"),
-                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Baja AFTER DELETE ON Rips_Servicios_Facturados FOR "
-                               "EACH ROW WHEN (") +
-                    sinFilasValidacion(QStringLiteral("OLD")) +
-                    QStringLiteral(") EXECUTE PROCEDURE Rips_Marcar_Copias()"),
+        // Inserts and deletes are marked once per statement and invoice: a
+        // statement that writes many copies of one invoice asks for its
+        // current copy once, not once per row.
+        const auto porSentencia = [&](const QString &funcion, const QString &filas, const char *minimo) -> QString {
+            return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $cuerpo$ "
+                                  "DECLARE K record; BEGIN FOR K IN SELECT DISTINCT F.Cod_IPS, F.Num_Factura FROM %2 F "
+                                  "WHERE ")
+                       .arg(funcion, filas) +
+                   sinFilasValidacion(QStringLiteral("F")) + QStringLiteral(" LOOP ") + marcar(QStringLiteral("K"), minimo) +
+                   QStringLiteral("END LOOP; RETURN NULL; END $cuerpo$");
+        };
+        return {porSentencia(QStringLiteral("Rips_Marcar_Copias_Alta"), QStringLiteral("Nuevas"), "1"),
+                porSentencia(QStringLiteral("Rips_Marcar_Copias_Baja"), QStringLiteral("Borradas"), "0"),
+                QStringLiteral("CREATE OR REPLACE FUNCTION Rips_Marcar_Copias() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$cuerpo$ BEGIN ") +
+                    marcar(QStringLiteral("OLD"), "0") + marcar(QStringLiteral("NEW"), "1") +
+                    QStringLiteral("RETURN NULL; END $cuerpo$"),
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Alta AFTER INSERT ON Rips_Servicios_Facturados "
+                               "REFERENCING NEW TABLE AS Nuevas FOR EACH STATEMENT EXECUTE PROCEDURE "
+                               "Rips_Marcar_Copias_Alta()"),
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Baja AFTER DELETE ON Rips_Servicios_Facturados "
+                               "REFERENCING OLD TABLE AS Borradas FOR EACH STATEMENT EXECUTE PROCEDURE "
+                               "Rips_Marcar_Copias_Baja()"),
+                // One with a column list may not see the statement's rows: an
+                // update's rows, few, are marked one by one.
                 QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Cambio AFTER UPDATE OF ") + columnas +
                     QStringLiteral(" ON Rips_Servicios_Facturados FOR EACH ROW EXECUTE PROCEDURE "
                                    "Rips_Marcar_Copias()")};

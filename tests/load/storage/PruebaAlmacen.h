@@ -73,7 +73,8 @@ protected:
 
     // Every column of the rows of a table, in order, as "Columna=valor":
     // NULL as "NULL", dates dd/MM/yyyy, date-times "*", numbers in plain
-    // decimal form.
+    // decimal form. Whether an invoice's copy was replaced is the
+    // database's own, not what the load stored: left out.
     QList<QStringList> filas(const QString &tabla, const QString &orden = QStringLiteral("Remision"))
     {
         QHash<QString, TipoColumna> tipos;
@@ -89,6 +90,8 @@ protected:
             const QSqlRecord rec = q.record();
             QStringList fila;
             for (int i = 0; i < rec.count(); ++i) {
+                if (rec.fieldName(i).compare(QLatin1String("Copia_Reemplazada"), Qt::CaseInsensitive) == 0)
+                    continue;
                 const QVariant v = rec.value(i);
                 QString texto;
                 const TipoColumna t = tipos.value(rec.fieldName(i).toLower(), TipoColumna::Texto);
