@@ -102,11 +102,9 @@ protected:
     // The invoice row of HSD1 stored a second time in the same remission.
     void duplicarFactura(const char *remision)
     {
-        db().ejecutar(QStringLiteral("CREATE TEMP TABLE Copia_Doble AS SELECT * FROM Rips_Servicios_Facturados WHERE "
-                                     "Remision = '%1' AND Num_Factura = 'HSD1'")
-                          .arg(QLatin1String(remision)));
-        db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados SELECT * FROM Copia_Doble"));
-        db().ejecutar(QStringLiteral("DROP TABLE Copia_Doble"));
+        db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados SELECT * FROM Rips_Servicios_Facturados WHERE "
+                                     "Remision = ? AND Num_Factura = 'HSD1'"),
+                      {QString::fromLatin1(remision)});
     }
 
     void alJunio(const char *remision)
