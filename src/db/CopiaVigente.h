@@ -37,13 +37,14 @@ QString remisionPosterior(const Dialect &d, const QString &posterior, const QStr
 // invoice's only copy and on a validate-only row, 3 on the current copy of
 // an invoice stored more than once, 1 on a copy another remission's
 // replaced, 2 on a replaced copy in the current copy's own remission (an
-// invoice stored twice in one remission, whose records count). The database's own triggers keep it on every write of
-// Rips_Servicios_Facturados (a load, a delete, a letter changed), so that a
-// report reads the replaced copies through their small index instead of
+// invoice stored twice in one remission, whose records count). The
+// database's own triggers keep it on every write of
+// Rips_Servicios_Facturados (a load, a delete, a letter changed), so that
+// a report reads the replaced copies through their small index instead of
 // asking each invoice for its copies.
 
 // The statements that create those triggers (and, on PostgreSQL, their
-// function).
+// functions).
 QStringList sentenciasMarcaDeCopias(const Dialect &d);
 // The UPDATE that sets the flag of every invoice stored more than once, for
 // rows stored before the triggers.
