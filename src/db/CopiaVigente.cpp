@@ -81,6 +81,12 @@ QString marcarFactura(const Dialect &d, const QString &ips, const QString &factu
         .arg(marca, ips, factura);
 }
 
+// The replaced copies under alias M, read through their own index.
+QString copiasReemplazadas(const Dialect &d)
+{
+    return d.leidaPorIndice(kTabla, QStringLiteral("M"), QStringLiteral("IX_Rips_Facturas_Reemplazadas"));
+}
+
 } // namespace
 
 QString remisionPosterior(const Dialect &d, const QString &posterior, const QString &anterior,
@@ -237,15 +243,15 @@ QStringList sentenciasMarcaDeCopias(const Dialect &d)
     return {};
 }
 
-QString registroDeLaCopia(const QString &registro, const QString &vigente)
+QString registroDeLaCopia(const Dialect &d, const QString &registro, const QString &vigente)
 {
     // Only a record of an invoice stored again, outside its current copy's
     // remission, is looked up among the replaced copies (a count, so that
     // no engine reads them all to join them).
-    return QStringLiteral("(%2.Copia_Reemplazada = 0 OR %1.Remision = %2.Remision OR (SELECT COUNT(*) FROM "
-                          "Rips_Servicios_Facturados M WHERE M.Copia_Reemplazada = 1 AND M.Remision = %1.Remision AND "
-                          "M.Cod_IPS = %1.Cod_IPS AND M.Num_Factura = %1.Num_Factura) = 0)")
-        .arg(registro, vigente);
+    return QStringLiteral("(%2.Copia_Reemplazada = 0 OR %1.Remision = %2.Remision OR (SELECT COUNT(*) FROM %3 WHERE "
+                          "M.Copia_Reemplazada = 1 AND M.Remision = %1.Remision AND M.Cod_IPS = %1.Cod_IPS AND "
+                          "M.Num_Factura = %1.Num_Factura) = 0)")
+        .arg(registro, vigente, copiasReemplazadas(d));
 }
 
 QString registrosGuardados(const Database &db, const QString &tabla, const QString &alias)
@@ -260,14 +266,21 @@ QString registrosGuardados(const Database &db, const QString &tabla, const QStri
     return QStringLiteral(" AND ") + sinFilasValidacion(alias);
 }
 
+bool hayCopiasReemplazadas(const Database &db)
+{
+    // A database where no copy was ever replaced, most, is told by their
+    // index at once.
+    return db
+        .escalar(db.dialecto().limitar(
+                     QStringLiteral("SELECT 1 FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 1"), 1),
+                 {}, kContexto)
+        .isValid();
+}
+
 bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, const QVariantList &valores)
 {
     const Dialect &d = db.dialecto();
-    // A database where no copy was ever replaced, most, is told by their
-    // index at once.
-    if (!db.escalar(d.limitar(QStringLiteral("SELECT 1 FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 1"), 1),
-                    {}, kContexto)
-             .isValid())
+    if (!hayCopiasReemplazadas(db))
         return false;
     const QString tabla = QStringLiteral("Copias_Reemplazadas");
     db.ejecutar(d.borrarTablaSiExiste(tabla), {}, kContexto);
@@ -289,8 +302,22 @@ bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, 
     return true;
 }
 
+bool prepararRegistrosNoReemplazados(const Database &db, const QString &remisiones, const QVariantList &valores)
+{
+    if (db.dialecto().guardaIndicesDeLectura())
+        return hayCopiasReemplazadas(db);
+    return construirCopiasReemplazadas(db, remisiones, valores);
+}
+
 QString registroNoReemplazado(const Dialect &d, const QString &alias)
 {
+    // Where a record's look-up in a small index costs about what it reads
+    // (SQLite), each record asks the replaced copies' own index; elsewhere
+    // the work table's few keys are hashed once, and each record's key.
+    if (d.guardaIndicesDeLectura())
+        return QStringLiteral("NOT EXISTS (SELECT 1 FROM %2 WHERE M.Copia_Reemplazada = 1 AND M.Remision = %1.Remision "
+                              "AND M.Cod_IPS = %1.Cod_IPS AND M.Num_Factura = %1.Num_Factura)")
+            .arg(alias, copiasReemplazadas(d));
     return claveCopia(d, alias) + QStringLiteral(" NOT IN (SELECT ") + claveCopia(d, QString()) +
            QStringLiteral(" FROM Copias_Reemplazadas)");
 }

@@ -62,13 +62,16 @@ QString consultaFacturasVigentesOrdenadas(const Dialect &d);
 // Copia_Reemplazada), is one of that copy: of its remission, or of a
 // remission that stored no copy of the invoice. The record's own letter is
 // asked apart (registrosGuardados).
-QString registroDeLaCopia(const QString &registro, const QString &vigente);
+QString registroDeLaCopia(const Dialect &d, const QString &registro, const QString &vigente);
 
 // " AND " and the condition that the records of `tabla` under `alias` are
 // stored ones, not left by a validate-only run; empty while the table
 // holds no such row, asked once through its index of them, so that a read
 // served by an index without the letter stays so.
 QString registrosGuardados(const Database &db, const QString &tabla, const QString &alias);
+
+// Whether any stored copy was replaced: most databases hold none.
+bool hayCopiasReemplazadas(const Database &db);
 
 // Builds the connection's work table Copias_Reemplazadas: the replaced
 // copies (remission, provider, invoice number and invoice date, each once;
@@ -80,11 +83,17 @@ QString registrosGuardados(const Database &db, const QString &tabla, const QStri
 // records). Whether it holds any; where it holds none it may not exist.
 // Throws DbError.
 bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, const QVariantList &valores);
-// The condition, after construirCopiasReemplazadas, that the detail record
-// under `alias` (Remision, Cod_IPS, Num_Factura) of one of those
-// remissions counts, without its own letter: its remission holds no copy
-// of its invoice that another remission's replaced. Each record is looked
-// for among the few replaced copies by one key hashed byte by byte.
+// The condition, after construirCopiasReemplazadas or
+// prepararRegistrosNoReemplazados, that the detail record under `alias`
+// (Remision, Cod_IPS, Num_Factura) of one of those remissions counts,
+// without its own letter: its remission holds no copy of its invoice that
+// another remission's replaced.
 QString registroNoReemplazado(const Dialect &d, const QString &alias);
+// What registroNoReemplazado needs for the records of the remissions that
+// `remisiones` selects (as construirCopiasReemplazadas takes them): the
+// work table where the engine hashes the keys, nothing where each record
+// looks in the replaced copies' own index (SQLite). Whether there are
+// replaced copies to leave out at all.
+bool prepararRegistrosNoReemplazados(const Database &db, const QString &remisiones, const QVariantList &valores);
 
 } // namespace norvane

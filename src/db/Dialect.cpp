@@ -28,6 +28,10 @@ class SqliteDialect final : public Dialect
 public:
     Producto producto() const override { return Producto::SQLite; }
     QString nombre() const override { return QStringLiteral("SQLite"); }
+    QString leidaPorIndice(const QString &tabla, const QString &alias, const QString &indice) const override
+    {
+        return tabla + u' ' + alias + QStringLiteral(" INDEXED BY ") + indice;
+    }
     QString tipoTexto(int longitud) const override
     {
         Q_UNUSED(longitud);

@@ -145,6 +145,14 @@ public:
     // for telling apart rows equal in every column; it may change when the
     // table is rewritten.
     virtual QString idFila(const QString &alias) const { return alias + QStringLiteral(".rowid"); }
+    // The table under `alias` in a FROM clause, read through the index
+    // `indice` (fixed names) where the engine takes the hint and its planner,
+    // without statistics of a new index, would pick a wider one (SQLite).
+    virtual QString leidaPorIndice(const QString &tabla, const QString &alias, const QString &indice) const
+    {
+        Q_UNUSED(indice);
+        return tabla + u' ' + alias;
+    }
     // The condition that a text expression matches a bound LIKE pattern
     // (one "?"), letters compared as the text columns compare them; escape
     // takes the pattern's next character literally.

@@ -165,7 +165,7 @@ void IdentificarUsuarios(const Database &db)
                     + QStringLiteral(")) END FROM (SELECT TIPO_DOC, NUM_DOC, IPS AS Cod_IPS, NUM_FAC AS Num_Factura, "
                                      "REMISION AS Remision FROM RIPS_TEMP_FACTURAS) R INNER JOIN Rips_Facturas_Vigentes S "
                                      "ON S.Cod_IPS = R.Cod_IPS AND S.Num_Factura = R.Num_Factura WHERE ")
-                    + registroDeLaCopia(QStringLiteral("R"), QStringLiteral("S")),
+                    + registroDeLaCopia(d, QStringLiteral("R"), QStringLiteral("S")),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_USUARIOS_FACTURAS"));
     tx.confirmar();

@@ -326,7 +326,7 @@ void ConstruirValorNeto(const Database &db, FuenteNeto f, const QDate &inicio, c
     const QString registros = consulta ? QStringLiteral("Rips_Consulta") : QStringLiteral("Rips_Procedimiento");
     // The replaced copies of the period's remissions, few and most often
     // none: then every record counts.
-    const bool reemplazadas = construirCopiasReemplazadas(
+    const bool reemplazadas = prepararRegistrosNoReemplazados(
         db,
         d.distintosSinMayusculas(QStringLiteral("C.Remision"), QStringLiteral("Remision"),
                                  QStringLiteral("FROM ") + registros + QStringLiteral(" C WHERE ") + fecha
@@ -393,7 +393,7 @@ void ConstruirConsolidado(const Database &db, const QString &operador, const QDa
                      + d.unirPorFila(tabla, QStringLiteral("RC"), clave)
               << rama + QStringLiteral("(SELECT * FROM ") + facturas + QStringLiteral(" WHERE Copia_Reemplazada <> 0) I")
                      + d.unirPorFila(tabla, QStringLiteral("RC"),
-                                     clave + QStringLiteral(" AND ") + registroDeLaCopia(QStringLiteral("RC"), QStringLiteral("I")));
+                                     clave + QStringLiteral(" AND ") + registroDeLaCopia(d, QStringLiteral("RC"), QStringLiteral("I")));
     }
 
     Transaccion tx(db, kContexto);

@@ -172,7 +172,7 @@ void ProcesaBalance(const Database &db, const QDate &inicio, const QDate &fin)
                         + d.unirPorFila(l(tabla), QStringLiteral("C"),
                                         QStringLiteral("F.Cod_IPS = C.Cod_IPS AND F.Num_Factura = C.Num_Factura")
                                             + (repetidas ? QStringLiteral(" AND ")
-                                                               + registroDeLaCopia(QStringLiteral("C"), QStringLiteral("F"))
+                                                               + registroDeLaCopia(d, QStringLiteral("C"), QStringLiteral("F"))
                                                          : QString()))
                         + QStringLiteral(" WHERE F.Fecha_Factura >= ? AND F.Fecha_Factura < ? AND ")
                         + sinFilasValidacion(QStringLiteral("F")) + registrosGuardados(db, l(tabla), QStringLiteral("C")),
