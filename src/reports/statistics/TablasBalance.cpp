@@ -52,8 +52,9 @@ QVariantList periodo(const Database &db, const QDate &inicio, const QDate &fin)
 // Consolidado_Remision for the period: its records and invoice rows
 // counted per remission, grouped byte by byte (which costs about what the
 // provider's groups alone cost): their remissions and numbers tell whether
-// any of them may be a replaced copy.
-void contarPorRemision(const Database &db, const QVariantList &p)
+// any of them may be a replaced copy. `neto`: the replaced copies and their
+// records already left out.
+void contarPorRemision(const Database &db, const QVariantList &p, bool neto = false)
 {
     const Dialect &d = db.dialecto();
     recrear(db, QStringLiteral("Consolidado_Remision"),
@@ -65,15 +66,18 @@ void contarPorRemision(const Database &db, const QVariantList &p)
     const QString mesFactura = d.mes(QStringLiteral("Fecha_Factura"));
     QStringList partes{QStringLiteral("SELECT %1, 'F', %2, COUNT(Num_Factura), MIN(Num_Factura), MAX(Num_Factura), "
                                       "COUNT(DISTINCT Num_Factura) FROM Rips_Servicios_Facturados WHERE Fecha_Factura >= ? "
-                                      "AND Fecha_Factura < ? AND %3 GROUP BY %1, %2")
-                           .arg(claves, mesFactura, sinFilasValidacion())};
+                                      "AND Fecha_Factura < ? AND %3%4 GROUP BY %1, %2")
+                           .arg(claves, mesFactura, sinFilasValidacion(),
+                                neto ? QStringLiteral(" AND Copia_Reemplazada <> 1") : QString())};
     QVariantList valores = p;
     for (const Fuente &f : kFuentes) {
         const QString mes = d.mes(l(f.fecha));
         partes << QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL, NULL, NULL FROM %4 R WHERE %5 >= ? AND %5 < ?%6 "
                                  "GROUP BY %1, %3")
                       .arg(claves, l(f.letra), mes, l(f.tabla), l(f.fecha),
-                           registrosGuardados(db, l(f.tabla), QStringLiteral("R")));
+                           registrosGuardados(db, l(f.tabla), QStringLiteral("R"))
+                               + (neto ? QStringLiteral(" AND ") + registroNoReemplazado(d, QStringLiteral("R"))
+                                       : QString()));
         valores << p;
     }
     db.ejecutar(QStringLiteral("INSERT INTO Consolidado_Remision (Remision, Cod_IPS, Tipo_Rips, Mes, Total, Desde, Hasta, "
@@ -84,8 +88,9 @@ void contarPorRemision(const Database &db, const QVariantList &p)
 }
 
 // What Consolidado_Remision may count that a re-send replaced: whether
-// one of its remissions holds a replaced copy (the work table
-// Copias_Reemplazadas, built here from their index, then holds them), and
+// one of its remissions holds a replaced copy (where the engine hashes
+// keys, the work table Copias_Reemplazadas, built here from their index,
+// then holds them; SQLite asks whether the database holds any), and
 // whether it may count a replaced copy at all, that or an invoice number
 // twice in one remission. Neither means each of its invoice rows is its
 // invoice's current copy and each of its records counts.
@@ -95,19 +100,29 @@ struct Repetidas
     bool alguna = false;
 };
 
+// An invoice number twice in one remission's invoice rows of the period.
+bool numerosRepetidos(const Database &db)
+{
+    return db.escalar(db.dialecto().limitar(
+                          QStringLiteral("SELECT 1 FROM Consolidado_Remision WHERE Tipo_Rips = 'F' AND Numeros < Total"), 1),
+                      {}, kContexto)
+        .isValid();
+}
+
 Repetidas hayCopiasRepetidas(const Database &db)
 {
+    const Dialect &d = db.dialecto();
     Repetidas r;
-    r.reemplazadas =
-        construirCopiasReemplazadas(db,
-                                    db.dialecto().distintosSinMayusculas(QStringLiteral("Remision"), QStringLiteral("Remision"),
-                                                                         QStringLiteral("FROM Consolidado_Remision")),
-                                    {});
-    r.alguna = r.reemplazadas
-               || db.escalar(db.dialecto().limitar(
-                                 QStringLiteral("SELECT 1 FROM Consolidado_Remision WHERE Tipo_Rips = 'F' AND Numeros < Total"), 1),
-                             {}, kContexto)
-                      .isValid();
+    // Where each record looks in the replaced copies' own index (SQLite),
+    // no work table of them is wanted.
+    r.reemplazadas = d.guardaIndicesDeLectura()
+                         ? hayCopiasReemplazadas(db)
+                         : construirCopiasReemplazadas(db,
+                                                       d.distintosSinMayusculas(QStringLiteral("Remision"),
+                                                                                QStringLiteral("Remision"),
+                                                                                QStringLiteral("FROM Consolidado_Remision")),
+                                                       {});
+    r.alguna = r.reemplazadas || numerosRepetidos(db);
     return r;
 }
 
@@ -228,12 +243,17 @@ void ProcesaConsolidado(const Database &db, const QDate &inicio, const QDate &fi
                 .arg(d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo()));
     const QString insertar = QStringLiteral("INSERT INTO Rips_Balance_Consolidado (Cod_IPS, Tipo_Rips, Mes, Total) ");
 
-    contarPorRemision(db, p);
+    // Where each record looks in the replaced copies' own index (SQLite),
+    // the counts per remission leave them out at once; elsewhere they are
+    // taken off afterwards.
+    const bool neto = d.guardaIndicesDeLectura() && hayCopiasReemplazadas(db);
+    contarPorRemision(db, p, neto);
 
-    const Repetidas r = hayCopiasRepetidas(db);
+    const Repetidas r = neto ? Repetidas{false, numerosRepetidos(db)} : hayCopiasRepetidas(db);
     if (!r.alguna) {
-        // Each invoice there is stored once: every record counts, every
-        // invoice row is its current copy, and its number is its own.
+        // Each invoice there is stored once, or its replaced copies are
+        // already left out: every record counted counts, every invoice row
+        // is its current copy, and its number is its own.
         db.ejecutar(insertar + QStringLiteral("SELECT Cod_IPS, Tipo_Rips, Mes, SUM(Total) FROM Consolidado_Remision "
                                               "GROUP BY Cod_IPS, Tipo_Rips, Mes"),
                     {}, kContexto);
