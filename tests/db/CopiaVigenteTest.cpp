@@ -54,12 +54,16 @@ const QString kIps = QStringLiteral("050010000101");
 // load time it stores, one per line, for the child.
 const char kVariableOtraCarga[] = "NORVANE_PRUEBA_OTRA_CARGA";
 
-void guardarCopia(const Database &db, const QString &remision, const QString &carga)
+// A copy of invoice `factura` of provider kIps; `carga` empty for none.
+void guardarCopia(const Database &db, const QString &remision, const QString &carga,
+                  const QString &tipo = QStringLiteral("I"), const QString &factura = QStringLiteral("FV1"))
 {
+    const Dialect &d = db.dialecto();
     db.ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Fecha_Factura, "
-                               "Tipo_RIPS, Fecha_Sistema) VALUES (?, ?, 'FV1', ?, 'I', ?)"),
-                {remision, kIps, db.dialecto().valorFecha(QDate(2024, 1, 5)),
-                 db.dialecto().valorFechaHora(QDateTime::fromString(carga, Qt::ISODate))});
+                               "Tipo_RIPS, Fecha_Sistema) VALUES (?, ?, ?, ?, ?, ?)"),
+                {remision, kIps, factura, d.valorFecha(QDate(2024, 1, 5)), tipo,
+                 carga.isEmpty() ? QVariant(QMetaType(QMetaType::QDateTime))
+                                 : d.valorFechaHora(QDateTime::fromString(carga, Qt::ISODate))});
 }
 
 QList<Caso> casos()
@@ -116,15 +120,9 @@ protected:
     void guardar(const Caso &c)
     {
         const Dialect &d = db().dialecto();
-        for (const Copia &k : c.copias) {
-            const QString carga = QString::fromLatin1(k.carga);
-            db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, "
-                                         "Fecha_Factura, Tipo_RIPS, Fecha_Sistema) VALUES (?, ?, ?, ?, ?, ?)"),
-                          {QString::fromLatin1(k.remision), kIps, QString::fromLatin1(k.factura),
-                           d.valorFecha(QDate(2024, 1, 5)), QString::fromLatin1(k.tipo),
-                           carga.isEmpty() ? QVariant(QMetaType(QMetaType::QDateTime))
-                                           : d.valorFechaHora(QDateTime::fromString(carga, Qt::ISODate))});
-        }
+        for (const Copia &k : c.copias)
+            guardarCopia(db(), QString::fromLatin1(k.remision), QString::fromLatin1(k.carga),
+                         QString::fromLatin1(k.tipo), QString::fromLatin1(k.factura));
         const Accion &a = c.accion;
         const QString remision = QString::fromLatin1(a.remision);
         switch (a.tipo) {

@@ -58,21 +58,20 @@ void contarPorRemision(const Database &db, const QVariantList &p, bool neto = fa
 {
     const Dialect &d = db.dialecto();
     recrear(db, QStringLiteral("Consolidado_Remision"),
-            QStringLiteral("Remision %1, Cod_IPS %2, Tipo_Rips %3, Mes %4, Total %5, Desde %6, Hasta %6, Numeros %5")
-                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo(),
-                     d.tipoTexto(20)));
+            QStringLiteral("Remision %1, Cod_IPS %2, Tipo_Rips %3, Mes %4, Total %5, Numeros %5")
+                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo()));
     const QString claves = d.ordenBinario(QStringLiteral("Remision")) + QStringLiteral(", ")
                            + d.ordenBinario(QStringLiteral("Cod_IPS"));
     const QString mesFactura = d.mes(QStringLiteral("Fecha_Factura"));
-    QStringList partes{QStringLiteral("SELECT %1, 'F', %2, COUNT(Num_Factura), MIN(Num_Factura), MAX(Num_Factura), "
-                                      "COUNT(DISTINCT Num_Factura) FROM Rips_Servicios_Facturados WHERE Fecha_Factura >= ? "
+    QStringList partes{QStringLiteral("SELECT %1, 'F', %2, COUNT(Num_Factura), COUNT(DISTINCT Num_Factura) FROM "
+                                      "Rips_Servicios_Facturados WHERE Fecha_Factura >= ? "
                                       "AND Fecha_Factura < ? AND %3%4 GROUP BY %1, %2")
                            .arg(claves, mesFactura, sinFilasValidacion(),
                                 neto ? QStringLiteral(" AND Copia_Reemplazada <> 1") : QString())};
     QVariantList valores = p;
     for (const Fuente &f : kFuentes) {
         const QString mes = d.mes(l(f.fecha));
-        partes << QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL, NULL, NULL FROM %4 R WHERE %5 >= ? AND %5 < ?%6 "
+        partes << QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL FROM %4 R WHERE %5 >= ? AND %5 < ?%6 "
                                  "GROUP BY %1, %3")
                       .arg(claves, l(f.letra), mes, l(f.tabla), l(f.fecha),
                            registrosGuardados(db, l(f.tabla), QStringLiteral("R"))
@@ -80,8 +79,7 @@ void contarPorRemision(const Database &db, const QVariantList &p, bool neto = fa
                                        : QString()));
         valores << p;
     }
-    db.ejecutar(QStringLiteral("INSERT INTO Consolidado_Remision (Remision, Cod_IPS, Tipo_Rips, Mes, Total, Desde, Hasta, "
-                               "Numeros) ")
+    db.ejecutar(QStringLiteral("INSERT INTO Consolidado_Remision (Remision, Cod_IPS, Tipo_Rips, Mes, Total, Numeros) ")
                     + partes.join(QStringLiteral(" UNION ALL ")),
                 valores, kContexto);
     d.analizarTabla(db, QStringLiteral("Consolidado_Remision"));
