@@ -302,6 +302,12 @@ bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, 
     return true;
 }
 
+QString remisionConCopiaReemplazada(const Dialect &d, const QString &alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM %2 WHERE M.Copia_Reemplazada = 1 AND M.Remision = %1.Remision)")
+        .arg(alias, copiasReemplazadas(d));
+}
+
 bool prepararRegistrosNoReemplazados(const Database &db, const QString &remisiones, const QVariantList &valores)
 {
     if (db.dialecto().guardaIndicesDeLectura())

@@ -89,6 +89,10 @@ bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, 
 // without its own letter: its remission holds no copy of its invoice that
 // another remission's replaced.
 QString registroNoReemplazado(const Dialect &d, const QString &alias);
+// The condition that the remission under `alias` (its Remision) holds a
+// copy that another remission's replaced, looked up in their index: only
+// records of such a remission may not count.
+QString remisionConCopiaReemplazada(const Dialect &d, const QString &alias);
 // What registroNoReemplazado needs for the records of the remissions that
 // `remisiones` selects (as construirCopiasReemplazadas takes them): the
 // work table where the engine hashes the keys, nothing where each record

@@ -62,6 +62,15 @@ void contarPorRemision(const Database &db, const QVariantList &p, bool neto = fa
                 .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(1), d.tipoEntero(), d.tipoEnteroLargo()));
     const QString claves = d.ordenBinario(QStringLiteral("Remision")) + QStringLiteral(", ")
                            + d.ordenBinario(QStringLiteral("Cod_IPS"));
+    const QString insertar = QStringLiteral("INSERT INTO Consolidado_Remision (Remision, Cod_IPS, Tipo_Rips, Mes, Total, "
+                                            "Numeros) ");
+    // Each service table's records of the period, from `desde` (a FROM
+    // clause under alias R and its WHERE conditions, to go on with AND).
+    const auto registros = [&](const Fuente &f, const QString &desde, const QString &condicion) {
+        return QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL %4 AND %5 >= ? AND %5 < ?%6 GROUP BY %1, %3")
+            .arg(claves, l(f.letra), d.mes(l(f.fecha)), desde, l(f.fecha),
+                 registrosGuardados(db, l(f.tabla), QStringLiteral("R")) + condicion);
+    };
     const QString mesFactura = d.mes(QStringLiteral("Fecha_Factura"));
     QStringList partes{QStringLiteral("SELECT %1, 'F', %2, COUNT(Num_Factura), COUNT(DISTINCT Num_Factura) FROM "
                                       "Rips_Servicios_Facturados WHERE Fecha_Factura >= ? "
@@ -70,18 +79,38 @@ void contarPorRemision(const Database &db, const QVariantList &p, bool neto = fa
                                 neto ? QStringLiteral(" AND Copia_Reemplazada <> 1") : QString())};
     QVariantList valores = p;
     for (const Fuente &f : kFuentes) {
-        const QString mes = d.mes(l(f.fecha));
-        partes << QStringLiteral("SELECT %1, '%2', %3, COUNT(*), NULL FROM %4 R WHERE %5 >= ? AND %5 < ?%6 "
-                                 "GROUP BY %1, %3")
-                      .arg(claves, l(f.letra), mes, l(f.tabla), l(f.fecha),
-                           registrosGuardados(db, l(f.tabla), QStringLiteral("R"))
-                               + (neto ? QStringLiteral(" AND ") + registroNoReemplazado(d, QStringLiteral("R"))
-                                       : QString()));
+        partes << registros(f, QStringLiteral("FROM %1 R WHERE 1 = 1").arg(l(f.tabla)), QString());
         valores << p;
     }
-    db.ejecutar(QStringLiteral("INSERT INTO Consolidado_Remision (Remision, Cod_IPS, Tipo_Rips, Mes, Total, Numeros) ")
-                    + partes.join(QStringLiteral(" UNION ALL ")),
-                valores, kContexto);
+    db.ejecutar(insertar + partes.join(QStringLiteral(" UNION ALL ")), valores, kContexto);
+    // The few remissions that hold a replaced copy have their records
+    // counted again, each asked whether it counts: a question per record
+    // of the period would cost more than the count itself. The groups
+    // taken off and those counted again match the remissions alike
+    // (without case), so each comes back once.
+    if (neto) {
+        const QString tabla = QStringLiteral("Remisiones_Reemplazadas");
+        recrear(db, tabla, QStringLiteral("Remision %1").arg(d.tipoTexto(30)));
+        db.ejecutar(QStringLiteral("INSERT INTO Remisiones_Reemplazadas (Remision) SELECT DISTINCT Remision FROM "
+                                   "Consolidado_Remision C WHERE Tipo_Rips <> 'F' AND ")
+                        + remisionConCopiaReemplazada(d, QStringLiteral("C")),
+                    {}, kContexto);
+        if (db.escalar(d.limitar(QStringLiteral("SELECT 1 FROM Remisiones_Reemplazadas"), 1), {}, kContexto).isValid()) {
+            db.ejecutar(QStringLiteral("DELETE FROM Consolidado_Remision WHERE Tipo_Rips <> 'F' AND Remision IN "
+                                       "(SELECT Remision FROM Remisiones_Reemplazadas)"),
+                        {}, kContexto);
+            QStringList recuento;
+            valores.clear();
+            for (const Fuente &f : kFuentes) {
+                recuento << registros(f,
+                                      d.desdeValores(l(f.tabla), QStringLiteral("R"), QStringLiteral("Remision"),
+                                                     QStringLiteral("SELECT Remision AS V FROM Remisiones_Reemplazadas")),
+                                      QStringLiteral(" AND ") + registroNoReemplazado(d, QStringLiteral("R")));
+                valores << p;
+            }
+            db.ejecutar(insertar + recuento.join(QStringLiteral(" UNION ALL ")), valores, kContexto);
+        }
+    }
     d.analizarTabla(db, QStringLiteral("Consolidado_Remision"));
 }
 
