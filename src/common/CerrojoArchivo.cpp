@@ -20,7 +20,8 @@ CerrojoArchivo::~CerrojoArchivo()
 
 #ifdef Q_OS_WIN
 
-CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error)
+CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error,
+                                                  bool compartido)
 {
     liberar();
     HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(ruta.utf16()), GENERIC_READ | GENERIC_WRITE,
@@ -34,7 +35,7 @@ CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 
     OVERLAPPED ov{};
     ov.Offset = DWORD(posicion);
     ov.OffsetHigh = DWORD(posicion >> 32);
-    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+    if (!LockFileEx(h, (compartido ? 0 : LOCKFILE_EXCLUSIVE_LOCK) | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
         const DWORD e = GetLastError();
         CloseHandle(h);
         if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING)
@@ -131,7 +132,8 @@ constexpr int kTomar = F_SETLK;
 
 } // namespace
 
-CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error)
+CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error,
+                                                  bool compartido)
 {
     liberar();
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -141,7 +143,7 @@ CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 
                          .arg(ruta, QString::fromLocal8Bit(std::strerror(errno)));
         return Resultado::Error;
     }
-    struct flock f = rango(F_WRLCK, posicion, 1);
+    struct flock f = rango(compartido ? F_RDLCK : F_WRLCK, posicion, 1);
     if (::fcntl(fd, kTomar, &f) != 0) {
         const int e = errno;
         ::close(fd);

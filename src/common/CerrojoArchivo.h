@@ -8,9 +8,10 @@
 
 namespace norvane {
 
-// An exclusive lock on one byte of a file, held by the operating system for
-// this opening of the file: any other holder, in another process or through
-// another opening in this one, is refused until it is released, and the
+// A lock on one byte of a file, held by the operating system for this
+// opening of the file: an exclusive one refuses any other holder, in another
+// process or through another opening in this one, a shared one only an
+// exclusive holder, until it is released; and the
 // system drops it when the process dies, leaving nothing behind (the file
 // itself stays, owner-only, with what holders wrote in it). The byte may
 // lie past the file's end.
@@ -25,8 +26,9 @@ public:
     CerrojoArchivo &operator=(const CerrojoArchivo &) = delete;
 
     // Takes byte `posicion` of `ruta` (created when missing) without
-    // waiting; Error when the file cannot be opened (error says why).
-    Resultado intentar(const QString &ruta, quint64 posicion, QString *error = nullptr);
+    // waiting, shared or exclusive; Error when the file cannot be opened
+    // (error says why).
+    Resultado intentar(const QString &ruta, quint64 posicion, QString *error = nullptr, bool compartido = false);
     void liberar();
     bool tomado() const { return m_tomado; }
     // Writes `datos` at `desde` in the file while the lock is held: what the

@@ -26,7 +26,6 @@ QString normalizada(const QString &clave)
     return clave.trimmed().toUpper();
 }
 
-// The first number of a PostgreSQL advisory lock: its kind.
 qint32 espacioPostgres(EspacioCerrojo espacio)
 {
     return espacio == EspacioCerrojo::Remision ? 7270052 : 7270101;
@@ -82,8 +81,9 @@ QString claveDeBytes(const QByteArray &bytes)
 class CerrojoPostgres final : public CerrojoRemision
 {
 public:
-    CerrojoPostgres(const Database &db, const QString &clave, EspacioCerrojo espacio)
-        : m_db(db), m_clave(normalizada(clave)), m_espacio(espacioPostgres(espacio))
+    CerrojoPostgres(const Database &db, const QString &clave, EspacioCerrojo espacio, ModoCerrojo modo)
+        : m_db(db), m_clave(normalizada(clave)), m_espacio(espacioPostgres(espacio)),
+          m_sufijo(modo == ModoCerrojo::Compartido ? QStringLiteral("_shared") : QString())
     {
     }
     ~CerrojoPostgres() override { liberar(); }
@@ -91,8 +91,9 @@ public:
     {
         if (m_tomado)
             return true;
-        m_tomado = m_db.escalar(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(?, hashtext(?)) THEN 1 "
-                                               "ELSE 0 END"),
+        m_tomado = m_db.escalar(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock%1(?, hashtext(?)) THEN 1 "
+                                               "ELSE 0 END")
+                                    .arg(m_sufijo),
                                 {m_espacio, m_clave}, kContexto)
                        .toInt() == 1;
         if (m_tomado && m_espacio == espacioPostgres(EspacioCerrojo::Remision))
@@ -111,7 +112,8 @@ public:
                                             "WITH ORDINALITY AS c(d, i)"),
                              {kNombresPostgres, m_ranura, numerosDeClave(m_clave).join(u',')}, kContexto);
             m_ranura = -1;
-            m_db.escalar(QStringLiteral("SELECT pg_advisory_unlock(?, hashtext(?))"), {m_espacio, m_clave}, kContexto);
+            m_db.escalar(QStringLiteral("SELECT pg_advisory_unlock%1(?, hashtext(?))").arg(m_sufijo),
+                         {m_espacio, m_clave}, kContexto);
         } catch (const DbError &) {
             // A lost connection took the lock with it.
         }
@@ -139,6 +141,8 @@ private:
     const Database &m_db;
     const QString m_clave;
     const qint32 m_espacio;
+    // "_shared" for the shared form of the advisory functions.
+    const QString m_sufijo;
     bool m_tomado = false;
     int m_ranura = -1;
 };
@@ -154,8 +158,9 @@ QString recursoSqlServer(const QString &clave, EspacioCerrojo espacio)
 class CerrojoSqlServer final : public CerrojoRemision
 {
 public:
-    CerrojoSqlServer(const Database &db, const QString &clave, EspacioCerrojo espacio)
-        : m_db(db), m_recurso(recursoSqlServer(clave, espacio))
+    CerrojoSqlServer(const Database &db, const QString &clave, EspacioCerrojo espacio, ModoCerrojo modo)
+        : m_db(db), m_recurso(recursoSqlServer(clave, espacio)),
+          m_modo(modo == ModoCerrojo::Compartido ? QStringLiteral("Shared") : QStringLiteral("Exclusive"))
     {
     }
     ~CerrojoSqlServer() override { liberar(); }
@@ -166,8 +171,8 @@ public:
         // 0 and 1: granted; negative: held by another session.
         const QVariant r = m_db.escalar(
             QStringLiteral("SET NOCOUNT ON; DECLARE @r INT; EXEC @r = sp_getapplock @Resource = ?, "
-                           "@LockMode = 'Exclusive', @LockOwner = 'Session', @LockTimeout = 0; SELECT @r"),
-            {m_recurso}, kContexto);
+                           "@LockMode = ?, @LockOwner = 'Session', @LockTimeout = 0; SELECT @r"),
+            {m_recurso, m_modo}, kContexto);
         m_tomado = r.toInt() >= 0;
         return m_tomado;
     }
@@ -187,6 +192,7 @@ public:
 private:
     const Database &m_db;
     const QString m_recurso;
+    const QString m_modo;
     bool m_tomado = false;
 };
 
@@ -215,9 +221,9 @@ quint32 posicionSqlite(const QString &clave, EspacioCerrojo espacio)
 class CerrojoSqlite final : public CerrojoRemision
 {
 public:
-    CerrojoSqlite(const Database &db, const QString &clave, EspacioCerrojo espacio)
+    CerrojoSqlite(const Database &db, const QString &clave, EspacioCerrojo espacio, ModoCerrojo modo)
         : m_archivo(db.qsql().databaseName()), m_clave(normalizada(clave)), m_espacio(espacio),
-          m_posicion(posicionSqlite(clave, espacio))
+          m_posicion(posicionSqlite(clave, espacio)), m_compartido(modo == ModoCerrojo::Compartido)
     {
     }
     bool intentar() override
@@ -226,7 +232,7 @@ public:
         if (m_archivo.isEmpty() || m_archivo == QLatin1String(":memory:") || m_cerrojo.tomado())
             return true;
         QString error;
-        switch (m_cerrojo.intentar(m_archivo + QStringLiteral("-cargue"), m_posicion, &error)) {
+        switch (m_cerrojo.intentar(m_archivo + QStringLiteral("-cargue"), m_posicion, &error, m_compartido)) {
         case CerrojoArchivo::Resultado::Tomado:
             if (m_espacio == EspacioCerrojo::Remision)
                 decirClave();
@@ -269,6 +275,7 @@ private:
     const QString m_clave;
     const EspacioCerrojo m_espacio;
     const quint32 m_posicion;
+    const bool m_compartido;
     CerrojoArchivo m_cerrojo;
     CerrojoArchivo m_ranura;
     int m_numeroRanura = -1;
@@ -285,7 +292,7 @@ public:
 
 bool CerrojoRemision::esperar(MonitorProceso &monitor, const QString &aviso)
 {
-    bool avisado = false;
+    bool avisado = aviso.isEmpty();
     while (!intentar()) {
         if (!avisado) {
             monitor.lineaPaso(aviso);
@@ -545,21 +552,26 @@ QStringList remisionesOcupadasSqlServer(const Database &db, const QStringList &c
 }
 
 std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave,
-                                                       EspacioCerrojo espacio)
+                                                       EspacioCerrojo espacio, ModoCerrojo modo)
 {
-    return std::make_unique<CerrojoPostgres>(db, clave, espacio);
+    return std::make_unique<CerrojoPostgres>(db, clave, espacio, modo);
+}
+
+qint32 espacioCerrojoPostgres(EspacioCerrojo espacio)
+{
+    return espacioPostgres(espacio);
 }
 
 std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, const QString &clave,
-                                                            EspacioCerrojo espacio)
+                                                            EspacioCerrojo espacio, ModoCerrojo modo)
 {
-    return std::make_unique<CerrojoSqlServer>(db, clave, espacio);
+    return std::make_unique<CerrojoSqlServer>(db, clave, espacio, modo);
 }
 
 std::unique_ptr<CerrojoRemision> cerrojoArchivoSqlite(const Database &db, const QString &clave,
-                                                      EspacioCerrojo espacio)
+                                                      EspacioCerrojo espacio, ModoCerrojo modo)
 {
-    return std::make_unique<CerrojoSqlite>(db, clave, espacio);
+    return std::make_unique<CerrojoSqlite>(db, clave, espacio, modo);
 }
 
 std::unique_ptr<CerrojoRemision> cerrojoNulo()

@@ -17,6 +17,10 @@ enum class EspacioCerrojo : quint8 {
     Facturas, // a load storing its invoices (one at a time across workstations)
 };
 
+// Whether a lock excludes every other holder of its key, or only an
+// exclusive one: shared holders of a key run beside each other.
+enum class ModoCerrojo : quint8 { Exclusivo, Compartido };
+
 // The lock a load holds on one remission (provider code and remission
 // number, as one key) for as long as it works on it, so that two
 // workstations never load the same remission at once; the same machinery
@@ -35,10 +39,10 @@ public:
     virtual void liberar() = 0;
 
     // Takes the lock, waiting while another holds it: the step log gets
-    // `aviso` once, the interface runs, and every 100 ms it asks again.
-    // False, nothing held, when the operator cancels meanwhile. Throws
-    // DbError.
-    bool esperar(MonitorProceso &monitor, const QString &aviso);
+    // `aviso` once (none when empty), the interface runs, and every 100 ms
+    // it asks again. False, nothing held, when the operator cancels
+    // meanwhile. Throws DbError.
+    bool esperar(MonitorProceso &monitor, const QString &aviso = {});
 
     // True when a load holds the remission's lock now (ocupadas). Throws
     // DbError.
@@ -63,7 +67,11 @@ public:
 // PostgreSQL: a session advisory lock on a hash of the key, the kind its
 // first number.
 std::unique_ptr<CerrojoRemision> cerrojoSesionPostgres(const Database &db, const QString &clave,
-                                                       EspacioCerrojo espacio);
+                                                       EspacioCerrojo espacio, ModoCerrojo modo);
+// The first number of those locks for the kind: a statement may take the
+// same lock for its transaction (pg_advisory_xact_lock) on the key's
+// hashtext.
+qint32 espacioCerrojoPostgres(EspacioCerrojo espacio);
 // Of the remission keys, those whose lock another session holds: one read
 // of the server's lock table.
 QStringList remisionesOcupadasPostgres(const Database &db, const QStringList &claves);
@@ -84,13 +92,13 @@ QStringList remisionesOcupadasSqlite(const Database &db, const QStringList &clav
 std::optional<bool> algunaRemisionOcupadaSqlite(const Database &db);
 // SQL Server: a session application lock named by the kind and the key.
 std::unique_ptr<CerrojoRemision> cerrojoAplicacionSqlServer(const Database &db, const QString &clave,
-                                                            EspacioCerrojo espacio);
+                                                            EspacioCerrojo espacio, ModoCerrojo modo);
 // SQLite: a byte, chosen by a hash of the key, of the file "<database>-cargue"
 // beside the database file, locked by the operating system: a remission's
 // below 2^31, the invoices' above. Only a load takes it: a look asks the
 // system whether it is held.
 std::unique_ptr<CerrojoRemision> cerrojoArchivoSqlite(const Database &db, const QString &clave,
-                                                      EspacioCerrojo espacio);
+                                                      EspacioCerrojo espacio, ModoCerrojo modo);
 // Of the remission keys, those whose application lock another session
 // holds, asked by APPLOCK_TEST without taking it.
 QStringList remisionesOcupadasSqlServer(const Database &db, const QStringList &claves);

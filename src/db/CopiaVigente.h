@@ -25,6 +25,10 @@ class Dialect;
 // the current copy first among rows of Rips_Servicios_Facturados under
 // `alias`.
 QString ordenCopias(const Dialect &d, const QString &alias);
+// The condition that the copy under alias `a` comes before the one under
+// `b` in that order (the current one of the two): no sort, for a trigger
+// that compares two rows.
+QString copiaAntes(const Dialect &d, const QString &a, const QString &b);
 
 // The condition that the remission key `posterior` comes after the key
 // `anterior` in the same order of remissions, both of the provider `ips`
@@ -41,14 +45,7 @@ QString remisionPosterior(const Dialect &d, const QString &posterior, const QStr
 // database's own triggers keep it on every write of
 // Rips_Servicios_Facturados (a load, a delete, a letter changed), so that
 // a report reads the replaced copies through their small index instead of
-// asking each invoice for its copies.
-
-// The statements that create those triggers (and, on PostgreSQL, their
-// functions).
-QStringList sentenciasMarcaDeCopias(const Dialect &d);
-// The UPDATE that sets the flag of every invoice stored more than once, for
-// rows stored before the triggers.
-QString consultaMarcarCopias(const Dialect &d);
+// asking each invoice for its copies (MarcaCopias.h writes it).
 
 // The SELECT of Rips_Facturas_Vigentes: one row per invoice, its current
 // copy.

@@ -74,6 +74,9 @@ QString explicacionFalla(ClaseFalla c, int segundos)
     case ClaseFalla::Bloqueo:
         return QStringLiteral("otro equipo o sesión tiene bloqueados los datos que la sentencia necesita, y la "
                               "espera por ellos se agotó");
+    case ClaseFalla::Interbloqueo:
+        return QStringLiteral("esta sesión y otra de la base de datos esperaban cada una datos que la otra tenía "
+                              "bloqueados, y el servidor detuvo esta sentencia para deshacer el cruce");
     case ClaseFalla::Cancelada:
         return QStringLiteral("la sentencia fue cancelada por otra sesión de la base de datos");
     case ClaseFalla::Otra:

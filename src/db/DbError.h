@@ -14,6 +14,7 @@ enum class ClaseFalla {
     TiempoAgotado,   // the statement passed the connection's time-out (QueryTimeout)
     ConexionPerdida, // the server ended the session or cannot be reached
     Bloqueo,         // the wait for a lock another session holds ran out
+    Interbloqueo,    // two sessions waited for each other and the server stopped this one
     Cancelada,       // another session cancelled the statement
 };
 

@@ -174,10 +174,10 @@ public:
         default: return ok ? QString() : Dialect::causaFalla(e);
         }
     }
-    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
-                                             EspacioCerrojo espacio) const override
+    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio,
+                                             ModoCerrojo modo) const override
     {
-        return cerrojoArchivoSqlite(db, clave, espacio);
+        return cerrojoArchivoSqlite(db, clave, espacio, modo);
     }
     QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
     {
@@ -374,8 +374,10 @@ public:
         const QString t = e.textoDriver();
         if (c == QLatin1String("57014"))
             return t.contains(QLatin1String("statement timeout")) ? ClaseFalla::TiempoAgotado : ClaseFalla::Cancelada;
-        if (c == QLatin1String("55P03") || c == QLatin1String("40P01"))
+        if (c == QLatin1String("55P03"))
             return ClaseFalla::Bloqueo;
+        if (c == QLatin1String("40P01"))
+            return ClaseFalla::Interbloqueo;
         if (c.startsWith(QLatin1String("08")) || c == QLatin1String("57P01") || c == QLatin1String("57P02") ||
             c == QLatin1String("57P03") || t.contains(QLatin1String("server closed the connection")) ||
             t.contains(QLatin1String("no connection to the server")) ||
@@ -401,10 +403,10 @@ public:
             return QStringLiteral("se perdió la conexión con el servidor de base de datos");
         return {};
     }
-    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
-                                             EspacioCerrojo espacio) const override
+    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio,
+                                             ModoCerrojo modo) const override
     {
-        return cerrojoSesionPostgres(db, clave, espacio);
+        return cerrojoSesionPostgres(db, clave, espacio, modo);
     }
     QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
     {
@@ -685,10 +687,10 @@ public:
     QString volverAPuntoGuardado(const QString &n) const override { return QStringLiteral("ROLLBACK TRANSACTION ") + n; }
     // Conversion and constraint errors may doom the transaction.
     bool fallaAnulaTransaccion() const override { return true; }
-    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
-                                             EspacioCerrojo espacio) const override
+    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio,
+                                             ModoCerrojo modo) const override
     {
-        return cerrojoAplicacionSqlServer(db, clave, espacio);
+        return cerrojoAplicacionSqlServer(db, clave, espacio, modo);
     }
     QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
     {
@@ -998,10 +1000,15 @@ QString Dialect::causaFalla(const DbError &e) const
 
 std::unique_ptr<CerrojoRemision> Dialect::cerrojoRemision(const Database &db, const QString &clave) const
 {
-    return cerrojo(db, clave, EspacioCerrojo::Remision);
+    return cerrojo(db, clave, EspacioCerrojo::Remision, ModoCerrojo::Exclusivo);
 }
 
-std::unique_ptr<CerrojoRemision> Dialect::cerrojo(const Database &, const QString &, EspacioCerrojo) const
+std::unique_ptr<CerrojoRemision> Dialect::cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio) const
+{
+    return cerrojo(db, clave, espacio, ModoCerrojo::Exclusivo);
+}
+
+std::unique_ptr<CerrojoRemision> Dialect::cerrojo(const Database &, const QString &, EspacioCerrojo, ModoCerrojo) const
 {
     return cerrojoNulo();
 }

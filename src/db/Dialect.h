@@ -13,6 +13,7 @@ namespace norvane {
 
 class CerrojoRemision;
 enum class EspacioCerrojo : quint8;
+enum class ModoCerrojo : quint8;
 class Database;
 class DbError;
 enum class ClaseFalla;
@@ -501,9 +502,11 @@ public:
     // The lock of one remission while a load works on it (CerrojoRemision.h);
     // on an engine that offers none (Oracle) every load takes it at once.
     std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const;
-    // A lock of that kind by its key, the same way.
+    // A lock of that kind by its key, the same way, exclusive or shared.
     virtual std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
-                                                     EspacioCerrojo espacio) const;
+                                                     EspacioCerrojo espacio, ModoCerrojo modo) const;
+    // The exclusive one.
+    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio) const;
     // Of these remissions (keys trimmed, upper case), those whose lock a
     // load holds now (CerrojoRemision::ocupadas). A look never takes a
     // lock: each engine with locks asks without taking them (PostgreSQL

@@ -1,6 +1,7 @@
 #include "db/CopiaVigente.h"
 #include "db/Database.h"
 #include "db/Dialect.h"
+#include "db/MarcaCopias.h"
 #include "db/SqlQuery.h"
 
 #include "BaseDePrueba.h"
@@ -25,12 +26,15 @@ struct Copia
     const char *carga; // "" for none
     const char *tipo = "I";
     const char *factura = "FV1";
+    // The flag the write brings (a restore from a backup); 0 as a load
+    // writes it.
+    int marca = 0;
 };
 
 // What is done to the stored copies after they are written.
 struct Accion
 {
-    enum Tipo { Nada, Borrar, Letra, Carga } tipo = Nada;
+    enum Tipo { Nada, Borrar, Letra, Carga, Factura, Restaurar } tipo = Nada;
     const char *remision = "";
     const char *valor = "";
 };
@@ -46,6 +50,9 @@ struct Caso
     const char *vigente;
     QStringList reemplazadas;
     QStringList gemelas = {};
+    // Where the copies end as several invoices: every current copy's
+    // remission, in order (`vigente` then stays empty).
+    QStringList vigentes = {};
 };
 
 const QString kIps = QStringLiteral("050010000101");
@@ -56,14 +63,16 @@ const char kVariableOtraCarga[] = "NORVANE_PRUEBA_OTRA_CARGA";
 
 // A copy of invoice `factura` of provider kIps; `carga` empty for none.
 void guardarCopia(const Database &db, const QString &remision, const QString &carga,
-                  const QString &tipo = QStringLiteral("I"), const QString &factura = QStringLiteral("FV1"))
+                  const QString &tipo = QStringLiteral("I"), const QString &factura = QStringLiteral("FV1"),
+                  int marca = 0)
 {
     const Dialect &d = db.dialecto();
     db.ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Fecha_Factura, "
-                               "Tipo_RIPS, Fecha_Sistema) VALUES (?, ?, ?, ?, ?, ?)"),
+                               "Tipo_RIPS, Fecha_Sistema, Copia_Reemplazada) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {remision, kIps, factura, d.valorFecha(QDate(2024, 1, 5)), tipo,
                  carga.isEmpty() ? QVariant(QMetaType(QMetaType::QDateTime))
-                                 : d.valorFechaHora(QDateTime::fromString(carga, Qt::ISODate))});
+                                 : d.valorFechaHora(QDateTime::fromString(carga, Qt::ISODate)),
+                 marca});
 }
 
 QList<Caso> casos()
@@ -107,6 +116,31 @@ QList<Caso> casos()
          {QString::fromLatin1(r1)},
          {QString::fromLatin1(r2)}},
         {"BorrarLaVigenteConSuGemela", {{r1, t1}, {r2, t2}, {r2, t2}}, {Accion::Borrar, r2}, r1, {}},
+        // Written from an SQL tool.
+        {"UnicaCopiaEscritaComoReemplazada", {{r1, t1, "I", "FV1", 1}}, {}, r1, {}},
+        {"UnicaCopiaEscritaComoVigenteDeVarias", {{r1, t1, "I", "FV1", 3}}, {}, r1, {}},
+        {"CopiaEscritaComoVigenteQueNoLoEs", {{r2, t2}, {r1, t1, "I", "FV1", 3}}, {}, r2, {QString::fromLatin1(r1)}},
+        {"ValidacionEscritaComoReemplazada", {{r1, t1}, {r2, t2, "V", "FV1", 1}}, {}, r1, {}},
+        {"NumeroCambiadoALaUnicaCopia",
+         {{r1, t1}, {r2, t2}},
+         {Accion::Factura, r1, "FV2"},
+         "",
+         {},
+         {},
+         {QString::fromLatin1(r1), QString::fromLatin1(r2)}},
+        {"NumeroCambiadoDeLaVigente",
+         {{r1, t1}, {r2, t2}, {r3, t3}},
+         {Accion::Factura, r3, "FV2"},
+         "",
+         {QString::fromLatin1(r1)},
+         {},
+         {QString::fromLatin1(r2), QString::fromLatin1(r3)}},
+        {"RestauradasConSusMarcas",
+         {{r1, t1}, {r2, t2}, {r2, t2}, {r3, t1}},
+         {Accion::Restaurar},
+         r2,
+         {QString::fromLatin1(r1), QString::fromLatin1(r3)},
+         {QString::fromLatin1(r2)}},
     };
 }
 
@@ -122,7 +156,7 @@ protected:
         const Dialect &d = db().dialecto();
         for (const Copia &k : c.copias)
             guardarCopia(db(), QString::fromLatin1(k.remision), QString::fromLatin1(k.carga),
-                         QString::fromLatin1(k.tipo), QString::fromLatin1(k.factura));
+                         QString::fromLatin1(k.tipo), QString::fromLatin1(k.factura), k.marca);
         const Accion &a = c.accion;
         const QString remision = QString::fromLatin1(a.remision);
         switch (a.tipo) {
@@ -140,6 +174,20 @@ protected:
                           {d.valorFechaHora(QDateTime::fromString(QString::fromLatin1(a.valor), Qt::ISODate)),
                            remision});
             break;
+        case Accion::Factura:
+            db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Num_Factura = ? WHERE Remision = ?"),
+                          {QString::fromLatin1(a.valor), remision});
+            break;
+        case Accion::Restaurar:
+            // Every row back, flags and all, in one statement (as an SQL
+            // tool restores a backup), the current copy last.
+            db().ejecutar(d.borrarTablaSiExiste(QStringLiteral("Respaldo_Facturas")));
+            d.ejecutarCrearTablaComo(db(), QStringLiteral("Respaldo_Facturas"),
+                                     QStringLiteral("SELECT * FROM Rips_Servicios_Facturados"), {}, true);
+            db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados"));
+            db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados SELECT * FROM Respaldo_Facturas ORDER "
+                                         "BY Copia_Reemplazada"));
+            break;
         }
     }
 
@@ -155,14 +203,24 @@ protected:
 
     void comprobar(const Caso &c)
     {
-        const QStringList vigentes = leer(QStringLiteral("SELECT Remision FROM Rips_Facturas_Vigentes"));
-        EXPECT_EQ(vigentes, *c.vigente ? QStringList{QString::fromLatin1(c.vigente)} : QStringList{}) << c.nombre;
+        const QStringList vigentes =
+            leer(QStringLiteral("SELECT Remision FROM Rips_Facturas_Vigentes ORDER BY Remision"));
+        EXPECT_EQ(vigentes, *c.vigente ? QStringList{QString::fromLatin1(c.vigente)} : c.vigentes) << c.nombre;
         EXPECT_EQ(leer(QStringLiteral("SELECT Remision FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 1 "
                                       "ORDER BY Remision")),
                   c.reemplazadas)
             << c.nombre;
         EXPECT_EQ(leer(QStringLiteral("SELECT Remision FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada = 2")),
                   c.gemelas)
+            << c.nombre;
+        // 3 on the current copy of an invoice stored more than once, 0 on
+        // one stored once and on a validate-only row.
+        EXPECT_EQ(leer(QStringLiteral("SELECT S.Remision FROM Rips_Servicios_Facturados S WHERE S.Copia_Reemplazada IN "
+                                      "(0, 3) AND CASE WHEN S.Tipo_RIPS = 'V' THEN 0 WHEN (SELECT COUNT(*) FROM "
+                                      "Rips_Servicios_Facturados O WHERE O.Cod_IPS = S.Cod_IPS AND O.Num_Factura = "
+                                      "S.Num_Factura AND (O.Tipo_RIPS IS NULL OR O.Tipo_RIPS <> 'V')) > 1 THEN 3 ELSE "
+                                      "0 END <> S.Copia_Reemplazada")),
+                  QStringList{})
             << c.nombre;
     }
 };

@@ -1,5 +1,6 @@
 #include "db/schema/Esquema.h"
 #include "db/CopiaVigente.h"
+#include "db/MarcaCopias.h"
 #include "db/FilasValidacion.h"
 
 namespace norvane::esquema {
@@ -528,23 +529,40 @@ QList<Migracion> todasLasMigraciones()
                    }};
     // Which copy of an invoice is current is settled as copies are written,
     // not asked again by every report: each copy carries whether another
-    // replaced it, kept by triggers, and the replaced ones have an index of
-    // their own.
+    // replaced it, and the replaced ones have an index of their own. The
+    // flags are set and kept from the next step on.
     m << Migracion{QStringLiteral("0090_copias_reemplazadas"), QStringLiteral("Copias reemplazadas de las facturas"),
                    [](ContextoMigracion &ctx) {
                        const Dialect &d = ctx.dialecto();
                        const QString tabla = QStringLiteral("Rips_Servicios_Facturados");
                        ctx.agregarColumna(tabla, Columna{QStringLiteral("Copia_Reemplazada"), TipoColumna::Entero, 0, 0,
                                                          true, QStringLiteral("0")});
-                       ctx.ejecutar(consultaMarcarCopias(d));
                        ctx.ejecutar(d.crearIndiceParcial(QStringLiteral("IX_Rips_Facturas_Reemplazadas"), tabla,
                                                          {QStringLiteral("Remision"), QStringLiteral("Cod_IPS"),
                                                           QStringLiteral("Num_Factura")},
                                                          QStringLiteral("Copia_Reemplazada = 1")));
-                       for (const QString &s : sentenciasMarcaDeCopias(d))
-                           ctx.ejecutar(s);
                        ctx.ejecutar(QStringLiteral("DROP VIEW Rips_Facturas_Vigentes"));
                        ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Facturas_Vigentes AS ") + consultaFacturasVigentes());
+                   }};
+    // A new copy is compared with its invoice's current copy alone, found
+    // by the number's index with the flag, and the copies of one invoice
+    // are marked under the invoices' turn; flags that loads at once left
+    // wrong are set again.
+    m << Migracion{QStringLiteral("0096_copia_vigente_por_turno"),
+                   QStringLiteral("Copia vigente marcada por turno de facturas"), [](ContextoMigracion &ctx) {
+                       const Dialect &d = ctx.dialecto();
+                       for (const QString &s : sentenciasQuitarMarcaDeCopias(d))
+                           ctx.ejecutar(s);
+                       const QString tabla = QStringLiteral("Rips_Servicios_Facturados");
+                       const QString indice = QStringLiteral("IX_Rips_Servicios_Facturados_Numero");
+                       ctx.ejecutar(d.borrarIndice(indice, tabla));
+                       ctx.crearIndice(tabla, Indice{indice,
+                                                     {QStringLiteral("Num_Factura"), QStringLiteral("Cod_IPS"),
+                                                      QStringLiteral("Copia_Reemplazada")}});
+                       d.analizarIndice(ctx.db(), indice);
+                       ctx.ejecutar(consultaMarcarCopias(d));
+                       for (const QString &s : sentenciasMarcaDeCopias(d))
+                           ctx.ejecutar(s);
                    }};
     return m;
 }

@@ -1,7 +1,9 @@
 #include "load/readers/TurnoArchivo.h"
 
+#include "common/MonitorProceso.h"
 #include "db/CerrojoRemision.h"
 #include "db/Database.h"
+#include "db/MarcaCopias.h"
 #include "load/checks/LoadContext.h"
 #include "load/storage/ColumnasAlmacen.h"
 #include "load/storage/ControlUnicidad.h"
@@ -12,7 +14,11 @@ namespace norvane {
 const QString kMsgEsperaFacturas = QStringLiteral("      Esperando a que otro equipo termine de almacenar sus facturas");
 const QString kMsgEsperaArchivo = QStringLiteral("      Esperando a que otro equipo termine de almacenar su archivo ");
 
-const QString TurnoArchivo::kClaveFacturas = QStringLiteral("FACTURAS");
+namespace {
+
+const QString kFacturas = QStringLiteral("Rips_Servicios_Facturados");
+
+} // namespace
 
 TurnoArchivo::TurnoArchivo(LoadContext &ctx) : m_ctx(ctx) {}
 
@@ -23,8 +29,8 @@ TurnoArchivo::~TurnoArchivo()
 
 QString TurnoArchivo::clave(const QString &tabla)
 {
-    if (tabla == QLatin1String("Rips_Servicios_Facturados") || tabla == QLatin1String("Rips_Totales"))
-        return kClaveFacturas;
+    if (tabla == kFacturas || tabla == QLatin1String("Rips_Totales"))
+        return claveTurnoFacturas();
     return tabla.toUpper();
 }
 
@@ -33,7 +39,12 @@ bool TurnoArchivo::necesario(TipoArchivo tipo, Estructura estructura) const
     if (!m_ctx.db)
         return false;
     const MapaTabla *mapa = mapaTabla(tipo, estructura);
-    return mapa && !mapa->claveConRemision && ControlUnicidad::controlada(m_ctx, QLatin1String(mapa->tabla));
+    if (!mapa)
+        return false;
+    // Rows of a validate-only run are no copies.
+    if (QLatin1String(mapa->tabla) == kFacturas)
+        return !m_ctx.soloValidar() && m_ctx.TipoRipsCargue() != QLatin1String("V");
+    return !mapa->claveConRemision && ControlUnicidad::controlada(m_ctx, QLatin1String(mapa->tabla));
 }
 
 bool TurnoArchivo::tomar(TipoArchivo tipo, Estructura estructura)
@@ -41,28 +52,51 @@ bool TurnoArchivo::tomar(TipoArchivo tipo, Estructura estructura)
     const MapaTabla *mapa = mapaTabla(tipo, estructura);
     if (!mapa)
         return true;
-    const QString k = clave(QLatin1String(mapa->tabla));
-    if (m_cerrojo && m_clave == k)
+    const QString tabla = QLatin1String(mapa->tabla);
+    const QString k = clave(tabla);
+    // The keys in the order every load takes them: the invoices' one, then
+    // the provider's.
+    QList<std::pair<QString, ModoCerrojo>> claves{{k, ModoCerrojo::Exclusivo}};
+    if (tabla == kFacturas && m_ctx.codigoControl() != kCodigoConsolidado)
+        claves = {{k, ModoCerrojo::Compartido}, {claveTurnoPrestador(m_ctx.codigoControl()), ModoCerrojo::Exclusivo}};
+    QString firma;
+    for (const auto &[c, modo] : claves)
+        firma += c + (modo == ModoCerrojo::Compartido ? QStringLiteral("|c|") : QStringLiteral("|x|"));
+    if (!m_cerrojos.empty() && m_clave == firma)
         return true;
     liberar();
-    std::unique_ptr<CerrojoRemision> c = m_ctx.db->dialecto().cerrojo(*m_ctx.db, k, EspacioCerrojo::Facturas);
+    const QString aviso = k == claveTurnoFacturas() ? kMsgEsperaFacturas : kMsgEsperaArchivo + codigoTipo(tipo);
+    std::vector<std::unique_ptr<CerrojoRemision>> tomados;
+    bool avisado = false;
     try {
-        if (!c->esperar(m_ctx.monitor, k == kClaveFacturas ? kMsgEsperaFacturas : kMsgEsperaArchivo + codigoTipo(tipo)))
-            return false;
+        for (const auto &[c, modo] : claves) {
+            std::unique_ptr<CerrojoRemision> cerrojo =
+                m_ctx.db->dialecto().cerrojo(*m_ctx.db, c, EspacioCerrojo::Facturas, modo);
+            // Said once, whichever key it waits for.
+            if (!cerrojo->intentar()) {
+                if (!std::exchange(avisado, true))
+                    m_ctx.monitor.lineaPaso(aviso);
+                if (!cerrojo->esperar(m_ctx.monitor))
+                    return false;
+            }
+            tomados.push_back(std::move(cerrojo));
+        }
     } catch (const DbError &ex) {
         throw FallaArchivo(ex);
     }
-    m_cerrojo = std::move(c);
-    m_clave = k;
+    m_cerrojos = std::move(tomados);
+    m_clave = firma;
     return true;
 }
 
 void TurnoArchivo::liberar()
 {
-    if (m_cerrojo) {
-        m_cerrojo->liberar();
-        m_cerrojo.reset();
+    // The provider's first, then the invoices' one.
+    while (!m_cerrojos.empty()) {
+        m_cerrojos.back()->liberar();
+        m_cerrojos.pop_back();
     }
+    m_clave.clear();
 }
 
 } // namespace norvane

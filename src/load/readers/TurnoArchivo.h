@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace norvane {
 
@@ -24,6 +25,14 @@ extern const QString kMsgEsperaArchivo;  // "      Esperando a que otro equipo t
 // later load find the earlier one's rows. One key per table for every
 // provider: the code a line is stored under may not be the control file's.
 // The users are looked up within their remission, whose lock suffices.
+//
+// The invoices are the exception: every load that stores them takes their
+// turn, duplicate control or not, since the database marks each invoice's
+// current copy as its copies come (MarcaCopias.h), one provider's at a
+// time. A set of one provider holds the invoices' key shared and its
+// provider's exclusive: loads of different providers do not wait for each
+// other. A consolidated set ("9999999999"), whose lines name any provider,
+// holds the invoices' key exclusive.
 class TurnoArchivo
 {
 public:
@@ -44,13 +53,13 @@ public:
     void liberar();
 
     // The key of a table's turn among the locks of EspacioCerrojo::Facturas
-    // (the invoices and the totals share kClaveFacturas).
+    // (the invoices and the totals share claveTurnoFacturas()).
     static QString clave(const QString &tabla);
-    static const QString kClaveFacturas;
 
 private:
     LoadContext &m_ctx;
-    std::unique_ptr<CerrojoRemision> m_cerrojo;
+    // Held in the order taken, and given back together.
+    std::vector<std::unique_ptr<CerrojoRemision>> m_cerrojos;
     QString m_clave;
 };
 

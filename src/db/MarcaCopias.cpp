@@ -1,0 +1,433 @@
+#include "db/MarcaCopias.h"
+
+#include "db/CerrojoRemision.h"
+#include "db/CopiaVigente.h"
+#include "db/Dialect.h"
+#include "db/FilasValidacion.h"
+
+namespace norvane {
+
+QString claveTurnoFacturas()
+{
+    return QStringLiteral("FACTURAS");
+}
+
+QString claveTurnoPrestador(const QString &codigoPrestador)
+{
+    return claveTurnoFacturas() + u' ' + codigoPrestador.trimmed().toUpper();
+}
+
+namespace {
+
+const QString kTabla = QStringLiteral("Rips_Servicios_Facturados");
+
+// The copies of the invoice of `fila` (NEW, OLD or a key's row) under
+// alias `a`: the invoice's index, led by the number, serves it.
+QString deLaFactura(const QString &a, const QString &fila)
+{
+    return QStringLiteral("%1.Num_Factura = %2.Num_Factura AND %1.Cod_IPS = %2.Cod_IPS").arg(a, fila);
+}
+
+// The UPDATE that ranks afresh the rows of Rips_Servicios_Facturados that
+// `filas` selects under alias S (a FROM clause and its WHERE), every copy
+// of each invoice they hold: the first in the order of copies is the
+// current one, 3 (0 where it is alone), the others 1, or 2 in its
+// remission; a validate-only row is no copy (0). Conditions may follow,
+// with AND.
+QString reordenar(const Dialect &d, const QString &filas)
+{
+    const QString valida = QStringLiteral("CASE WHEN ") + sinFilasValidacion(QStringLiteral("S")) +
+                           QStringLiteral(" THEN 1 ELSE 0 END");
+    const QString grupo = QStringLiteral("S.Cod_IPS, S.Num_Factura, ") + valida;
+    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = X.Nueva FROM (SELECT Y.Id, "
+                          "CASE WHEN Y.Valida = 0 THEN 0 WHEN Y.Orden = 1 THEN CASE WHEN Y.Copias > 1 THEN 3 ELSE 0 "
+                          "END WHEN Y.Remision = Y.Vigente THEN 2 ELSE 1 END AS Nueva FROM (SELECT ") +
+           d.idFila(QStringLiteral("S")) + QStringLiteral(" AS Id, S.Remision, ") + valida +
+           QStringLiteral(" AS Valida, ROW_NUMBER() OVER W AS Orden, COUNT(*) OVER (PARTITION BY ") + grupo +
+           QStringLiteral(") AS Copias, FIRST_VALUE(S.Remision) OVER W AS Vigente ") + filas +
+           QStringLiteral(" WINDOW W AS (PARTITION BY ") + grupo + QStringLiteral(" ORDER BY ") +
+           ordenCopias(d, QStringLiteral("S")) + QStringLiteral(")) Y) X WHERE ") + d.idFila(kTabla) +
+           QStringLiteral(" = X.Id AND Copia_Reemplazada <> X.Nueva");
+}
+
+// --- Every copy of one invoice ranked afresh in place, each row's flag
+// asked of the invoice's copies once (SQLite's triggers, and the engines
+// not tried here, on every write).
+
+// The flag's value, for the row of Rips_Servicios_Facturados being
+// updated, among the copies of the invoice `ips`, `factura` (expressions
+// that do not name the updated row); see CopiaVigente.h.
+QString marcaDeCopia(const Dialect &d, const QString &ips, const QString &factura)
+{
+    const QString copias = QStringLiteral(" FROM Rips_Servicios_Facturados L WHERE L.Cod_IPS = %1 AND L.Num_Factura = "
+                                          "%2 AND ")
+                               .arg(ips, factura) +
+                           sinFilasValidacion(QStringLiteral("L"));
+    const auto vigente = [&](const QString &columna) -> QString {
+        return u'(' +
+               d.limitar(QStringLiteral("SELECT ") + columna + copias + QStringLiteral(" ORDER BY ") +
+                             ordenCopias(d, QStringLiteral("L")),
+                         1) +
+               u')';
+    };
+    return QStringLiteral("CASE WHEN NOT ") + sinFilasValidacion(kTabla) + QStringLiteral(" THEN 0 WHEN ") +
+           d.idFila(kTabla) + QStringLiteral(" = ") + vigente(d.idFila(QStringLiteral("L"))) +
+           QStringLiteral(" THEN CASE WHEN (SELECT COUNT(*)") + copias +
+           QStringLiteral(") > 1 THEN 3 ELSE 0 END WHEN ") + kTabla + QStringLiteral(".Remision = ") +
+           vigente(QStringLiteral("L.Remision")) + QStringLiteral(" THEN 2 ELSE 1 END");
+}
+
+// The UPDATE that sets the flag of every copy of the invoice `ips`,
+// `factura`, writing only the rows whose flag changes, where `si` (a
+// condition that names no copy) holds.
+QString marcarFactura(const Dialect &d, const QString &ips, const QString &factura,
+                      const QString &si = QStringLiteral("1 = 1"))
+{
+    const QString marca = marcaDeCopia(d, ips, factura);
+    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = %1 WHERE %4 AND Cod_IPS = %2 AND "
+                          "Num_Factura = %3 AND Copia_Reemplazada <> %1")
+        .arg(marca, ips, factura, si);
+}
+
+// The same for the invoice of `fila` (NEW or OLD).
+QString marcarFacturaDe(const Dialect &d, const QString &fila, const QString &si = QStringLiteral("1 = 1"))
+{
+    return marcarFactura(d, fila + QStringLiteral(".Cod_IPS"), fila + QStringLiteral(".Num_Factura"), si);
+}
+
+// --- SQLite: triggers per row. A trigger's whole program is set up for
+// every row it fires on, so each is kept to what its own rows need, and
+// a sort never runs in one.
+
+// The trigger `nombre` on `evento`, when `cuando`, running `sentencias`.
+QString disparadorSqlite(const QString &nombre, const QString &evento, const QString &cuando,
+                         const QStringList &sentencias)
+{
+    return QStringLiteral("CREATE TRIGGER %1 %2 ON Rips_Servicios_Facturados WHEN %3 BEGIN ").arg(nombre, evento, cuando) +
+           sentencias.join(QStringLiteral("; ")) + QStringLiteral("; END");
+}
+
+// A copy a load stored (NEW, its flag 0) beside others of its invoice: it
+// is compared with the current copy alone, which it replaces or by which
+// it is replaced (altaSqlite); when it becomes current, the replaced
+// copies of its remission count with it, and those of the one before no
+// longer do (remisionSqlite). Each of the two triggers works out on its own
+// whether the new copy wins, so either may fire first. An invoice left
+// without a current copy (flags written by hand) takes the new one.
+struct CopiaNueva
+{
+    // The current copy among the others (none where it has none).
+    QString vigente;
+    // Whether the new copy comes before it, or there is none.
+    QString gana;
+};
+
+CopiaNueva copiaNueva(const Dialect &d)
+{
+    CopiaNueva c;
+    c.vigente = QStringLiteral("COALESCE((") +
+                d.limitar(QStringLiteral("SELECT V.rowid FROM Rips_Servicios_Facturados V WHERE ") +
+                              deLaFactura(QStringLiteral("V"), QStringLiteral("NEW")) +
+                              QStringLiteral(" AND V.Copia_Reemplazada = 3 AND V.rowid <> NEW.rowid"),
+                          1) +
+                QStringLiteral("), (") +
+                d.limitar(QStringLiteral("SELECT V.rowid FROM Rips_Servicios_Facturados V WHERE ") +
+                              deLaFactura(QStringLiteral("V"), QStringLiteral("NEW")) +
+                              QStringLiteral(" AND V.Copia_Reemplazada = 0 AND ") +
+                              sinFilasValidacion(QStringLiteral("V")) + QStringLiteral(" AND V.rowid <> NEW.rowid"),
+                          1) +
+                QStringLiteral("))");
+    // Compared field by field: a sort costs more than all the rest.
+    c.gana = QStringLiteral("NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados C WHERE C.rowid = %1 AND NOT %2)")
+                 .arg(c.vigente, copiaAntes(d, QStringLiteral("NEW"), QStringLiteral("C")));
+    return c;
+}
+
+// One statement: each statement of a trigger takes room for every column
+// and index of the table, made for every row it fires on.
+QString altaSqlite(const Dialect &d)
+{
+    const CopiaNueva c = copiaNueva(d);
+    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = CASE WHEN rowid = NEW.rowid THEN "
+                          "CASE WHEN %1 THEN 3 WHEN (SELECT C.Remision FROM Rips_Servicios_Facturados C WHERE C.rowid "
+                          "= %2) = NEW.Remision THEN 2 ELSE 1 END WHEN %1 THEN CASE WHEN Remision = NEW.Remision THEN "
+                          "2 ELSE 1 END ELSE 3 END WHERE rowid = NEW.rowid OR rowid = %2")
+        .arg(c.gana, c.vigente);
+}
+
+QString remisionSqlite(const Dialect &d)
+{
+    const CopiaNueva c = copiaNueva(d);
+    const QString nueva = QStringLiteral("(SELECT N.Copia_Reemplazada FROM Rips_Servicios_Facturados N WHERE N.rowid = "
+                                         "NEW.rowid)");
+    // The remission's replaced copies asked first of their own index: most
+    // remissions hold none of the invoice.
+    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 - Copia_Reemplazada WHERE (%1 = 3 "
+                          "OR (%1 = 0 AND %2)) AND ((Num_Factura = NEW.Num_Factura AND Cod_IPS = NEW.Cod_IPS AND "
+                          "Copia_Reemplazada = 2 AND CASE WHEN Remision = NEW.Remision THEN 2 ELSE 1 END = 1) OR (EXISTS "
+                          "(SELECT 1 FROM %3 WHERE R.Remision = NEW.Remision AND R.Cod_IPS = NEW.Cod_IPS AND "
+                          "R.Num_Factura = NEW.Num_Factura AND R.Copia_Reemplazada = 1) AND Remision = NEW.Remision AND "
+                          "Cod_IPS = NEW.Cod_IPS AND Num_Factura = NEW.Num_Factura AND Copia_Reemplazada = 1))")
+        .arg(nueva, c.gana, d.leidaPorIndice(kTabla, QStringLiteral("R"), QStringLiteral("IX_Rips_Facturas_Reemplazadas")));
+}
+
+// The columns whose change may change which copy is current, and the
+// condition that an update changed one of them (or the letter's being a
+// validate-only row).
+const QString kColumnasOrden = QStringLiteral("Cod_IPS, Num_Factura, Remision, Tipo_RIPS, Fecha_Sistema, "
+                                              "Neto_Pagar_Contratante, Copago");
+
+QString cambioDeOrden(const QString &distinto)
+{
+    QStringList c;
+    for (const char *col : {"Cod_IPS", "Num_Factura", "Remision", "Fecha_Sistema", "Neto_Pagar_Contratante", "Copago"})
+        c << QStringLiteral("OLD.%1 %2 NEW.%1").arg(QLatin1String(col), distinto);
+    c << QStringLiteral("%1 %2 %3").arg(sinFilasValidacion(QStringLiteral("OLD")), distinto,
+                                        sinFilasValidacion(QStringLiteral("NEW")));
+    return c.join(QStringLiteral(" OR "));
+}
+
+// --- PostgreSQL: a trigger per statement for inserts and deletes.
+
+// The invoices' turn of the providers of the rows of `filas` (a transition
+// table, or VALUES under alias F with a column Cod_IPS) that are copies,
+// for the transaction: at once for a load, which holds it already.
+QString turnoPostgres(const QString &filas)
+{
+    const QString espacio = QString::number(espacioCerrojoPostgres(EspacioCerrojo::Facturas));
+    return QStringLiteral("IF EXISTS (SELECT 1 FROM %1 WHERE %2) THEN PERFORM pg_advisory_xact_lock_shared(%3, "
+                          "hashtext('%4'::text COLLATE \"C\")); PERFORM pg_advisory_xact_lock(%3, hashtext(K.Clave)) "
+                          "FROM (SELECT DISTINCT ('%5' || upper(btrim(F.Cod_IPS::text COLLATE \"C\"))) COLLATE \"C\" "
+                          "AS Clave FROM %1 WHERE %2) K ORDER BY K.Clave; END IF; ")
+        .arg(filas, sinFilasValidacion(QStringLiteral("F")), espacio, claveTurnoFacturas(),
+             claveTurnoPrestador(QString()));
+}
+
+// A statement-level function over the transition table `tabla`.
+QString funcionPostgres(const QString &nombre, const QString &tabla, const QString &cuerpoSql)
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $cuerpo$ BEGIN IF NOT "
+                          "EXISTS (SELECT 1 FROM %2 F WHERE %3 OR F.Copia_Reemplazada <> 0) THEN RETURN NULL; END IF; ")
+               .arg(nombre, tabla, sinFilasValidacion(QStringLiteral("F"))) +
+           turnoPostgres(tabla + QStringLiteral(" F")) + cuerpoSql + QStringLiteral(" RETURN NULL; END $cuerpo$");
+}
+
+// The invoices of `tabla` (under alias F) whose rows meet `condicion`,
+// each once, joined to their stored copies under S.
+QString copiasDe(const QString &tabla, const QString &condicion)
+{
+    return QStringLiteral("FROM (SELECT DISTINCT F.Cod_IPS, F.Num_Factura FROM %1 F WHERE %2) K JOIN "
+                          "Rips_Servicios_Facturados S ON ")
+               .arg(tabla, condicion) +
+           deLaFactura(QStringLiteral("S"), QStringLiteral("K"));
+}
+
+QString altaPostgres(const Dialect &d)
+{
+    const QString valida = sinFilasValidacion(QStringLiteral("F"));
+    // A row that brings a flag of its own ranks its invoice afresh.
+    const QString propia = QStringLiteral("CASE WHEN %1 THEN F.Copia_Reemplazada NOT IN (0, 3) ELSE "
+                                          "F.Copia_Reemplazada <> 0 END")
+                               .arg(valida);
+    // The others: each invoice's current copy among the new ones and the
+    // one stored before, found by the invoice's index with the flag.
+    const QString incremental =
+        QStringLiteral("WITH K AS (SELECT F.Cod_IPS, F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura "
+                       "HAVING bool_or(%1) AND NOT bool_or(%2)), C AS (SELECT S.ctid AS Id, S.Cod_IPS, S.Num_Factura, "
+                       "S.Remision, ROW_NUMBER() OVER W AS Orden, COUNT(*) OVER (PARTITION BY S.Cod_IPS, "
+                       "S.Num_Factura) AS Copias, FIRST_VALUE(S.Remision) OVER W AS Vigente FROM K JOIN "
+                       "Rips_Servicios_Facturados S ON %3 AND S.Copia_Reemplazada IN (0, 3) WHERE %4 WINDOW W AS "
+                       "(PARTITION BY S.Cod_IPS, S.Num_Factura ORDER BY %5)), V AS (SELECT Cod_IPS, Num_Factura, "
+                       "Remision FROM C WHERE Orden = 1 AND Copias > 1), N AS (SELECT Id, CASE WHEN Orden = 1 THEN "
+                       "CASE WHEN Copias > 1 THEN 3 ELSE 0 END WHEN Remision = Vigente THEN 2 ELSE 1 END AS Nueva "
+                       "FROM C UNION ALL SELECT S.ctid, 1 FROM V JOIN Rips_Servicios_Facturados S ON %6 AND "
+                       "S.Copia_Reemplazada = 2 WHERE CASE WHEN S.Remision = V.Remision THEN 2 ELSE 1 END = 1 UNION "
+                       "ALL SELECT S.ctid, 2 FROM V JOIN Rips_Servicios_Facturados S ON S.Remision = V.Remision AND "
+                       "S.Cod_IPS = V.Cod_IPS AND S.Num_Factura = V.Num_Factura AND S.Copia_Reemplazada = 1) UPDATE "
+                       "Rips_Servicios_Facturados SET Copia_Reemplazada = N.Nueva FROM N WHERE "
+                       "Rips_Servicios_Facturados.ctid = N.Id AND Rips_Servicios_Facturados.Copia_Reemplazada <> "
+                       "N.Nueva;")
+            .arg(valida, propia, deLaFactura(QStringLiteral("S"), QStringLiteral("K")),
+                 sinFilasValidacion(QStringLiteral("S")), ordenCopias(d, QStringLiteral("S")),
+                 deLaFactura(QStringLiteral("S"), QStringLiteral("V")));
+    return funcionPostgres(QStringLiteral("Rips_Marcar_Copias_Alta"), QStringLiteral("Nuevas"),
+                           reordenar(d, copiasDe(QStringLiteral("Nuevas"), propia)) + QStringLiteral("; ") +
+                               incremental);
+}
+
+QString bajaPostgres(const Dialect &d)
+{
+    const QString valida = sinFilasValidacion(QStringLiteral("F"));
+    return funcionPostgres(
+        QStringLiteral("Rips_Marcar_Copias_Baja"), QStringLiteral("Borradas"),
+        reordenar(d, copiasDe(QStringLiteral("Borradas"), valida + QStringLiteral(" AND F.Copia_Reemplazada = 3"))) +
+            QStringLiteral("; UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0 FROM (SELECT DISTINCT "
+                           "F.Cod_IPS, F.Num_Factura FROM Borradas F WHERE %1 AND F.Copia_Reemplazada IN (1, 2)) K "
+                           "WHERE ")
+                .arg(valida) +
+            deLaFactura(kTabla, QStringLiteral("K")) +
+            QStringLiteral(" AND Rips_Servicios_Facturados.Copia_Reemplazada = 3 AND NOT EXISTS (SELECT 1 FROM "
+                           "Rips_Servicios_Facturados O WHERE ") +
+            deLaFactura(QStringLiteral("O"), QStringLiteral("K")) + QStringLiteral(" AND ") +
+            sinFilasValidacion(QStringLiteral("O")) + QStringLiteral(" AND O.ctid <> Rips_Servicios_Facturados.ctid);"));
+}
+
+// A changed row (few: the program changes no column of the order): both
+// its invoices ranked afresh. A record's fields lose their columns'
+// comparison, given back here.
+QString cambioPostgres(const Dialect &d)
+{
+    const auto clave = [](const QString &fila) {
+        return QStringLiteral("(SELECT %1.Cod_IPS::text COLLATE sin_mayusculas AS Cod_IPS, %1.Num_Factura::text "
+                              "COLLATE sin_mayusculas AS Num_Factura)")
+            .arg(fila);
+    };
+    const auto factura = [&](const QString &fila) {
+        return reordenar(d, QStringLiteral("FROM %1 K JOIN Rips_Servicios_Facturados S ON ").arg(clave(fila)) +
+                                deLaFactura(QStringLiteral("S"), QStringLiteral("K")));
+    };
+    return QStringLiteral("CREATE OR REPLACE FUNCTION Rips_Marcar_Copias() RETURNS trigger LANGUAGE plpgsql AS $cuerpo$ "
+                          "BEGIN ") +
+           turnoPostgres(QStringLiteral("(SELECT OLD.Cod_IPS, OLD.Tipo_RIPS UNION ALL SELECT NEW.Cod_IPS, "
+                                        "NEW.Tipo_RIPS) F")) +
+           factura(QStringLiteral("OLD")) +
+           QStringLiteral("; IF NOT (OLD.Cod_IPS::text COLLATE sin_mayusculas = NEW.Cod_IPS::text COLLATE sin_mayusculas "
+                          "AND OLD.Num_Factura::text COLLATE sin_mayusculas = NEW.Num_Factura::text COLLATE "
+                          "sin_mayusculas) THEN ") +
+           factura(QStringLiteral("NEW")) + QStringLiteral("; END IF; RETURN NULL; END $cuerpo$");
+}
+
+} // namespace
+
+QString consultaMarcarCopias(const Dialect &d)
+{
+    switch (d.producto()) {
+    case Producto::SQLite:
+    case Producto::PostgreSQL:
+        // Only the invoices stored more than once, or with a flag, told by
+        // the invoice's index alone.
+        return reordenar(d, QStringLiteral("FROM (SELECT Num_Factura, Cod_IPS FROM Rips_Servicios_Facturados GROUP BY "
+                                           "Num_Factura, Cod_IPS HAVING COUNT(*) > 1 OR MAX(Copia_Reemplazada) <> 0) K "
+                                           "JOIN Rips_Servicios_Facturados S ON ") +
+                                deLaFactura(QStringLiteral("S"), QStringLiteral("K")));
+    case Producto::SqlServer:
+    case Producto::Oracle:
+        break;
+    }
+    const QString marca = marcaDeCopia(d, kTabla + QStringLiteral(".Cod_IPS"), kTabla + QStringLiteral(".Num_Factura"));
+    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = ") + marca +
+           QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
+                          "Rips_Servicios_Facturados.Cod_IPS AND O.Num_Factura = Rips_Servicios_Facturados.Num_Factura "
+                          "AND ") +
+           d.idFila(QStringLiteral("O")) + QStringLiteral(" <> ") + d.idFila(kTabla) + QStringLiteral(") AND ") + marca +
+           QStringLiteral(" <> 0");
+}
+
+QStringList sentenciasQuitarMarcaDeCopias(const Dialect &d)
+{
+    switch (d.producto()) {
+    case Producto::SQLite:
+        return {QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta"),
+                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta_Remision"),
+                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta_Marcada"),
+                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Baja"),
+                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Baja_Reemplazada"),
+                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Cambio")};
+    case Producto::PostgreSQL:
+        return {QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta ON Rips_Servicios_Facturados"),
+                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Baja ON Rips_Servicios_Facturados"),
+                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Cambio ON Rips_Servicios_Facturados")};
+    case Producto::SqlServer:
+        return {QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copias")};
+    case Producto::Oracle:
+        // Its trigger is created or replaced.
+        break;
+    }
+    return {};
+}
+
+QStringList sentenciasMarcaDeCopias(const Dialect &d)
+{
+    switch (d.producto()) {
+    case Producto::SQLite: {
+        const QString valida = sinFilasValidacion(QStringLiteral("NEW"));
+        const QString otra = QStringLiteral("EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE %1 AND O.rowid <> "
+                                            "NEW.rowid)")
+                                 .arg(deLaFactura(QStringLiteral("O"), QStringLiteral("NEW")));
+        return {
+            disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Alta"), QStringLiteral("AFTER INSERT"),
+                             QStringLiteral("NEW.Copia_Reemplazada = 0 AND %1 AND %2").arg(valida, otra),
+                             {altaSqlite(d)}),
+            disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Alta_Remision"), QStringLiteral("AFTER INSERT"),
+                             QStringLiteral("NEW.Copia_Reemplazada = 0 AND %1 AND %2").arg(valida, otra),
+                             {remisionSqlite(d)}),
+            // A row that brings a flag of its own (a restore from a backup,
+            // a validate-only row among them) ranks its invoice afresh.
+            disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Alta_Marcada"), QStringLiteral("AFTER INSERT"),
+                             QStringLiteral("NEW.Copia_Reemplazada <> 0"), {marcarFacturaDe(d, QStringLiteral("NEW"))}),
+            // The current copy left: the others ranked afresh.
+            disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Baja"), QStringLiteral("AFTER DELETE"),
+                             QStringLiteral("OLD.Copia_Reemplazada = 3 AND ") + sinFilasValidacion(QStringLiteral("OLD")),
+                             {marcarFacturaDe(d, QStringLiteral("OLD"))}),
+            // A replaced one left: the current copy may be alone now.
+            disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Baja_Reemplazada"), QStringLiteral("AFTER DELETE"),
+                             QStringLiteral("OLD.Copia_Reemplazada IN (1, 2) AND ") +
+                                 sinFilasValidacion(QStringLiteral("OLD")),
+                             {QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0 WHERE "
+                                             "Num_Factura = OLD.Num_Factura AND Cod_IPS = OLD.Cod_IPS AND "
+                                             "Copia_Reemplazada = 3 AND NOT EXISTS (SELECT 1 FROM "
+                                             "Rips_Servicios_Facturados O WHERE %1 AND %2 AND O.rowid <> "
+                                             "Rips_Servicios_Facturados.rowid)")
+                                  .arg(deLaFactura(QStringLiteral("O"), QStringLiteral("OLD")),
+                                       sinFilasValidacion(QStringLiteral("O")))}),
+            disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Cambio"), QStringLiteral("AFTER UPDATE OF ") + kColumnasOrden,
+                             cambioDeOrden(QStringLiteral("IS NOT")),
+                             {marcarFacturaDe(d, QStringLiteral("OLD")),
+                              marcarFacturaDe(d, QStringLiteral("NEW"),
+                                              QStringLiteral("NOT (OLD.Num_Factura = NEW.Num_Factura AND OLD.Cod_IPS = "
+                                                             "NEW.Cod_IPS)"))}),
+        };
+    }
+    case Producto::PostgreSQL:
+        return {altaPostgres(d), bajaPostgres(d), cambioPostgres(d),
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Alta AFTER INSERT ON Rips_Servicios_Facturados "
+                               "REFERENCING NEW TABLE AS Nuevas FOR EACH STATEMENT EXECUTE PROCEDURE "
+                               "Rips_Marcar_Copias_Alta()"),
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Baja AFTER DELETE ON Rips_Servicios_Facturados "
+                               "REFERENCING OLD TABLE AS Borradas FOR EACH STATEMENT EXECUTE PROCEDURE "
+                               "Rips_Marcar_Copias_Baja()"),
+                // One with a column list may not see the statement's rows.
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Cambio AFTER UPDATE OF %1 ON Rips_Servicios_Facturados "
+                               "FOR EACH ROW WHEN (%2) EXECUTE PROCEDURE Rips_Marcar_Copias()")
+                    .arg(kColumnasOrden, cambioDeOrden(QStringLiteral("IS DISTINCT FROM")))};
+    case Producto::SqlServer:
+        // One pass per statement over the invoices it touched; the
+        // trigger's own update does not call it again (no recursive
+        // triggers).
+        return {QStringLiteral("CREATE TRIGGER TR_Facturas_Copias ON Rips_Servicios_Facturados AFTER INSERT, UPDATE, "
+                               "DELETE AS BEGIN SET NOCOUNT ON; ") +
+                marcarFactura(d, QStringLiteral("Rips_Servicios_Facturados.Cod_IPS"),
+                              QStringLiteral("Rips_Servicios_Facturados.Num_Factura")) +
+                QStringLiteral(" AND EXISTS (SELECT 1 FROM (SELECT Cod_IPS, Num_Factura FROM inserted UNION SELECT "
+                               "Cod_IPS, Num_Factura FROM deleted) K WHERE K.Cod_IPS = "
+                               "Rips_Servicios_Facturados.Cod_IPS AND K.Num_Factura = "
+                               "Rips_Servicios_Facturados.Num_Factura); END")};
+    case Producto::Oracle:
+        // A row trigger may not read its own table: the rows' invoices are
+        // kept, and marked once the statement is over.
+        return {QStringLiteral("CREATE OR REPLACE TRIGGER TR_Facturas_Copias FOR INSERT OR DELETE OR UPDATE OF ") +
+                kColumnasOrden +
+                QStringLiteral(" ON Rips_Servicios_Facturados COMPOUND TRIGGER TYPE Textos IS TABLE OF VARCHAR2(100) "
+                               "INDEX BY PLS_INTEGER; Ips Textos; Facturas Textos; AFTER EACH ROW IS BEGIN IF "
+                               "INSERTING OR UPDATING THEN Ips(Ips.COUNT + 1) := :NEW.Cod_IPS; "
+                               "Facturas(Facturas.COUNT + 1) := :NEW.Num_Factura; END IF; IF DELETING OR UPDATING "
+                               "THEN Ips(Ips.COUNT + 1) := :OLD.Cod_IPS; Facturas(Facturas.COUNT + 1) := "
+                               ":OLD.Num_Factura; END IF; END AFTER EACH ROW; AFTER STATEMENT IS BEGIN FOR I IN 1 "
+                               ".. Ips.COUNT LOOP ") +
+                marcarFactura(d, QStringLiteral("Ips(I)"), QStringLiteral("Facturas(I)")) +
+                QStringLiteral("; END LOOP; END AFTER STATEMENT; END TR_Facturas_Copias;")};
+    }
+    return {};
+}
+
+} // namespace norvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace norvane {
+
+class Dialect;
+
+// Who writes the flag of CopiaVigente.h (Copia_Reemplazada): the
+// database's own triggers, on every write of Rips_Servicios_Facturados.
+//
+// A new copy is compared with its invoice's current copy alone (found by
+// the invoice's index with the flag), so that storing it costs the same
+// however many copies the invoice has; all the copies are ranked afresh
+// only when the current one leaves or a copy changes a column of the
+// order, its invoice or its letter, or when a write brings a flag of its
+// own (a restore from a backup).
+//
+// The copies of one invoice are marked by one writer at a time: a load
+// holds the invoices' turn of its provider (claveTurnoPrestador) before
+// it stores its invoices, and where writers run at once (PostgreSQL) the
+// triggers take the same turn for their transaction, so that a write
+// from an SQL tool waits for a load, and a load for it, instead of both
+// taking their own copy for the only one.
+
+// The invoices' turn (EspacioCerrojo::Facturas): a load storing the
+// invoices of one provider holds claveTurnoFacturas() shared and its
+// provider's key exclusive; one that may store any provider's (a
+// consolidated set) holds claveTurnoFacturas() exclusive.
+QString claveTurnoFacturas(); // "FACTURAS"
+QString claveTurnoPrestador(const QString &codigoPrestador);
+
+// The statements that create the triggers (and, on PostgreSQL, their
+// functions), and those that drop them.
+QStringList sentenciasMarcaDeCopias(const Dialect &d);
+QStringList sentenciasQuitarMarcaDeCopias(const Dialect &d);
+// The UPDATE that ranks the copies of every invoice stored more than once,
+// and clears the flag of a lone copy that carries one: for rows stored
+// before the triggers or while they were not there.
+QString consultaMarcarCopias(const Dialect &d);
+
+} // namespace norvane
