@@ -99,7 +99,10 @@ QString copiaAntes(const Dialect &d, const QString &a, const QString &b)
             condicion = mayor;
             continue;
         }
-        const QString igual = ca[i].nulos ? QStringLiteral("(%1 = %2 OR (%1 IS NULL AND %2 IS NULL))").arg(x, y)
+        // Never NULL: callers negate it.
+        const QString igual = ca[i].nulos ? QStringLiteral("((%1 IS NULL AND %2 IS NULL) OR (%1 IS NOT NULL AND %2 IS "
+                                                           "NOT NULL AND %1 = %2))")
+                                                .arg(x, y)
                                           : QStringLiteral("%1 = %2").arg(x, y);
         condicion = QStringLiteral("(%1 OR (%2 AND %3))").arg(mayor, igual, condicion);
     }

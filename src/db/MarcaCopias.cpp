@@ -107,6 +107,27 @@ QString disparadorSqlite(const QString &nombre, const QString &evento, const QSt
            sentencias.join(QStringLiteral("; ")) + QStringLiteral("; END");
 }
 
+// The current copy of the invoice of `fila` (its engine's row) among the
+// others: the one marked so, found by the index of the marked ones, or
+// else the invoice's only other copy; NULL where there is none. SQLite
+// takes a partial index only for a query that names its condition.
+QString vigenteDe(const Dialect &d, const QString &fila)
+{
+    const QString otra = QStringLiteral(" AND V.rowid <> ") + d.idFila(fila);
+    const QString id = d.idFila(QStringLiteral("V"));
+    return QStringLiteral("COALESCE((") +
+           d.limitar(QStringLiteral("SELECT ") + id + QStringLiteral(" FROM Rips_Servicios_Facturados V WHERE ") +
+                         deLaFactura(QStringLiteral("V"), fila) +
+                         QStringLiteral(" AND V.Copia_Reemplazada IN (2, 3) AND V.Copia_Reemplazada = 3") + otra,
+                     1) +
+           QStringLiteral("), (") +
+           d.limitar(QStringLiteral("SELECT ") + id + QStringLiteral(" FROM Rips_Servicios_Facturados V WHERE ") +
+                         deLaFactura(QStringLiteral("V"), fila) + QStringLiteral(" AND V.Copia_Reemplazada = 0 AND ") +
+                         sinFilasValidacion(QStringLiteral("V")) + otra,
+                     1) +
+           QStringLiteral("))");
+}
+
 // A copy a load stored (NEW, its flag 0) beside others of its invoice: it
 // is compared with the current copy alone, which it replaces or by which
 // it is replaced (altaSqlite); when it becomes current, the replaced
@@ -125,18 +146,7 @@ struct CopiaNueva
 CopiaNueva copiaNueva(const Dialect &d)
 {
     CopiaNueva c;
-    c.vigente = QStringLiteral("COALESCE((") +
-                d.limitar(QStringLiteral("SELECT V.rowid FROM Rips_Servicios_Facturados V WHERE ") +
-                              deLaFactura(QStringLiteral("V"), QStringLiteral("NEW")) +
-                              QStringLiteral(" AND V.Copia_Reemplazada = 3 AND V.rowid <> NEW.rowid"),
-                          1) +
-                QStringLiteral("), (") +
-                d.limitar(QStringLiteral("SELECT V.rowid FROM Rips_Servicios_Facturados V WHERE ") +
-                              deLaFactura(QStringLiteral("V"), QStringLiteral("NEW")) +
-                              QStringLiteral(" AND V.Copia_Reemplazada = 0 AND ") +
-                              sinFilasValidacion(QStringLiteral("V")) + QStringLiteral(" AND V.rowid <> NEW.rowid"),
-                          1) +
-                QStringLiteral("))");
+    c.vigente = vigenteDe(d, QStringLiteral("NEW"));
     // Compared field by field: a sort costs more than all the rest.
     c.gana = QStringLiteral("NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados C WHERE C.rowid = %1 AND NOT %2)")
                  .arg(c.vigente, copiaAntes(d, QStringLiteral("NEW"), QStringLiteral("C")));
@@ -164,7 +174,8 @@ QString remisionSqlite(const Dialect &d)
     // remissions hold none of the invoice.
     return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 - Copia_Reemplazada WHERE (%1 = 3 "
                           "OR (%1 = 0 AND %2)) AND ((Num_Factura = NEW.Num_Factura AND Cod_IPS = NEW.Cod_IPS AND "
-                          "Copia_Reemplazada = 2 AND CASE WHEN Remision = NEW.Remision THEN 2 ELSE 1 END = 1) OR (EXISTS "
+                          "Copia_Reemplazada IN (2, 3) AND Copia_Reemplazada = 2 AND CASE WHEN Remision = NEW.Remision "
+                          "THEN 2 ELSE 1 END = 1) OR (EXISTS "
                           "(SELECT 1 FROM %3 WHERE R.Remision = NEW.Remision AND R.Cod_IPS = NEW.Cod_IPS AND "
                           "R.Num_Factura = NEW.Num_Factura AND R.Copia_Reemplazada = 1) AND Remision = NEW.Remision AND "
                           "Cod_IPS = NEW.Cod_IPS AND Num_Factura = NEW.Num_Factura AND Copia_Reemplazada = 1))")
@@ -230,7 +241,9 @@ QString altaPostgres(const Dialect &d)
                                           "F.Copia_Reemplazada <> 0 END")
                                .arg(valida);
     // The others: each invoice's current copy among the new ones and the
-    // one stored before, found by the invoice's index with the flag.
+    // one stored before; the replaced copies that change sides looked up
+    // invoice by invoice (LATERAL), whatever the planner thinks of the few
+    // invoices it expects.
     const QString incremental =
         QStringLiteral("WITH K AS (SELECT F.Cod_IPS, F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura "
                        "HAVING bool_or(%1) AND NOT bool_or(%2)), C AS (SELECT S.ctid AS Id, S.Cod_IPS, S.Num_Factura, "
@@ -240,10 +253,12 @@ QString altaPostgres(const Dialect &d)
                        "(PARTITION BY S.Cod_IPS, S.Num_Factura ORDER BY %5)), V AS (SELECT Cod_IPS, Num_Factura, "
                        "Remision FROM C WHERE Orden = 1 AND Copias > 1), N AS (SELECT Id, CASE WHEN Orden = 1 THEN "
                        "CASE WHEN Copias > 1 THEN 3 ELSE 0 END WHEN Remision = Vigente THEN 2 ELSE 1 END AS Nueva "
-                       "FROM C UNION ALL SELECT S.ctid, 1 FROM V JOIN Rips_Servicios_Facturados S ON %6 AND "
-                       "S.Copia_Reemplazada = 2 WHERE CASE WHEN S.Remision = V.Remision THEN 2 ELSE 1 END = 1 UNION "
-                       "ALL SELECT S.ctid, 2 FROM V JOIN Rips_Servicios_Facturados S ON S.Remision = V.Remision AND "
-                       "S.Cod_IPS = V.Cod_IPS AND S.Num_Factura = V.Num_Factura AND S.Copia_Reemplazada = 1) UPDATE "
+                       "FROM C UNION ALL SELECT R.Id, 1 FROM V CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM "
+                       "Rips_Servicios_Facturados S WHERE %6 AND S.Copia_Reemplazada IN (2, 3) AND "
+                       "S.Copia_Reemplazada = 2 AND CASE WHEN S.Remision = V.Remision THEN 2 ELSE 1 END = 1) R UNION "
+                       "ALL SELECT R.Id, 2 FROM V CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM "
+                       "Rips_Servicios_Facturados S WHERE S.Remision = V.Remision AND S.Cod_IPS = V.Cod_IPS AND "
+                       "S.Num_Factura = V.Num_Factura AND S.Copia_Reemplazada = 1) R) UPDATE "
                        "Rips_Servicios_Facturados SET Copia_Reemplazada = N.Nueva FROM N WHERE "
                        "Rips_Servicios_Facturados.ctid = N.Id AND Rips_Servicios_Facturados.Copia_Reemplazada <> "
                        "N.Nueva;")
@@ -299,28 +314,90 @@ QString cambioPostgres(const Dialect &d)
 
 } // namespace
 
-QString consultaMarcarCopias(const Dialect &d)
+int marcaAlGuardar(const Dialect &d)
+{
+    return d.producto() == Producto::SQLite ? kCopiaPorMarcar : 0;
+}
+
+QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisiones)
+{
+    const auto nuevasDe = [&](const QString &alias) {
+        const QString a = alias.isEmpty() ? QString() : alias + u'.';
+        return QStringLiteral("%1Remision IN %2 AND %1Copia_Reemplazada = %3").arg(a, remisiones).arg(kCopiaPorMarcar);
+    };
+    const QString nuevas = nuevasDe(QString());
+    const QString id = d.idFila(kTabla);
+    // Each new copy with the current one of its invoice, where the file
+    // stored it once; whether it comes first, and whether both share a
+    // remission.
+    const QString pares =
+        QStringLiteral("SELECT %1 AS Nueva, %2 AS Vigente, N.Num_Factura, N.Cod_IPS, N.Remision, CASE WHEN %3 THEN 1 "
+                       "ELSE 0 END AS Gana, CASE WHEN N.Remision = C.Remision THEN 1 ELSE 0 END AS Misma FROM "
+                       "Rips_Servicios_Facturados N JOIN Rips_Servicios_Facturados C ON %2 = %4 WHERE %5 AND NOT "
+                       "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE %6 AND O.Copia_Reemplazada = %7 AND "
+                       "%8 <> %1)")
+            .arg(d.idFila(QStringLiteral("N")), d.idFila(QStringLiteral("C")),
+                 copiaAntes(d, QStringLiteral("N"), QStringLiteral("C")), vigenteDe(d, QStringLiteral("N")),
+                 nuevasDe(QStringLiteral("N")), deLaFactura(QStringLiteral("O"), QStringLiteral("N")))
+            .arg(kCopiaPorMarcar)
+            .arg(d.idFila(QStringLiteral("O")));
+    return {
+        // Alone: the invoice's only copy.
+        {QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0 WHERE %1 AND NOT EXISTS (SELECT 1 "
+                        "FROM Rips_Servicios_Facturados O WHERE %2 AND %3 AND %4 <> %5)")
+             .arg(nuevas, deLaFactura(QStringLiteral("O"), kTabla), sinFilasValidacion(QStringLiteral("O")),
+                  d.idFila(QStringLiteral("O")), id)},
+        // Beside a current copy: both take their flags from the one
+        // comparison, and where the new one wins, the replaced copies of
+        // its remission count with it and those of the one before no
+        // longer do.
+        {QStringLiteral("WITH P AS MATERIALIZED (%1) UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = X.Marca "
+                        "FROM (SELECT Nueva AS Id, CASE WHEN Gana = 1 THEN 3 WHEN Misma = 1 THEN 2 ELSE 1 END AS Marca "
+                        "FROM P UNION ALL SELECT Vigente, CASE WHEN Gana = 0 THEN 3 WHEN Misma = 1 THEN 2 ELSE 1 END "
+                        "FROM P UNION ALL SELECT %2, 1 FROM P JOIN Rips_Servicios_Facturados S ON %3 AND "
+                        "S.Copia_Reemplazada IN (2, 3) AND S.Copia_Reemplazada = 2 WHERE P.Gana = 1 AND P.Misma = 0 AND "
+                        "CASE WHEN S.Remision = P.Remision THEN 2 ELSE 1 END = 1 UNION ALL SELECT %2, 2 FROM P JOIN %4 "
+                        "ON S.Remision = P.Remision AND S.Cod_IPS = P.Cod_IPS AND S.Num_Factura = P.Num_Factura AND "
+                        "S.Copia_Reemplazada = 1 WHERE P.Gana = 1 AND P.Misma = 0) X WHERE %5 = X.Id AND "
+                        "Copia_Reemplazada <> X.Marca")
+             .arg(pares, d.idFila(QStringLiteral("S")), deLaFactura(QStringLiteral("S"), QStringLiteral("P")),
+                  d.leidaPorIndice(kTabla, QStringLiteral("S"), QStringLiteral("IX_Rips_Facturas_Reemplazadas")), id)},
+        // What is left (an invoice the file stored more than once, or one
+        // whose copies lost their current one): its copies ranked afresh.
+        {reordenar(d, QStringLiteral("FROM (SELECT DISTINCT Cod_IPS, Num_Factura FROM Rips_Servicios_Facturados WHERE "
+                                     "%1) K JOIN Rips_Servicios_Facturados S ON ")
+                          .arg(nuevas) +
+                          deLaFactura(QStringLiteral("S"), QStringLiteral("K")))},
+    };
+}
+
+QStringList sentenciasMarcarCopias(const Dialect &d)
 {
     switch (d.producto()) {
     case Producto::SQLite:
     case Producto::PostgreSQL:
-        // Only the invoices stored more than once, or with a flag, told by
-        // the invoice's index alone.
-        return reordenar(d, QStringLiteral("FROM (SELECT Num_Factura, Cod_IPS FROM Rips_Servicios_Facturados GROUP BY "
-                                           "Num_Factura, Cod_IPS HAVING COUNT(*) > 1 OR MAX(Copia_Reemplazada) <> 0) K "
-                                           "JOIN Rips_Servicios_Facturados S ON ") +
-                                deLaFactura(QStringLiteral("S"), QStringLiteral("K")));
+        // The invoices stored more than once, told by the invoice's index
+        // alone.
+        return {reordenar(d, QStringLiteral("FROM (SELECT Num_Factura, Cod_IPS FROM Rips_Servicios_Facturados GROUP BY "
+                                            "Num_Factura, Cod_IPS HAVING COUNT(*) > 1) K JOIN Rips_Servicios_Facturados "
+                                            "S ON ") +
+                                 deLaFactura(QStringLiteral("S"), QStringLiteral("K"))),
+                // A lone copy that carries a flag.
+                QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0 WHERE Copia_Reemplazada <> 0 "
+                               "AND NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE ") +
+                    deLaFactura(QStringLiteral("O"), kTabla) + QStringLiteral(" AND ") + d.idFila(QStringLiteral("O")) +
+                    QStringLiteral(" <> ") + d.idFila(kTabla) + u')'};
     case Producto::SqlServer:
     case Producto::Oracle:
         break;
     }
     const QString marca = marcaDeCopia(d, kTabla + QStringLiteral(".Cod_IPS"), kTabla + QStringLiteral(".Num_Factura"));
-    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = ") + marca +
+    return {QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = ") + marca +
            QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
                           "Rips_Servicios_Facturados.Cod_IPS AND O.Num_Factura = Rips_Servicios_Facturados.Num_Factura "
                           "AND ") +
            d.idFila(QStringLiteral("O")) + QStringLiteral(" <> ") + d.idFila(kTabla) + QStringLiteral(") AND ") + marca +
-           QStringLiteral(" <> 0");
+           QStringLiteral(" <> 0")};
 }
 
 QStringList sentenciasQuitarMarcaDeCopias(const Dialect &d)
@@ -362,9 +439,11 @@ QStringList sentenciasMarcaDeCopias(const Dialect &d)
                              QStringLiteral("NEW.Copia_Reemplazada = 0 AND %1 AND %2").arg(valida, otra),
                              {remisionSqlite(d)}),
             // A row that brings a flag of its own (a restore from a backup,
-            // a validate-only row among them) ranks its invoice afresh.
+            // a validate-only row among them) ranks its invoice afresh; a
+            // load's, left to be marked, is the load's to mark.
             disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Alta_Marcada"), QStringLiteral("AFTER INSERT"),
-                             QStringLiteral("NEW.Copia_Reemplazada <> 0"), {marcarFacturaDe(d, QStringLiteral("NEW"))}),
+                             QStringLiteral("NEW.Copia_Reemplazada NOT IN (0, %1)").arg(kCopiaPorMarcar),
+                             {marcarFacturaDe(d, QStringLiteral("NEW"))}),
             // The current copy left: the others ranked afresh.
             disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Baja"), QStringLiteral("AFTER DELETE"),
                              QStringLiteral("OLD.Copia_Reemplazada = 3 AND ") + sinFilasValidacion(QStringLiteral("OLD")),

@@ -31,13 +31,30 @@ class Dialect;
 QString claveTurnoFacturas(); // "FACTURAS"
 QString claveTurnoPrestador(const QString &codigoPrestador);
 
+// The flag a load stores its invoice copies with: 0 where the triggers
+// mark each statement's copies at once (PostgreSQL, and the engines not
+// tried here); kCopiaPorMarcar where a trigger runs once per row
+// (SQLite), which for every copy of a large re-send would cost more than
+// the load itself: the triggers leave such a copy alone, and the load
+// marks its file's copies together before the file commits
+// (sentenciasMarcarCopiasNuevas).
+inline constexpr int kCopiaPorMarcar = 4;
+int marcaAlGuardar(const Dialect &d);
+// The statements that mark the copies stored with kCopiaPorMarcar in the
+// remissions that `remisiones` names ("(?, ...)", its values bound to each
+// statement): a copy alone is its invoice's only one; one beside others is
+// compared with the current copy alone; where a file stored an invoice more
+// than once, or its other copies have no current one, its copies are ranked
+// afresh.
+QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisiones);
+
 // The statements that create the triggers (and, on PostgreSQL, their
 // functions), and those that drop them.
 QStringList sentenciasMarcaDeCopias(const Dialect &d);
 QStringList sentenciasQuitarMarcaDeCopias(const Dialect &d);
-// The UPDATE that ranks the copies of every invoice stored more than once,
-// and clears the flag of a lone copy that carries one: for rows stored
+// The UPDATEs that rank the copies of every invoice stored more than once,
+// and clear the flag of a lone copy that carries one: for rows stored
 // before the triggers or while they were not there.
-QString consultaMarcarCopias(const Dialect &d);
+QStringList sentenciasMarcarCopias(const Dialect &d);
 
 } // namespace norvane

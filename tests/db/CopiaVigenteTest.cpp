@@ -244,7 +244,8 @@ TEST_P(CopiasMarcadas, LaActualizacionMarcaLasCopiasYaGuardadas)
         guardar(c);
         // Not a column the triggers watch: the flags are simply lost.
         db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0"));
-        db().ejecutar(consultaMarcarCopias(db().dialecto()));
+        for (const QString &s : sentenciasMarcarCopias(db().dialecto()))
+            db().ejecutar(s);
         comprobar(c);
     }
 }

@@ -545,22 +545,21 @@ QList<Migracion> todasLasMigraciones()
                        ctx.ejecutar(QStringLiteral("CREATE VIEW Rips_Facturas_Vigentes AS ") + consultaFacturasVigentes());
                    }};
     // A new copy is compared with its invoice's current copy alone, found
-    // by the number's index with the flag, and the copies of one invoice
-    // are marked under the invoices' turn; flags that loads at once left
-    // wrong are set again.
+    // by an index of the marked ones, and the copies of one invoice are
+    // marked under the invoices' turn; flags that loads at once left wrong
+    // are set again.
     m << Migracion{QStringLiteral("0096_copia_vigente_por_turno"),
                    QStringLiteral("Copia vigente marcada por turno de facturas"), [](ContextoMigracion &ctx) {
                        const Dialect &d = ctx.dialecto();
                        for (const QString &s : sentenciasQuitarMarcaDeCopias(d))
                            ctx.ejecutar(s);
-                       const QString tabla = QStringLiteral("Rips_Servicios_Facturados");
-                       const QString indice = QStringLiteral("IX_Rips_Servicios_Facturados_Numero");
-                       ctx.ejecutar(d.borrarIndice(indice, tabla));
-                       ctx.crearIndice(tabla, Indice{indice,
-                                                     {QStringLiteral("Num_Factura"), QStringLiteral("Cod_IPS"),
-                                                      QStringLiteral("Copia_Reemplazada")}});
-                       d.analizarIndice(ctx.db(), indice);
-                       ctx.ejecutar(consultaMarcarCopias(d));
+                       ctx.ejecutar(d.crearIndiceParcial(QStringLiteral("IX_Rips_Facturas_Copias_Vigentes"),
+                                                         QStringLiteral("Rips_Servicios_Facturados"),
+                                                         {QStringLiteral("Num_Factura"), QStringLiteral("Cod_IPS"),
+                                                          QStringLiteral("Copia_Reemplazada")},
+                                                         QStringLiteral("Copia_Reemplazada IN (2, 3)")));
+                       for (const QString &s : sentenciasMarcarCopias(d))
+                           ctx.ejecutar(s);
                        for (const QString &s : sentenciasMarcaDeCopias(d))
                            ctx.ejecutar(s);
                    }};

@@ -22,6 +22,9 @@ namespace {
 // medicines' age and age unit, which the failed row never had.
 bool enGemela(TipoArchivo tipo, const char *columna)
 {
+    // A failed record is no copy of an invoice.
+    if (qstrcmp(columna, "Copia_Reemplazada") == 0)
+        return false;
     return !(tipo == TipoArchivo::AM
              && (qstrcmp(columna, "Edad") == 0 || qstrcmp(columna, "Tipo_Edad") == 0));
 }

@@ -3,6 +3,7 @@
 #include "common/MonitorProceso.h"
 #include "db/CopiaPostgres.h"
 #include "db/Database.h"
+#include "db/MarcaCopias.h"
 #include "db/DbError.h"
 #include "db/ErroresBD.h"
 #include "db/SqlQuery.h"
@@ -119,7 +120,11 @@ constexpr size_t kFilasPorLote = 2000;
 
 AlmacenRegistros::AlmacenRegistros(LoadContext &ctx, bool porLotes)
     : m_ctx(ctx), m_porLotes(porLotes && ctx.db && ctx.db->dialecto().filasPorInsercion(32) > 1),
-      m_unicidad(std::make_unique<ControlUnicidad>(ctx)), m_fallidos(std::make_unique<AlmacenFallidos>(ctx))
+      m_unicidad(std::make_unique<ControlUnicidad>(ctx)), m_fallidos(std::make_unique<AlmacenFallidos>(ctx)),
+      // The rows a validate-only run leaves are no copies.
+      m_marcaCopia(ctx.db && !ctx.soloValidar() && ctx.TipoRipsCargue() != QLatin1String("V")
+                       ? marcaAlGuardar(ctx.db->dialecto())
+                       : 0)
 {
     if (m_porLotes)
         m_unicidad->alEscribirPendientes([this] { escribirPendientes(); });
@@ -453,12 +458,34 @@ bool AlmacenRegistros::escribirCopia(Insercion &ins, std::vector<Pendiente> &pen
     return hecho;
 }
 
+void AlmacenRegistros::marcarCopias()
+{
+    if (m_remisionesPorMarcar.isEmpty())
+        return;
+    QVariantList remisiones;
+    QStringList marcas;
+    for (const QString &r : std::as_const(m_remisionesPorMarcar)) {
+        remisiones << r;
+        marcas << QStringLiteral("?");
+    }
+    m_remisionesPorMarcar.clear();
+    const Database &db = *m_ctx.db;
+    try {
+        for (const QString &sql : sentenciasMarcarCopiasNuevas(db.dialecto(), u'(' + marcas.join(u',') + u')'))
+            db.ejecutar(sql, remisiones, "marca de las copias de las facturas");
+    } catch (const DbError &e) {
+        m_tx->fallar(e);
+    }
+}
+
 void AlmacenRegistros::terminarArchivo()
 {
     if (!m_tx)
         return;
     escribirPendientes();
     descartarPendientes();
+    // Under the file's transaction and turn, with the rows it stored.
+    marcarCopias();
     m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
     std::unique_ptr<TransaccionArchivo> tx = std::move(m_tx);
     try {
@@ -473,6 +500,7 @@ void AlmacenRegistros::terminarArchivo()
 void AlmacenRegistros::abandonarArchivo()
 {
     descartarPendientes();
+    m_remisionesPorMarcar.clear();
     if (!m_tx)
         return;
     m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
@@ -507,6 +535,9 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
             break;
         case Fuente::FechaSistema:
             valores << d.fechaHoraActual();
+            break;
+        case Fuente::MarcaCopia:
+            valores << QString::number(m_marcaCopia);
             break;
         case Fuente::FechaFactura:
             // The first invoice's start date of the set, else the server's date.
@@ -619,6 +650,10 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
             case Fuente::Constante:
             case Fuente::Nulo:
             case Fuente::FechaSistema:
+                break;
+            case Fuente::MarcaCopia:
+                if (m_marcaCopia != 0)
+                    m_remisionesPorMarcar.insert(r.remision);
                 break;
             default:
                 poner(*valorDeCarga(c.fuente, r, m_ctx));

@@ -80,7 +80,8 @@ public:
     void iniciarArchivo();
     void iniciarRegistro();
     void terminarRegistro();
-    // Commits the file. Throws FallaArchivo.
+    // Marks the invoice copies the file stored (MarcaCopias.h) and commits
+    // the file. Throws FallaArchivo.
     void terminarArchivo();
     // Rolls the file back (the run stops on a lock or a lost connection).
     void abandonarArchivo();
@@ -188,6 +189,12 @@ private:
     std::array<std::unique_ptr<Insercion>, 18> m_inserciones;
     std::function<void()> m_recuperarAnterior;
     QSet<QString> m_remisionesAgrupadas;
+    // The flag the run stores its invoice copies with, and the remissions
+    // of the file's copies stored with one that the load marks itself
+    // (MarcaCopias.h) before the file commits.
+    int m_marcaCopia = 0;
+    QSet<QString> m_remisionesPorMarcar;
+    void marcarCopias();
     QString m_fechaTexto;
     QVariant m_fechaValor;
     bool m_fechaLista = false;

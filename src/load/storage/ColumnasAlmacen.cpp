@@ -52,7 +52,7 @@ constexpr std::array kAF{
     F("Fecha_Final", 8, Fe), F("Cod_EAS", 9), F("Nombre_EAS", 10), F("Num_Contrato", 11),
     F("Plan_Beneficios", 12), F("Num_Poliza", 13), F("Copago", 14, Nm), F("Comision", 15, Nm),
     F("Descuentos", 16, Nm), F("Neto_Pagar_Contratante", 17, Nm), kSistema, kOperador, kAceptado,
-    K("Reservado_AF", "0"), kTipoRips};
+    K("Reservado_AF", "0"), kTipoRips, S("Copia_Reemplazada", Fuente::MarcaCopia)};
 
 constexpr std::array kAFEAS{
     kRemision, F("Cod_EAS", 1), F("Ano", 2, Nm), F("Mes", 3, Nm), F("Total_Consultas", 4, Nm),

@@ -19,6 +19,7 @@ enum class Fuente : quint8 {
     FechaFactura, // FechaInicioAF read day first, else the server's date
     Verificacion, // the load's mark of grouped descriptions ('N')
     TrasUltimaComa, // the text after the line's last comma, as it stands
+    MarcaCopia,     // the flag a load stores an invoice copy with (MarcaCopias.h)
 };
 
 // How a field becomes the stored value.
