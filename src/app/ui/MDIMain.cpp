@@ -13,6 +13,7 @@
 #include "ui/Logo.h"
 #include "app/ui/VentanaAyuda.h"
 #include "app/ui/frmBD.h"
+#include "common/ArchivosBaseSqlite.h"
 #include "common/SystemPaths.h"
 #include "common/Twips.h"
 #include "ui/Proceso.h"
@@ -241,6 +242,16 @@ bool MDIMain::Iniciar()
         return false;
     }
     Inicializar(nullptr);
+
+    // A settings path that is, or leads to, a database's file is neither read
+    // nor rewritten: the start ends, saying why.
+    if (const QString rechazo = RechazoDeConfiguracion(m_opciones.rutaIni); !rechazo.isEmpty()) {
+        avisar(Mensaje{Icono::Critico, kTituloMensajes, rechazo});
+        m_instancia.reset();
+        m_finalizado = true;
+        m_codigoSalida = 1;
+        return false;
+    }
 
     // A fresh installation gets its settings and its embedded database.
     const ResultadoInstalacion instalacion = PrepararInstalacion(m_opciones.rutaIni);

@@ -231,15 +231,6 @@ void VisorReporte::avisar(const QString &texto) const
 
 bool VisorReporte::imprimirEn(QPrinter &printer)
 {
-    // Printing to a file: never over a file of the program's database,
-    // looked at right before it is written, and written where looked at.
-    if (!printer.outputFileName().isEmpty()) {
-        if (const QString aviso = RechazoDeEscritura(printer.outputFileName()); !aviso.isEmpty()) {
-            avisar(aviso);
-            return false;
-        }
-        printer.setOutputFileName(DestinoDeEscritura(printer.outputFileName()));
-    }
     try {
         CursorEspera espera;
         // The operator may have chosen other paper: lay the report out on it.
@@ -251,7 +242,19 @@ bool VisorReporte::imprimirEn(QPrinter &printer)
             doc = otro.get();
         }
         const bool rango = printer.printRange() == QPrinter::PageRange;
-        if (doc->imprimir(printer, rango ? printer.fromPage() : 1, rango ? printer.toPage() : 0))
+        const int desde = rango ? printer.fromPage() : 1;
+        const int hasta = rango ? printer.toPage() : 0;
+        // Printed to a file: the program writes it (ArchivoSalida), looked
+        // at as it is opened, and puts it in place; the printer never opens
+        // the name.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            QString error;
+            if (doc->exportarPdf(printer.outputFileName(), &error, desde, hasta))
+                return true;
+            avisar(error);
+            return false;
+        }
+        if (doc->imprimir(printer, desde, hasta))
             return true;
         avisar(QStringLiteral("No se pudo imprimir el reporte en «%1».").arg(printer.printerName()));
     } catch (const reporte::ErrorReporte &e) {
