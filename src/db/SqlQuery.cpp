@@ -48,14 +48,12 @@ Transaccion::Transaccion(const Database &db, const char *contexto)
     if (!q.transaction())
         throw DbError(db, m_contexto, QStringLiteral("BEGIN"), q.lastError());
     m_activa = true;
+    db.transaccionAbierta();
 }
 
 Transaccion::~Transaccion()
 {
-    if (m_activa) {
-        m_db.descartarEnCurso();
-        m_db.qsql().rollback();
-    }
+    deshacer();
 }
 
 void Transaccion::confirmar()
@@ -67,9 +65,11 @@ void Transaccion::confirmar()
         const QSqlError e = q.lastError();
         q.rollback();
         m_activa = false;
+        m_db.transaccionCerrada();
         throw DbError(m_db, m_contexto, QStringLiteral("COMMIT"), e);
     }
     m_activa = false;
+    m_db.transaccionCerrada();
 }
 
 void Transaccion::deshacer()
@@ -77,6 +77,7 @@ void Transaccion::deshacer()
     if (m_activa) {
         m_db.descartarEnCurso();
         m_db.qsql().rollback();
+        m_db.transaccionCerrada();
     }
     m_activa = false;
 }
