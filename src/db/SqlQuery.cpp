@@ -1,5 +1,9 @@
 #include "db/SqlQuery.h"
 
+#include "db/QuienRetiene.h"
+#include "db/TiempoEspera.h"
+
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -13,8 +17,24 @@ SqlQuery::SqlQuery(const Database &db, const QString &sql, const char *contexto)
     // Statements without parameters run as they are: PostgreSQL cannot
     // prepare DDL, and there is nothing to bind.
     m_directa = !sql.contains(u'?');
-    if (!m_directa && !m_q.prepare(sql))
-        throw DbError(m_db, m_contexto, m_sql, m_q.lastError());
+    if (m_directa)
+        return;
+    // The server prepares it, taking its tables' locks.
+    QElapsedTimer reloj;
+    reloj.start();
+    if (!m_q.prepare(sql))
+        fallar(reloj.elapsed());
+}
+
+void SqlQuery::fallar(qint64 ms) const
+{
+    DbError e(m_db, m_contexto, m_sql, m_q.lastError());
+    // A wait cut by the connection's own bound is the operator's to read:
+    // who holds the data is named. Shorter bounds a load sets are waited
+    // again.
+    if (e.clase() == ClaseFalla::Bloqueo && ms >= esperaBloqueoSesion(qint64(m_db.tiempoEspera()) * 1000))
+        e.nombrarQuienRetiene(describirQuienRetiene(m_db, m_sql));
+    throw e;
 }
 
 SqlQuery &SqlQuery::bind(const QVariant &valor)
@@ -36,8 +56,10 @@ SqlQuery &SqlQuery::exec()
     // Work still in flight on the connection goes first.
     m_db.completarEnCurso();
     m_db.contarSentencia();
+    QElapsedTimer reloj;
+    reloj.start();
     if (!(m_directa ? m_q.exec(m_sql) : m_q.exec()))
-        throw DbError(m_db, m_contexto, m_sql, m_q.lastError());
+        fallar(reloj.elapsed());
     return *this;
 }
 

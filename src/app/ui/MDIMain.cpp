@@ -321,6 +321,11 @@ bool MDIMain::conectar()
         return false;
     }
     m_db = std::move(b.db);
+    // A session the server ended is opened again at the next action.
+    m_db->reabrirAlPerderse([this](const QString &aviso) {
+        qInfo().noquote() << aviso;
+        estado(aviso);
+    });
     return true;
 }
 

@@ -113,6 +113,7 @@ void VisorReporte::mostrarReporte(reporte::ReporteCargado *r)
     m_reporte = r;
     m_documento = nullptr;
     m_error.clear();
+    m_errorDelServidor = false;
     m_pagina = 0;
     if (!r) {
         m_error = QStringLiteral("No hay un reporte cargado.");
@@ -122,8 +123,19 @@ void VisorReporte::mostrarReporte(reporte::ReporteCargado *r)
             m_documento = &r->documento();
         } catch (const reporte::ErrorReporte &e) {
             m_error = e.mensaje();
+            m_errorDelServidor = e.delServidor();
         }
     }
+    dibujarPagina();
+}
+
+void VisorReporte::mostrarSinLeer(reporte::ReporteCargado *r, const QString &error)
+{
+    m_reporte = r;
+    m_documento = nullptr;
+    m_error = error;
+    m_errorDelServidor = true;
+    m_pagina = 0;
     dibujarPagina();
 }
 
