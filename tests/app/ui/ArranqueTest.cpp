@@ -39,6 +39,19 @@ const QString kPasoLargo =
     QStringLiteral("Actualizando la estructura de la base de datos: Paso largo de prueba...");
 const QString kAplicacionOtroEquipo = QStringLiteral("consola de otro equipo");
 
+// The program's steps and one more, running `sql`.
+QList<Migracion> conPaso(const QString &id, const QString &descripcion, const QString &sql)
+{
+    QList<Migracion> lista = migracionesDelSistema();
+    lista << Migracion{id, descripcion, [sql](ContextoMigracion &ctx) { ctx.ejecutar(sql); }};
+    return lista;
+}
+
+QList<Migracion> conPasoCorto(const QString &sql = QStringLiteral("SELECT 1"))
+{
+    return conPaso(QStringLiteral("9992_paso_corto"), QStringLiteral("Paso corto de prueba"), sql);
+}
+
 QList<Migracion> conPasoLargo(int segundos)
 {
     QList<Migracion> lista = migracionesDelSistema();
@@ -221,9 +234,7 @@ protected:
 TEST_F(Arranque, EsperaAlOtroEquipoPintandoYDiceQuienRetiene)
 {
     retenerEsquema(3000);
-    QList<Migracion> lista = migracionesDelSistema();
-    lista << Migracion{QStringLiteral("9992_paso_corto"), QStringLiteral("Paso corto de prueba"),
-                       [](ContextoMigracion &ctx) { ctx.ejecutar(QStringLiteral("SELECT 1")); }};
+    const QList<Migracion> lista = conPasoCorto();
     Robot r;
     r.cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("ANA"), QStringLiteral("Clave1")));
     Observador o(kEspera);
@@ -246,10 +257,9 @@ TEST_F(Arranque, EsperaAlOtroEquipoPintandoYDiceQuienRetiene)
 TEST_F(Arranque, PasoQueEsperaUnaTransaccionAbiertaDiceDeQuien)
 {
     retenerEsquema(3000, true);
-    QList<Migracion> lista = migracionesDelSistema();
-    lista << Migracion{
-        QStringLiteral("9991_lee_municipios"), QStringLiteral("Lectura de municipios de prueba"),
-        [](ContextoMigracion &ctx) { ctx.ejecutar(QStringLiteral("SELECT COUNT(*) FROM Municipio")); }};
+    const QList<Migracion> lista = conPaso(QStringLiteral("9991_lee_municipios"),
+                                           QStringLiteral("Lectura de municipios de prueba"),
+                                           QStringLiteral("SELECT COUNT(*) FROM Municipio"));
     Robot r;
     r.cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("ANA"), QStringLiteral("Clave1")));
     Observador o(
@@ -358,11 +368,7 @@ protected:
 TEST_F(ArranqueSqlite, EsperaLaEscrituraDeOtroProgramaPintando)
 {
     retener(3000, "escritura");
-    QList<Migracion> lista = migracionesDelSistema();
-    lista << Migracion{QStringLiteral("9992_paso_corto"), QStringLiteral("Paso corto de prueba"),
-                       [](ContextoMigracion &ctx) {
-                           ctx.ejecutar(QStringLiteral("CREATE TABLE Prueba_Paso_Corto (Id INTEGER)"));
-                       }};
+    const QList<Migracion> lista = conPasoCorto(QStringLiteral("CREATE TABLE Prueba_Paso_Corto (Id INTEGER)"));
     Robot r;
     r.cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("ANA"), QStringLiteral("Clave1")));
     Observador o(kEsperaEscritura);
@@ -464,9 +470,7 @@ protected:
 TEST_F(ArranqueConOtroUsuario, DiceDelQueRetieneSoloLoQueElServidorMuestra)
 {
     retenerEsquema(3000);
-    QList<Migracion> lista = migracionesDelSistema();
-    lista << Migracion{QStringLiteral("9992_paso_corto"), QStringLiteral("Paso corto de prueba"),
-                       [](ContextoMigracion &ctx) { ctx.ejecutar(QStringLiteral("SELECT 1")); }};
+    const QList<Migracion> lista = conPasoCorto();
     Robot r;
     r.cuando(QStringLiteral("Inicio"), ingresarComo(QStringLiteral("ANA"), QStringLiteral("Clave1")));
     Observador o(kEspera);

@@ -99,6 +99,25 @@ void PrintTo(const Accion &a, std::ostream *os)
     *os << a.orden;
 }
 
+// After an action of the program, which holds `base` with the row a1: it
+// kept its locks on the database. A client sees the one row, then the
+// program's next commit; the program's log is still there; the program sees
+// the client's commit, and the client's row survives the program's exit,
+// the database whole.
+void siguenLosCerrojos(std::unique_ptr<Programa> &programa, const QString &base)
+{
+    EXPECT_EQ(cliente(base, QStringLiteral("SELECT count(*) FROM Prueba")), "1");
+    ASSERT_EQ(programa->orden(QStringLiteral("insertar a2")), kOk);
+    EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("-wal"))) << "the program's log is still there";
+    EXPECT_EQ(filas(base), "a1 a2") << "the client sees the program's commit";
+    ASSERT_EQ(cliente(base, QStringLiteral("INSERT INTO Prueba (Valor) VALUES ('c1')")), "");
+    EXPECT_EQ(programa->orden(QStringLiteral("filas")), "ok a1 a2 c1") << "the program sees the client's commit";
+    ASSERT_TRUE(programa->salir());
+    programa.reset();
+    EXPECT_EQ(filas(base), "a1 a2 c1") << "the client's row survives the program's exit";
+    EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
+}
+
 class DialogoSobreLaBase : public ::testing::TestWithParam<Accion>
 {
 };
@@ -126,17 +145,7 @@ TEST_P(DialogoSobreLaBase, UnClienteQueAbreYCierraNoSeLlevaNingunaEscritura)
                                                       .replace(QLatin1String("%3"), enlace));
     const std::string esperada = QString::fromUtf8(GetParam().respuesta).replace(QLatin1String("%4"), cargue).toStdString();
     EXPECT_EQ(respuesta.substr(0, esperada.size()), esperada) << respuesta;
-    EXPECT_EQ(cliente(base, QStringLiteral("SELECT count(*) FROM Prueba")), "1");
-    ASSERT_EQ(programa->orden(QStringLiteral("insertar a2")), kOk);
-
-    EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("-wal"))) << "the program's log is still there";
-    EXPECT_EQ(filas(base), "a1 a2") << "the client sees the program's commit";
-    ASSERT_EQ(cliente(base, QStringLiteral("INSERT INTO Prueba (Valor) VALUES ('c1')")), "");
-    EXPECT_EQ(programa->orden(QStringLiteral("filas")), "ok a1 a2 c1") << "the program sees the client's commit";
-    ASSERT_TRUE(programa->salir());
-    programa.reset();
-    EXPECT_EQ(filas(base), "a1 a2 c1") << "the client's row survives the program's exit";
-    EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
+    siguenLosCerrojos(programa, base);
 }
 
 // The load's and reception's choosers, the exports' save dialog, the
@@ -338,18 +347,9 @@ TEST(ImpresionSobreLaBase, UnEnlaceHechoTrasElegirElNombreNoSeSigue)
         EXPECT_EQ(programa->orden(QStringLiteral("imprimir %1 %2 -").arg(QLatin1String(desde), propio)), kOk);
         EXPECT_TRUE(bytesDe(propio).startsWith("%PDF")) << propio.toStdString();
 
-        EXPECT_EQ(cliente(base, QStringLiteral("SELECT count(*) FROM Prueba")), "1");
-        ASSERT_EQ(programa->orden(QStringLiteral("insertar a2")), kOk);
-        EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("-wal"))) << "the program's log is still there";
-        ASSERT_EQ(cliente(base, QStringLiteral("INSERT INTO Prueba (Valor) VALUES ('c1')")), "");
-        EXPECT_EQ(programa->orden(QStringLiteral("filas")), "ok a1 a2 c1");
-        ASSERT_TRUE(programa->salir());
-        programa.reset();
-        EXPECT_EQ(filas(base), "a1 a2 c1");
-        EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
+        siguenLosCerrojos(programa, base);
     }
 }
-
 
 // The program's first start with its settings file a symbolic link to its
 // database, or with NORVANE_INI naming the database itself: the start ends
