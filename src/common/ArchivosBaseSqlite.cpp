@@ -67,6 +67,21 @@ std::optional<IdArchivo> identidad(const QString &ruta)
 #endif
 }
 
+std::optional<IdArchivo> identidadAbierto(qintptr descriptor)
+{
+#ifdef Q_OS_WIN
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(descriptor), &info))
+        return std::nullopt;
+    return IdArchivo{info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+#else
+    struct stat st;
+    if (::fstat(int(descriptor), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return IdArchivo{quint64(st.st_dev), quint64(st.st_ino)};
+#endif
+}
+
 QString carpetaDe(const QString &normalizada)
 {
     return normalizada.left(normalizada.lastIndexOf(u'/'));
@@ -133,6 +148,24 @@ bool EsArchivoDeBaseSqlite(const QString &ruta)
     return esDeBase(ruta, kCompaneros);
 }
 
+bool EsDescriptorDeBaseSqlite(qintptr descriptor)
+{
+    const std::optional<IdArchivo> id = identidadAbierto(descriptor);
+    if (!id)
+        return false;
+    QStringList archivos;
+    {
+        const QMutexLocker cerrar(&g_mutex);
+        for (const QString &base : std::as_const(g_bases))
+            for (const char *sufijo : kCompaneros)
+                archivos << base + QLatin1String(sufijo);
+    }
+    for (const QString &a : std::as_const(archivos))
+        if (identidad(a) == id)
+            return true;
+    return false;
+}
+
 QString DestinoDeEscritura(const QString &ruta)
 {
     QFileInfo info(QDir::fromNativeSeparators(ruta));
@@ -149,6 +182,54 @@ QString RechazoDeEscritura(const QString &ruta)
     if (esDeBase(ruta, kCompanerosYCerrojo) || esDeBase(DestinoDeEscritura(ruta), kCompanerosYCerrojo))
         return AvisoArchivoDeBase(ruta);
     return {};
+}
+
+namespace {
+
+// The first bytes of an SQLite database, of its write-ahead log (either
+// order of its checksums) and of its rollback journal.
+bool empiezaComoSqlite(const QString &archivo)
+{
+    // Only a plain file is read: a pipe or a device may never answer.
+    if (!QFileInfo(archivo).isFile())
+        return false;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inicio = f.read(16);
+    return inicio == QByteArrayView("SQLite format 3\0", 16) || inicio.startsWith("\x37\x7f\x06\x82") ||
+           inicio.startsWith("\x37\x7f\x06\x83") || inicio.startsWith("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7");
+}
+
+} // namespace
+
+QString RechazoDeConfiguracion(const QString &ruta)
+{
+    if (ruta.trimmed().isEmpty())
+        return {};
+    if (QString r = RechazoDeEscritura(ruta); !r.isEmpty())
+        return r;
+    // No database is registered yet at the first read: the file itself, and
+    // the database a companion's name points to, tell.
+    const QString destino = DestinoDeEscritura(ruta);
+    QString base = destino;
+    for (const QLatin1String sufijo : {QLatin1String("-wal"), QLatin1String("-shm"), QLatin1String("-journal"),
+                                       QLatin1String("-cargue")})
+        if (destino.endsWith(sufijo, kMayusculas)) {
+            base.chop(sufijo.size());
+            break;
+        }
+    if (!empiezaComoSqlite(destino) && (base == destino || !empiezaComoSqlite(base)))
+        return {};
+    const QString nombre = QDir::toNativeSeparators(ruta);
+    const QString lleva = QDir::toNativeSeparators(destino) == nombre
+                              ? QStringLiteral("es un archivo de una base de datos")
+                              : QStringLiteral("lleva a un archivo de una base de datos («%1»)")
+                                    .arg(QDir::toNativeSeparators(destino));
+    return QStringLiteral("El archivo de configuración «%1» %2: el programa no lo lee ni lo escribe, para no "
+                          "dañar esa base de datos. Quite ese archivo o enlace, o indique otro archivo de "
+                          "configuración con la variable NORVANE_INI.")
+        .arg(nombre, lleva);
 }
 
 bool EsCarpetaDeBaseSqlite(const QString &carpeta)

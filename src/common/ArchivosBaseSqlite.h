@@ -16,6 +16,19 @@ void RegistrarBaseSqlite(const QString &ruta);
 // file (a hard link).
 bool EsArchivoDeBaseSqlite(const QString &ruta);
 
+// Whether the settings file may be read and written at `ruta`: empty when
+// it may, otherwise what the operator is told. The settings are read before
+// any database is known, so besides a registered database's files
+// (RechazoDeEscritura) it refuses a file that is, or whose symbolic links
+// lead to, an SQLite database, its log or its journal (told by its first
+// bytes), and a companion or load lock file beside such a database. Asked
+// before the file is read or written.
+QString RechazoDeConfiguracion(const QString &ruta);
+
+// Whether an open file (a descriptor; on Windows a handle) is one of a
+// registered database's files, as a file: its device and inode.
+bool EsDescriptorDeBaseSqlite(qintptr descriptor);
+
 // The folder that holds a registered database.
 bool EsCarpetaDeBaseSqlite(const QString &carpeta);
 

@@ -1,8 +1,11 @@
 #include "common/CerrojoArchivo.h"
 
+#include "common/ArchivosBaseSqlite.h"
+
 #include <QFile>
 
 #ifdef Q_OS_WIN
+#include <QFileInfo>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -18,20 +21,59 @@ CerrojoArchivo::~CerrojoArchivo()
     liberar();
 }
 
+namespace {
+
+QString rechazoDeEnlace(const QString &ruta)
+{
+    return QStringLiteral("el archivo de bloqueo %1 es un enlace o un archivo de la base de datos: no se abre. "
+                          "Quítelo; el programa lo crea de nuevo")
+        .arg(ruta);
+}
+
+} // namespace
+
 #ifdef Q_OS_WIN
+
+namespace {
+
+// The lock file itself, never what a link or junction names, nor a file of
+// the database under another name: holders write into it.
+HANDLE abrirCerrojo(const QString &ruta, DWORD acceso, DWORD disposicion, QString *error)
+{
+    if (EsArchivoDeBaseSqlite(ruta)) {
+        if (error)
+            *error = rechazoDeEnlace(ruta);
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(ruta.utf16()), acceso,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposicion,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (error)
+            *error = QStringLiteral("no se puede abrir el archivo de bloqueo %1 (error %2)").arg(ruta).arg(GetLastError());
+        return h;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        EsDescriptorDeBaseSqlite(reinterpret_cast<qintptr>(h))) {
+        // Locks there belong to each handle: closing this one drops no other's.
+        CloseHandle(h);
+        if (error)
+            *error = rechazoDeEnlace(ruta);
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
+} // namespace
 
 CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error,
                                                   bool compartido)
 {
     liberar();
-    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(ruta.utf16()), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        if (error)
-            *error = QStringLiteral("no se puede abrir el archivo de bloqueo %1 (error %2)").arg(ruta).arg(GetLastError());
+    HANDLE h = abrirCerrojo(ruta, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, error);
+    if (h == INVALID_HANDLE_VALUE)
         return Resultado::Error;
-    }
     OVERLAPPED ov{};
     ov.Offset = DWORD(posicion);
     ov.OffsetHigh = DWORD(posicion >> 32);
@@ -73,17 +115,11 @@ bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
 
 CerrojoArchivo::Resultado CerrojoArchivo::probarCompartido(const QString &ruta, quint64 posicion, QString *error)
 {
-    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(ruta.utf16()), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD e = GetLastError();
-        if (e == ERROR_FILE_NOT_FOUND)
-            return Resultado::Tomado;
-        if (error)
-            *error = QStringLiteral("no se puede abrir el archivo de bloqueo %1 (error %2)").arg(ruta).arg(e);
-        return Resultado::Error;
-    }
+    if (!QFileInfo::exists(ruta) && !QFileInfo(ruta).isSymLink())
+        return Resultado::Tomado;
+    HANDLE h = abrirCerrojo(ruta, GENERIC_READ, OPEN_EXISTING, error);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? Resultado::Tomado : Resultado::Error;
     OVERLAPPED ov{};
     ov.Offset = DWORD(posicion);
     ov.OffsetHigh = DWORD(posicion >> 32);
@@ -105,6 +141,26 @@ std::optional<bool> CerrojoArchivo::algunoTomado(const QString &, quint64, quint
     // Windows tells a range's locks only by taking it, which would turn a
     // load away meanwhile.
     return std::nullopt;
+}
+
+std::optional<QByteArray> CerrojoArchivo::leer(const QString &ruta, quint64 desde, qint64 largo, QString *error)
+{
+    if (!QFileInfo::exists(ruta) && !QFileInfo(ruta).isSymLink())
+        return QByteArray();
+    HANDLE h = abrirCerrojo(ruta, GENERIC_READ, OPEN_EXISTING, error);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    QByteArray datos(largo, Qt::Uninitialized);
+    OVERLAPPED ov{};
+    ov.Offset = DWORD(desde);
+    ov.OffsetHigh = DWORD(desde >> 32);
+    DWORD leidos = 0;
+    const bool ok = ReadFile(h, datos.data(), DWORD(largo), &leidos, &ov) || GetLastError() == ERROR_HANDLE_EOF;
+    CloseHandle(h);
+    if (!ok)
+        return std::nullopt;
+    datos.truncate(qsizetype(leidos));
+    return datos;
 }
 
 #else
@@ -130,19 +186,49 @@ constexpr int kTomar = F_OFD_SETLK;
 constexpr int kTomar = F_SETLK;
 #endif
 
+// The lock file itself, never what a symbolic link names, nor a file of the
+// database under another name (a hard link): holders write into it, and
+// closing a descriptor of the database drops every lock the process holds
+// on it. -1 with errno set (ELOOP for a refused file, error saying why).
+int abrirCerrojo(const QString &ruta, int modo, QString *error)
+{
+    if (EsArchivoDeBaseSqlite(ruta)) {
+        if (error)
+            *error = rechazoDeEnlace(ruta);
+        errno = ELOOP;
+        return -1;
+    }
+    const int fd = ::open(QFile::encodeName(ruta).constData(), modo | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int e = errno;
+        if (error)
+            *error = e == ELOOP ? rechazoDeEnlace(ruta)
+                                : QStringLiteral("no se puede abrir el archivo de bloqueo %1: %2")
+                                      .arg(ruta, QString::fromLocal8Bit(std::strerror(e)));
+        errno = e;
+        return -1;
+    }
+    if (EsDescriptorDeBaseSqlite(fd)) {
+        // The name became the database after the look: this descriptor is
+        // kept open until the process ends, as closing it would drop the
+        // process's locks on the database.
+        if (error)
+            *error = rechazoDeEnlace(ruta);
+        errno = ELOOP;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 CerrojoArchivo::Resultado CerrojoArchivo::intentar(const QString &ruta, quint64 posicion, QString *error,
                                                   bool compartido)
 {
     liberar();
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (error)
-            *error = QStringLiteral("no se puede abrir el archivo de bloqueo %1: %2")
-                         .arg(ruta, QString::fromLocal8Bit(std::strerror(errno)));
+    const int fd = abrirCerrojo(ruta, O_RDWR | O_CREAT, error);
+    if (fd < 0)
         return Resultado::Error;
-    }
     struct flock f = rango(compartido ? F_RDLCK : F_WRLCK, posicion, 1);
     if (::fcntl(fd, kTomar, &f) != 0) {
         const int e = errno;
@@ -178,15 +264,9 @@ bool CerrojoArchivo::escribir(quint64 desde, const QByteArray &datos)
 
 CerrojoArchivo::Resultado CerrojoArchivo::probarCompartido(const QString &ruta, quint64 posicion, QString *error)
 {
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return Resultado::Tomado;
-        if (error)
-            *error = QStringLiteral("no se puede abrir el archivo de bloqueo %1: %2")
-                         .arg(ruta, QString::fromLocal8Bit(std::strerror(errno)));
-        return Resultado::Error;
-    }
+    const int fd = abrirCerrojo(ruta, O_RDONLY, error);
+    if (fd < 0)
+        return errno == ENOENT ? Resultado::Tomado : Resultado::Error;
     struct flock f = rango(F_RDLCK, posicion, 1);
     const bool libre = ::fcntl(fd, kTomar, &f) == 0;
     const int e = errno;
@@ -205,7 +285,7 @@ CerrojoArchivo::Resultado CerrojoArchivo::probarCompartido(const QString &ruta, 
 std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint64 inicio, quint64 largo)
 {
 #ifdef F_OFD_GETLK
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = abrirCerrojo(ruta, O_RDONLY, nullptr);
     if (fd < 0)
         return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
     struct flock f = rango(F_WRLCK, inicio, largo);
@@ -221,6 +301,20 @@ std::optional<bool> CerrojoArchivo::algunoTomado(const QString &ruta, quint64 in
     Q_UNUSED(largo);
     return std::nullopt;
 #endif
+}
+
+std::optional<QByteArray> CerrojoArchivo::leer(const QString &ruta, quint64 desde, qint64 largo, QString *error)
+{
+    const int fd = abrirCerrojo(ruta, O_RDONLY, error);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    QByteArray datos(largo, Qt::Uninitialized);
+    const ssize_t leidos = ::pread(fd, datos.data(), size_t(largo), off_t(desde));
+    ::close(fd);
+    if (leidos < 0)
+        return std::nullopt;
+    datos.truncate(qsizetype(leidos));
+    return datos;
 }
 
 #endif

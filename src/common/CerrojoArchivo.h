@@ -27,7 +27,10 @@ public:
 
     // Takes byte `posicion` of `ruta` (created when missing) without
     // waiting, shared or exclusive; Error when the file cannot be opened
-    // (error says why).
+    // (error says why). The
+    // file is opened as itself: a symbolic link, or a file of a registered
+    // SQLite database under any name, is refused (Error), here and in every
+    // look below.
     Resultado intentar(const QString &ruta, quint64 posicion, QString *error = nullptr, bool compartido = false);
     void liberar();
     bool tomado() const { return m_tomado; }
@@ -51,6 +54,10 @@ public:
     // in order: none when the file does not exist. Unknown where
     // algunoTomado is.
     static std::optional<QList<quint64>> tomados(const QString &ruta, quint64 inicio, quint64 largo);
+    // Up to `largo` bytes of the file from `desde` (what holders wrote):
+    // empty when the file does not exist; nullopt when it cannot be read
+    // (error says why).
+    static std::optional<QByteArray> leer(const QString &ruta, quint64 desde, qint64 largo, QString *error = nullptr);
 
 private:
     qintptr m_archivo = -1;

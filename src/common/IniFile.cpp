@@ -43,6 +43,9 @@ bool IniFile::exists() const
 
 QStringList IniFile::readLines() const
 {
+    // Nothing is read from a file of a database (RechazoDeConfiguracion).
+    if (!RechazoDeConfiguracion(m_path).isEmpty())
+        return {};
     QFile f(m_path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -85,9 +88,9 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    // Asked before the file is read too: a file of the database is not
+    // Asked before the file is read too: a file of a database is not
     // opened outside the engine.
-    m_error = RechazoDeEscritura(m_path);
+    m_error = RechazoDeConfiguracion(m_path);
     if (!m_error.isEmpty())
         return false;
     QStringList lines = exists() ? readLines() : QStringList{};

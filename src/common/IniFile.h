@@ -19,7 +19,8 @@ public:
     bool exists() const;
 
     // The value of section/key, or defaultValue when the file, the section or
-    // the key is missing. At most bufferSize - 1 characters arrive.
+    // the key is missing, or the file is a database's and so never read
+    // (RechazoDeConfiguracion). At most bufferSize - 1 characters arrive.
     QString readString(const QString &section, const QString &key, const QString &defaultValue,
                        int bufferSize = 80) const;
 
@@ -27,7 +28,7 @@ public:
     // section) when missing; creates the file when it does not exist. The
     // file is kept readable by its owner only: it may hold a database
     // password. Returns false when the file cannot be written (error()
-    // says why: a file of the program's database is never written).
+    // says why: a file of a database is never written).
     bool writeString(const QString &section, const QString &key, const QString &value);
     const QString &error() const { return m_error; }
 

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/QuienRetiene.h"
 #include "db/SqlQuery.h"
 #include "db/TextoConexion.h"
 
@@ -14,21 +15,6 @@
 
 namespace norvane {
 
-namespace {
-
-QString duracion(qint64 segundos)
-{
-    if (segundos < 60)
-        return QStringLiteral("%1 s").arg(segundos);
-    if (segundos < 3600)
-        return QStringLiteral("%1 min %2 s").arg(segundos / 60).arg(segundos % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1 h %2 min")
-        .arg(segundos / 3600)
-        .arg(segundos / 60 % 60, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
 QString describirBloqueo(const Database &db, qint64 sesion)
 {
     const QString sql = db.dialecto().consultaQuienBloquea();
@@ -36,37 +22,7 @@ QString describirBloqueo(const Database &db, qint64 sesion)
         return {};
     SqlQuery q(db, sql, "sesiones que bloquean");
     q.bind(sesion).exec();
-    QStringList sesiones;
-    while (q.next()) {
-        const QString aplicacion = q.value(0).toString();
-        const QString direccion = q.value(1).toString();
-        const QString equipo = q.value(2).toString();
-        const QString usuario = q.value(3).toString();
-        const QString estado = q.value(4).toString();
-        const qint64 segundos = q.value(5).toLongLong();
-        QString t =
-            aplicacion.isEmpty()
-                ? QStringLiteral("la sesión del proceso %1").arg(q.value(6).toLongLong())
-                : QStringLiteral("la sesión «%1» (proceso %2)").arg(aplicacion).arg(q.value(6).toLongLong());
-        if (!equipo.isEmpty())
-            t += QStringLiteral(" del equipo ") + equipo;
-        if (!direccion.isEmpty())
-            t += QStringLiteral(" desde ") + direccion;
-        else if (equipo.isEmpty())
-            t += QStringLiteral(" conectada en el propio servidor");
-        if (!usuario.isEmpty())
-            t += QStringLiteral(", usuario ") + usuario;
-        if (estado.startsWith(QLatin1String("idle in transaction")))
-            t += QStringLiteral(", con una transacción abierta e inactiva desde hace ") + duracion(segundos);
-        else if (estado == QLatin1String("idle"))
-            t += QStringLiteral(", inactiva desde hace ") + duracion(segundos);
-        else if (estado == QLatin1String("active"))
-            t += QStringLiteral(", ejecutando una sentencia desde hace ") + duracion(segundos);
-        sesiones << t;
-    }
-    if (sesiones.isEmpty())
-        return {};
-    return QStringLiteral("Espera a ") + sesiones.join(QStringLiteral("; a ")) + u'.';
+    return describirSesiones(q);
 }
 
 ActualizacionAparte::ActualizacionAparte(const Configuracion &cfg, QList<Migracion> lista, bool crearArchivo)
@@ -228,6 +184,11 @@ BaseAbierta ActualizacionAparte::resultado()
     {
         const QMutexLocker l(&m_mutex);
         b = std::move(m_resultado);
+    }
+    // Salir ends the start, whatever the work did after it was pressed.
+    if (m_cancelar && !b.cancelada && b.falla == FallaConexion::Ninguna) {
+        b.cancelada = true;
+        b.fallaEsquema = true;
     }
     if (b.falla == FallaConexion::Ninguna && !b.fallaEsquema) {
         b.db = std::move(m_db);

@@ -55,7 +55,8 @@ public:
     bool cancelando() const { return m_cancelar.load(); }
 
     // Once terminada: the outcome; when it went well, the connection the
-    // program goes on with, opened by iniciar.
+    // program goes on with, opened by iniciar. After cancelar, cancelada
+    // and no connection, however far the work went.
     BaseAbierta resultado();
 
 private:
@@ -80,8 +81,10 @@ private:
 };
 
 // The sessions that hold what session `sesion` waits for, in words for the
-// operator (application, address, user, what it does and since when);
-// empty where it waits for nothing or the engine cannot tell.
+// operator (application, address, user, what it does and since when; of a
+// session the server hides from the program's login, only what it shows and
+// that its administrator can tell more); empty where it waits for nothing or
+// the engine cannot tell.
 QString describirBloqueo(const Database &db, qint64 sesion);
 
 } // namespace norvane

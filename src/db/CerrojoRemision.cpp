@@ -7,7 +7,6 @@
 #include "db/Dialect.h"
 #include "db/SqlQuery.h"
 
-#include <QFile>
 #include <QMap>
 #include <QSet>
 #include <QThread>
@@ -358,13 +357,15 @@ std::optional<QMultiMap<quint32, QString>> clavesDichasSqlite(const QString &rut
     if (!ranuras)
         return std::nullopt;
     QMultiMap<quint32, QString> dichas;
-    QFile f(ruta);
-    if (ranuras->isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (ranuras->isEmpty())
         return dichas;
+    const QByteArray escrito =
+        CerrojoArchivo::leer(ruta, 0, qint64(kRanuras) * kBytesNombre).value_or(QByteArray());
     for (const quint64 r : *ranuras) {
-        if (!f.seek(qint64(r - kRanurasSqlite) * kBytesNombre))
+        const qint64 desde = qint64(r - kRanurasSqlite) * kBytesNombre;
+        if (desde >= escrito.size())
             continue;
-        const QString clave = claveDeBytes(f.read(kBytesNombre));
+        const QString clave = claveDeBytes(escrito.mid(desde, kBytesNombre));
         if (!clave.isEmpty())
             dichas.insert(posicionSqlite(clave, EspacioCerrojo::Remision), clave);
     }

@@ -6,6 +6,7 @@
 #include "db/OdbcPlatform.h"
 #include "db/SqlQuery.h"
 #include "db/TextoConexion.h"
+#include "db/TiempoEspera.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -69,8 +70,9 @@ ParametrosConexion ParametrosConexion::desde(const Configuracion &cfg)
     return p;
 }
 
-Database::Database(QString nombre, Motor motor, std::unique_ptr<Dialect> d, int tiempoEspera)
-    : m_nombre(std::move(nombre)), m_motor(motor), m_dialecto(std::move(d)), m_tiempoEspera(tiempoEspera)
+Database::Database(QString nombre, Motor motor, std::unique_ptr<Dialect> d, const ParametrosConexion &p)
+    : m_nombre(std::move(nombre)), m_motor(motor), m_dialecto(std::move(d)), m_parametros(p),
+      m_tiempoEspera(p.tiempoEspera)
 {
 }
 
@@ -149,39 +151,9 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
             producto = productoDesdeNombre(nombreDbmsOdbc(db));
     }
 
-    r.db.reset(new Database(nombre, p.motor, Dialect::crear(producto), p.tiempoEspera));
+    r.db.reset(new Database(nombre, p.motor, Dialect::crear(producto), p));
     try {
-        switch (producto) {
-        case Producto::SQLite:
-            r.db->ejecutar(QStringLiteral("PRAGMA journal_mode=WAL"));
-            r.db->ejecutar(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            r.db->ejecutar(QStringLiteral("PRAGMA foreign_keys=ON"));
-            // A month's rows in a database of years lie on pages shared with
-            // other months, and its look-ups by person or invoice touch
-            // index pages all over: the default 2 MB page cache read them
-            // again from the file for every row.
-            r.db->ejecutar(r.db->dialecto().cachePaginas(kCachePaginasKiB));
-            // A load of a few thousand records writes about a thousand
-            // pages, many of them the same index pages of its provider and
-            // month. At the engine's default (copy the log back into the
-            // file every thousand pages) nearly every load paid a copy, and
-            // a page was copied once per load that wrote it; at four
-            // thousand a month's loads share one copy of each page.
-            r.db->ejecutar(QStringLiteral("PRAGMA wal_autocheckpoint=4000"));
-            break;
-        case Producto::PostgreSQL:
-            r.db->escalar(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
-                          {QString::number(qint64(p.tiempoEspera) * 1000)});
-            // The program's statements run for a window or a load, seconds
-            // at most: compiling a large plan (a report with a look-up per
-            // row) took longer than the run it was meant to speed up.
-            r.db->escalar(QStringLiteral("SELECT CASE WHEN current_setting('server_version_num')::int >= 110000 "
-                                         "THEN set_config('jit', 'off', false) END"));
-            break;
-        case Producto::SqlServer:
-        case Producto::Oracle:
-            break;
-        }
+        r.db->prepararSesion();
     } catch (const DbError &e) {
         r.db.reset();
         return fallar(FallaConexion::NoConfigurada, e.detalle());
@@ -189,9 +161,90 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
     return r;
 }
 
+void Database::prepararSesion() const
+{
+    switch (producto()) {
+    case Producto::SQLite:
+        ejecutar(QStringLiteral("PRAGMA journal_mode=WAL"));
+        ejecutar(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        ejecutar(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // A month's rows in a database of years lie on pages shared with
+        // other months, and its look-ups by person or invoice touch index
+        // pages all over: the default 2 MB page cache read them again from
+        // the file for every row.
+        ejecutar(dialecto().cachePaginas(kCachePaginasKiB));
+        // A load of a few thousand records writes about a thousand pages,
+        // many of them the same index pages of its provider and month. At
+        // the engine's default (copy the log back into the file every
+        // thousand pages) nearly every load paid a copy, and a page was
+        // copied once per load that wrote it; at four thousand a month's
+        // loads share one copy of each page.
+        ejecutar(QStringLiteral("PRAGMA wal_autocheckpoint=4000"));
+        break;
+    case Producto::PostgreSQL: {
+        // A statement that waits for a lock another session holds is cut
+        // before the statement time-out, so that it tells the wait for what.
+        const qint64 sentencia = qint64(m_tiempoEspera) * 1000;
+        SqlQuery q(*this,
+                   QStringLiteral("SELECT set_config('statement_timeout', ?, false), "
+                                  "set_config('lock_timeout', ?, false), pg_backend_pid()"));
+        q.bind(QString::number(sentencia)).bind(QString::number(esperaBloqueoSesion(sentencia))).exec();
+        m_idSesion = q.next() ? q.value(2).toLongLong() : 0;
+        // The program's statements run for a window or a load, seconds
+        // at most: compiling a large plan (a report with a look-up per
+        // row) took longer than the run it was meant to speed up.
+        escalar(QStringLiteral("SELECT CASE WHEN current_setting('server_version_num')::int >= 110000 "
+                               "THEN set_config('jit', 'off', false) END"));
+        break;
+    }
+    case Producto::SqlServer:
+    case Producto::Oracle:
+        break;
+    }
+}
+
+QString Database::queHacerSinConexion() const
+{
+    if (!m_alReabrir)
+        return {};
+    if (m_sinServidor)
+        return QStringLiteral("No se pudo abrir de nuevo la conexión: el servidor de base de datos no responde. "
+                              "Cierre el programa y ábralo de nuevo cuando el servidor responda");
+    return QStringLiteral("El programa abre de nuevo la conexión en la próxima acción: repítala");
+}
+
+void Database::reabrir() const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_nombre, false);
+    db.close();
+    m_perdida = false;
+    if (!db.open()) {
+        m_perdida = true;
+        m_sinServidor = true;
+        throw DbError(*this, QStringLiteral("conexión"), QString(), db.lastError());
+    }
+    try {
+        prepararSesion();
+        if (!m_etiqueta.isEmpty())
+            etiquetarSesion(m_etiqueta);
+    } catch (const DbError &) {
+        m_sinServidor = m_perdida;
+        throw;
+    }
+    if (m_alReabrir)
+        m_alReabrir(QStringLiteral("Se había perdido la conexión con la base de datos: se abrió de nuevo."));
+}
+
 QSqlDatabase Database::qsql() const
 {
-    completarEnCurso();
+    if (!m_perdida) {
+        completarEnCurso();
+    } else {
+        // What was in flight went with the session.
+        descartarEnCurso();
+        if (m_alReabrir && !m_sinServidor && m_transacciones == 0)
+            reabrir();
+    }
     return QSqlDatabase::database(m_nombre, false);
 }
 
@@ -234,6 +287,7 @@ void Database::etiquetarSesion(const QString &codigo) const
 {
     if (producto() != Producto::PostgreSQL)
         return;
+    m_etiqueta = codigo;
     escalar(QStringLiteral("SELECT set_config('application_name', ?, false)"), {codigo}, "etiqueta de sesión");
 }
 

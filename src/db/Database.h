@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -98,6 +99,37 @@ public:
     // (PostgreSQL: application_name).
     void etiquetarSesion(const QString &codigo) const;
 
+    // The server's number for this session (PostgreSQL: its process); 0
+    // where the engine has none.
+    qint64 idSesion() const { return m_idSesion; }
+    // What opened this connection: another connection to the same database
+    // (a look from outside at what holds this one).
+    const ParametrosConexion &parametros() const { return m_parametros; }
+
+    // --- a lost connection
+    // A statement found the connection lost (the server ended the session
+    // or cannot be reached); DbError marks it.
+    void marcarPerdida() const { m_perdida = true; }
+    bool perdida() const { return m_perdida; }
+    // The program's own connection: once lost, the first use of it that
+    // finds no transaction of the program open (the next action, as a
+    // failed one has ended its transactions by then) opens it again, set up
+    // as it was and tagged again, and `aviso` hears it. Where that fails the
+    // connection stays lost for good, and every use says so: the program
+    // must be started again.
+    void reabrirAlPerderse(std::function<void(const QString &)> aviso) { m_alReabrir = std::move(aviso); }
+    // What the operator is told to do about a lost connection, after what
+    // happened (a sentence without its closing stop); empty where nothing
+    // opens it again.
+    QString queHacerSinConexion() const;
+    // The transactions the program opened on it and has not ended yet.
+    void transaccionAbierta() const { ++m_transacciones; }
+    void transaccionCerrada() const
+    {
+        if (m_transacciones > 0)
+            --m_transacciones;
+    }
+
     // At most one job in flight per connection (nullptr: none).
     void ponerEnCurso(TrabajoEnCurso *t) const { m_enCurso = t; }
     TrabajoEnCurso *enCurso() const { return m_enCurso; }
@@ -117,14 +149,26 @@ public:
     }
 
 private:
-    Database(QString nombre, Motor motor, std::unique_ptr<Dialect> d, int tiempoEspera);
+    Database(QString nombre, Motor motor, std::unique_ptr<Dialect> d, const ParametrosConexion &p);
+    // The session's settings, run on every opening. Throws DbError.
+    void prepararSesion() const;
+    // A lost connection opened again (reabrirAlPerderse). Throws DbError
+    // where it cannot be.
+    void reabrir() const;
 
     QString m_nombre;
     Motor m_motor;
     std::unique_ptr<Dialect> m_dialecto;
+    ParametrosConexion m_parametros;
     int m_tiempoEspera;
     mutable TrabajoEnCurso *m_enCurso = nullptr;
     mutable qint64 m_sentencias = 0;
+    mutable QString m_etiqueta;
+    mutable bool m_perdida = false;
+    mutable bool m_sinServidor = false; // lost, and opening it again failed
+    mutable int m_transacciones = 0;
+    mutable qint64 m_idSesion = 0;
+    std::function<void(const QString &)> m_alReabrir;
 };
 
 } // namespace norvane

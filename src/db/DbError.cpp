@@ -51,11 +51,34 @@ DbError::DbError(const Database &db, QString contexto, QString sentencia, QSqlEr
     : DbError(std::move(contexto), std::move(sentencia), std::move(error))
 {
     m_clase = m_sinCausa ? ClaseFalla::ConexionPerdida : db.dialecto().claseFalla(*this);
-    const QString explicacion = explicacionFalla(m_clase, db.tiempoEspera());
+    QString queHacer;
+    if (m_clase == ClaseFalla::ConexionPerdida) {
+        db.marcarPerdida();
+        queHacer = db.queHacerSinConexion();
+    }
+    m_explicacion = explicacionFalla(m_clase, db.tiempoEspera());
+    m_delServidor = m_textoDriver;
     // A connection gone without a cause is told in Spanish already.
-    if (explicacion.isEmpty() || m_sinCausa)
+    if (m_sinCausa)
+        m_explicacion.clear();
+    if (!queHacer.isEmpty())
+        m_explicacion = (m_explicacion.isEmpty() ? m_textoDriver : m_explicacion) + QStringLiteral(". ") + queHacer;
+    componer();
+}
+
+void DbError::nombrarQuienRetiene(const QString &quien)
+{
+    if (quien.isEmpty() || m_explicacion.isEmpty())
         return;
-    m_textoDriver = explicacion + QStringLiteral(". Texto del servidor: ") + m_textoDriver;
+    m_explicacion += QStringLiteral(". ") + (quien.endsWith(u'.') ? quien.chopped(1) : quien);
+    componer();
+}
+
+void DbError::componer()
+{
+    if (m_explicacion.isEmpty())
+        return;
+    m_textoDriver = m_sinCausa ? m_explicacion : m_explicacion + QStringLiteral(". Texto del servidor: ") + m_delServidor;
     static_cast<std::runtime_error &>(*this) =
         std::runtime_error(QString(m_contexto + QLatin1String(": ") + m_textoDriver).toStdString());
 }

@@ -27,7 +27,8 @@ public:
     DbError(QString contexto, QString mensaje);
     // The same on the connection `db`: a time-out, a lost connection, a lock
     // wait or a cancel is said in Spanish (a time-out names its seconds and
-    // QueryTimeout in Norvane.INI), the driver's text kept after it for IT.
+    // QueryTimeout in Norvane.INI; a lost connection what to do, and it
+    // marks `db` lost), the driver's text kept after it for IT.
     DbError(const Database &db, QString contexto, QString sentencia, QSqlError error);
 
     const QString &contexto() const { return m_contexto; }
@@ -36,6 +37,10 @@ public:
     QString codigoNativo() const { return m_codigoNativo; }
     QSqlError::ErrorType tipo() const { return m_tipo; }
     ClaseFalla clase() const { return m_clase; }
+
+    // Who holds what a statement waited for (Bloqueo), said after the
+    // explanation.
+    void nombrarQuienRetiene(const QString &quien);
 
     // "Error de base de datos (<context>): <driver text>"
     QString mensaje() const;
@@ -50,6 +55,10 @@ private:
     QSqlError::ErrorType m_tipo = QSqlError::UnknownError;
     ClaseFalla m_clase = ClaseFalla::Otra;
     bool m_sinCausa = false;
+    QString m_explicacion; // what the operator reads before the server's text
+    QString m_delServidor;
+
+    void componer();
 };
 
 // What a failure of that class means, in words for the operator, with the

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
+#include "db/TiempoEspera.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -276,9 +277,25 @@ public:
             "CAST(EXTRACT(EPOCH FROM (clock_timestamp() - COALESCE(a.state_change, a.backend_start))) AS BIGINT), "
             "a.pid FROM pg_stat_activity a WHERE a.pid = ANY (pg_blocking_pids(CAST(? AS INTEGER))) ORDER BY a.pid");
     }
+    // A read waits only for a lock that keeps every reader out; a write for
+    // one that keeps writers out too, or for rows another transaction
+    // changed.
+    QString consultaQuienRetiene() const override
+    {
+        return QStringLiteral(
+            "SELECT COALESCE(a.application_name, ''), COALESCE(host(a.client_addr), ''), "
+            "COALESCE(a.client_hostname, ''), COALESCE(a.usename, ''), COALESCE(a.state, ''), "
+            "CAST(EXTRACT(EPOCH FROM (clock_timestamp() - COALESCE(a.state_change, a.backend_start))) AS BIGINT), "
+            "a.pid FROM pg_stat_activity a WHERE a.pid IN (SELECT l.pid FROM pg_locks l "
+            "JOIN pg_class c ON c.oid = l.relation JOIN pg_database d ON d.oid = l.database "
+            "WHERE l.locktype = 'relation' AND l.granted AND d.datname = current_database() "
+            "AND l.pid <> CAST(? AS INTEGER) AND lower(c.relname) = ANY (string_to_array(?, ',')) "
+            "AND (l.mode = 'AccessExclusiveLock' OR (CAST(? AS INTEGER) = 1 AND l.mode IN "
+            "('ShareLock', 'ShareRowExclusiveLock', 'ExclusiveLock', 'RowExclusiveLock')))) ORDER BY a.pid");
+    }
     QStringList sinTiempoDeSentencia() const override
     {
-        return {QStringLiteral("SET LOCAL statement_timeout = 0")};
+        return {QStringLiteral("SET LOCAL statement_timeout = 0"), QStringLiteral("SET LOCAL lock_timeout = 0")};
     }
     QString fechaActual() const override { return QStringLiteral("CURRENT_DATE"); }
     QString fechaHoraActual() const override { return QStringLiteral("LOCALTIMESTAMP(0)"); }
@@ -336,7 +353,8 @@ public:
     }
     QString cerrarEsperaAcotada(const QString &n, int tiempoSentencia) const override
     {
-        return QStringLiteral("SET LOCAL lock_timeout = 0; SET LOCAL statement_timeout = %1; RELEASE SAVEPOINT %2")
+        return QStringLiteral("SET LOCAL lock_timeout = %1; SET LOCAL statement_timeout = %2; RELEASE SAVEPOINT %3")
+            .arg(esperaBloqueoSesion(tiempoSentencia))
             .arg(tiempoSentencia)
             .arg(n);
     }

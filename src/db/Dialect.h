@@ -76,9 +76,10 @@ public:
     // when taken. Empty where bloquearEsquema is.
     virtual QString intentarBloquearEsquema() const { return {}; }
     // Statements that, run first in a transaction just opened, lift the
-    // connection's statement time-out until it ends: for a schema step,
-    // which may rewrite or index tables of years, and for the wait for
-    // another workstation's upgrade. Empty where no statement is cut.
+    // connection's statement time-out and its bound on lock waits until it
+    // ends: for a schema step, which may rewrite or index tables of years,
+    // and for the wait for another workstation's upgrade. Empty where no
+    // statement is cut.
     virtual QStringList sinTiempoDeSentencia() const { return {}; }
 
     // --- expressions
@@ -404,6 +405,12 @@ public:
     virtual QString consultaIdSesion() const { return {}; }
     virtual QString cancelarSentenciaDeSesion() const { return {}; }
     virtual QString consultaQuienBloquea() const { return {}; }
+    // The other sessions (the rows of consultaQuienBloquea) that hold, on
+    // the tables named in a list, locks that keep a reading (third value
+    // 0) or a writing (1) statement of session ? waiting; values: the
+    // session, the names (lower case, separated by commas), 0 or 1. Empty
+    // where the engine cannot tell.
+    virtual QString consultaQuienRetiene() const { return {}; }
 
     // --- savepoints inside a transaction
     // True where a statement that fails spoils the whole open transaction

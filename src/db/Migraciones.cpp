@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
 #include "db/Semillas.h"
+#include "db/TransaccionEscritura.h"
 #include "db/schema/Esquema.h"
 
 #include <QCryptographicHash>
@@ -20,25 +21,36 @@ Tabla tablaVersion()
 }
 } // namespace
 
+void ContextoMigracion::seguir() const
+{
+    if (m_cancelada && m_cancelada())
+        throw DbError(QStringLiteral("migración"),
+                      QStringLiteral("la actualización se interrumpió a pedido del operador"));
+}
+
 void ContextoMigracion::crearTabla(const Tabla &t) const
 {
+    seguir();
     for (const QString &sql : ddlCrearTabla(t, dialecto()))
         m_db.ejecutar(sql, {}, "migración");
 }
 
 void ContextoMigracion::crearIndice(const QString &tabla, const Indice &i) const
 {
+    seguir();
     m_db.ejecutar(ddlCrearIndice(tabla, i), {}, "migración");
 }
 
 void ContextoMigracion::agregarColumna(const QString &tabla, const Columna &c) const
 {
+    seguir();
     m_db.ejecutar(QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" ADD ") + ddlColumna(c, dialecto()), {},
                   "migración");
 }
 
 void ContextoMigracion::ejecutar(const QString &sql, const QVariantList &valores) const
 {
+    seguir();
     m_db.ejecutar(sql, valores, "migración");
 }
 
@@ -64,6 +76,8 @@ namespace {
 
 const QString kMsgEsperaOtroEquipo =
     QStringLiteral("Otro equipo está actualizando la estructura de la base de datos. Esperando a que termine...");
+const QString kMsgEsperaEscritura =
+    QStringLiteral("Otro equipo o programa está escribiendo en la base de datos. Esperando a que termine...");
 
 // In a transaction just opened: none of its statements is cut by the
 // connection's time-out. An upgrade step indexes or rewrites tables of
@@ -123,9 +137,16 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
     QString actual = QStringLiteral("preparación");
     try {
         BloqueoEsquema bloqueo(db, opciones.avance);
+        // Each transaction takes the write lock as it opens where the engine
+        // has one (SQLite): a writer of another process is waited for, said,
+        // and the operator may leave meanwhile.
+        const auto esperando = [&opciones] {
+            if (opciones.avance)
+                opciones.avance(kMsgEsperaEscritura);
+        };
         bool preparada = false;
         if (!db.existeTabla(kTablaVersion)) {
-            Transaccion t(db, "versión del esquema");
+            TransaccionEscritura t(db, esperando, opciones.cancelada, "versión del esquema");
             sinTiempoDeSentencia(db);
             db.dialecto().prepararTextos(db);
             preparada = true;
@@ -141,7 +162,7 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
         for (const Migracion &m : lista)
             if (!preparada && !hechas.contains(m.id, Qt::CaseInsensitive) &&
                 !(m.esSemilla && opciones.omitirSemillas)) {
-                Transaccion t(db, "preparación del esquema");
+                TransaccionEscritura t(db, esperando, opciones.cancelada, "preparación del esquema");
                 sinTiempoDeSentencia(db);
                 db.dialecto().prepararTextos(db);
                 t.confirmar();
@@ -161,7 +182,7 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
                 return r;
             }
             actual = m.id + QLatin1String(" (") + m.descripcion + u')';
-            Transaccion t(db, "migración");
+            TransaccionEscritura t(db, esperando, opciones.cancelada, "migración");
             sinTiempoDeSentencia(db);
             // Another session may have applied it since the list was read:
             // look again holding the write lock (a no-op write takes it).
@@ -172,9 +193,11 @@ ResultadoMigracion ActualizarEsquema(const Database &db, const QList<Migracion> 
                     .toInt()
                 > 0)
                 continue;
-            ContextoMigracion ctx(db, opciones.avance);
+            ContextoMigracion ctx(db, opciones.avance, opciones.cancelada);
             ctx.avisar(QStringLiteral("Actualizando la estructura de la base de datos: %1...").arg(m.descripcion));
             m.aplicar(ctx);
+            // A step finished after Salir is undone, not recorded.
+            ctx.seguir();
             db.ejecutar(QStringLiteral("INSERT INTO Version_Esquema (Id, Descripcion, Fecha_Aplicacion) VALUES (?, ?, ?)"),
                         {m.id, m.descripcion, db.dialecto().valorFechaHora(QDateTime::currentDateTime())},
                         "versión del esquema");

@@ -14,8 +14,11 @@ namespace norvane {
 class ContextoMigracion
 {
 public:
-    explicit ContextoMigracion(const Database &db, std::function<void(const QString &)> avance = {})
-        : m_db(db), m_avance(std::move(avance))
+    // `cancelada` true stops the step before its next statement (DbError:
+    // the step is undone).
+    explicit ContextoMigracion(const Database &db, std::function<void(const QString &)> avance = {},
+                               std::function<bool()> cancelada = {})
+        : m_db(db), m_avance(std::move(avance)), m_cancelada(std::move(cancelada))
     {
     }
 
@@ -33,9 +36,13 @@ public:
             m_avance(texto);
     }
 
+    // Throws DbError when the upgrade was asked to stop.
+    void seguir() const;
+
 private:
     const Database &m_db;
     std::function<void(const QString &)> m_avance;
+    std::function<bool()> m_cancelada;
 };
 
 // One forward step of the schema, applied once per database in list order
@@ -67,8 +74,11 @@ struct OpcionesMigracion
     // rewritten), and that the upgrade waits for another workstation's.
     std::function<void(const QString &)> avance;
     // Asked before each step: true stops the upgrade there, every step
-    // already applied kept. A step or a wait in progress is stopped by
-    // cancelling the connection's statement (the step is then undone).
+    // already applied kept. A step or a wait in progress is stopped too,
+    // the step undone: where the engine cancels a statement, by cancelling
+    // the connection's statement; elsewhere (SQLite) between its statements,
+    // before it is recorded at the latest, and in the wait for the write
+    // lock.
     std::function<bool()> cancelada;
 };
 

@@ -1,5 +1,9 @@
 #include "db/SqlQuery.h"
 
+#include "db/QuienRetiene.h"
+#include "db/TiempoEspera.h"
+
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -13,8 +17,24 @@ SqlQuery::SqlQuery(const Database &db, const QString &sql, const char *contexto)
     // Statements without parameters run as they are: PostgreSQL cannot
     // prepare DDL, and there is nothing to bind.
     m_directa = !sql.contains(u'?');
-    if (!m_directa && !m_q.prepare(sql))
-        throw DbError(m_db, m_contexto, m_sql, m_q.lastError());
+    if (m_directa)
+        return;
+    // The server prepares it, taking its tables' locks.
+    QElapsedTimer reloj;
+    reloj.start();
+    if (!m_q.prepare(sql))
+        fallar(reloj.elapsed());
+}
+
+void SqlQuery::fallar(qint64 ms) const
+{
+    DbError e(m_db, m_contexto, m_sql, m_q.lastError());
+    // A wait cut by the connection's own bound is the operator's to read:
+    // who holds the data is named. Shorter bounds a load sets are waited
+    // again.
+    if (e.clase() == ClaseFalla::Bloqueo && ms >= esperaBloqueoSesion(qint64(m_db.tiempoEspera()) * 1000))
+        e.nombrarQuienRetiene(describirQuienRetiene(m_db, m_sql));
+    throw e;
 }
 
 SqlQuery &SqlQuery::bind(const QVariant &valor)
@@ -36,8 +56,10 @@ SqlQuery &SqlQuery::exec()
     // Work still in flight on the connection goes first.
     m_db.completarEnCurso();
     m_db.contarSentencia();
+    QElapsedTimer reloj;
+    reloj.start();
     if (!(m_directa ? m_q.exec(m_sql) : m_q.exec()))
-        throw DbError(m_db, m_contexto, m_sql, m_q.lastError());
+        fallar(reloj.elapsed());
     return *this;
 }
 
@@ -48,14 +70,12 @@ Transaccion::Transaccion(const Database &db, const char *contexto)
     if (!q.transaction())
         throw DbError(db, m_contexto, QStringLiteral("BEGIN"), q.lastError());
     m_activa = true;
+    db.transaccionAbierta();
 }
 
 Transaccion::~Transaccion()
 {
-    if (m_activa) {
-        m_db.descartarEnCurso();
-        m_db.qsql().rollback();
-    }
+    deshacer();
 }
 
 void Transaccion::confirmar()
@@ -67,9 +87,11 @@ void Transaccion::confirmar()
         const QSqlError e = q.lastError();
         q.rollback();
         m_activa = false;
+        m_db.transaccionCerrada();
         throw DbError(m_db, m_contexto, QStringLiteral("COMMIT"), e);
     }
     m_activa = false;
+    m_db.transaccionCerrada();
 }
 
 void Transaccion::deshacer()
@@ -77,6 +99,7 @@ void Transaccion::deshacer()
     if (m_activa) {
         m_db.descartarEnCurso();
         m_db.qsql().rollback();
+        m_db.transaccionCerrada();
     }
     m_activa = false;
 }

@@ -35,6 +35,9 @@ public:
     const Database &db() const { return m_db; }
 
 private:
+    // Throws the statement's DbError, after `ms` of trying.
+    [[noreturn]] void fallar(qint64 ms) const;
+
     const Database &m_db;
     QSqlQuery m_q;
     QString m_sql;

@@ -3,6 +3,8 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 
+#include <algorithm>
+
 namespace norvane {
 
 namespace {
@@ -14,6 +16,11 @@ QString sentenciaTiempoEspera(Producto p)
 }
 
 } // namespace
+
+qint64 esperaBloqueoSesion(qint64 tiempoSentencia)
+{
+    return tiempoSentencia <= 0 ? 0 : tiempoSentencia - std::min<qint64>(tiempoSentencia / 10, 1000);
+}
 
 SinTiempoEspera::SinTiempoEspera(const Database &db) : m_db(db), m_sql(sentenciaTiempoEspera(db.producto()))
 {

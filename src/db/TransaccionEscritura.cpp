@@ -13,6 +13,7 @@ void iniciarEscritura(const Database &db, const std::function<void()> &alEsperar
         QSqlDatabase q = db.qsql();
         if (!q.transaction())
             throw DbError(db, QStringLiteral("transacción"), QStringLiteral("BEGIN"), q.lastError());
+        db.transaccionAbierta();
         return;
     }
     const QString corta = d.esperaBloqueo(primeraEspera);
@@ -29,8 +30,51 @@ void iniciarEscritura(const Database &db, const std::function<void()> &alEsperar
             db.ejecutar(d.esperaBloqueo(espera), {}, "espera de la base de datos");
         db.ejecutar(inicio, {}, "transacción");
     }
+    db.transaccionAbierta();
     if (!corta.isEmpty())
         db.ejecutar(d.esperaBloqueo(espera), {}, "espera de la base de datos");
+}
+
+void iniciarEscrituraCancelable(const Database &db, const std::function<void()> &alEsperar,
+                                const std::function<bool()> &cancelada)
+{
+    const Dialect &d = db.dialecto();
+    const QString inicio = d.iniciarTransaccionEscritura();
+    const QString tramo = d.esperaBloqueo(TransaccionEscritura::kTramo);
+    if (inicio.isEmpty() || tramo.isEmpty()) {
+        iniciarEscritura(db, alEsperar, TransaccionEscritura::kPrimeraEspera, TransaccionEscritura::kEspera);
+        return;
+    }
+    // The statements that follow wait as the connection's do.
+    const QString propia = d.esperaBloqueo(db.tiempoEspera() * 1000);
+    db.ejecutar(tramo, {}, "espera de la base de datos");
+    bool avisado = false;
+    try {
+        for (;;) {
+            if (cancelada && cancelada())
+                throw DbError(QStringLiteral("transacción"),
+                              QStringLiteral("la espera por la base de datos se interrumpió a pedido del operador"));
+            try {
+                db.ejecutar(inicio, {}, "transacción");
+                db.transaccionAbierta();
+                break;
+            } catch (const DbError &e) {
+                if (!d.esperaAgotada(e))
+                    throw;
+            }
+            if (!avisado && alEsperar)
+                alEsperar();
+            avisado = true;
+        }
+    } catch (const DbError &) {
+        try {
+            db.ejecutar(propia, {}, "espera de la base de datos");
+        } catch (const DbError &) {
+            // The first error tells why.
+        }
+        throw;
+    }
+    db.ejecutar(propia, {}, "espera de la base de datos");
 }
 
 void enTransaccionConEspera(const Database &db, const std::function<void()> &alEsperar,
@@ -78,11 +122,20 @@ TransaccionEscritura::TransaccionEscritura(const Database &db, const std::functi
     m_activa = true;
 }
 
+TransaccionEscritura::TransaccionEscritura(const Database &db, const std::function<void()> &alEsperar,
+                                           const std::function<bool()> &cancelada, const char *contexto)
+    : m_db(db), m_contexto(contexto ? QString::fromUtf8(contexto) : QStringLiteral("transacción"))
+{
+    iniciarEscrituraCancelable(db, alEsperar, cancelada);
+    m_activa = true;
+}
+
 TransaccionEscritura::~TransaccionEscritura()
 {
     if (m_activa) {
         m_db.descartarEnCurso();
         m_db.qsql().rollback();
+        m_db.transaccionCerrada();
     }
 }
 
@@ -92,11 +145,13 @@ void TransaccionEscritura::confirmar()
         return;
     m_activa = false;
     QSqlDatabase q = m_db.qsql();
-    if (!q.commit()) {
-        const QSqlError e = q.lastError();
+    const bool hecha = q.commit();
+    const QSqlError e = q.lastError();
+    if (!hecha)
         q.rollback();
+    m_db.transaccionCerrada();
+    if (!hecha)
         throw DbError(m_db, m_contexto, QStringLiteral("COMMIT"), e);
-    }
 }
 
 void escribirConEspera(const Database &db, const std::function<void()> &alEsperar, const char *contexto,

@@ -15,6 +15,15 @@ class Database;
 // its later statements. Elsewhere the driver's own begin. Throws DbError.
 void iniciarEscritura(const Database &db, const std::function<void()> &alEsperar, int primeraEspera, int espera);
 
+// As iniciarEscritura, for work an operator may stop (the start-up's
+// schema upgrade): where the engine takes the write lock up front, it waits
+// for it as long as another writer holds it, in slices of kTramo ms so that
+// `cancelada` is asked between them; alEsperar runs once, when the first
+// slice was not enough. cancelada() true ends the wait: DbError, nothing
+// begun. Elsewhere the driver's own begin.
+void iniciarEscrituraCancelable(const Database &db, const std::function<void()> &alEsperar,
+                                const std::function<bool()> &cancelada);
+
 // Runs `escritura` in a write transaction of its own and commits it, so
 // that a write that waits for another writer says so: alEsperar runs once
 // when the first TransaccionEscritura::kPrimeraEspera ms were not enough
@@ -46,7 +55,13 @@ public:
     // How long it waits before it says so (ms).
     static constexpr int kPrimeraEspera = 2000;
 
+    // The slice of a wait that can be stopped (iniciarEscrituraCancelable).
+    static constexpr int kTramo = 250;
+
     TransaccionEscritura(const Database &db, const std::function<void()> &alEsperar, const char *contexto);
+    // Opened by iniciarEscrituraCancelable.
+    TransaccionEscritura(const Database &db, const std::function<void()> &alEsperar,
+                         const std::function<bool()> &cancelada, const char *contexto);
     ~TransaccionEscritura();
     TransaccionEscritura(const TransaccionEscritura &) = delete;
     TransaccionEscritura &operator=(const TransaccionEscritura &) = delete;

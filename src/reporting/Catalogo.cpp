@@ -108,7 +108,8 @@ CatalogoDatos CatalogoDatos::leer(const Database &db, const QList<Tabla> &tablas
         } catch (const DbError &e) {
             throw ErrorReporte(ErrorReporte::BaseDeDatos,
                                QStringLiteral("No se pudo leer la tabla «%1» del reporte: %2")
-                                   .arg(t.esConsulta ? t.nombre : t.origen, e.textoDriver()));
+                                   .arg(t.esConsulta ? t.nombre : t.origen, e.textoDriver()),
+                               e.clase() != ClaseFalla::Otra);
         }
         cat.agregarTabla(t.nombre, std::move(columnas));
     }

@@ -939,7 +939,8 @@ DatosReporte ConsultaReporte::ejecutar(const ExpresionSql &seleccion, const QHas
             d.m_fuera = contarFuera(seleccion);
     } catch (const DbError &e) {
         throw ErrorReporte(ErrorReporte::BaseDeDatos,
-                           QStringLiteral("No se pudieron leer los datos del reporte «%1»: %2").arg(p.nombre, e.textoDriver()));
+                           QStringLiteral("No se pudieron leer los datos del reporte «%1»: %2").arg(p.nombre, e.textoDriver()),
+                           e.clase() != ClaseFalla::Otra);
     }
     if (std::any_of(p.datos.orden.cbegin(), p.datos.orden.cend(), [](const OrdenPlantilla &o) { return o.alfabetico; }))
         d.ordenarNombres(p.datos.orden);

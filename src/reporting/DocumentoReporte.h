@@ -52,8 +52,10 @@ public:
     // whose page layout is set to this document's first. False when the
     // device cannot be painted on.
     bool imprimir(QPagedPaintDevice &dispositivo, int desde = 1, int hasta = 0) const;
-    // Writes the document as a PDF file; the error text in Spanish on failure.
-    bool exportarPdf(const QString &ruta, QString *error = nullptr) const;
+    // Writes pages desde..hasta of the document as a PDF file, through
+    // ArchivoSalida (never over a database's file); the error text in
+    // Spanish on failure.
+    bool exportarPdf(const QString &ruta, QString *error = nullptr, int desde = 1, int hasta = 0) const;
     // One page as an image at the given resolution, white background.
     QImage imagenPagina(int indice, double dpi) const;
 

@@ -19,14 +19,18 @@ public:
         SinConexion = 20550,        // the report was never bound to a connection
     };
 
-    ErrorReporte(int numero, QString mensaje);
+    // `delServidor`: the database server failed the read (time-out, lock
+    // wait, lost connection, cancel), as it would fail the next one now.
+    ErrorReporte(int numero, QString mensaje, bool delServidor = false);
 
     int numero() const { return m_numero; }
     const QString &mensaje() const { return m_mensaje; }
+    bool delServidor() const { return m_delServidor; }
 
 private:
     int m_numero;
     QString m_mensaje;
+    bool m_delServidor = false;
 };
 
 } // namespace norvane::reporte

@@ -307,7 +307,7 @@ bool DocumentoReporte::imprimir(QPagedPaintDevice &dispositivo, int desde, int h
     return p.end();
 }
 
-bool DocumentoReporte::exportarPdf(const QString &ruta, QString *error) const
+bool DocumentoReporte::exportarPdf(const QString &ruta, QString *error, int desde, int hasta) const
 {
     ArchivoSalida archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly)) {
@@ -323,7 +323,7 @@ bool DocumentoReporte::exportarPdf(const QString &ruta, QString *error) const
         pdf.setPageLayout(m_diseno);
         pdf.setCreator(QStringLiteral("Norvane RIPS"));
         pdf.setTitle(m_contexto.titulo);
-        if (!imprimir(pdf)) {
+        if (!imprimir(pdf, desde, hasta)) {
             archivo.cancelWriting();
             if (error)
                 *error = QStringLiteral("No se pudo escribir el archivo «%1».").arg(ruta);

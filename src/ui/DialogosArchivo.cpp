@@ -1,6 +1,8 @@
 #include "ui/DialogosArchivo.h"
 
 #include "common/ArchivosBaseSqlite.h"
+#include "common/Mensajes.h"
+#include "common/Utilidades.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -8,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMimeDatabase>
@@ -82,6 +85,55 @@ void revisarSalida(QLineEdit *caja)
     imprimir->setToolTip(aviso);
 }
 
+// The file a print dialog's output box names, as Qt takes it for the
+// output: a relative name from home.
+QString salidaDeLaCaja(const QLineEdit *caja)
+{
+    const QString texto = caja->text().trimmed();
+    return QDir::isRelativePath(texto) ? QDir::home().filePath(texto) : texto;
+}
+
+// Imprimir with the output box in use. Qt's own check opens the named file
+// to see that it can be written, and its close would drop this process's
+// locks on a database that a link made since names: the name is looked at
+// here instead, nothing is opened, and the dialog is accepted past Qt's
+// check. The printers write the file through ArchivoSalida.
+void imprimirSinAbrir(QDialog *dialogo, QLineEdit *caja, QDialogButtonBox *botones)
+{
+    if (!caja->isEnabled())
+        return;
+    // Qt's check hears the box's accepted() right after this: not this time.
+    botones->blockSignals(true);
+    QMetaObject::invokeMethod(
+        botones, [botones] { botones->blockSignals(false); }, Qt::QueuedConnection);
+    revisarSalida(caja);
+    const QString ruta = salidaDeLaCaja(caja);
+    const QString titulo = dialogo->windowTitle();
+    InterfazMensajes &mensajes = MensajesPrograma();
+    if (caja->text().trimmed().isEmpty()) {
+        mensajes.mostrar(titulo, QStringLiteral("Escriba el nombre del archivo en el que se imprime."),
+                         InterfazMensajes::Icono::Advertencia);
+        return;
+    }
+    if (const QString aviso = RechazoDeEscritura(ruta); !aviso.isEmpty()) {
+        mensajes.mostrar(titulo, aviso, InterfazMensajes::Icono::Advertencia);
+        return;
+    }
+    const QFileInfo info(ruta);
+    if (info.isDir()) {
+        mensajes.mostrar(titulo,
+                         QStringLiteral("«%1» es una carpeta: escriba el nombre de un archivo.")
+                             .arg(QDir::toNativeSeparators(ruta)),
+                         InterfazMensajes::Icono::Advertencia);
+        return;
+    }
+    if ((info.exists() || info.isSymLink()) &&
+        !mensajes.preguntar(titulo, QStringLiteral("%1 ya existe.\n¿Desea reemplazarlo?").arg(info.fileName()),
+                            InterfazMensajes::Icono::Advertencia, false))
+        return;
+    dialogo->accept();
+}
+
 // One guard for every file model, file dialog and print dialog of the
 // process, Qt's own included, through the application's events:
 // - a file system model (a dialog's, a completer's) lists by name. It is
@@ -148,11 +200,19 @@ private:
     static void vigilarImpresion(QWidget *dialogo)
     {
         QLineEdit *caja = cajaDeSalida(dialogo);
+        auto *botones = dialogo->findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
         if (!caja || caja->property(kCajaVigilada).toBool())
             return;
         caja->setProperty(kCajaVigilada, true);
         connect(caja, &QLineEdit::textChanged, caja, [caja] { revisarSalida(caja); });
         revisarSalida(caja);
+        // The box tells its clicked() before its accepted(), which Qt's
+        // check hears.
+        if (auto *d = qobject_cast<QDialog *>(dialogo); d && botones)
+            connect(botones, &QDialogButtonBox::clicked, caja, [d, caja, botones](QAbstractButton *b) {
+                if (botones->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    imprimirSinAbrir(d, caja, botones);
+            });
     }
 
     IconosPorNombre m_iconos;

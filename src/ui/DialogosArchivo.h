@@ -21,7 +21,11 @@ public:
 // lists by name with IconosPorNombre; every file dialog is Qt's dialog where
 // locks belong to the process, and does not start in the folder of an
 // SQLite database the process has open; and a print dialog's Imprimir waits
-// while its output names a file of such a database. Called once, at start.
+// while its output names a file of such a database, and, pressed, looks at
+// the named file without opening it (Qt's own check would open it): a
+// database's file is refused, a folder too, an existing file replaced only
+// when the operator says so. The printers then write that file through
+// ArchivoSalida. Called once, at start.
 void ProtegerDialogosArchivo();
 
 } // namespace norvane::ui

@@ -1,6 +1,6 @@
 #include "ui/Proceso.h"
 
-#include "common/ArchivosBaseSqlite.h"
+#include "common/ArchivoSalida.h"
 #include "common/Mensajes.h"
 #include "common/TextoJob.h"
 #include "ui/Pasos.h"
@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -190,16 +191,6 @@ void Proceso::BtnImprimirJob_Click()
     QPrinter impresora;
     if (!m_elegirImpresora(impresora))
         return; // cancelled: nothing printed, nothing said
-    // Printed to a file: looked at right before it is written, and written
-    // where it was looked at.
-    if (!impresora.outputFileName().isEmpty()) {
-        if (const QString aviso = RechazoDeEscritura(impresora.outputFileName()); !aviso.isEmpty()) {
-            m_mensajes.mostrar(QStringLiteral("Vista Previa Job a Imprimir"), aviso,
-                               InterfazMensajes::Icono::Advertencia);
-            return;
-        }
-        impresora.setOutputFileName(DestinoDeEscritura(impresora.outputFileName()));
-    }
     update();
     QTextCursor c = rtbHeader->textCursor();
     if (!c.hasSelection()) {
@@ -208,12 +199,33 @@ void Proceso::BtnImprimirJob_Click()
     }
     QTextDocument impreso;
     QTextCursor(&impreso).insertFragment(c.selection());
-    impreso.print(&impresora);
-    if (impresora.printerState() == QPrinter::Error) {
-        m_mensajes.mostrar(QStringLiteral("Vista Previa Job a Imprimir"),
-                           QStringLiteral("Error: No fue posible imprimir en ") + impresora.printerName()
-                               + impresora.outputFileName(),
-                           InterfazMensajes::Icono::Critico);
+    // Printed to a file: the program writes it (ArchivoSalida), looked at as
+    // it is opened, and puts it in place; the printer never opens the name.
+    const QString titulo = QStringLiteral("Vista Previa Job a Imprimir");
+    const QString fallo = QStringLiteral("Error: No fue posible imprimir en ") + impresora.printerName() +
+                          impresora.outputFileName();
+    if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty()) {
+        ArchivoSalida archivo(impresora.outputFileName());
+        if (!archivo.open(QIODevice::WriteOnly)) {
+            if (!archivo.rechazo().isEmpty())
+                m_mensajes.mostrar(titulo, archivo.rechazo(), InterfazMensajes::Icono::Advertencia);
+            else
+                m_mensajes.mostrar(titulo, fallo, InterfazMensajes::Icono::Critico);
+        } else {
+            {
+                QPdfWriter pdf(&archivo);
+                pdf.setPageLayout(impresora.pageLayout());
+                pdf.setResolution(impresora.resolution());
+                pdf.setTitle(impresora.docName());
+                impreso.print(&pdf);
+            }
+            if (!archivo.commit())
+                m_mensajes.mostrar(titulo, fallo, InterfazMensajes::Icono::Critico);
+        }
+    } else {
+        impreso.print(&impresora);
+        if (impresora.printerState() == QPrinter::Error)
+            m_mensajes.mostrar(titulo, fallo, InterfazMensajes::Icono::Critico);
     }
     c.setPosition(0);
     rtbHeader->setTextCursor(c);

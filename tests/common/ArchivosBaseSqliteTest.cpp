@@ -152,3 +152,56 @@ TEST(ArchivosBaseSqlite, EscribirSobreLaBaseOSuCerrojoSeRechaza)
               d.filePath(QStringLiteral("exp/AM000001.txt")));
 }
 #endif
+
+#ifndef Q_OS_WIN
+// The settings file is read before any database is registered: a file that
+// is an SQLite database, its log or its journal, or leads there by links,
+// or a companion's name beside a database, is refused; a text file, one
+// whose name only looks like a companion's, or a missing one is not.
+TEST(ArchivosBaseSqlite, ConfiguracionQueEsUnaBaseSeRechazaSinRegistrarla)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir d(dir.path());
+    const auto escribir = [&](const char *nombre, const QByteArray &bytes) {
+        QFile f(d.filePath(QLatin1String(nombre)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << nombre;
+        f.write(bytes);
+    };
+    escribir("base.db", QByteArray("SQLite format 3\0", 16) + QByteArray(100, 'x'));
+    escribir("base.db-wal", QByteArray("\x37\x7f\x06\x82", 4) + QByteArray(28, '\0'));
+    escribir("base.db-shm", QByteArray(64, '\0'));
+    escribir("suelto-journal", QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(20, '\0'));
+    escribir("Norvane.INI", "[ODBC]\r\nQueryTimeout=60;\r\n");
+    escribir("texto.txt-wal", "[Main]\r\n");
+    escribir("texto.txt", "[Main]\r\n");
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("base.db")), d.filePath(QStringLiteral("simbolico.INI"))));
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("simbolico.INI")), d.filePath(QStringLiteral("cadena.INI"))));
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("base.db-shm")), d.filePath(QStringLiteral("memoria.INI"))));
+    ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral("base.db-cargue")), d.filePath(QStringLiteral("cerrojo.INI"))));
+    ASSERT_EQ(::link(QFile::encodeName(d.filePath(QStringLiteral("base.db"))).constData(),
+                     QFile::encodeName(d.filePath(QStringLiteral("duro.INI"))).constData()),
+              0);
+
+    const struct
+    {
+        const char *ruta;
+        bool rechazada;
+    } casos[] = {
+        {"base.db", true},        {"base.db-wal", true},       {"base.db-shm", true},
+        {"suelto-journal", true}, {"simbolico.INI", true},     {"cadena.INI", true},
+        {"memoria.INI", true},    {"cerrojo.INI", true},       {"duro.INI", true},
+        {"Norvane.INI", false},   {"texto.txt-wal", false},    {"falta.INI", false},
+    };
+    for (const auto &c : casos) {
+        const QString ruta = d.filePath(QLatin1String(c.ruta));
+        const QString rechazo = RechazoDeConfiguracion(ruta);
+        EXPECT_EQ(!rechazo.isEmpty(), c.rechazada) << c.ruta << ": " << rechazo.toStdString();
+        if (c.rechazada) {
+            EXPECT_TRUE(rechazo.startsWith(QStringLiteral("El archivo de configuración «") + ruta + u'»'))
+                << rechazo.toStdString();
+        }
+    }
+    EXPECT_FALSE(EsArchivoDeBaseSqlite(d.filePath(QStringLiteral("base.db")))) << "nothing was registered";
+}
+#endif

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -209,6 +212,107 @@ TEST_P(ConexionMotores, ErrorDeSentenciaLlevaContexto)
         EXPECT_EQ(e.contexto(), QStringLiteral("prueba"));
         EXPECT_EQ(e.sentencia(), QStringLiteral("SELECT * FROM TablaQueNoExiste"));
         EXPECT_FALSE(e.textoDriver().isEmpty());
+    }
+}
+
+// The server ends the program's session. Outside a transaction, the
+// statement that finds it so fails saying what to do, and the next one runs
+// on the session opened again, tagged and set up as before, which is said
+// once. Inside a transaction, every statement up to its end fails, none
+// written on a fresh session outside it; the first one after it opens the
+// session again.
+TEST_P(ConexionMotores, LaSesionTerminadaSeAbreDeNuevoEnLaSiguienteAccion)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite no pierde la conexión";
+    db().ejecutar(QStringLiteral("CREATE TABLE Prueba_Sesion (Valor TEXT)"));
+    for (const bool enTransaccion : {false, true}) {
+        SCOPED_TRACE(enTransaccion ? "dentro de una transacción" : "fuera de una transacción");
+        auto ap = Database::abrir(base().parametros());
+        ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+        Database &programa = *ap.db;
+        QStringList avisos;
+        programa.reabrirAlPerderse([&avisos](const QString &a) { avisos << a; });
+        programa.etiquetarSesion(QStringLiteral("ANA"));
+        const qint64 antes = programa.idSesion();
+        const auto matar = [&] {
+            db().escalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {programa.idSesion()});
+            QThread::msleep(200);
+        };
+        const auto insertar = [&](const char *valor) {
+            programa.ejecutar(QStringLiteral("INSERT INTO Prueba_Sesion (Valor) VALUES (?)"),
+                              {QString::fromLatin1(valor)});
+        };
+        if (enTransaccion) {
+            Transaccion t(programa);
+            insertar("t1");
+            matar();
+            for (const char *v : {"t2", "t3"})
+                EXPECT_THROW(insertar(v), DbError) << v;
+        } else {
+            matar();
+            try {
+                insertar("f1");
+                ADD_FAILURE() << "the statement ran on a session the server ended";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.clase(), ClaseFalla::ConexionPerdida);
+                EXPECT_TRUE(e.textoDriver().startsWith(
+                    QStringLiteral("se perdió la conexión con el servidor de base de datos. El programa abre de "
+                                   "nuevo la conexión en la próxima acción: repítala. Texto del servidor: ")))
+                    << e.textoDriver().toStdString();
+            }
+        }
+        EXPECT_TRUE(avisos.isEmpty());
+        insertar("despues");
+        EXPECT_EQ(avisos, QStringList{QStringLiteral("Se había perdido la conexión con la base de datos: se abrió de nuevo.")});
+        EXPECT_NE(programa.idSesion(), antes);
+        EXPECT_EQ(programa.escalar(QStringLiteral("SELECT current_setting('application_name')")).toString(),
+                  QStringLiteral("ANA"));
+        for (const char *limite : {"statement_timeout", "lock_timeout"})
+            EXPECT_NE(programa.escalar(QStringLiteral("SELECT current_setting(?)"), {QString::fromLatin1(limite)})
+                          .toString(),
+                      QStringLiteral("0"))
+                << limite;
+        EXPECT_EQ(db().escalar(QStringLiteral("SELECT string_agg(Valor, ' ' ORDER BY Valor) FROM Prueba_Sesion"))
+                      .toString(),
+                  QStringLiteral("despues"))
+            << "only the statement after the loss, on the session opened again, wrote";
+        db().ejecutar(QStringLiteral("DELETE FROM Prueba_Sesion"));
+    }
+}
+
+// Where the session cannot be opened again (its database is gone), the
+// statement says the program must be started again, and every later one
+// says the same at once, without trying the server again.
+TEST_P(ConexionMotores, SinServidorDiceQueSeInicieDeNuevo)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite no pierde la conexión";
+    const QString nombre = QStringLiteral("norvane_sin_servidor_%1").arg(QCoreApplication::applicationPid());
+    db().ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nombre));
+    db().ejecutar(QStringLiteral("CREATE DATABASE %1").arg(nombre));
+    ParametrosConexion p = base().parametros();
+    p.baseDatos = nombre;
+    auto ap = Database::abrir(p);
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    ap.db->reabrirAlPerderse([](const QString &) {});
+    db().ejecutar(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(nombre));
+    QThread::msleep(200);
+    const QString queHacer = QStringLiteral("No se pudo abrir de nuevo la conexión: el servidor de base de datos no "
+                                            "responde. Cierre el programa y ábralo de nuevo cuando el servidor "
+                                            "responda");
+    EXPECT_THROW(ap.db->escalar(QStringLiteral("SELECT 1")), DbError);
+    for (int i = 0; i < 2; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        try {
+            ap.db->escalar(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << "the statement ran";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.clase(), ClaseFalla::ConexionPerdida);
+            EXPECT_TRUE(e.textoDriver().contains(queHacer)) << e.textoDriver().toStdString();
+        }
+        EXPECT_LT(reloj.elapsed(), 1000);
     }
 }
 

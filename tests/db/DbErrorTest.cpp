@@ -76,8 +76,9 @@ TEST_P(ErrorBD, ConexionPerdidaDiceLaCausa)
 
 // A time-out, a lock wait and a lost connection, each as the engine gives
 // it, read in Spanish: a time-out names its seconds and QueryTimeout in
-// Norvane.INI; the server's own text follows for IT. The loads' causes say
-// the same.
+// Norvane.INI; a wait cut at the connection's own bound names the session
+// that holds the table; the server's own text follows for IT. The loads'
+// causes say the same.
 TEST_P(ErrorBD, FallasDelServidorEnEspanol)
 {
     const bool pg = db().producto() == Producto::PostgreSQL;
@@ -103,12 +104,20 @@ TEST_P(ErrorBD, FallasDelServidorEnEspanol)
     } casos[] = {
         {"tiempo agotado", true,
          [&](const Database &lenta) {
+             lenta.escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Usuario, (SELECT pg_sleep(3)) s"), {},
+                           "reporte");
+         },
+         "la sentencia pasó el límite de 1 segundo fijado como QueryTimeout en Norvane.INI. Texto del servidor: ",
+         "statement timeout"},
+        {"espera de un bloqueo hasta el límite", true,
+         [&](const Database &lenta) {
              Transaccion t(db());
              retener(t);
              lenta.escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Usuario"), {}, "reporte");
          },
-         "la sentencia pasó el límite de 1 segundo fijado como QueryTimeout en Norvane.INI. Texto del servidor: ",
-         "statement timeout"},
+         "otro equipo o sesión tiene bloqueados los datos que la sentencia necesita, y la espera por ellos se "
+         "agotó. Espera a la sesión «Norvane» (proceso ",
+         "lock timeout"},
         {"espera de un bloqueo", false,
          [&](const Database &lenta) {
              Transaccion t(db());

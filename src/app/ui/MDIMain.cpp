@@ -13,6 +13,7 @@
 #include "ui/Logo.h"
 #include "app/ui/VentanaAyuda.h"
 #include "app/ui/frmBD.h"
+#include "common/ArchivosBaseSqlite.h"
 #include "common/SystemPaths.h"
 #include "common/Twips.h"
 #include "ui/Proceso.h"
@@ -242,6 +243,16 @@ bool MDIMain::Iniciar()
     }
     Inicializar(nullptr);
 
+    // A settings path that is, or leads to, a database's file is neither read
+    // nor rewritten: the start ends, saying why.
+    if (const QString rechazo = RechazoDeConfiguracion(m_opciones.rutaIni); !rechazo.isEmpty()) {
+        avisar(Mensaje{Icono::Critico, kTituloMensajes, rechazo});
+        m_instancia.reset();
+        m_finalizado = true;
+        m_codigoSalida = 1;
+        return false;
+    }
+
     // A fresh installation gets its settings and its embedded database.
     const ResultadoInstalacion instalacion = PrepararInstalacion(m_opciones.rutaIni);
     if (!instalacion.ok)
@@ -310,6 +321,11 @@ bool MDIMain::conectar()
         return false;
     }
     m_db = std::move(b.db);
+    // A session the server ended is opened again at the next action.
+    m_db->reabrirAlPerderse([this](const QString &aviso) {
+        qInfo().noquote() << aviso;
+        estado(aviso);
+    });
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -97,12 +98,26 @@ void VentanaArranque::mirar()
         m_aviso = e.aviso;
         lblEstado->setText(e.aviso);
         m_desde.start();
+        if (isVisible())
+            crecer();
     }
     lblTiempo->setText(QStringLiteral("Tiempo transcurrido: ") + minutosYSegundos(m_desde.elapsed()));
+    const bool otroBloqueo = lblBloqueo->text() != e.bloqueo;
     lblBloqueo->setText(e.bloqueo);
     lblBloqueo->setVisible(!e.bloqueo.isEmpty());
     if (!isVisible())
         show();
+    else if (otroBloqueo)
+        crecer();
+}
+
+void VentanaArranque::crecer()
+{
+    // The wrapped lines need the height of their text at the window's width.
+    layout()->activate();
+    const int alto = heightForWidth(width());
+    if (alto > height())
+        resize(width(), alto);
 }
 
 void VentanaArranque::salir()
@@ -112,6 +127,7 @@ void VentanaArranque::salir()
     cmdSalir->setEnabled(false);
     lblEstado->setText(QStringLiteral("Saliendo: se deshace el paso en curso; la base de datos queda como la "
                                       "dejó el último paso terminado..."));
+    crecer();
     m_trabajo.cancelar();
 }
 

@@ -34,6 +34,8 @@ public:
 private:
     void mirar();
     void salir();
+    // Taller when its texts need more lines than it shows.
+    void crecer();
 
     ActualizacionAparte &m_trabajo;
     QLabel *lblEstado = nullptr;

@@ -53,6 +53,7 @@ void TransaccionArchivo::abandonar()
     // A batch still in flight goes with the rest.
     m_db.descartarEnCurso();
     m_db.qsql().rollback();
+    m_db.transaccionCerrada();
 }
 
 void TransaccionArchivo::abrir()
@@ -165,11 +166,13 @@ void TransaccionArchivo::confirmar()
     m_porLiberar = false;
     m_abierta = false;
     QSqlDatabase q = m_db.qsql();
-    if (!q.commit()) {
-        const QSqlError e = q.lastError();
+    const bool hecha = q.commit();
+    const QSqlError e = q.lastError();
+    if (!hecha)
         q.rollback();
+    m_db.transaccionCerrada();
+    if (!hecha)
         throw FallaArchivo(DbError(m_db, kContexto, QStringLiteral("COMMIT"), e));
-    }
 }
 
 void TransaccionArchivo::iniciarEnvio()

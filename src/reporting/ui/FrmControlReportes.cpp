@@ -135,11 +135,20 @@ void FrmControlReportes::resizeEvent(QResizeEvent *e)
 {
     QDialog::resizeEvent(e);
     // Every resize binds the shown slots again and returns to the first report.
+    // Once the server fails one (a time-out, a lock held, the connection
+    // lost), the others are not read: each would wait as long and fail alike.
     Mostrar_Cuadro(1);
-    crvReporte[0]->mostrarReporte(&m_control.reporte(1));
-    for (int k = 1; k < 5; ++k) {
-        if (btnReporte1[k]->isVisibleTo(this))
-            crvReporte[k]->mostrarReporte(&m_control.reporte(k + 1));
+    const VisorReporte *fallido = nullptr;
+    for (int k = 0; k < 5; ++k) {
+        if (k > 0 && !btnReporte1[k]->isVisibleTo(this))
+            continue;
+        if (fallido) {
+            crvReporte[k]->mostrarSinLeer(&m_control.reporte(k + 1), fallido->error());
+            continue;
+        }
+        crvReporte[k]->mostrarReporte(&m_control.reporte(k + 1));
+        if (crvReporte[k]->errorDelServidor())
+            fallido = crvReporte[k];
     }
     btnReporte1_Click(0);
     Mostrar_Cuadro(2);

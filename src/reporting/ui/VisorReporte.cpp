@@ -113,6 +113,7 @@ void VisorReporte::mostrarReporte(reporte::ReporteCargado *r)
     m_reporte = r;
     m_documento = nullptr;
     m_error.clear();
+    m_errorDelServidor = false;
     m_pagina = 0;
     if (!r) {
         m_error = QStringLiteral("No hay un reporte cargado.");
@@ -122,8 +123,19 @@ void VisorReporte::mostrarReporte(reporte::ReporteCargado *r)
             m_documento = &r->documento();
         } catch (const reporte::ErrorReporte &e) {
             m_error = e.mensaje();
+            m_errorDelServidor = e.delServidor();
         }
     }
+    dibujarPagina();
+}
+
+void VisorReporte::mostrarSinLeer(reporte::ReporteCargado *r, const QString &error)
+{
+    m_reporte = r;
+    m_documento = nullptr;
+    m_error = error;
+    m_errorDelServidor = true;
+    m_pagina = 0;
     dibujarPagina();
 }
 
@@ -231,15 +243,6 @@ void VisorReporte::avisar(const QString &texto) const
 
 bool VisorReporte::imprimirEn(QPrinter &printer)
 {
-    // Printing to a file: never over a file of the program's database,
-    // looked at right before it is written, and written where looked at.
-    if (!printer.outputFileName().isEmpty()) {
-        if (const QString aviso = RechazoDeEscritura(printer.outputFileName()); !aviso.isEmpty()) {
-            avisar(aviso);
-            return false;
-        }
-        printer.setOutputFileName(DestinoDeEscritura(printer.outputFileName()));
-    }
     try {
         CursorEspera espera;
         // The operator may have chosen other paper: lay the report out on it.
@@ -251,7 +254,19 @@ bool VisorReporte::imprimirEn(QPrinter &printer)
             doc = otro.get();
         }
         const bool rango = printer.printRange() == QPrinter::PageRange;
-        if (doc->imprimir(printer, rango ? printer.fromPage() : 1, rango ? printer.toPage() : 0))
+        const int desde = rango ? printer.fromPage() : 1;
+        const int hasta = rango ? printer.toPage() : 0;
+        // Printed to a file: the program writes it (ArchivoSalida), looked
+        // at as it is opened, and puts it in place; the printer never opens
+        // the name.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            QString error;
+            if (doc->exportarPdf(printer.outputFileName(), &error, desde, hasta))
+                return true;
+            avisar(error);
+            return false;
+        }
+        if (doc->imprimir(printer, desde, hasta))
             return true;
         avisar(QStringLiteral("No se pudo imprimir el reporte en «%1».").arg(printer.printerName()));
     } catch (const reporte::ErrorReporte &e) {

@@ -29,6 +29,12 @@ public:
 
     // Binds a report (nullptr: none) and displays its first page.
     void mostrarReporte(reporte::ReporteCargado *reporte);
+    // Binds a report without reading it, showing `error` in place of its
+    // pages: the server failed another report of the window.
+    void mostrarSinLeer(reporte::ReporteCargado *reporte, const QString &error);
+    // The report could not be read because the database server failed
+    // (time-out, lock wait, lost connection), as the next read would now.
+    bool errorDelServidor() const { return m_errorDelServidor; }
     reporte::ReporteCargado *reporte() const { return m_reporte; }
     void Zoom(int modo);
 
@@ -74,6 +80,7 @@ private:
     reporte::ReporteCargado *m_reporte = nullptr;
     const reporte::DocumentoReporte *m_documento = nullptr;
     QString m_error;
+    bool m_errorDelServidor = false;
     int m_pagina = 0;
     int m_zoom = AnchoDePagina;
     bool m_pendiente = false;

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -21,9 +22,10 @@ namespace {
 class Programa
 {
 public:
-    Programa()
+    explicit Programa(const QProcessEnvironment &entorno = QProcessEnvironment::systemEnvironment())
     {
         m_proceso.setProgram(QStringLiteral(NORVANE_PROCESO_PROGRAMA));
+        m_proceso.setProcessEnvironment(entorno);
         m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_proceso.start();
     }
@@ -79,16 +81,41 @@ std::string filas(const QString &base)
 const std::string kOk = "ok";
 
 // What the operator does while the program has its database open: %1 is
-// the database's folder, %2 the database, %3 a hard link to it elsewhere.
+// the database's folder, %2 the database, %3 a hard link to it elsewhere;
+// the load lock file made a link to the database first where `cargue`
+// says, and the answer expected to begin as `respuesta` (%4 the lock file).
+enum class CargueComo { Propio, Simbolico, Duro };
+
 struct Accion
 {
     const char *nombre;
     const char *orden;
+    CargueComo cargue = CargueComo::Propio;
+    const char *respuesta = "ok";
 };
 
 void PrintTo(const Accion &a, std::ostream *os)
 {
     *os << a.orden;
+}
+
+// After an action of the program, which holds `base` with the row a1: it
+// kept its locks on the database. A client sees the one row, then the
+// program's next commit; the program's log is still there; the program sees
+// the client's commit, and the client's row survives the program's exit,
+// the database whole.
+void siguenLosCerrojos(std::unique_ptr<Programa> &programa, const QString &base)
+{
+    EXPECT_EQ(cliente(base, QStringLiteral("SELECT count(*) FROM Prueba")), "1");
+    ASSERT_EQ(programa->orden(QStringLiteral("insertar a2")), kOk);
+    EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("-wal"))) << "the program's log is still there";
+    EXPECT_EQ(filas(base), "a1 a2") << "the client sees the program's commit";
+    ASSERT_EQ(cliente(base, QStringLiteral("INSERT INTO Prueba (Valor) VALUES ('c1')")), "");
+    EXPECT_EQ(programa->orden(QStringLiteral("filas")), "ok a1 a2 c1") << "the program sees the client's commit";
+    ASSERT_TRUE(programa->salir());
+    programa.reset();
+    EXPECT_EQ(filas(base), "a1 a2 c1") << "the client's row survives the program's exit";
+    EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
 }
 
 class DialogoSobreLaBase : public ::testing::TestWithParam<Accion>
@@ -106,28 +133,26 @@ TEST_P(DialogoSobreLaBase, UnClienteQueAbreYCierraNoSeLlevaNingunaEscritura)
     ASSERT_EQ(programa->orden(QStringLiteral("insertar a1")), kOk);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("documentos")));
     ASSERT_EQ(::link(QFile::encodeName(base).constData(), QFile::encodeName(enlace).constData()), 0);
+    const QString cargue = base + QStringLiteral("-cargue");
+    if (GetParam().cargue == CargueComo::Simbolico)
+        ASSERT_TRUE(QFile::link(base, cargue));
+    else if (GetParam().cargue == CargueComo::Duro)
+        ASSERT_EQ(::link(QFile::encodeName(base).constData(), QFile::encodeName(cargue).constData()), 0);
 
-    EXPECT_EQ(programa->orden(QString::fromLatin1(GetParam().orden)
-                                  .replace(QLatin1String("%1"), dir.path())
-                                  .replace(QLatin1String("%2"), base)
-                                  .replace(QLatin1String("%3"), enlace)), kOk);
-    EXPECT_EQ(cliente(base, QStringLiteral("SELECT count(*) FROM Prueba")), "1");
-    ASSERT_EQ(programa->orden(QStringLiteral("insertar a2")), kOk);
-
-    EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("-wal"))) << "the program's log is still there";
-    EXPECT_EQ(filas(base), "a1 a2") << "the client sees the program's commit";
-    ASSERT_EQ(cliente(base, QStringLiteral("INSERT INTO Prueba (Valor) VALUES ('c1')")), "");
-    EXPECT_EQ(programa->orden(QStringLiteral("filas")), "ok a1 a2 c1") << "the program sees the client's commit";
-    ASSERT_TRUE(programa->salir());
-    programa.reset();
-    EXPECT_EQ(filas(base), "a1 a2 c1") << "the client's row survives the program's exit";
-    EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
+    const std::string respuesta = programa->orden(QString::fromLatin1(GetParam().orden)
+                                                      .replace(QLatin1String("%1"), dir.path())
+                                                      .replace(QLatin1String("%2"), base)
+                                                      .replace(QLatin1String("%3"), enlace));
+    const std::string esperada = QString::fromUtf8(GetParam().respuesta).replace(QLatin1String("%4"), cargue).toStdString();
+    EXPECT_EQ(respuesta.substr(0, esperada.size()), esperada) << respuesta;
+    siguenLosCerrojos(programa, base);
 }
 
 // The load's and reception's choosers, the exports' save dialog, the
 // database chooser of the set-up form, the print dialog's output box
 // completing in the folder and naming the database or a hard link to it,
-// and a hard link chosen for a load.
+// a hard link chosen for a load, and a load's lock and the export's look
+// with the load lock file a symbolic or a hard link to the database.
 INSTANTIATE_TEST_SUITE_P(Acciones, DialogoSobreLaBase,
                          ::testing::Values(Accion{"abrir", "dialogo abrir %1"},
                                            Accion{"guardar", "dialogo guardar %1"},
@@ -135,7 +160,12 @@ INSTANTIATE_TEST_SUITE_P(Acciones, DialogoSobreLaBase,
                                            Accion{"completarImpresion", "dialogo impresion %1"},
                                            Accion{"imprimirSobreLaBase", "imprimir %2"},
                                            Accion{"imprimirSobreUnEnlace", "imprimir %3"},
-                                           Accion{"cargarUnEnlace", "elegir %3"}),
+                                           Accion{"cargarUnEnlace", "elegir %3"},
+                                           Accion{"cerrojoEnlaceSimbolico", "cerrojo EPS001-0001",
+                                                  CargueComo::Simbolico,
+                                                  "ok rechazado el archivo de bloqueo %4 es un enlace"},
+                                           Accion{"cerrojoEnlaceDuro", "cerrojo EPS001-0001", CargueComo::Duro,
+                                                  "ok rechazado el archivo de bloqueo %4 es un enlace"}),
                          [](const ::testing::TestParamInfo<Accion> &i) { return std::string(i.param.nombre); });
 
 TEST(DosProgramasSobreLaBase, UnoMuestraUnDialogoYElOtroSaleSinQueSePierdaNada)
@@ -250,6 +280,120 @@ TEST(EscritoresSobreLaBase, NingunoEscribeEnLosArchivosDeLaBase)
     ASSERT_TRUE(programa.salir());
     EXPECT_EQ(filas(base), "a1 a2 a3");
     EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
+}
+
+QByteArray bytesDe(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se lee)");
+}
+
+// Counts the openings of a file by any process, under any name, while it
+// lives: the kernel's report, read when asked.
+class AperturasDe
+{
+public:
+    explicit AperturasDe(const QString &archivo) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, QFile::encodeName(archivo).constData(), IN_OPEN);
+    }
+    ~AperturasDe()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int cuantas() const
+    {
+        int n = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t leidos; (leidos = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (char *p = buffer; p < buffer + leidos; p += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(p)->len)
+                n += (reinterpret_cast<inotify_event *>(p)->mask & IN_OPEN) != 0;
+        return n;
+    }
+    bool valida() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// A print to a file, in the report viewer and in the job log, whose name is
+// made a symbolic link to the open database after it was typed and before
+// Imprimir: refused with the dialogs' message, the database never opened
+// (the kernel reports no opening of it), the link left as it was, and the
+// program keeps its locks: a client's commit survives the program's exit.
+TEST(ImpresionSobreLaBase, UnEnlaceHechoTrasElegirElNombreNoSeSigue)
+{
+    for (const char *desde : {"visor", "trabajo"}) {
+        SCOPED_TRACE(desde);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString base = dir.filePath(QStringLiteral("norvane.db"));
+        const QString archivo = dir.filePath(QStringLiteral("Reporte.pdf"));
+        auto programa = std::make_unique<Programa>();
+        ASSERT_EQ(programa->orden(QStringLiteral("abrir ") + base), kOk);
+        ASSERT_EQ(programa->orden(QStringLiteral("insertar a1")), kOk);
+
+        const AperturasDe aperturas(base);
+        ASSERT_TRUE(aperturas.valida());
+        EXPECT_EQ(programa->orden(QStringLiteral("imprimir %1 %2 %3").arg(QLatin1String(desde), archivo, base)),
+                  "ok El archivo «" + archivo.toStdString() +
+                      "» es de la base de datos del programa: elija otro archivo.");
+        EXPECT_EQ(aperturas.cuantas(), 0) << "the database was opened through the link";
+        EXPECT_EQ(QFileInfo(archivo).symLinkTarget(), base);
+        // A name of its own is printed, as a PDF.
+        const QString propio = dir.filePath(QStringLiteral("Propio.pdf"));
+        EXPECT_EQ(programa->orden(QStringLiteral("imprimir %1 %2 -").arg(QLatin1String(desde), propio)), kOk);
+        EXPECT_TRUE(bytesDe(propio).startsWith("%PDF")) << propio.toStdString();
+
+        siguenLosCerrojos(programa, base);
+    }
+}
+
+// The program's first start with its settings file a symbolic link to its
+// database, or with NORVANE_INI naming the database itself: the start ends
+// saying why, before it reads or writes anything, and the database keeps
+// every byte.
+TEST(ArranqueSobreLaBase, LaConfiguracionQueEsLaBaseNiSeLeeNiSeEscribe)
+{
+    for (const bool porVariable : {false, true}) {
+        SCOPED_TRACE(porVariable ? "NORVANE_INI" : "enlace");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.remove(QStringLiteral("NORVANE_INI"));
+        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("datos")));
+        const QString carpeta = dir.filePath(QStringLiteral("datos/norvane"));
+        const QString base = carpeta + QStringLiteral("/norvane.db");
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        {
+            Programa antes(entorno);
+            ASSERT_EQ(antes.orden(QStringLiteral("abrir ") + base), kOk);
+            ASSERT_EQ(antes.orden(QStringLiteral("insertar a1")), kOk);
+            ASSERT_TRUE(antes.salir());
+        }
+        QString ini = base;
+        if (porVariable) {
+            entorno.insert(QStringLiteral("NORVANE_INI"), base);
+        } else {
+            ini = dir.filePath(QStringLiteral("config/norvane/Norvane.INI"));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+            ASSERT_TRUE(QFile::link(base, ini));
+        }
+        const QByteArray bytes = bytesDe(base);
+
+        Programa programa(entorno);
+        const std::string respuesta = programa.orden(QStringLiteral("arrancar"));
+        EXPECT_EQ(respuesta.rfind("ok terminado El archivo de configuración «" + ini.toStdString() + "» ", 0), 0u)
+            << respuesta;
+        EXPECT_NE(respuesta.find("no lo lee ni lo escribe"), std::string::npos) << respuesta;
+        ASSERT_TRUE(programa.salir());
+        EXPECT_EQ(bytesDe(base), bytes) << "the database keeps every byte";
+        EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
+        EXPECT_EQ(filas(base), "a1");
+    }
 }
 
 } // namespace

@@ -13,6 +13,14 @@
 //                               completes for their icon and type
 //   imprimir <file>             names the file as the print dialog's output
 //                               and presses Imprimir, then Enter
+//   imprimir <from> <file> <target>
+//                               prints from the report viewer (visor: a
+//                               report of table Prueba) or the job log
+//                               (trabajo) through the print dialog: its PDF
+//                               entry, <file> typed as the output, then
+//                               <file> made a symbolic link to <target> (none
+//                               for "-"), and Imprimir; "ok" and what the
+//                               operator is told
 //   elegir <file>               the load's file choice (Ctrl+G) returns the
 //                               file, which the load then reads
 //   escribir <writer> <file>    one of the program's writers writes the file:
@@ -24,16 +32,29 @@
 //                               the data folder: Rechazos/EPS001/00_0000/
 //                               EPS001_CT000001.Err in it); "ok escrito", or
 //                               "ok rechazado" and what the operator is told
+//   cerrojo <key>               a load's lock on the remission <key> taken
+//                               and given back, then a look at the
+//                               remissions under load: "ok tomado" or "ok
+//                               rechazado" and why
+//   arrancar                    the program's start, with its settings file
+//                               where NORVANE_INI or the platform puts it,
+//                               every window it opens closed at once: "ok
+//                               iniciado", or "ok terminado" and what the
+//                               operator is told
 //   salir                       closes the database and ends
+#include "app/ui/MDIMain.h"
 #include "app/ui/frmBD.h"
 #include "common/IniFile.h"
 #include "common/Mensajes.h"
+#include "db/CerrojoRemision.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "export/ArchivoExportacion.h"
 #include "load/checks/ReporteErr.h"
 #include "load/ui/ListaCargue.h"
 #include "reporting/DocumentoReporte.h"
 #include "reporting/ReporteCargado.h"
+#include "reporting/ui/VisorReporte.h"
 #include "ui/DialogoComun.h"
 #include "ui/DialogosArchivo.h"
 #include "ui/Proceso.h"
@@ -56,6 +77,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -63,6 +85,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace norvane;
 
@@ -227,6 +250,126 @@ QString imprimirEn(const QString &archivo)
     });
 }
 
+// A report of table Prueba, for the viewer and the PDF writer.
+QString plantillaPrueba(const QTemporaryDir &dir)
+{
+    const QString plantilla = dir.filePath(QStringLiteral("Prueba.nrp"));
+    QFile f(plantilla);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(R"({"formato": "norvane-reporte/1", "titulo": "Prueba",
+               "pagina": {"papel": "carta", "orientacion": "vertical"},
+               "datos": {"desde": "Prueba", "orden": ["Valor"]},
+               "columnas": [{"campo": "Valor", "titulo": "Valor", "ancho": 40}]})");
+    return plantilla;
+}
+
+// What the program tells the operator, kept.
+class MensajesGuardados final : public InterfazMensajes
+{
+public:
+    QStringList textos;
+    void mostrar(const QString &, const QString &texto, Icono) override { textos << texto; }
+    bool preguntar(const QString &, const QString &texto, Icono, bool) override
+    {
+        textos << texto;
+        return false;
+    }
+};
+
+MensajesGuardados &mensajesDelPrograma()
+{
+    static MensajesGuardados m;
+    return m;
+}
+
+// What the program's channel was told since the last call.
+QStringList textosDelPrograma()
+{
+    return std::exchange(mensajesDelPrograma().textos, {});
+}
+
+// Presses `boton`, whose window prints through the print dialog: chooses
+// its PDF entry, types `archivo`, then, as someone else might meanwhile,
+// makes `archivo` a symbolic link to `objetivo`, and presses Imprimir.
+// Messages are answered No; the dialog, if still up, is cancelled.
+QString imprimirConEnlaceTardio(QAbstractButton *boton, const QString &archivo, const QString &objetivo)
+{
+    QString resultado = QStringLiteral("error no se mostró el diálogo");
+    bool hecho = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *m = qobject_cast<QMessageBox *>(modal)) {
+            if (QAbstractButton *no = m->button(QMessageBox::No))
+                no->click();
+            else
+                m->close();
+            return;
+        }
+        auto *d = qobject_cast<QPrintDialog *>(modal);
+        if (!d || hecho)
+            return;
+        hecho = true;
+        QLineEdit *caja = cajaDeSalida(*d);
+        if (auto *impresoras = d->findChild<QComboBox *>(QStringLiteral("printers")); impresoras && caja &&
+                                                                                      !caja->isEnabled())
+            impresoras->setCurrentIndex(impresoras->count() - 1);
+        if (!caja || !caja->isEnabled()) {
+            resultado = QStringLiteral("error la caja de salida no se habilitó");
+            d->reject();
+            return;
+        }
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, QDir::toNativeSeparators(archivo));
+        esperar(100);
+        if (objetivo != QLatin1String("-") && !QFile::link(objetivo, archivo)) {
+            resultado = QStringLiteral("error no se hizo el enlace");
+            d->reject();
+            return;
+        }
+        auto *botones = d->findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
+        if (QPushButton *imprimir = botones ? botones->button(QDialogButtonBox::Ok) : nullptr)
+            QTest::mouseClick(imprimir, Qt::LeftButton);
+        esperar(300);
+        resultado = QStringLiteral("ok");
+        if (d->isVisible())
+            d->reject();
+    });
+    vigia.start(50);
+    boton->click();
+    esperar(300);
+    return resultado;
+}
+
+QString imprimir(const QString &desde, const QString &archivo, const QString &objetivo, const Database *db)
+{
+    textosDelPrograma();
+    QString resultado;
+    QStringList textos;
+    if (desde == QLatin1String("visor") && db) {
+        QTemporaryDir dir;
+        reporte::ReporteCargado r;
+        r.abrir(plantillaPrueba(dir));
+        r.conectar(*db);
+        ui::VisorReporte visor;
+        visor.show();
+        visor.mostrarReporte(&r);
+        resultado = imprimirConEnlaceTardio(visor.btnImprimir, archivo, objetivo);
+    } else if (desde == QLatin1String("trabajo")) {
+        MensajesGuardados mensajes;
+        ui::Proceso proceso(mensajes);
+        proceso.show();
+        resultado = imprimirConEnlaceTardio(proceso.BtnImprimirJob, archivo, objetivo);
+        textos = mensajes.textos;
+    } else {
+        return QStringLiteral("error origen desconocido");
+    }
+    textos = textosDelPrograma() + textos;
+    return textos.isEmpty() ? resultado : resultado + u' ' + textos.join(u'|');
+}
+
 // The load's choice of a control file (Ctrl+G), the operator choosing the
 // file; whatever comes back the load reads.
 QString elegirParaCargar(const QString &archivo)
@@ -246,18 +389,6 @@ QString elegirParaCargar(const QString &archivo)
     return elegidos.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error la carga leyó ") + elegidos.join(u' ');
 }
 
-// What the program tells the operator, kept.
-class MensajesGuardados final : public InterfazMensajes
-{
-public:
-    QStringList textos;
-    void mostrar(const QString &, const QString &texto, Icono) override { textos << texto; }
-    bool preguntar(const QString &, const QString &texto, Icono, bool) override
-    {
-        textos << texto;
-        return false;
-    }
-};
 
 // One writer of the program writes `ruta`, as it does in its run.
 QString escribir(const QString &escritor, const QString &ruta, const Database *db)
@@ -291,15 +422,9 @@ QString escribir(const QString &escritor, const QString &ruta, const Database *d
         error = mensajes.textos.join(u'\n');
     } else if (escritor == QLatin1String("pdf") && db) {
         QTemporaryDir dir;
-        const QString plantilla = dir.filePath(QStringLiteral("Prueba.nrp"));
-        QFile f(plantilla);
-        if (!f.open(QIODevice::WriteOnly))
+        const QString plantilla = plantillaPrueba(dir);
+        if (plantilla.isEmpty())
             return QStringLiteral("error sin plantilla");
-        f.write(R"({"formato": "norvane-reporte/1", "titulo": "Prueba",
-                   "pagina": {"papel": "carta", "orientacion": "vertical"},
-                   "datos": {"desde": "Prueba", "orden": ["Valor"]},
-                   "columnas": [{"campo": "Valor", "titulo": "Valor", "ancho": 40}]})");
-        f.close();
         reporte::ReporteCargado r;
         r.abrir(plantilla);
         r.conectar(*db);
@@ -311,6 +436,41 @@ QString escribir(const QString &escritor, const QString &ruta, const Database *d
         return QStringLiteral("error escritor desconocido");
     }
     return escrito ? QStringLiteral("ok escrito") : QStringLiteral("ok rechazado ") + error;
+}
+
+// A load's lock on a remission, then the export's look at the remissions
+// under load, as they reach the lock file.
+QString cerrojo(const Database &db, const QString &clave)
+{
+    try {
+        std::unique_ptr<CerrojoRemision> c = db.dialecto().cerrojo(db, clave, EspacioCerrojo::Remision);
+        if (!c->intentar())
+            return QStringLiteral("error ocupado");
+        c->liberar();
+        CerrojoRemision::ocupadas(db, {clave});
+        CerrojoRemision::tomadas(db);
+    } catch (const DbError &e) {
+        return QStringLiteral("ok rechazado ") + e.textoDriver();
+    }
+    return QStringLiteral("ok tomado");
+}
+
+// The program's start as main() runs it, its windows closed as soon as
+// they show (a message, the set-up form, the login).
+QString arrancar()
+{
+    textosDelPrograma();
+    QTimer cerrar;
+    QObject::connect(&cerrar, &QTimer::timeout, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    cerrar.start(50);
+    MDIMain ventana(MDIMain::Opciones{{}, QDir::temp().filePath(QStringLiteral("norvane-prueba-arranque-%1.lock").arg(QCoreApplication::applicationPid())), {}});
+    ventana.fijarSalida([](int) {});
+    const bool iniciado = ventana.Iniciar();
+    return (iniciado ? QStringLiteral("ok iniciado ") : QStringLiteral("ok terminado ")) +
+           textosDelPrograma().join(u'|');
 }
 
 QString dialogo(const QString &clase, const QString &carpeta, Navegante &navegante)
@@ -355,6 +515,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ui::ProtegerDialogosArchivo();
+    Inicializar(&mensajesDelPrograma());
     Navegante navegante;
     app.installEventFilter(&navegante);
 
@@ -387,12 +548,19 @@ int main(int argc, char **argv)
                             db->escalar(QStringLiteral("SELECT group_concat(Valor, ' ') FROM "
                                                        "(SELECT Valor FROM Prueba ORDER BY Valor)"))
                                 .toString();
+            } else if (verbo == QLatin1String("imprimir") && resto.contains(u' ')) {
+                respuesta = imprimir(resto.section(u' ', 0, 0), resto.section(u' ', 1, 1), resto.section(u' ', 2),
+                                     db.get());
             } else if (verbo == QLatin1String("imprimir")) {
                 respuesta = imprimirEn(resto);
             } else if (verbo == QLatin1String("escribir")) {
                 respuesta = escribir(resto.section(u' ', 0, 0), resto.section(u' ', 1), db.get());
             } else if (verbo == QLatin1String("elegir")) {
                 respuesta = elegirParaCargar(resto);
+            } else if (verbo == QLatin1String("cerrojo") && db) {
+                respuesta = cerrojo(*db, resto);
+            } else if (verbo == QLatin1String("arrancar")) {
+                respuesta = arrancar();
             } else if (verbo == QLatin1String("salir")) {
                 db.reset();
                 std::cout << "ok" << std::endl;

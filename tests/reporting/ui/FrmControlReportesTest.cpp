@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
@@ -170,9 +171,10 @@ TEST_P(VentanaReportes, UnReporteImprimeYExporta)
     EXPECT_FALSE(visor->btnImprimir->isEnabled());
 }
 
-// The report's statement cut at the connection's time-out, or its
-// connection lost: the viewer says so in Spanish (a time-out names its
-// seconds and QueryTimeout in Norvane.INI), the server's text after it.
+// The report's statement cut at the connection's time-out, its connection
+// lost, or its table held by another session: the viewer says so in Spanish
+// (a time-out names its seconds and QueryTimeout in Norvane.INI, a wait for
+// a lock the session that holds it), the server's text after it.
 TEST_P(VentanaReportes, FallaDelServidorSeDiceEnEspanol)
 {
     if (db().producto() != Producto::PostgreSQL)
@@ -203,6 +205,114 @@ TEST_P(VentanaReportes, FallaDelServidorSeDiceEnEspanol)
         EXPECT_TRUE(hoja.contains(QString::fromUtf8(c.explicacion))) << hoja.toStdString();
         t.deshacer();
     }
+}
+
+namespace {
+
+// Three reports of one window on a connection of their own, cut at
+// `segundos`; `fallas` hears the launcher's errors.
+std::unique_ptr<ControlReportes> tresReportes(const Database &db, const QString &carpeta, QStringList &fallas,
+                                              const bool *seguir)
+{
+    auto control = prueba::ControlQueRecogeFallas(db, carpeta, fallas, seguir);
+    for (int ranura = 1; ranura <= 3; ++ranura)
+        reporte::CargarReporteEnVisor(*control, ranura,
+                                      QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = 2103165 And "
+                                                     "{Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'"),
+                                      QStringLiteral("Reportes\\RechazosAF.rpt"), QStringLiteral("Rechazos"), {}, {},
+                                      {}, {}, {}, {});
+    return control;
+}
+
+} // namespace
+
+// A window of three reports whose table another session holds: the first
+// report waits for it up to the limit and says who holds it; the others are
+// not read (each would wait as long) and say the same, so the window opens
+// after one wait, not three.
+TEST_P(VentanaReportes, UnaEsperaPorDatosRetenidosDetieneLosDemasReportes)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite no tiene sesiones que retengan una tabla para leer";
+    ParametrosConexion p = base().parametros();
+    p.tiempoEspera = 2;
+    auto ap = Database::abrir(p);
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    QStringList avisos;
+    auto propio = tresReportes(*ap.db, base().carpeta(), avisos, &respuesta);
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    Transaccion t(db());
+    db().ejecutar(QStringLiteral("LOCK TABLE Rpt_Rechazos IN ACCESS EXCLUSIVE MODE"));
+
+    QElapsedTimer reloj;
+    reloj.start();
+    FrmControlReportes ventana(*propio);
+    ventana.show();
+    QCoreApplication::processEvents();
+    const qint64 espera = reloj.elapsed();
+    t.deshacer();
+
+    const QString hoja = ventana.crvReporte[0]->lblHoja->text();
+    EXPECT_TRUE(hoja.contains(QStringLiteral("otro equipo o sesión tiene bloqueados los datos que la sentencia "
+                                             "necesita, y la espera por ellos se agotó. Espera a la sesión «Norvane» "
+                                             "(proceso ")))
+        << hoja.toStdString();
+    for (int k = 1; k < 3; ++k)
+        EXPECT_EQ(ventana.crvReporte[k]->error(), ventana.crvReporte[0]->error()) << k;
+    EXPECT_LT(espera, 4000) << "each report waited for the lock";
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+}
+
+// The server ends the program's session between two reports: the next
+// report either runs, on the connection opened again, which the program
+// says once; or it says once what happened and what to do (its other views
+// are not read), and the one after it runs. No other message is shown.
+TEST_P(VentanaReportes, TrasPerderseLaSesionElReporteSiguienteCorre)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite no pierde la conexión";
+    auto ap = Database::abrir(base().parametros());
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    QStringList reabierta;
+    ap.db->reabrirAlPerderse([&reabierta](const QString &aviso) { reabierta << aviso; });
+    const QStringList unaVez{QStringLiteral("Se había perdido la conexión con la base de datos: se abrió de nuevo.")};
+    QStringList avisos;
+    auto propio = tresReportes(*ap.db, base().carpeta(), avisos, &respuesta);
+    ASSERT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    db().escalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {ap.db->idSesion()});
+    QThread::msleep(200);
+
+    bool corrio = false;
+    {
+        FrmControlReportes ventana(*propio);
+        ventana.show();
+        QCoreApplication::processEvents();
+        const QString error = ventana.crvReporte[0]->error();
+        corrio = error.isEmpty();
+        if (corrio) {
+            EXPECT_EQ(ventana.crvReporte[0]->lblPagina->text(), QStringLiteral("Página 1 de 1"));
+            EXPECT_EQ(reabierta, unaVez);
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("se perdió la conexión con el servidor de base de datos. El "
+                                                      "programa abre de nuevo la conexión en la próxima acción: "
+                                                      "repítala. Texto del servidor: ")))
+                << error.toStdString();
+            for (int k = 1; k < 3; ++k)
+                EXPECT_EQ(ventana.crvReporte[k]->error(), error) << k;
+            EXPECT_TRUE(reabierta.isEmpty());
+        }
+    }
+
+    // The operator asks for the report again.
+    propio = tresReportes(*ap.db, base().carpeta(), avisos, &respuesta);
+    FrmControlReportes ventana(*propio);
+    ventana.show();
+    QCoreApplication::processEvents();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(ventana.crvReporte[k]->error().isEmpty()) << k << ": " << ventana.crvReporte[k]->error().toStdString();
+    EXPECT_EQ(ventana.crvReporte[0]->lblPagina->text(), QStringLiteral("Página 1 de 1"));
+    EXPECT_EQ(reabierta, unaVez);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
 }
 
 // Neither the PDF nor a print to a file is written over a file of the
