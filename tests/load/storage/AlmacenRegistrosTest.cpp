@@ -451,7 +451,11 @@ TEST(MapasDeColumnas, SiguenElOrdenDeLasTablas)
         QStringList columnas;
         for (const ColumnaMapa &c : m.columnas)
             columnas << QString::fromLatin1(c.columna);
-        EXPECT_EQ(columnas, tablas.value(QString::fromLatin1(m.tabla))) << m.tabla;
+        QStringList esperadas = tablas.value(QString::fromLatin1(m.tabla));
+        // The copy's flag, added to the invoices after the table was made.
+        if (qstrcmp(m.tabla, "Rips_Servicios_Facturados") == 0)
+            esperadas << u"Copia_Reemplazada"_qs;
+        EXPECT_EQ(columnas, esperadas) << m.tabla;
         for (const ColumnaMapa &c : m.columnas)
             if (c.fuente == Fuente::Campo) {
                 EXPECT_LE(c.campo, m.campos) << m.tabla << " " << c.columna;
