@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/Migraciones.h"
 #include "db/SqlQuery.h"
+#include "db/TemporalesEnMemoria.h"
 #include "db/TextoConexion.h"
 
 #include "BaseDePrueba.h"
@@ -314,6 +315,32 @@ TEST_P(ConexionMotores, SinServidorDiceQueSeInicieDeNuevo)
         }
         EXPECT_LT(reloj.elapsed(), 1000);
     }
+}
+
+// An invoices file keeps its statement journals in memory while it is
+// stored; the connection gets its setting back after, and one holding
+// temporary tables is left alone, since the change would drop them.
+TEST_P(ConexionMotores, TemporalesEnMemoriaSoloMientrasViveYSinTablasTemporales)
+{
+    const bool sqlite = db().producto() == Producto::SQLite;
+    const auto ajuste = [&] { return db().escalar(QStringLiteral("PRAGMA temp_store")).toInt(); };
+    {
+        TemporalesEnMemoria t(db());
+        EXPECT_EQ(t.puesta(), sqlite);
+        if (sqlite)
+            EXPECT_EQ(ajuste(), 2);
+    }
+    if (!sqlite)
+        return;
+    EXPECT_EQ(ajuste(), 0);
+    db().ejecutar(QStringLiteral("CREATE TEMP TABLE Pendientes (Id INTEGER)"));
+    db().ejecutar(QStringLiteral("INSERT INTO Pendientes VALUES (7)"));
+    {
+        TemporalesEnMemoria t(db());
+        EXPECT_FALSE(t.puesta());
+    }
+    EXPECT_EQ(ajuste(), 0);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Id FROM Pendientes")).toInt(), 7);
 }
 
 NORVANE_EN_AMBOS_MOTORES(ConexionMotores);

@@ -308,7 +308,7 @@ void Lector::lineas(const FilaLectura &f, const EntradaControl &e, LectorLineas 
         // storing in the table are committed by then.
         if (m_turno.necesario(f.tipo, m_tabla.estructura) && !m_turno.tomar(f.tipo, m_tabla.estructura))
             return;
-        m_almacen.iniciarArchivo();
+        m_almacen.iniciarArchivo(f.tipo == TipoArchivo::AF);
     } catch (FallaArchivo &ex) {
         detener(ex, e);
     } catch (const DbError &ex) {

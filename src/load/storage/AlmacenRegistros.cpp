@@ -145,12 +145,14 @@ QStringList AlmacenRegistros::tomarRemisionesAgrupadas()
     return l;
 }
 
-void AlmacenRegistros::iniciarArchivo()
+void AlmacenRegistros::iniciarArchivo(bool facturas)
 {
     m_unicidad->iniciarArchivo();
     if (m_ctx.db && !m_tx) {
         m_tx = std::make_unique<TransaccionArchivo>(
             *m_ctx.db, [this](const QString &l) { m_ctx.monitor.lineaPaso(l); }, m_porLotes);
+        if (facturas)
+            m_tx->temporalesEnMemoria();
         if (m_porLotes) {
             if (!m_diferido)
                 m_diferido = std::make_unique<Diferido>(*this);

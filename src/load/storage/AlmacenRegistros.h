@@ -77,7 +77,8 @@ public:
     AlmacenRegistros(const AlmacenRegistros &) = delete;
     AlmacenRegistros &operator=(const AlmacenRegistros &) = delete;
 
-    void iniciarArchivo();
+    // facturas: the file stores invoices.
+    void iniciarArchivo(bool facturas = false);
     void iniciarRegistro();
     void terminarRegistro();
     // Marks the invoice copies the file stored (MarcaCopias.h) and commits

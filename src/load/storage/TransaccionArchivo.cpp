@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/SqlQuery.h"
+#include "db/TemporalesEnMemoria.h"
 #include "db/TransaccionEscritura.h"
 #include "load/checks/LoadContext.h"
 
@@ -54,6 +55,7 @@ void TransaccionArchivo::abandonar()
     m_db.descartarEnCurso();
     m_db.qsql().rollback();
     m_db.transaccionCerrada();
+    m_temporales.reset();
 }
 
 void TransaccionArchivo::abrir()
@@ -62,6 +64,8 @@ void TransaccionArchivo::abrir()
         throw FallaArchivo(*m_falla);
     if (m_abierta)
         return;
+    if (m_enMemoria)
+        m_temporales = std::make_unique<TemporalesEnMemoria>(m_db);
     // The write lock up front: another load holding it is waited for,
     // and said so, instead of failing records one by one.
     try {
@@ -73,6 +77,7 @@ void TransaccionArchivo::abrir()
             },
             kPrimeraEspera, kEsperaBloqueo);
     } catch (const DbError &e) {
+        m_temporales.reset();
         throw FallaArchivo(e);
     }
     m_abierta = true;
@@ -171,6 +176,7 @@ void TransaccionArchivo::confirmar()
     if (!hecha)
         q.rollback();
     m_db.transaccionCerrada();
+    m_temporales.reset();
     if (!hecha)
         throw FallaArchivo(DbError(m_db, kContexto, QStringLiteral("COMMIT"), e));
 }

@@ -10,6 +10,7 @@ namespace norvane {
 
 class Database;
 class SqlQuery;
+class TemporalesEnMemoria;
 
 // The file in hand cannot be stored whole: the database is locked or busy
 // past the wait, or the connection failed. It is no record's fault; the
@@ -93,6 +94,10 @@ public:
     bool usaPuntos() const { return m_puntos; }
     bool abierta() const { return m_abierta; }
 
+    // Before the first record: the file stores into a table whose triggers
+    // make each insert journal its pages, kept in memory while it is open.
+    void temporalesEnMemoria() { m_enMemoria = true; }
+
 private:
     void abrir();
     void ejecutar(std::unique_ptr<SqlQuery> &sentencia, const QString &sql);
@@ -105,6 +110,8 @@ private:
     // took the failure for a record's own must not open a new transaction.
     std::unique_ptr<DbError> m_falla;
     bool m_abierta = false;
+    bool m_enMemoria = false;
+    std::unique_ptr<TemporalesEnMemoria> m_temporales;
     bool m_enRegistro = false;
     // The last record's savepoint, released when the next record starts.
     bool m_porLiberar = false;
