@@ -109,8 +109,12 @@ QString disparadorSqlite(const QString &nombre, const QString &evento, const QSt
 
 // The current copy of the invoice of `fila` (its engine's row) among the
 // others: the one marked so, found by the index of the marked ones, or
-// else the invoice's only other copy; NULL where there is none. SQLite
-// takes a partial index only for a query that names its condition.
+// else the invoice's only other copy where it is unmarked; NULL where
+// there is none. The only copy is told from the first two others alone:
+// a trigger's statement asks again after its first row changed the old
+// current copy, and reading every copy then made each new one cost as
+// many as the invoice had. SQLite takes a partial index only for a query
+// that names its condition.
 QString vigenteDe(const Dialect &d, const QString &fila)
 {
     const QString otra = QStringLiteral(" AND V.rowid <> ") + d.idFila(fila);
@@ -120,12 +124,13 @@ QString vigenteDe(const Dialect &d, const QString &fila)
                          deLaFactura(QStringLiteral("V"), fila) +
                          QStringLiteral(" AND V.Copia_Reemplazada IN (2, 3) AND V.Copia_Reemplazada = 3") + otra,
                      1) +
-           QStringLiteral("), (") +
-           d.limitar(QStringLiteral("SELECT ") + id + QStringLiteral(" FROM Rips_Servicios_Facturados V WHERE ") +
-                         deLaFactura(QStringLiteral("V"), fila) + QStringLiteral(" AND V.Copia_Reemplazada = 0 AND ") +
+           QStringLiteral("), (SELECT CASE WHEN COUNT(*) = 1 AND MIN(X.Marca) = 0 THEN MIN(X.Id) END FROM (") +
+           d.limitar(QStringLiteral("SELECT ") + id + QStringLiteral(" AS Id, V.Copia_Reemplazada AS Marca FROM "
+                                                                   "Rips_Servicios_Facturados V WHERE ") +
+                         deLaFactura(QStringLiteral("V"), fila) + QStringLiteral(" AND ") +
                          sinFilasValidacion(QStringLiteral("V")) + otra,
-                     1) +
-           QStringLiteral("))");
+                     2) +
+           QStringLiteral(") X))");
 }
 
 // A copy a load stored (NEW, its flag 0) beside others of its invoice: it
@@ -170,15 +175,16 @@ QString remisionSqlite(const Dialect &d)
     const CopiaNueva c = copiaNueva(d);
     const QString nueva = QStringLiteral("(SELECT N.Copia_Reemplazada FROM Rips_Servicios_Facturados N WHERE N.rowid = "
                                          "NEW.rowid)");
-    // The remission's replaced copies asked first of their own index: most
-    // remissions hold none of the invoice.
-    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 - Copia_Reemplazada WHERE (%1 = 3 "
-                          "OR (%1 = 0 AND %2)) AND ((Num_Factura = NEW.Num_Factura AND Cod_IPS = NEW.Cod_IPS AND "
-                          "Copia_Reemplazada IN (2, 3) AND Copia_Reemplazada = 2 AND CASE WHEN Remision = NEW.Remision "
-                          "THEN 2 ELSE 1 END = 1) OR (EXISTS "
-                          "(SELECT 1 FROM %3 WHERE R.Remision = NEW.Remision AND R.Cod_IPS = NEW.Cod_IPS AND "
-                          "R.Num_Factura = NEW.Num_Factura AND R.Copia_Reemplazada = 1) AND Remision = NEW.Remision AND "
-                          "Cod_IPS = NEW.Cod_IPS AND Num_Factura = NEW.Num_Factura AND Copia_Reemplazada = 1))")
+    // The rows to turn, each found by the index of its own flag: an OR of
+    // the two read every copy of the invoice. The remission's replaced
+    // copies asked of their own index: most remissions hold none of the
+    // invoice.
+    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 - Copia_Reemplazada WHERE rowid IN "
+                          "(SELECT G.rowid FROM Rips_Servicios_Facturados G WHERE G.Num_Factura = NEW.Num_Factura AND "
+                          "G.Cod_IPS = NEW.Cod_IPS AND G.Copia_Reemplazada IN (2, 3) AND G.Copia_Reemplazada = 2 AND "
+                          "CASE WHEN G.Remision = NEW.Remision THEN 2 ELSE 1 END = 1 UNION ALL SELECT R.rowid FROM %3 "
+                          "WHERE R.Remision = NEW.Remision AND R.Cod_IPS = NEW.Cod_IPS AND R.Num_Factura = "
+                          "NEW.Num_Factura AND R.Copia_Reemplazada = 1) AND (%1 = 3 OR (%1 = 0 AND %2))")
         .arg(nueva, c.gana, d.leidaPorIndice(kTabla, QStringLiteral("R"), QStringLiteral("IX_Rips_Facturas_Reemplazadas")));
 }
 

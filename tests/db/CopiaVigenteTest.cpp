@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
@@ -250,6 +251,46 @@ TEST_P(CopiasMarcadas, LaActualizacionMarcaLasCopiasYaGuardadas)
     }
 }
 
+
+// A copy is compared with its invoice's current copy alone: one statement
+// storing many copies of one invoice costs about what one storing a second
+// copy of as many invoices does, not a reading of every copy per row.
+TEST_P(CopiasMarcadas, MuchasCopiasDeUnaFacturaCuestanComoCopiasDeMuchas)
+{
+    const Dialect &d = db().dialecto();
+    const int n = 2000;
+    // n rows from one statement: remission and invoice from the row's number.
+    const auto guardarFilas = [&](const QString &remision, const QString &factura, const QString &carga) {
+        QElapsedTimer reloj;
+        reloj.start();
+        db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, "
+                                     "Neto_Pagar_Contratante, Copago, Fecha_Sistema, Tipo_RIPS) WITH RECURSIVE "
+                                     "N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) SELECT %2, ?, "
+                                     "%3, 1000 + I, 0, ?, 'G' FROM N")
+                          .arg(n)
+                          .arg(remision, factura),
+                      {kIps, d.valorFechaHora(QDateTime::fromString(carga, Qt::ISODate))});
+        return reloj.elapsed();
+    };
+    const QString numero = d.concatenar({QStringLiteral("'D'"), QStringLiteral("CAST(I AS VARCHAR(10))")});
+    guardarFilas(QStringLiteral("'050010000101000001'"), numero, u"2024-12-01T10:00:00"_qs);
+    guardarCopia(db(), QStringLiteral("050010000101000001"), QStringLiteral("2024-12-01T10:00:00"));
+    qint64 segundas = 0, deUna = 0;
+    // The better of two tries each: the machine may be busy for one.
+    for (int intento = 0; intento < 2; ++intento) {
+        const qint64 a = guardarFilas(QStringLiteral("'05001000010100000%1'").arg(2 + intento), numero,
+                                      QStringLiteral("2024-12-0%1T10:00:00").arg(2 + intento));
+        const qint64 b = guardarFilas(d.concatenar({QStringLiteral("'0500100001010%1'").arg(1 + intento),
+                                                    QStringLiteral("CAST(10000 + I AS VARCHAR(10))")}),
+                                      QStringLiteral("'FV1'"), QStringLiteral("2024-12-0%1T10:00:00").arg(2 + intento));
+        segundas = intento ? qMin(segundas, a) : a;
+        deUna = intento ? qMin(deUna, b) : b;
+    }
+    EXPECT_LE(deUna, 3 * segundas + 50) << "copias de una factura " << deUna << " ms, segundas copias " << segundas
+                                        << " ms";
+    EXPECT_EQ(leer(QStringLiteral("SELECT COUNT(*) FROM Rips_Facturas_Vigentes WHERE Num_Factura = 'FV1'")),
+              QStringList{u"1"_qs});
+}
 
 // The other load: stores its copy of FV1, says so, and commits a moment
 // later.
