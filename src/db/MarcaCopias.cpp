@@ -357,22 +357,29 @@ QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisi
         // comparison, and where the new one wins, the replaced copies of
         // its remission count with it and those of the one before no
         // longer do.
-        {QStringLiteral("WITH P AS MATERIALIZED (%1) UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = X.Marca "
-                        "FROM (SELECT Nueva AS Id, CASE WHEN Gana = 1 THEN 3 WHEN Misma = 1 THEN 2 ELSE 1 END AS Marca "
-                        "FROM P UNION ALL SELECT Vigente, CASE WHEN Gana = 0 THEN 3 WHEN Misma = 1 THEN 2 ELSE 1 END "
-                        "FROM P UNION ALL SELECT %2, 1 FROM P JOIN Rips_Servicios_Facturados S ON %3 AND "
-                        "S.Copia_Reemplazada IN (2, 3) AND S.Copia_Reemplazada = 2 WHERE P.Gana = 1 AND P.Misma = 0 AND "
-                        "CASE WHEN S.Remision = P.Remision THEN 2 ELSE 1 END = 1 UNION ALL SELECT %2, 2 FROM P JOIN %4 "
-                        "ON S.Remision = P.Remision AND S.Cod_IPS = P.Cod_IPS AND S.Num_Factura = P.Num_Factura AND "
-                        "S.Copia_Reemplazada = 1 WHERE P.Gana = 1 AND P.Misma = 0) X WHERE %5 = X.Id AND "
-                        "Copia_Reemplazada <> X.Marca")
+        // The rows to write are gathered first, each set from the pairs
+        // outward: left to the planner beside the table, a set was read
+        // once per row of the table.
+        {QStringLiteral("WITH P AS MATERIALIZED (%1), X AS MATERIALIZED (SELECT Nueva AS Id, CASE WHEN Gana = 1 THEN 3 "
+                        "WHEN Misma = 1 THEN 2 ELSE 1 END AS Marca FROM P UNION ALL SELECT Vigente, CASE WHEN Gana = 0 "
+                        "THEN 3 WHEN Misma = 1 THEN 2 ELSE 1 END FROM P UNION ALL SELECT %2, 1 FROM P CROSS JOIN "
+                        "Rips_Servicios_Facturados S WHERE %3 AND S.Copia_Reemplazada IN (2, 3) AND S.Copia_Reemplazada "
+                        "= 2 AND P.Gana = 1 AND P.Misma = 0 AND CASE WHEN S.Remision = P.Remision THEN 2 ELSE 1 END = 1 "
+                        "UNION ALL SELECT %2, 2 FROM P CROSS JOIN %4 WHERE S.Remision = P.Remision AND S.Cod_IPS = "
+                        "P.Cod_IPS AND S.Num_Factura = P.Num_Factura AND S.Copia_Reemplazada = 1 AND P.Gana = 1 AND "
+                        "P.Misma = 0) UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = X.Marca FROM X WHERE "
+                        "%5 = X.Id AND Copia_Reemplazada <> X.Marca")
              .arg(pares, d.idFila(QStringLiteral("S")), deLaFactura(QStringLiteral("S"), QStringLiteral("P")),
                   d.leidaPorIndice(kTabla, QStringLiteral("S"), QStringLiteral("IX_Rips_Facturas_Reemplazadas")), id)},
         // What is left (an invoice the file stored more than once, or one
         // whose copies lost their current one): its copies ranked afresh.
-        {reordenar(d, QStringLiteral("FROM (SELECT DISTINCT Cod_IPS, Num_Factura FROM Rips_Servicios_Facturados WHERE "
-                                     "%1) K JOIN Rips_Servicios_Facturados S ON ")
-                          .arg(nuevas) +
+        // By the remission's index: the invoice's index gives the distinct
+        // pairs in order, and the planner read it whole for that.
+        {reordenar(d, QStringLiteral("FROM (SELECT DISTINCT Q.Cod_IPS, Q.Num_Factura FROM %1 WHERE %2) K JOIN "
+                                     "Rips_Servicios_Facturados S ON ")
+                          .arg(d.leidaPorIndice(kTabla, QStringLiteral("Q"),
+                                                QStringLiteral("IX_Rips_Servicios_Facturados_Remision")),
+                               nuevasDe(QStringLiteral("Q"))) +
                           deLaFactura(QStringLiteral("S"), QStringLiteral("K")))},
     };
 }

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <cstdio>
 
@@ -290,6 +291,47 @@ TEST_P(CopiasMarcadas, MuchasCopiasDeUnaFacturaCuestanComoCopiasDeMuchas)
                                         << " ms";
     EXPECT_EQ(leer(QStringLiteral("SELECT COUNT(*) FROM Rips_Facturas_Vigentes WHERE Num_Factura = 'FV1'")),
               QStringList{u"1"_qs});
+}
+
+// The copies a load stored are marked at its file's end in a few
+// statements; each reads from the file's own copies outward, whatever the
+// table holds and whatever statistics an earlier load left, never the
+// whole table or a whole flag's index.
+TEST_P(CopiasMarcadas, LaMarcaDelArchivoLeeDesdeSusCopias)
+{
+    if (GetParam() != MotorPrueba::SQLite)
+        GTEST_SKIP() << "solo SQLite marca al final del archivo";
+    const Dialect &d = db().dialecto();
+    const auto guardarFilas = [&](const QString &remision, int marca, const QString &carga) {
+        db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, "
+                                     "Neto_Pagar_Contratante, Copago, Fecha_Sistema, Tipo_RIPS, Copia_Reemplazada) "
+                                     "WITH RECURSIVE N (I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 300) "
+                                     "SELECT ?, ?, 'F' || I, 1000 + I, 0, ?, 'G', ? FROM N"),
+                      {remision, kIps, d.valorFechaHora(QDateTime::fromString(carga, Qt::ISODate)), marca});
+    };
+    // A first load and its statistics, then the re-send's copies.
+    guardarFilas(QStringLiteral("050010000101000001"), 0, u"2024-12-01T10:00:00"_qs);
+    db().ejecutar(QStringLiteral("ANALYZE"));
+    guardarFilas(QStringLiteral("050010000101000003"), kCopiaPorMarcar, u"2024-12-03T10:00:00"_qs);
+    // The table under its own name or an alias; the sets the statements
+    // gather (P, X, Y, K) are read whole by design.
+    const QRegularExpression recorrido(QStringLiteral("^SCAN (Rips_Servicios_Facturados|[SNCOVGRL])( |$)"));
+    for (const QString &sql : sentenciasMarcarCopiasNuevas(d, QStringLiteral("(?)"))) {
+        SqlQuery q(db(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        for (int i = 0; i < sql.count(u'?'); ++i)
+            q.bind(u"050010000101000003"_qs);
+        q.exec();
+        while (q.next()) {
+            const QString paso = q.value(3).toString();
+            EXPECT_FALSE(recorrido.match(paso).hasMatch())
+                << paso.toStdString() << "\n" << sql.left(200).toStdString();
+        }
+    }
+    for (const QString &sql : sentenciasMarcarCopiasNuevas(d, QStringLiteral("(?)")))
+        db().ejecutar(sql, {u"050010000101000003"_qs});
+    EXPECT_EQ(leer(QStringLiteral("SELECT COUNT(*) FROM Rips_Facturas_Vigentes WHERE Remision = "
+                                  "'050010000101000003' AND Copia_Reemplazada = 3")),
+              QStringList{u"300"_qs});
 }
 
 // The other load: stores its copy of FV1, says so, and commits a moment
