@@ -248,8 +248,9 @@ QString altaPostgres(const Dialect &d)
                                .arg(valida);
     // The others: each invoice's current copy among the new ones and the
     // one stored before; the replaced copies that change sides looked up
-    // invoice by invoice (LATERAL), whatever the planner thinks of the few
-    // invoices it expects.
+    // invoice by invoice (LATERAL, kept apart by OFFSET 0: joined in, the
+    // planner expected one invoice and read a flag's whole index for each
+    // of thousands).
     const QString incremental =
         QStringLiteral("WITH K AS (SELECT F.Cod_IPS, F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura "
                        "HAVING bool_or(%1) AND NOT bool_or(%2)), C AS (SELECT S.ctid AS Id, S.Cod_IPS, S.Num_Factura, "
@@ -261,10 +262,10 @@ QString altaPostgres(const Dialect &d)
                        "CASE WHEN Copias > 1 THEN 3 ELSE 0 END WHEN Remision = Vigente THEN 2 ELSE 1 END AS Nueva "
                        "FROM C UNION ALL SELECT R.Id, 1 FROM V CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM "
                        "Rips_Servicios_Facturados S WHERE %6 AND S.Copia_Reemplazada IN (2, 3) AND "
-                       "S.Copia_Reemplazada = 2 AND CASE WHEN S.Remision = V.Remision THEN 2 ELSE 1 END = 1) R UNION "
+                       "S.Copia_Reemplazada = 2 AND CASE WHEN S.Remision = V.Remision THEN 2 ELSE 1 END = 1 OFFSET 0) R UNION "
                        "ALL SELECT R.Id, 2 FROM V CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM "
                        "Rips_Servicios_Facturados S WHERE S.Remision = V.Remision AND S.Cod_IPS = V.Cod_IPS AND "
-                       "S.Num_Factura = V.Num_Factura AND S.Copia_Reemplazada = 1) R) UPDATE "
+                       "S.Num_Factura = V.Num_Factura AND S.Copia_Reemplazada = 1 OFFSET 0) R) UPDATE "
                        "Rips_Servicios_Facturados SET Copia_Reemplazada = N.Nueva FROM N WHERE "
                        "Rips_Servicios_Facturados.ctid = N.Id AND Rips_Servicios_Facturados.Copia_Reemplazada <> "
                        "N.Nueva;")
