@@ -88,8 +88,9 @@ inline Sentencia facturaDe(const Condiciones &k, const QString &alias, bool prop
 }
 
 // The distinct `columnas` of the stored invoices F of the period, entity
-// and place, copies that count. The lines' place is their invoice's: asked of the invoices
-// too, or every invoice of the period looks its lines up for one provider.
+// and place, copies that count. The lines' place is their invoice's: asked
+// of the invoices too, or every invoice of the period looks its lines up
+// for one provider.
 inline Sentencia facturasDelPeriodo(const Condiciones &k, const QString &columnas)
 {
     Sentencia s(QStringLiteral("SELECT DISTINCT ") + columnas + QStringLiteral(" FROM Rips_Servicios_Facturados F WHERE 1 = 1"));
