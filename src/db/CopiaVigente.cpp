@@ -218,3 +218,12 @@ QString registroNoReemplazado(const Dialect &d, const QString &alias)
 }
 
 } // namespace norvane
+
+namespace norvane {
+
+QString copiaNoReemplazada(const QString &alias)
+{
+    return alias + QStringLiteral(".Copia_Reemplazada <> 1");
+}
+
+} // namespace norvane

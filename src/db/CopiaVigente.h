@@ -98,3 +98,14 @@ QString remisionConCopiaReemplazada(const Dialect &d, const QString &alias);
 bool prepararRegistrosNoReemplazados(const Database &db, const QString &remisiones, const QVariantList &valores);
 
 } // namespace norvane
+
+namespace norvane {
+
+// The condition that the invoice copy under `alias` is none that another
+// remission's copy replaced: the current copy, an only copy, or a twin of
+// the current copy in its remission. Its remission's records count
+// (registroNoReemplazado), and a job that reaches them through their copy
+// needs no other look-up.
+QString copiaNoReemplazada(const QString &alias);
+
+} // namespace norvane

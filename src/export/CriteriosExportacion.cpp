@@ -1,5 +1,6 @@
 #include "export/CriteriosExportacion.h"
 
+#include "db/CopiaVigente.h"
 #include "db/Dialect.h"
 #include "db/FilasValidacion.h"
 
@@ -124,6 +125,18 @@ void Condiciones::fueraDeCargue(Sentencia &s, const QString &alias) const
         s.valor(clave);
     }
     s << u" AND " << alias << u".Remision NOT IN (" << marcas.join(QStringLiteral(", ")) << u")";
+}
+
+void Condiciones::registrosQueCuentan(Sentencia &s, const QString &alias) const
+{
+    if (m_c.copiasReemplazadas)
+        s << u" AND " << registroNoReemplazado(m_d, alias);
+}
+
+void Condiciones::copiaQueCuenta(Sentencia &s, const QString &alias) const
+{
+    if (m_c.copiasReemplazadas)
+        s << u" AND " << copiaNoReemplazada(alias);
 }
 
 } // namespace norvane

@@ -52,6 +52,11 @@ struct CriteriosExportacion
     // of the period's rows that hold a user of the entity who meets the
     // option, as stored. Unset: each file reads them from its rows.
     std::optional<QStringList> remisionesDeLaEntidad;
+    // Found before the files (ExportacionRips): the rows the criteria may
+    // read hold invoice copies that another remission's replaced, whose
+    // records count nowhere (db/CopiaVigente.h). Most databases hold none,
+    // and the files then ask nothing of the copies.
+    bool copiasReemplazadas = false;
 
     bool prestador() const { return origen == OrigenExportacion::Contratado || origen == OrigenExportacion::Consolidado; }
     bool conRemision() const { return origen == OrigenExportacion::Consolidado; }
@@ -134,6 +139,13 @@ public:
     void almacenados(Sentencia &s, const QString &alias) const;
     // The rows of the alias belong to no remission being loaded.
     void fueraDeCargue(Sentencia &s, const QString &alias) const;
+    // Where the criteria hold replaced copies: the service records under
+    // the alias count, those of a replaced copy are left out (an invoice
+    // is its current copy and that copy's records); the invoice copy under
+    // the alias is not a replaced one, so that the records reached through
+    // it count and the invoice is dated and valued by its current copy.
+    void registrosQueCuentan(Sentencia &s, const QString &alias) const;
+    void copiaQueCuenta(Sentencia &s, const QString &alias) const;
 
     // With a period the rows read are bounded by it, and the look-ups of
     // users, lines and invoices go row by row through their indexes

@@ -40,6 +40,7 @@ Sentencia SentenciaDetalle(const Detalle &d, const Condiciones &k, bool sinFactu
         return escritores::porRemision(QStringLiteral("R"), desde);
     }
     escritores::conFacturaPropia(desde, k, QStringLiteral("R"));
+    k.registrosQueCuentan(desde, QStringLiteral("R"));
     Sentencia s(QStringLiteral("SELECT R.* "));
     s.agregar(desde);
     k.ordenar(s, escritores::de("R", QList<ClaveOrden>{escritores::tx("Cod_IPS"), escritores::tx("Num_Factura")}
@@ -180,8 +181,10 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
             if (r.porFactura) {
                 k.lugar(s, QStringLiteral("F.Cod_IPS"));
                 k.almacenados(s, QStringLiteral("F"));
+                k.copiaQueCuenta(s, QStringLiteral("F"));
             } else {
                 escritores::conFacturaPropia(s, k, QStringLiteral("R"));
+                k.registrosQueCuentan(s, QStringLiteral("R"));
             }
             continue;
         }
@@ -215,8 +218,10 @@ Sentencia sentenciaUsuarios(const Condiciones &k, const SeleccionArchivos &sel)
         // under its own remission.
         if (r.item == kItemAM || r.item == kItemAT) {
             k.almacenados(s, QStringLiteral("F"));
+            k.copiaQueCuenta(s, QStringLiteral("F"));
         } else {
             escritores::conFacturaPropia(s, k, QStringLiteral("R"));
+            k.registrosQueCuentan(s, QStringLiteral("R"));
         }
     }
     if (s.vacia())

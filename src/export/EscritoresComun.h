@@ -68,7 +68,7 @@ inline Sentencia comoTablaX(const Sentencia &s)
 
 // "EXISTS (...)": a stored invoice of the line on alias, under the line's
 // own remission (propia) or under any; with enFactura, the period and the
-// entity of the criteria on that invoice.
+// entity of the criteria on that invoice, a copy that counts.
 inline Sentencia facturaDe(const Condiciones &k, const QString &alias, bool propia, bool enFactura)
 {
     Sentencia s(QStringLiteral(
@@ -80,6 +80,7 @@ inline Sentencia facturaDe(const Condiciones &k, const QString &alias, bool prop
     if (enFactura) {
         k.periodo(s, QStringLiteral("F.Fecha_Inicio"));
         k.entidad(s, QStringLiteral("F.Cod_EAS"));
+        k.copiaQueCuenta(s, QStringLiteral("F"));
     }
     k.almacenados(s, QStringLiteral("F"));
     s << u")";
@@ -87,8 +88,9 @@ inline Sentencia facturaDe(const Condiciones &k, const QString &alias, bool prop
 }
 
 // The distinct `columnas` of the stored invoices F of the period, entity
-// and place. The lines' place is their invoice's: asked of the invoices
-// too, or every invoice of the period looks its lines up for one provider.
+// and place, copies that count. The lines' place is their invoice's: asked
+// of the invoices too, or every invoice of the period looks its lines up
+// for one provider.
 inline Sentencia facturasDelPeriodo(const Condiciones &k, const QString &columnas)
 {
     Sentencia s(QStringLiteral("SELECT DISTINCT ") + columnas + QStringLiteral(" FROM Rips_Servicios_Facturados F WHERE 1 = 1"));
@@ -96,6 +98,7 @@ inline Sentencia facturasDelPeriodo(const Condiciones &k, const QString &columna
     k.entidad(s, QStringLiteral("F.Cod_EAS"));
     k.lugar(s, QStringLiteral("F.Cod_IPS"));
     k.almacenados(s, QStringLiteral("F"));
+    k.copiaQueCuenta(s, QStringLiteral("F"));
     return s;
 }
 

@@ -261,6 +261,7 @@ Sentencia desdeAgrupada(const Condiciones &k)
     k.lugar(s, QStringLiteral("D.Cod_IPS"));
     k.soloTipo(s, QStringLiteral("D"));
     k.fueraDeCargue(s, QStringLiteral("D"));
+    k.registrosQueCuentan(s, QStringLiteral("D"));
     return s;
 }
 
@@ -311,8 +312,12 @@ Sentencia facturasDe(const OrigenFactura &o, bool porUsuario, const Condiciones 
         k.origenYTipo(s, QStringLiteral("R"));
     if (porUsuario)
         k.tipoUsuario(s);
-    if (o.porFactura)
+    if (o.porFactura) {
         k.almacenados(s, QStringLiteral("F"));
+        k.copiaQueCuenta(s, QStringLiteral("F"));
+    } else {
+        k.registrosQueCuentan(s, QStringLiteral("R"));
+    }
     if (porUsuario)
         k.almacenados(s, QStringLiteral("U"));
     return s;

@@ -11,6 +11,7 @@
 #include "db/LecturaConsistente.h"
 #include "export/ArchivoExportacion.h"
 #include "export/CodigoEntidad.h"
+#include "export/CopiasReemplazadas.h"
 #include "export/FormasCampo.h"
 #include "export/RemisionesEnCargue.h"
 #include "export/RemisionesSinFactura.h"
@@ -330,6 +331,9 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
         q.criterios.remisionesSinFactura =
             RemisionesSinFactura(m_db, q.criterios, p.seleccion, &q.criterios.sinUsuarios,
                                  &q.criterios.remisionesDeLaEntidad);
+        // Without users no file is written.
+        if (!q.criterios.sinUsuarios)
+            q.criterios.copiasReemplazadas = PrepararCopiasReemplazadas(m_db, q.criterios);
     } catch (const DbError &e) {
         r.error = e.mensaje();
         m_monitor.lineaPaso(QStringLiteral("   ") + e.mensaje());

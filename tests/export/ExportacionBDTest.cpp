@@ -561,6 +561,123 @@ TEST_P(Exportacion, RemisionReenviadaNoSeExporta)
             << monitor.textoPasos().toStdString();
 }
 
+// Invoice F700 sent twice by the load without duplicate control: first in
+// remission ...127, then again in ...126, whose copy is the current one
+// (loaded last, though its number is the lower one). Each remission stores
+// the invoice, its person 5005 and one service record of every kind. Every
+// file writes the invoice once, with the current copy's value, and the
+// records of the current copy only; the person once, as the current copy's
+// remission stores her.
+TEST_P(Exportacion, ReenvioSinControlSoloEscribeLaCopiaVigente)
+{
+    const QString vigente = QStringLiteral("050010000101000126");
+    const QString reemplazada = QStringLiteral("050010000101000127");
+    // In load order: the replaced copy first.
+    const struct
+    {
+        const QString &remision;
+        const char *cargada;
+        int valor; // 9 or 7, the value of each record
+        int edad;
+    } envios[] = {{reemplazada, "2024-02-10T08:00:00", 7, 50}, {vigente, "2024-02-12T09:00:00", 9, 51}};
+    for (const auto &e : envios) {
+        const QString &rem = e.remision;
+        const int v = e.valor;
+        usuario(rem, "CC", "5005", "12345", "1", "MORA", e.edad, "M", "C");
+        insertar("Rips_Servicios_Facturados (Remision, Origen_Rips, Cod_IPS, Nombre_IPS, Tipo_Identificacion, "
+                 "Num_Identificacion, Num_Factura, Fecha_Factura, Fecha_Inicio, Fecha_Final, Cod_EAS, Nombre_EAS, "
+                 "Num_Contrato, Plan_Beneficios, Num_Poliza, Copago, Comision, Descuentos, Neto_Pagar_Contratante, "
+                 "Tipo_RIPS, Fecha_Sistema)",
+                 {rem, "I", IPS, " IPS A ", "NI", "890123", "F700", f("2024-01-31"), f("2024-01-08"), f("2024-01-31"),
+                  "12345", "EPS UNO", " K-1 ", "POS", nulo(), 0, 0, 0, v * 100, "C", fh(e.cargada)});
+        consulta(rem, "F700", "CC", "5005", "2024-01-09", 1, 13, v * 10, v * 10, "C");
+        insertar("Rips_Procedimiento (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                 "Num_Documento, Fecha_Procedimiento, Num_Autorizacion, Cod_Procedimiento, Ambito_Realizacion, "
+                 "Finalidad_Procedimiento, Personal_Atiende, Cod_Dx_Principal, Valor_Procedimiento, Tipo_RIPS)",
+                 {rem, "I", "12345", "F700", IPS, "CC", "5005", f("2024-01-09"), "A2", "890201", 1, 2, 1, "J189",
+                  v * 100, "C"});
+        insertar("Rips_Medicamentos (Remision, Origen_Rips, Cod_EAS, Num_Factura, Cod_IPS, Tipo_Documento, "
+                 "Num_Documento, Num_Autorizacion, Cod_Medicamento, Tipo_Medicamento, Nombre_Generico, "
+                 "Forma_Farmaceutica, Unidad_Medida, Num_Unidades, Valor_Unitario, Valor_Total, Tipo_RIPS)",
+                 {rem, "I", "12345", "F700", IPS, "CC", "5005", "A3", "19943544-1", 1, "ACETAMINOFEN", "TABLETA", "MG",
+                  v, 150, 150 * v, "C"});
+        insertar("Rips_Otros_Servicios (Remision, Origen_Rips, Num_Factura, Cod_IPS, Tipo_Documento, "
+                 "Num_Documento, Num_Autorizacion, Tipo_Servicio, Cod_Servicio, Nombre_Servicio, Cantidad, "
+                 "Valor_Unitario, Valor_Total, Tipo_RIPS)",
+                 {rem, "I", "F700", IPS, "CC", "5005", "0", 1, "S01", "JERINGA", v, 100, v * 100, "C"});
+        insertar("Rips_Descripcion_Agrupada (Remision, Origen_Rips, Num_Factura, Cod_IPS, Cod_Concepto, "
+                 "Cantidad, Valor_Unitario, Valor_Total_Concepto, Fecha_Sistema, Tipo_RIPS)",
+                 {rem, "I", "F700", IPS, "01", 1, v * 100, v * 100, fh("2024-01-09T10:00:00"), "C"});
+    }
+    ASSERT_EQ(db().escalar(QStringLiteral("SELECT Remision FROM Rips_Servicios_Facturados WHERE Num_Factura = "
+                                          "'F700' AND Copia_Reemplazada = 1"))
+                  .toString(),
+              reemplazada);
+
+    const QString r = u',' + vigente;
+    const struct
+    {
+        const char *nombre;
+        OrigenExportacion origen;
+        bool periodo;
+        QMap<QString, QStringList> lineas; // of F700 and of 5005, by file
+    } casos[] = {
+        {"consolidado del periodo",
+         OrigenExportacion::Consolidado,
+         true,
+         {{"US01.txt", {"CC,5005,12345,1,MORA,RUIZ,ANA,,51,1,M,05,001,U" + r}},
+          {"AF01.txt", {"050010000101,IPS A,NI,890123,F700,31/01/2024,08/01/2024,31/01/2024,12345,EPS UNO,K-1,POS,,0,0,0,"
+                        "900" + r}},
+          {"AC01.txt", {"F700,050010000101,CC,5005,09/01/2024,A1,890201,01,13,J189,A000,,,1,90,0,90" + r}},
+          {"AP01.txt", {"F700,050010000101,CC,5005,09/01/2024,A2,890201,1,2,1,J189,,,,900" + r}},
+          {"AM01.txt", {"F700,050010000101,CC,5005,A3,19943544-1,1,ACETAMINOFEN,TABLETA,,MG,9,150,1350" + r}},
+          {"AT01.txt", {"F700,050010000101,CC,5005,,1,S01,JERINGA,9,100,900" + r}},
+          {"AD01.txt", {"F700,050010000101,01,1,900,900" + r}}}},
+        {"consolidado sin periodo",
+         OrigenExportacion::Consolidado,
+         false,
+         {{"US01.txt", {"CC,5005,12345,1,MORA,RUIZ,ANA,,51,1,M,05,001,U" + r}},
+          {"AF01.txt", {"050010000101,IPS A,NI,890123,F700,31/01/2024,08/01/2024,31/01/2024,12345,EPS UNO,K-1,POS,,0,0,0,"
+                        "900" + r}},
+          {"AC01.txt", {"F700,050010000101,CC,5005,09/01/2024,A1,890201,01,13,J189,A000,,,1,90,0,90" + r}},
+          {"AP01.txt", {"F700,050010000101,CC,5005,09/01/2024,A2,890201,1,2,1,J189,,,,900" + r}},
+          {"AM01.txt", {"F700,050010000101,CC,5005,A3,19943544-1,1,ACETAMINOFEN,TABLETA,,MG,9,150,1350" + r}},
+          {"AT01.txt", {"F700,050010000101,CC,5005,,1,S01,JERINGA,9,100,900" + r}},
+          {"AD01.txt", {"F700,050010000101,01,1,900,900" + r}}}},
+        // The entity's totals: F200's 700 and F700's 900 under concept 01.
+        {"entidad del periodo",
+         OrigenExportacion::MinisterioContratado,
+         true,
+         {{"US01.txt", {"12345,CC,5005,1,1,9999,51,1,M,05,001,U"}},
+          {"AC01.txt", {"12345,050010000101,F700,CC,5005,09/01/2024,890201,01,13,J189,A000,,,1,90,0,90"}},
+          {"AP01.txt", {"12345,050010000101,F700,CC,5005,09/01/2024,890201,1,2,1,J189,,,900"}},
+          {"AM01.txt", {"12345,050010000101,F700,CC,5005,51,1,ACETAMINOFEN,1,TABLETA,,MG,9,150,1350"}},
+          {"AX01.txt", {"12345,2024,03,1600,0,2000,5000,0,0,0,0,0,0,0,0,0,0"}}}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        criterios = PruebaExportacion::criterios;
+        if (!caso.periodo) {
+            criterios.fechaInicio = {};
+            criterios.fechaFin = {};
+        }
+        QTemporaryDir salida;
+        respuestas = {QDir(salida.path()).filePath(QStringLiteral("US01.txt"))};
+        const ResultadoExportacion res = correr(caso.origen, todos());
+        ASSERT_TRUE(res.error.isEmpty()) << res.error.toStdString();
+        for (auto it = caso.lineas.cbegin(); it != caso.lineas.cend(); ++it) {
+            QStringList escritas;
+            const QString texto = QString::fromLatin1(leerArchivo(QDir(salida.path()).filePath(it.key())));
+            for (const QString &l : texto.split(QStringLiteral("\r\n")))
+                if (l.contains(QStringLiteral("F700")) || l.contains(QStringLiteral(",5005,")) ||
+                    (it.key() == u"AX01.txt" && !l.isEmpty()))
+                    escritas << l;
+            EXPECT_EQ(escritas.join(u'\n').toStdString(), it.value().join(u'\n').toStdString())
+                << it.key().toStdString();
+        }
+    }
+}
+
 // The remissions some of whose lines may lack their invoice under their own
 // remission are found once per run, in its state. With none (the usual
 // case) no writer looks a line's invoice up nor counts lines left out; with
