@@ -63,11 +63,11 @@ QString claveCopia(const Dialect &d, const QString &alias)
     return d.ordenSinMayusculas(d.concatenar(partes));
 }
 
-// The condition that the remission number `p` comes after `a`: more
-// digits, then the higher text.
-QString numeroPosterior(const Dialect &d, const QString &p, const QString &a)
+// A text of the remission number `n` that sorts as the numbers' order
+// does: its length in two digits, then itself.
+QString claveNumero(const Dialect &d, const QString &n)
 {
-    return QStringLiteral("(%1 > %2 OR (%1 = %2 AND %3 > %4))").arg(d.longitud(p), d.longitud(a), p, a);
+    return d.concatenar({QStringLiteral("CAST(") + d.longitud(n) + QStringLiteral(" + 10 AS VARCHAR(3))"), n});
 }
 
 // The number of the remission key `remision` after its own provider's
@@ -97,12 +97,11 @@ QString ultimaRemisionPersona(const Dialect &d, const QString &tipoDoc, const QS
                    .arg(u, numDoc, tipoDoc)
                + sinFilasValidacion(u);
     };
-    // No row of the person whose remission comes after it.
-    return QStringLiteral("(SELECT MAX(UA.Remision) ") + persona(QStringLiteral("UA"))
-           + QStringLiteral(" AND NOT EXISTS (SELECT 1 ") + persona(QStringLiteral("UB")) + QStringLiteral(" AND ")
-           + numeroPosterior(d, numeroPropio(d, QStringLiteral("UB.Remision"), ips),
-                             numeroPropio(d, QStringLiteral("UA.Remision"), ips))
-           + QStringLiteral("))");
+    // Each row's number found once: the highest, then its rows.
+    const auto clave = [&](const QString &u) { return claveNumero(d, numeroPropio(d, u + QStringLiteral(".Remision"), ips)); };
+    return QStringLiteral("(SELECT MAX(UA.Remision) ") + persona(QStringLiteral("UA")) + QStringLiteral(" AND ")
+           + clave(QStringLiteral("UA")) + QStringLiteral(" = (SELECT MAX(") + clave(QStringLiteral("UB"))
+           + QStringLiteral(") ") + persona(QStringLiteral("UB")) + QStringLiteral("))");
 }
 
 QString remisionNombresPersona(const Dialect &d, const QString &tipoDoc, const QString &numDoc,
