@@ -58,7 +58,8 @@ QString consultaFacturasVigentes();
 // The condition that the invoice row under `alias` (empty: unqualified)
 // counts: a stored copy (not a validate-only row) that is its invoice's
 // current one. Each invoice has one such row, however many copies one or
-// several remissions store, with that copy's dates and values.
+// several remissions store, with that copy's dates and values. A
+// conjunction, to go on with AND.
 QString copiaQueCuenta(const QString &alias = {});
 // The same view as it was before the flag, asked invoice by invoice.
 QString consultaFacturasVigentesOrdenadas(const Dialect &d);

@@ -116,7 +116,7 @@ void contarPorRemision(const Database &db, const QVariantList &p, bool neto = fa
 // Whether a remission of Consolidado_Remision holds a replaced copy,
 // whose records count nowhere: where the engine hashes keys, the work
 // table Copias_Reemplazadas, built here from their index, then holds them;
-// SQLite asks whether the database holds any. Neither means each of its
+// SQLite asks whether the database holds any. Where not, each of their
 // records counts.
 bool hayCopiasReemplazadasEnElPeriodo(const Database &db)
 {
