@@ -63,6 +63,25 @@ QString claveCopia(const Dialect &d, const QString &alias)
     return d.ordenSinMayusculas(d.concatenar(partes));
 }
 
+// A text of the remission number `n` that sorts as the numbers' order
+// does: its length in two digits, then itself.
+QString claveNumero(const Dialect &d, const QString &n)
+{
+    return d.concatenar({QStringLiteral("CAST(") + d.longitud(n) + QStringLiteral(" + 10 AS VARCHAR(3))"), n});
+}
+
+// The number of the remission key `remision` after its own provider's
+// code: the provider of the remission's invoice rows (one look-up in their
+// index), `ips` where it stored none.
+QString numeroPropio(const Dialect &d, const QString &remision, const QString &ips)
+{
+    return QStringLiteral("COALESCE((")
+           + d.limitar(QStringLiteral("SELECT ") + numeroRemision(d, remision, QStringLiteral("FN.Cod_IPS"))
+                           + QStringLiteral(" FROM Rips_Servicios_Facturados FN WHERE FN.Remision = ") + remision,
+                       1)
+           + QStringLiteral("), ") + numeroRemision(d, remision, ips) + u')';
+}
+
 // The replaced copies under alias M, read through their own index.
 QString copiasReemplazadas(const Dialect &d)
 {
@@ -71,12 +90,30 @@ QString copiasReemplazadas(const Dialect &d)
 
 } // namespace
 
-QString remisionPosterior(const Dialect &d, const QString &posterior, const QString &anterior,
-                          const QString &ips)
+QString ultimaRemisionPersona(const Dialect &d, const QString &tipoDoc, const QString &numDoc, const QString &ips)
 {
-    const QString p = numeroRemision(d, posterior, ips);
-    const QString a = numeroRemision(d, anterior, ips);
-    return QStringLiteral("(%1 > %2 OR (%1 = %2 AND %3 > %4))").arg(d.longitud(p), d.longitud(a), p, a);
+    const auto persona = [&](const QString &u) -> QString {
+        return QStringLiteral("FROM Rips_Usuario %1 WHERE %1.Num_Documento = %2 AND %1.Tipo_Documento = %3 AND ")
+                   .arg(u, numDoc, tipoDoc)
+               + sinFilasValidacion(u);
+    };
+    // Each row's number found once: the highest, then its rows.
+    const auto clave = [&](const QString &u) { return claveNumero(d, numeroPropio(d, u + QStringLiteral(".Remision"), ips)); };
+    return QStringLiteral("(SELECT MAX(UA.Remision) ") + persona(QStringLiteral("UA")) + QStringLiteral(" AND ")
+           + clave(QStringLiteral("UA")) + QStringLiteral(" = (SELECT MAX(") + clave(QStringLiteral("UB"))
+           + QStringLiteral(") ") + persona(QStringLiteral("UB")) + QStringLiteral("))");
+}
+
+QString remisionNombresPersona(const Dialect &d, const QString &tipoDoc, const QString &numDoc,
+                               const QString &vigente)
+{
+    const QString v = vigente + u'.';
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM Rips_Usuario UN WHERE UN.Num_Documento = %1 AND "
+                          "UN.Tipo_Documento = %2 AND UN.Remision = %3Remision AND ")
+               .arg(numDoc, tipoDoc, v)
+           + sinFilasValidacion(QStringLiteral("UN")) + QStringLiteral(") THEN ") + v
+           + QStringLiteral("Remision ELSE ") + ultimaRemisionPersona(d, tipoDoc, numDoc, v + QStringLiteral("Cod_IPS"))
+           + QStringLiteral(" END");
 }
 
 QString ordenCopias(const Dialect &d, const QString &alias)
@@ -128,8 +165,13 @@ QString consultaFacturasVigentesOrdenadas(const Dialect &d)
 
 QString consultaFacturasVigentes()
 {
-    return QStringLiteral("SELECT S.* FROM Rips_Servicios_Facturados S WHERE ") + sinFilasValidacion(QStringLiteral("S")) +
-           QStringLiteral(" AND S.Copia_Reemplazada IN (0, 3)");
+    return QStringLiteral("SELECT S.* FROM Rips_Servicios_Facturados S WHERE ") + copiaQueCuenta(QStringLiteral("S"));
+}
+
+QString copiaQueCuenta(const QString &alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + u'.';
+    return sinFilasValidacion(alias) + QStringLiteral(" AND ") + a + QStringLiteral("Copia_Reemplazada IN (0, 3)");
 }
 
 QString registroDeLaCopia(const Dialect &d, const QString &registro, const QString &vigente)
@@ -173,12 +215,12 @@ bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, 
         return false;
     const QString tabla = QStringLiteral("Copias_Reemplazadas");
     db.ejecutar(d.borrarTablaSiExiste(tabla), {}, kContexto);
-    db.ejecutar(d.crearTablaTemporal(tabla, QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3, Fecha_Factura %4")
-                                                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20), d.tipoFecha())),
+    db.ejecutar(d.crearTablaTemporal(tabla, QStringLiteral("Remision %1, Cod_IPS %2, Num_Factura %3")
+                                                .arg(d.tipoTexto(30), d.tipoTexto(15), d.tipoTexto(20))),
                 {}, kContexto);
     // Each remission looked up among the replaced copies, by their index.
-    db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura, Fecha_Factura) SELECT "
-                               "DISTINCT S.Remision, S.Cod_IPS, S.Num_Factura, S.Fecha_Factura FROM (") +
+    db.ejecutar(QStringLiteral("INSERT INTO Copias_Reemplazadas (Remision, Cod_IPS, Num_Factura) SELECT "
+                               "DISTINCT S.Remision, S.Cod_IPS, S.Num_Factura FROM (") +
                     remisiones + QStringLiteral(") X") +
                     d.unirPorFila(kTabla, QStringLiteral("S"),
                                   QStringLiteral("S.Copia_Reemplazada = 1 AND S.Remision = X.Remision"), true),
@@ -189,6 +231,16 @@ bool construirCopiasReemplazadas(const Database &db, const QString &remisiones, 
     // filter to join it.
     d.analizarTablaTemporal(db, tabla);
     return true;
+}
+
+QString desdeRegistrosReemplazados(const Dialect &d, const QString &tabla, const QString &alias)
+{
+    return QStringLiteral(" FROM Copias_Reemplazadas CR")
+           + d.unirPorFila(tabla, alias,
+                           QStringLiteral("%1.Cod_IPS = CR.Cod_IPS AND %1.Num_Factura = CR.Num_Factura AND %1.Remision = "
+                                          "CR.Remision")
+                               .arg(alias),
+                           true);
 }
 
 QString remisionConCopiaReemplazada(const Dialect &d, const QString &alias)

@@ -30,12 +30,17 @@ QString ordenCopias(const Dialect &d, const QString &alias);
 // that compares two rows.
 QString copiaAntes(const Dialect &d, const QString &a, const QString &b);
 
-// The condition that the remission key `posterior` comes after the key
-// `anterior` in the same order of remissions, both of the provider `ips`
-// (expressions). Outer columns may stand in them, as SQLite takes in a
-// sub-query's WHERE clause and not in its ORDER BY.
-QString remisionPosterior(const Dialect &d, const QString &posterior, const QString &anterior,
-                          const QString &ips);
+// The person's latest remission (an expression): of the person's stored
+// user rows (their document `tipoDoc`, `numDoc`: expressions of the outer
+// row), the one whose remission comes last, each key after its own
+// provider's code. A remission's provider is that of its invoice rows;
+// where it stored none, `ips`.
+QString ultimaRemisionPersona(const Dialect &d, const QString &tipoDoc, const QString &numDoc, const QString &ips);
+// The remission whose user row names the person of a record (`tipoDoc`,
+// `numDoc`) paired with the current copy under alias `vigente`: that copy's
+// own where it stored a user row of the person, else the person's latest.
+QString remisionNombresPersona(const Dialect &d, const QString &tipoDoc, const QString &numDoc,
+                               const QString &vigente);
 
 // Every stored copy carries the answer in Copia_Reemplazada: 0 on an
 // invoice's only copy and on a validate-only row, 3 on the current copy of
@@ -50,6 +55,12 @@ QString remisionPosterior(const Dialect &d, const QString &posterior, const QStr
 // The SELECT of Rips_Facturas_Vigentes: one row per invoice, its current
 // copy.
 QString consultaFacturasVigentes();
+// The condition that the invoice row under `alias` (empty: unqualified)
+// counts: a stored copy (not a validate-only row) that is its invoice's
+// current one. Each invoice has one such row, however many copies one or
+// several remissions store, with that copy's dates and values. A
+// conjunction, to go on with AND.
+QString copiaQueCuenta(const QString &alias = {});
 // The same view as it was before the flag, asked invoice by invoice.
 QString consultaFacturasVigentesOrdenadas(const Dialect &d);
 
@@ -71,8 +82,7 @@ QString registrosGuardados(const Database &db, const QString &tabla, const QStri
 bool hayCopiasReemplazadas(const Database &db);
 
 // Builds the connection's work table Copias_Reemplazadas: the replaced
-// copies (remission, provider, invoice number and invoice date, each once;
-// a remission's replaced invoice is there once per date) held by the
+// copies (remission, provider and invoice number, each once) held by the
 // remissions that `remisiones` selects (a SELECT of one column named
 // Remision, each once, compared as the stored texts are:
 // Dialect::distintosSinMayusculas; `valores` bound), with the planner's
@@ -90,6 +100,11 @@ QString registroNoReemplazado(const Dialect &d, const QString &alias);
 // copy that another remission's replaced, looked up in their index: only
 // records of such a remission may not count.
 QString remisionConCopiaReemplazada(const Dialect &d, const QString &alias);
+// " FROM " the records of `tabla` under `alias` that count nowhere
+// (their remission's copy of their invoice was replaced by another
+// remission's), after construirCopiasReemplazadas: each copy finds its
+// records by the invoice's key; the caller goes on with WHERE.
+QString desdeRegistrosReemplazados(const Dialect &d, const QString &tabla, const QString &alias);
 // What registroNoReemplazado needs for the records of the remissions that
 // `remisiones` selects (as construirCopiasReemplazadas takes them): the
 // work table where the engine hashes the keys, nothing where each record

@@ -143,26 +143,12 @@ void IdentificarUsuarios(const Database &db)
                     + fuentes.join(QStringLiteral(" UNION ")),
                 {}, kContexto);
     d.analizarTabla(db, QStringLiteral("RIPS_TEMP_FACTURAS"));
-    // The user rows of the record's person under alias u, none left by a
-    // validate-only run.
-    const auto usuario = [](const QString &u) -> QString {
-        return QStringLiteral("FROM Rips_Usuario %1 WHERE %1.Num_Documento = R.NUM_DOC AND %1.Tipo_Documento = R.TIPO_DOC "
-                              "AND ")
-                   .arg(u)
-               + sinFilasValidacion(u);
-    };
     // The names' remission follows from the person and the copy: asked of
     // each record's pair as it is read, with no pass of its own.
     db.ejecutar(QStringLiteral("INSERT INTO RIPS_USUARIOS_FACTURAS (TIPO_DOC, NUM_DOC, NUM_FAC, FECHA_FAC, IPS, REMISION) "
-                               "SELECT DISTINCT R.TIPO_DOC, R.NUM_DOC, R.Num_Factura, S.Fecha_Factura, S.Cod_IPS, CASE "
-                               "WHEN EXISTS (SELECT 1 ")
-                    + usuario(QStringLiteral("U"))
-                    + QStringLiteral(" AND U.Remision = S.Remision) THEN S.Remision ELSE (SELECT MAX(U.Remision) ")
-                    + usuario(QStringLiteral("U")) + QStringLiteral(" AND NOT EXISTS (SELECT 1 ")
-                    + usuario(QStringLiteral("P")) + QStringLiteral(" AND ")
-                    + remisionPosterior(d, QStringLiteral("P.Remision"), QStringLiteral("U.Remision"),
-                                        QStringLiteral("S.Cod_IPS"))
-                    + QStringLiteral(")) END FROM (SELECT TIPO_DOC, NUM_DOC, IPS AS Cod_IPS, NUM_FAC AS Num_Factura, "
+                               "SELECT DISTINCT R.TIPO_DOC, R.NUM_DOC, R.Num_Factura, S.Fecha_Factura, S.Cod_IPS, ")
+                    + remisionNombresPersona(d, QStringLiteral("R.TIPO_DOC"), QStringLiteral("R.NUM_DOC"), QStringLiteral("S"))
+                    + QStringLiteral(" FROM (SELECT TIPO_DOC, NUM_DOC, IPS AS Cod_IPS, NUM_FAC AS Num_Factura, "
                                      "REMISION AS Remision FROM RIPS_TEMP_FACTURAS) R INNER JOIN Rips_Facturas_Vigentes S "
                                      "ON S.Cod_IPS = R.Cod_IPS AND S.Num_Factura = R.Num_Factura WHERE ")
                     + registroDeLaCopia(d, QStringLiteral("R"), QStringLiteral("S")),

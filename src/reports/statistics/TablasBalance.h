@@ -28,13 +28,12 @@ namespace norvane::estadistica {
 // An invoice stored in several remissions (a corrected re-send) is its copy
 // loaded last (Rips_Facturas_Vigentes) in both: that copy's dates, persons
 // and service records; the records of its other copies count nowhere.
-// Copias_Reemplazadas: those other copies (remission, invoice and its date)
-// held by the period's remissions, rebuilt with each table where the engine
-// hashes keys.
-// Consolidado_Remision: the period's records and invoice rows per
-// remission first, with each group's count of distinct invoice numbers;
-// where no remission holds a replaced copy or a number twice, both tables
-// skip the copies' look-ups.
+// Copias_Reemplazadas: those other copies (remission and invoice) held by
+// the period's remissions, rebuilt with each table where the engine hashes
+// keys.
+// Consolidado_Remision: the period's records and current copies per
+// remission first; where no remission holds a replaced copy, both tables
+// skip the records' look-ups.
 inline constexpr const char *kRipsBalance = "Rips_Balance";
 inline constexpr const char *kRipsBalanceConsolidado = "Rips_Balance_Consolidado";
 

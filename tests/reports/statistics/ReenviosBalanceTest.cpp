@@ -107,6 +107,19 @@ protected:
                       {QString::fromLatin1(remision)});
     }
 
+    // A second copy of HSD1 in remission 7, in the same load, with a
+    // higher value (so the copy loaded last) and dated in June.
+    void gemelaEnJunio()
+    {
+        db().ejecutar(QStringLiteral("CREATE TEMP TABLE Copia_Gemela AS SELECT * FROM Rips_Servicios_Facturados WHERE "
+                                     "Remision = '7' AND Num_Factura = 'HSD1'"));
+        db().ejecutar(QStringLiteral("UPDATE Copia_Gemela SET Neto_Pagar_Contratante = 1000000, Fecha_Factura = ?, "
+                                     "Fecha_Inicio = ?"),
+                      {fecha(QDate(2014, 6, 12)), fecha(QDate(2014, 6, 2))});
+        db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados SELECT * FROM Copia_Gemela"));
+        db().ejecutar(QStringLiteral("DROP TABLE Copia_Gemela"));
+    }
+
     void alJunio(const char *remision)
     {
         db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Factura = ?, Fecha_Inicio = ? "
@@ -166,13 +179,14 @@ protected:
     }
 
     // The same figures from the stored copies alone: each invoice's copy
-    // loaded last by a window over its copies; a stored record (not left by
-    // a validate-only run) counts unless its remission stores a copy of its
-    // invoice that is not that one.
+    // loaded last by a window over its copies (load time, remission, then
+    // value); a stored record (not left by a validate-only run) counts
+    // unless its remission stores a copy of its invoice that is not that
+    // one.
     static constexpr const char *kCopias =
         "WITH Copia AS (SELECT Cod_IPS, Num_Factura, Remision, Fecha_Factura, Fecha_Inicio, "
         "ROW_NUMBER() OVER (PARTITION BY Cod_IPS, Num_Factura ORDER BY CASE WHEN Fecha_Sistema IS NULL THEN 0 ELSE 1 END DESC, "
-        "Fecha_Sistema DESC, CAST(Remision AS INTEGER) DESC) AS Orden "
+        "Fecha_Sistema DESC, CAST(Remision AS INTEGER) DESC, Neto_Pagar_Contratante DESC) AS Orden "
         "FROM Rips_Servicios_Facturados WHERE Tipo_RIPS IS NULL OR Tipo_RIPS <> 'V'), "
         "Vigente AS (SELECT * FROM Copia WHERE Orden = 1), "
         "Servicio AS (SELECT 'C' AS Letra, Remision, Cod_IPS, Num_Factura, Tipo_Documento AS TD, Num_Documento AS ND, "
@@ -354,6 +368,7 @@ TEST_P(ReenviosBalance, CadaReenvioCuentaSuCopiaVigente)
              servicio("P", "8", "IPS1", "HSD1", "4", QDate(2014, 5, 8));
          }},
         {"factura dos veces en su remisión", [&] { duplicarFactura("7"); }},
+        {"factura dos veces en su remisión con dos fechas", [&] { gemelaEnJunio(); }},
         {"factura dos veces en la remisión reemplazada",
          [&] {
              duplicarFactura("7");
