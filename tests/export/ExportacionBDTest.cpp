@@ -615,6 +615,16 @@ TEST_P(Exportacion, ReenvioSinControlSoloEscribeLaCopiaVigente)
               reemplazada);
 
     const QString r = u',' + vigente;
+    // The consolidated files, with a period or without: the current copy alone.
+    const QMap<QString, QStringList> consolidado = {
+        {"US01.txt", {"CC,5005,12345,1,MORA,RUIZ,ANA,,51,1,M,05,001,U" + r}},
+        {"AF01.txt", {"050010000101,IPS A,NI,890123,F700,31/01/2024,08/01/2024,31/01/2024,12345,EPS UNO,K-1,POS,,0,0,0,"
+                      "900" + r}},
+        {"AC01.txt", {"F700,050010000101,CC,5005,09/01/2024,A1,890201,01,13,J189,A000,,,1,90,0,90" + r}},
+        {"AP01.txt", {"F700,050010000101,CC,5005,09/01/2024,A2,890201,1,2,1,J189,,,,900" + r}},
+        {"AM01.txt", {"F700,050010000101,CC,5005,A3,19943544-1,1,ACETAMINOFEN,TABLETA,,MG,9,150,1350" + r}},
+        {"AT01.txt", {"F700,050010000101,CC,5005,,1,S01,JERINGA,9,100,900" + r}},
+        {"AD01.txt", {"F700,050010000101,01,1,900,900" + r}}};
     const struct
     {
         const char *nombre;
@@ -625,25 +635,11 @@ TEST_P(Exportacion, ReenvioSinControlSoloEscribeLaCopiaVigente)
         {"consolidado del periodo",
          OrigenExportacion::Consolidado,
          true,
-         {{"US01.txt", {"CC,5005,12345,1,MORA,RUIZ,ANA,,51,1,M,05,001,U" + r}},
-          {"AF01.txt", {"050010000101,IPS A,NI,890123,F700,31/01/2024,08/01/2024,31/01/2024,12345,EPS UNO,K-1,POS,,0,0,0,"
-                        "900" + r}},
-          {"AC01.txt", {"F700,050010000101,CC,5005,09/01/2024,A1,890201,01,13,J189,A000,,,1,90,0,90" + r}},
-          {"AP01.txt", {"F700,050010000101,CC,5005,09/01/2024,A2,890201,1,2,1,J189,,,,900" + r}},
-          {"AM01.txt", {"F700,050010000101,CC,5005,A3,19943544-1,1,ACETAMINOFEN,TABLETA,,MG,9,150,1350" + r}},
-          {"AT01.txt", {"F700,050010000101,CC,5005,,1,S01,JERINGA,9,100,900" + r}},
-          {"AD01.txt", {"F700,050010000101,01,1,900,900" + r}}}},
+         consolidado},
         {"consolidado sin periodo",
          OrigenExportacion::Consolidado,
          false,
-         {{"US01.txt", {"CC,5005,12345,1,MORA,RUIZ,ANA,,51,1,M,05,001,U" + r}},
-          {"AF01.txt", {"050010000101,IPS A,NI,890123,F700,31/01/2024,08/01/2024,31/01/2024,12345,EPS UNO,K-1,POS,,0,0,0,"
-                        "900" + r}},
-          {"AC01.txt", {"F700,050010000101,CC,5005,09/01/2024,A1,890201,01,13,J189,A000,,,1,90,0,90" + r}},
-          {"AP01.txt", {"F700,050010000101,CC,5005,09/01/2024,A2,890201,1,2,1,J189,,,,900" + r}},
-          {"AM01.txt", {"F700,050010000101,CC,5005,A3,19943544-1,1,ACETAMINOFEN,TABLETA,,MG,9,150,1350" + r}},
-          {"AT01.txt", {"F700,050010000101,CC,5005,,1,S01,JERINGA,9,100,900" + r}},
-          {"AD01.txt", {"F700,050010000101,01,1,900,900" + r}}}},
+         consolidado},
         // The entity's totals: F200's 700 and F700's 900 under concept 01.
         {"entidad del periodo",
          OrigenExportacion::MinisterioContratado,
