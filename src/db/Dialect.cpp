@@ -1,6 +1,8 @@
 #include "db/Dialect.h"
 
-#include "db/CerrojoRemision.h"
+#include "db/CerrojosPostgres.h"
+#include "db/CerrojosSqlServer.h"
+#include "db/CerrojosSqlite.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
@@ -27,6 +29,7 @@ void exigirIdentificadores(const QString &tabla, const QStringList &columnas)
 class SqliteDialect final : public Dialect
 {
 public:
+    SqliteDialect() : Dialect(std::make_unique<CerrojosSqlite>()) {}
     Producto producto() const override { return Producto::SQLite; }
     QString nombre() const override { return QStringLiteral("SQLite"); }
     QString leidaPorIndice(const QString &tabla, const QString &alias, const QString &indice) const override
@@ -175,23 +178,6 @@ public:
         default: return ok ? QString() : Dialect::causaFalla(e);
         }
     }
-    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio,
-                                             ModoCerrojo modo) const override
-    {
-        return cerrojoArchivoSqlite(db, clave, espacio, modo);
-    }
-    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
-    {
-        return remisionesOcupadasSqlite(db, claves);
-    }
-    std::optional<bool> algunaRemisionOcupada(const Database &db) const override
-    {
-        return algunaRemisionOcupadaSqlite(db);
-    }
-    std::optional<QStringList> remisionesTomadas(const Database &db) const override
-    {
-        return remisionesTomadasSqlite(db);
-    }
     QString desdeValores(const QString &tabla, const QString &alias, const QString &columna,
                          const QString &valores) const override
     {
@@ -238,6 +224,7 @@ public:
 class PostgresDialect final : public Dialect
 {
 public:
+    PostgresDialect() : Dialect(std::make_unique<CerrojosPostgres>()) {}
     Producto producto() const override { return Producto::PostgreSQL; }
     QString nombre() const override { return QStringLiteral("PostgreSQL"); }
     // Texts are stored as typed; the column's ICU collation compares them
@@ -420,23 +407,6 @@ public:
         if (fallaDeServidor(e))
             return QStringLiteral("se perdió la conexión con el servidor de base de datos");
         return {};
-    }
-    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio,
-                                             ModoCerrojo modo) const override
-    {
-        return cerrojoSesionPostgres(db, clave, espacio, modo);
-    }
-    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
-    {
-        return remisionesOcupadasPostgres(db, claves);
-    }
-    std::optional<bool> algunaRemisionOcupada(const Database &db) const override
-    {
-        return algunaRemisionOcupadaPostgres(db);
-    }
-    std::optional<QStringList> remisionesTomadas(const Database &db) const override
-    {
-        return remisionesTomadasPostgres(db);
     }
     void analizarTabla(const Database &db, const QString &nombre) const override
     {
@@ -631,6 +601,7 @@ void PostgresDialect::convertirTextos(const Database &db, const std::function<vo
 class SqlServerDialect final : public Dialect
 {
 public:
+    SqlServerDialect() : Dialect(std::make_unique<CerrojosSqlServer>()) {}
     Producto producto() const override { return Producto::SqlServer; }
     QString nombre() const override { return QStringLiteral("SQL Server"); }
     QString tipoTexto(int longitud) const override
@@ -705,20 +676,12 @@ public:
     QString volverAPuntoGuardado(const QString &n) const override { return QStringLiteral("ROLLBACK TRANSACTION ") + n; }
     // Conversion and constraint errors may doom the transaction.
     bool fallaAnulaTransaccion() const override { return true; }
-    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio,
-                                             ModoCerrojo modo) const override
-    {
-        return cerrojoAplicacionSqlServer(db, clave, espacio, modo);
-    }
-    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
-    {
-        return remisionesOcupadasSqlServer(db, claves);
-    }
 };
 
 class OracleDialect final : public Dialect
 {
 public:
+    OracleDialect() : Dialect(std::make_unique<ProveedorCerrojos>()) {}
     Producto producto() const override { return Producto::Oracle; }
     QString nombre() const override { return QStringLiteral("Oracle"); }
     QString tipoTexto(int longitud) const override
@@ -784,6 +747,10 @@ public:
 };
 
 } // namespace
+
+Dialect::Dialect(std::unique_ptr<ProveedorCerrojos> cerrojos) : m_cerrojos(std::move(cerrojos)) {}
+
+Dialect::~Dialect() = default;
 
 std::unique_ptr<Dialect> Dialect::crear(Producto p)
 {
@@ -1014,34 +981,6 @@ QString Dialect::causaFalla(const DbError &e) const
     if (fallaDeServidor(e))
         return QStringLiteral("se perdió la conexión con la base de datos");
     return {};
-}
-
-std::unique_ptr<CerrojoRemision> Dialect::cerrojoRemision(const Database &db, const QString &clave) const
-{
-    return cerrojo(db, clave, EspacioCerrojo::Remision, ModoCerrojo::Exclusivo);
-}
-
-std::unique_ptr<CerrojoRemision> Dialect::cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio) const
-{
-    return cerrojo(db, clave, espacio, ModoCerrojo::Exclusivo);
-}
-
-std::unique_ptr<CerrojoRemision> Dialect::cerrojo(const Database &, const QString &, EspacioCerrojo, ModoCerrojo) const
-{
-    return cerrojoNulo();
-}
-
-QStringList Dialect::remisionesOcupadas(const Database &db, const QStringList &claves) const
-{
-    QStringList ocupadas;
-    for (const QString &clave : claves) {
-        std::unique_ptr<CerrojoRemision> c = cerrojoRemision(db, clave);
-        if (!c->intentar())
-            ocupadas << clave;
-        else
-            c->liberar();
-    }
-    return ocupadas;
 }
 
 bool esIdentificadorSeguro(const QString &nombre)

@@ -11,9 +11,7 @@
 
 namespace norvane {
 
-class CerrojoRemision;
-enum class EspacioCerrojo : quint8;
-enum class ModoCerrojo : quint8;
+class ProveedorCerrojos;
 class Database;
 class DbError;
 enum class ClaseFalla;
@@ -30,9 +28,12 @@ enum class Producto { SQLite, PostgreSQL, SqlServer, Oracle };
 class Dialect
 {
 public:
-    virtual ~Dialect() = default;
+    virtual ~Dialect();
 
     static std::unique_ptr<Dialect> crear(Producto p);
+    // The engine's locks: a remission's while a load works on it, and which
+    // remissions are under load.
+    const ProveedorCerrojos &cerrojos() const { return *m_cerrojos; }
 
     virtual Producto producto() const = 0;
     virtual QString nombre() const = 0;
@@ -506,36 +507,12 @@ public:
     virtual QString causaFalla(const DbError &e) const;
     // Which of the failures told in plain words (DbError.h) the error is.
     virtual ClaseFalla claseFalla(const DbError &e) const;
-    // The lock of one remission while a load works on it (CerrojoRemision.h);
-    // on an engine that offers none (Oracle) every load takes it at once.
-    std::unique_ptr<CerrojoRemision> cerrojoRemision(const Database &db, const QString &clave) const;
-    // A lock of that kind by its key, the same way, exclusive or shared.
-    virtual std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave,
-                                                     EspacioCerrojo espacio, ModoCerrojo modo) const;
-    // The exclusive one.
-    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio) const;
-    // Of these remissions (keys trimmed, upper case), those whose lock a
-    // load holds now (CerrojoRemision::ocupadas). A look never takes a
-    // lock: each engine with locks asks without taking them (PostgreSQL
-    // its lock table, SQL Server APPLOCK_TEST, SQLite the system); by
-    // default, for an engine without locks, each is tried and given back.
-    virtual QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const;
-    // Whether a load holds the lock of any remission now, in one question
-    // (CerrojoRemision::algunaOcupada); unknown where the engine asks key by
-    // key. Throws DbError.
-    virtual std::optional<bool> algunaRemisionOcupada(const Database &db) const
-    {
-        Q_UNUSED(db);
-        return std::nullopt;
-    }
-    // Every remission whose lock a load holds now, as the holders tell them
-    // (CerrojoRemision::tomadas); unknown where the engine cannot tell.
-    // Throws DbError.
-    virtual std::optional<QStringList> remisionesTomadas(const Database &db) const
-    {
-        Q_UNUSED(db);
-        return std::nullopt;
-    }
+
+protected:
+    explicit Dialect(std::unique_ptr<ProveedorCerrojos> cerrojos);
+
+private:
+    std::unique_ptr<ProveedorCerrojos> m_cerrojos;
 };
 
 // True when the text is a plain identifier: letters, digits and "_". Names
