@@ -251,35 +251,6 @@ public:
     {
         return QStringLiteral("SELECT pg_try_advisory_lock(7270001)");
     }
-    QString consultaIdSesion() const override { return QStringLiteral("SELECT pg_backend_pid()"); }
-    QString cancelarSentenciaDeSesion() const override
-    {
-        return QStringLiteral("SELECT pg_cancel_backend(CAST(? AS INTEGER))");
-    }
-    QString consultaQuienBloquea() const override
-    {
-        return QStringLiteral(
-            "SELECT COALESCE(a.application_name, ''), COALESCE(host(a.client_addr), ''), "
-            "COALESCE(a.client_hostname, ''), COALESCE(a.usename, ''), COALESCE(a.state, ''), "
-            "CAST(EXTRACT(EPOCH FROM (clock_timestamp() - COALESCE(a.state_change, a.backend_start))) AS BIGINT), "
-            "a.pid FROM pg_stat_activity a WHERE a.pid = ANY (pg_blocking_pids(CAST(? AS INTEGER))) ORDER BY a.pid");
-    }
-    // A read waits only for a lock that keeps every reader out; a write for
-    // one that keeps writers out too, or for rows another transaction
-    // changed.
-    QString consultaQuienRetiene() const override
-    {
-        return QStringLiteral(
-            "SELECT COALESCE(a.application_name, ''), COALESCE(host(a.client_addr), ''), "
-            "COALESCE(a.client_hostname, ''), COALESCE(a.usename, ''), COALESCE(a.state, ''), "
-            "CAST(EXTRACT(EPOCH FROM (clock_timestamp() - COALESCE(a.state_change, a.backend_start))) AS BIGINT), "
-            "a.pid FROM pg_stat_activity a WHERE a.pid IN (SELECT l.pid FROM pg_locks l "
-            "JOIN pg_class c ON c.oid = l.relation JOIN pg_database d ON d.oid = l.database "
-            "WHERE l.locktype = 'relation' AND l.granted AND d.datname = current_database() "
-            "AND l.pid <> CAST(? AS INTEGER) AND lower(c.relname) = ANY (string_to_array(?, ',')) "
-            "AND (l.mode = 'AccessExclusiveLock' OR (CAST(? AS INTEGER) = 1 AND l.mode IN "
-            "('ShareLock', 'ShareRowExclusiveLock', 'ExclusiveLock', 'RowExclusiveLock')))) ORDER BY a.pid");
-    }
     QStringList sinTiempoDeSentencia() const override
     {
         return {QStringLiteral("SET LOCAL statement_timeout = 0"), QStringLiteral("SET LOCAL lock_timeout = 0")};
@@ -310,13 +281,6 @@ public:
     int filasPorInsercion(int columnas) const override { return qBound(1, 16000 / qMax(1, columnas), 500); }
     // The protocol counts a statement's parameters in 16 bits.
     int valoresPorSentencia(const Database &) const override { return 65535; }
-    QString consultaSesionesOperador() const override
-    {
-        return QStringLiteral("SELECT application_name, COALESCE(client_hostname, ''), "
-                              "COALESCE(CAST(client_addr AS TEXT), ''), backend_start FROM pg_stat_activity "
-                              "WHERE application_name = ? AND pid <> pg_backend_pid() "
-                              "AND datname = current_database()");
-    }
     bool fallaAnulaTransaccion() const override { return true; }
     QString renovarPuntoGuardado(const QString &n) const override
     {

@@ -395,24 +395,6 @@ public:
         return 2100;
     }
 
-    // Other open sessions of this database tagged with an operator code (the
-    // code is bound as the one value): application, host, address, start.
-    // Empty where the engine cannot tell; the check is then skipped.
-    virtual QString consultaSesionesOperador() const { return {}; }
-    // This session's id on the server; the statement that cancels what
-    // another session (its id bound) runs; the sessions that hold what a
-    // session (its id bound) waits for: application, address, host, user,
-    // state, seconds in that state, id. Empty where the engine cannot tell.
-    virtual QString consultaIdSesion() const { return {}; }
-    virtual QString cancelarSentenciaDeSesion() const { return {}; }
-    virtual QString consultaQuienBloquea() const { return {}; }
-    // The other sessions (the rows of consultaQuienBloquea) that hold, on
-    // the tables named in a list, locks that keep a reading (third value
-    // 0) or a writing (1) statement of session ? waiting; values: the
-    // session, the names (lower case, separated by commas), 0 or 1. Empty
-    // where the engine cannot tell.
-    virtual QString consultaQuienRetiene() const { return {}; }
-
     // --- savepoints inside a transaction
     // True where a statement that fails spoils the whole open transaction
     // (PostgreSQL), so that work which must survive a failed statement runs
