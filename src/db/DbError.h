@@ -8,14 +8,24 @@ namespace norvane {
 
 class Database;
 
-// The failures the operator is told in plain words, whatever the engine.
+// The failures the operator is told in plain words, whatever the engine:
+// none is a fault of the statement's values. Each engine's driver errors
+// are sorted by its ClasificadorFallas; the words are explicacionFalla's.
 enum class ClaseFalla {
-    Otra,
-    TiempoAgotado,   // the statement passed the connection's time-out (QueryTimeout)
-    ConexionPerdida, // the server ended the session or cannot be reached
-    Bloqueo,         // the wait for a lock another session holds ran out
-    Interbloqueo,    // two sessions waited for each other and the server stopped this one
-    Cancelada,       // another session cancelled the statement
+    Otra,             // a fault of the statement itself
+    TiempoAgotado,    // the statement passed the connection's time-out (QueryTimeout)
+    ConexionPerdida,  // the server ended the session or cannot be reached
+    Bloqueo,          // the wait for a lock another session holds ran out (run again, it may wait longer)
+    Interbloqueo,     // two sessions waited for each other and the server stopped this one
+    Cancelada,        // another session cancelled the statement
+    Conflicto,        // another session changed the same rows at once (serialization failure)
+    SinRecursos,      // the server ran out of disk or memory
+    ServidorDetenido, // the server is shutting down or stopped the session's work
+    SoloLectura,      // the database file cannot be written
+    FallaDisco,       // reading or writing the database file failed
+    Danada,           // the database file is corrupt
+    DiscoLleno,       // the disk of the database file is full
+    SinAbrir,         // the database file cannot be opened
 };
 
 // A failed database statement, with what the log needs (statement, driver
@@ -23,7 +33,6 @@ enum class ClaseFalla {
 class DbError : public std::runtime_error
 {
 public:
-    DbError(QString contexto, QString sentencia, QSqlError error);
     DbError(QString contexto, QString mensaje);
     // The same on the connection `db`: a time-out, a lost connection, a lock
     // wait or a cancel is said in Spanish (a time-out names its seconds and
@@ -37,6 +46,12 @@ public:
     QString codigoNativo() const { return m_codigoNativo; }
     QSqlError::ErrorType tipo() const { return m_tipo; }
     ClaseFalla clase() const { return m_clase; }
+    // True when the error is no fault of the statement's values: a lock, a
+    // busy database, a full disk or a lost connection (any class but Otra).
+    bool deServidor() const { return m_clase != ClaseFalla::Otra; }
+    // What such a failure means, in words for the operator, the driver's
+    // text after it; empty when the error is none of them.
+    QString causa() const { return deServidor() ? m_textoDriver : QString(); }
 
     // Who holds what a statement waited for (Bloqueo), said after the
     // explanation.
@@ -48,6 +63,9 @@ public:
     QString detalle() const;
 
 private:
+    // The driver's error as it comes, before it is told in words.
+    DbError(QString contexto, QString sentencia, const QSqlError &error);
+
     QString m_contexto;
     QString m_sentencia;
     QString m_textoDriver;

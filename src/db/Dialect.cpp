@@ -5,6 +5,8 @@
 #include "db/CerrojosSqlite.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FallasPostgres.h"
+#include "db/FallasSqlite.h"
 #include "db/SqlQuery.h"
 #include "db/TiempoEspera.h"
 
@@ -29,7 +31,7 @@ void exigirIdentificadores(const QString &tabla, const QStringList &columnas)
 class SqliteDialect final : public Dialect
 {
 public:
-    SqliteDialect() : Dialect(std::make_unique<CerrojosSqlite>()) {}
+    SqliteDialect() : Dialect(std::make_unique<CerrojosSqlite>(), std::make_unique<FallasSqlite>()) {}
     Producto producto() const override { return Producto::SQLite; }
     QString nombre() const override { return QStringLiteral("SQLite"); }
     QString leidaPorIndice(const QString &tabla, const QString &alias, const QString &indice) const override
@@ -134,50 +136,6 @@ public:
         }();
         return valores;
     }
-    bool esperaAgotada(const DbError &e) const override
-    {
-        // Busy or locked (extended codes keep the primary one in their low byte).
-        bool ok = false;
-        const int codigo = e.codigoNativo().toInt(&ok) & 0xFF;
-        return ok && (codigo == 5 || codigo == 6);
-    }
-    bool fallaDeServidor(const DbError &e) const override
-    {
-        // Busy, locked, I/O error, corrupt, full, cannot open, read-only
-        // (extended codes keep the primary one in their low byte).
-        bool ok = false;
-        const int codigo = e.codigoNativo().toInt(&ok) & 0xFF;
-        // The driver marks any failed step a connection error: the code alone tells.
-        return ok && (codigo == 5 || codigo == 6 || codigo == 8 || codigo == 10 || codigo == 11 || codigo == 13 ||
-                      codigo == 14);
-    }
-    ClaseFalla claseFalla(const DbError &e) const override
-    {
-        bool ok = false;
-        switch (e.codigoNativo().toInt(&ok) & 0xFF) {
-        case 5:
-        case 6: return ClaseFalla::Bloqueo;
-        case 9: return ClaseFalla::Cancelada;
-        default: return ClaseFalla::Otra;
-        }
-    }
-    QString causaFalla(const DbError &e) const override
-    {
-        bool ok = false;
-        switch (e.codigoNativo().toInt(&ok) & 0xFF) {
-        case 5:
-        case 6:
-            if (e.clase() == ClaseFalla::Bloqueo)
-                return e.textoDriver();
-            return QStringLiteral("la base de datos siguió ocupada por otro equipo más allá de la espera");
-        case 8: return QStringLiteral("la base de datos es de solo lectura");
-        case 10: return QStringLiteral("falló la lectura o escritura del disco de la base de datos");
-        case 11: return QStringLiteral("el archivo de la base de datos está dañado");
-        case 13: return QStringLiteral("el disco de la base de datos está lleno");
-        case 14: return QStringLiteral("no se puede abrir el archivo de la base de datos");
-        default: return ok ? QString() : Dialect::causaFalla(e);
-        }
-    }
     QString desdeValores(const QString &tabla, const QString &alias, const QString &columna,
                          const QString &valores) const override
     {
@@ -224,7 +182,7 @@ public:
 class PostgresDialect final : public Dialect
 {
 public:
-    PostgresDialect() : Dialect(std::make_unique<CerrojosPostgres>()) {}
+    PostgresDialect() : Dialect(std::make_unique<CerrojosPostgres>(), std::make_unique<FallasPostgres>()) {}
     Producto producto() const override { return Producto::PostgreSQL; }
     QString nombre() const override { return QStringLiteral("PostgreSQL"); }
     // Texts are stored as typed; the column's ICU collation compares them
@@ -317,60 +275,6 @@ public:
                               "FOR UPDATE SKIP LOCKED) RETURNING 1) SELECT (SELECT COUNT(*) FROM %1 WHERE %3) - "
                               "(SELECT COUNT(*) FROM hechas)")
             .arg(tabla, asignacion, condicion);
-    }
-    // lock_timeout ran out.
-    bool esperaAgotada(const DbError &e) const override { return e.codigoNativo() == QLatin1String("55P03"); }
-    bool fallaDeServidor(const DbError &e) const override
-    {
-        // SQLSTATE: connection (08), resources (53), operator intervention
-        // (57: cancel, statement timeout, shutdown), lock not available,
-        // serialization failure and deadlock.
-        const QString c = e.codigoNativo();
-        if (c.startsWith(QLatin1String("08")) || c.startsWith(QLatin1String("53")) ||
-            c.startsWith(QLatin1String("57")) || c == QLatin1String("55P03") || c == QLatin1String("40001") ||
-            c == QLatin1String("40P01"))
-            return true;
-        const QString t = e.textoDriver();
-        if (t.contains(QLatin1String("server closed the connection")) ||
-            t.contains(QLatin1String("no connection to the server")) ||
-            t.contains(QLatin1String("terminating connection")))
-            return true;
-        return Dialect::fallaDeServidor(e);
-    }
-    ClaseFalla claseFalla(const DbError &e) const override
-    {
-        const QString c = e.codigoNativo();
-        const QString t = e.textoDriver();
-        if (c == QLatin1String("57014"))
-            return t.contains(QLatin1String("statement timeout")) ? ClaseFalla::TiempoAgotado : ClaseFalla::Cancelada;
-        if (c == QLatin1String("55P03"))
-            return ClaseFalla::Bloqueo;
-        if (c == QLatin1String("40P01"))
-            return ClaseFalla::Interbloqueo;
-        if (c.startsWith(QLatin1String("08")) || c == QLatin1String("57P01") || c == QLatin1String("57P02") ||
-            c == QLatin1String("57P03") || t.contains(QLatin1String("server closed the connection")) ||
-            t.contains(QLatin1String("no connection to the server")) ||
-            t.contains(QLatin1String("terminating connection")) || e.tipo() == QSqlError::ConnectionError)
-            return ClaseFalla::ConexionPerdida;
-        return ClaseFalla::Otra;
-    }
-    QString causaFalla(const DbError &e) const override
-    {
-        // Said in Spanish when it was made, the server's text after it.
-        if (e.clase() != ClaseFalla::Otra)
-            return e.textoDriver();
-        const QString c = e.codigoNativo();
-        if (c == QLatin1String("55P03") || c == QLatin1String("40001") || c == QLatin1String("40P01"))
-            return QStringLiteral("la base de datos siguió ocupada por otro equipo (bloqueo)");
-        if (c == QLatin1String("57014"))
-            return QStringLiteral("la sentencia superó el tiempo de espera o fue cancelada");
-        if (c.startsWith(QLatin1String("53")))
-            return QStringLiteral("el servidor de base de datos se quedó sin disco o sin memoria");
-        if (c.startsWith(QLatin1String("57")))
-            return QStringLiteral("el servidor de base de datos se detuvo");
-        if (fallaDeServidor(e))
-            return QStringLiteral("se perdió la conexión con el servidor de base de datos");
-        return {};
     }
     void analizarTabla(const Database &db, const QString &nombre) const override
     {
@@ -565,7 +469,7 @@ void PostgresDialect::convertirTextos(const Database &db, const std::function<vo
 class SqlServerDialect final : public Dialect
 {
 public:
-    SqlServerDialect() : Dialect(std::make_unique<CerrojosSqlServer>()) {}
+    SqlServerDialect() : Dialect(std::make_unique<CerrojosSqlServer>(), std::make_unique<ClasificadorFallas>()) {}
     Producto producto() const override { return Producto::SqlServer; }
     QString nombre() const override { return QStringLiteral("SQL Server"); }
     QString tipoTexto(int longitud) const override
@@ -645,7 +549,7 @@ public:
 class OracleDialect final : public Dialect
 {
 public:
-    OracleDialect() : Dialect(std::make_unique<ProveedorCerrojos>()) {}
+    OracleDialect() : Dialect(std::make_unique<ProveedorCerrojos>(), std::make_unique<ClasificadorFallas>()) {}
     Producto producto() const override { return Producto::Oracle; }
     QString nombre() const override { return QStringLiteral("Oracle"); }
     QString tipoTexto(int longitud) const override
@@ -712,7 +616,10 @@ public:
 
 } // namespace
 
-Dialect::Dialect(std::unique_ptr<ProveedorCerrojos> cerrojos) : m_cerrojos(std::move(cerrojos)) {}
+Dialect::Dialect(std::unique_ptr<ProveedorCerrojos> cerrojos, std::unique_ptr<ClasificadorFallas> fallas)
+    : m_cerrojos(std::move(cerrojos)), m_fallas(std::move(fallas))
+{
+}
 
 Dialect::~Dialect() = default;
 
@@ -915,36 +822,6 @@ QDateTime Dialect::leerFechaHora(const QVariant &v) const
             dt = d.startOfDay();
     }
     return dt;
-}
-
-bool Dialect::fallaDeServidor(const DbError &e) const
-{
-    // ODBC: connection (08) and timeout (HYT00, HYT01) states.
-    const QString c = e.codigoNativo();
-    return e.tipo() == QSqlError::ConnectionError || c.startsWith(QLatin1String("08")) ||
-           c == QLatin1String("HYT00") || c == QLatin1String("HYT01");
-}
-
-ClaseFalla Dialect::claseFalla(const DbError &e) const
-{
-    const QString c = e.codigoNativo();
-    if (c == QLatin1String("HYT00") || c == QLatin1String("HYT01"))
-        return ClaseFalla::TiempoAgotado;
-    if (e.tipo() == QSqlError::ConnectionError || c.startsWith(QLatin1String("08")))
-        return ClaseFalla::ConexionPerdida;
-    return ClaseFalla::Otra;
-}
-
-QString Dialect::causaFalla(const DbError &e) const
-{
-    if (e.clase() != ClaseFalla::Otra)
-        return e.textoDriver();
-    const QString c = e.codigoNativo();
-    if (c == QLatin1String("HYT00") || c == QLatin1String("HYT01"))
-        return QStringLiteral("la sentencia superó el tiempo de espera");
-    if (fallaDeServidor(e))
-        return QStringLiteral("se perdió la conexión con la base de datos");
-    return {};
 }
 
 bool esIdentificadorSeguro(const QString &nombre)

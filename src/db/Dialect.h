@@ -11,10 +11,9 @@
 
 namespace norvane {
 
-class ProveedorCerrojos;
+class ClasificadorFallas;
 class Database;
-class DbError;
-enum class ClaseFalla;
+class ProveedorCerrojos;
 
 // The database product behind a connection; it decides the SQL dialect.
 enum class Producto { SQLite, PostgreSQL, SqlServer, Oracle };
@@ -34,6 +33,8 @@ public:
     // The engine's locks: a remission's while a load works on it, and which
     // remissions are under load.
     const ProveedorCerrojos &cerrojos() const { return *m_cerrojos; }
+    // Which failure told in plain words a driver's error is (DbError.h).
+    const ClasificadorFallas &fallas() const { return *m_fallas; }
 
     virtual Producto producto() const = 0;
     virtual QString nombre() const = 0;
@@ -474,27 +475,13 @@ public:
         Q_UNUSED(condicion);
         return {};
     }
-    // True when the statement gave up waiting for a lock another session
-    // holds, its wait spent: run again, it may wait longer.
-    virtual bool esperaAgotada(const DbError &e) const
-    {
-        Q_UNUSED(e);
-        return false;
-    }
-    // True when the error is no fault of the statement's values: a lock, a
-    // busy database, a full disk or a lost connection.
-    virtual bool fallaDeServidor(const DbError &e) const;
-    // What such a failure means, in words for the operator; empty when the
-    // error is none of them.
-    virtual QString causaFalla(const DbError &e) const;
-    // Which of the failures told in plain words (DbError.h) the error is.
-    virtual ClaseFalla claseFalla(const DbError &e) const;
 
 protected:
-    explicit Dialect(std::unique_ptr<ProveedorCerrojos> cerrojos);
+    Dialect(std::unique_ptr<ProveedorCerrojos> cerrojos, std::unique_ptr<ClasificadorFallas> fallas);
 
 private:
     std::unique_ptr<ProveedorCerrojos> m_cerrojos;
+    std::unique_ptr<ClasificadorFallas> m_fallas;
 };
 
 // True when the text is a plain identifier: letters, digits and "_". Names
