@@ -1,6 +1,5 @@
 #include "db/DbError.h"
 
-#include "db/ClasificadorFallas.h"
 #include "db/Database.h"
 
 namespace norvane {
@@ -50,7 +49,7 @@ DbError::DbError(const Database &db, QString contexto, QString sentencia, QSqlEr
     : DbError(std::move(contexto), std::move(sentencia), error)
 {
     // A connection gone leaves the driver nothing to say.
-    m_clase = m_sinCausa ? ClaseFalla::ConexionPerdida : db.dialecto().fallas().clase(*this);
+    m_clase = m_sinCausa ? ClaseFalla::ConexionPerdida : db.dialecto().fallas().clase(m_codigoNativo, m_textoDriver, m_tipo);
     m_delServidor = m_textoDriver;
     m_explicacion = explicacionFalla(m_clase, db.tiempoEspera());
     if (m_sinCausa)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/ClasificadorFallas.h"
+
 #include <QString>
 #include <QSqlError>
 #include <stdexcept>
@@ -8,36 +10,18 @@ namespace norvane {
 
 class Database;
 
-// The failures the operator is told in plain words, whatever the engine:
-// none is a fault of the statement's values. Each engine's driver errors
-// are sorted by its ClasificadorFallas; the words are explicacionFalla's.
-enum class ClaseFalla {
-    Otra,             // a fault of the statement itself
-    TiempoAgotado,    // the statement passed the connection's time-out (QueryTimeout)
-    ConexionPerdida,  // the server ended the session or cannot be reached
-    Bloqueo,          // the wait for a lock another session holds ran out (run again, it may wait longer)
-    Interbloqueo,     // two sessions waited for each other and the server stopped this one
-    Cancelada,        // another session cancelled the statement
-    Conflicto,        // another session changed the same rows at once (serialization failure)
-    SinRecursos,      // the server ran out of disk or memory
-    ServidorDetenido, // the server is shutting down or stopped the session's work
-    SoloLectura,      // the database file cannot be written
-    FallaDisco,       // reading or writing the database file failed
-    Danada,           // the database file is corrupt
-    DiscoLleno,       // the disk of the database file is full
-    SinAbrir,         // the database file cannot be opened
-};
-
 // A failed database statement, with what the log needs (statement, driver
 // text, where) and what the operator reads (a plain Spanish text).
 class DbError : public std::runtime_error
 {
 public:
+    // A failure the program itself tells, in Spanish.
     DbError(QString contexto, QString mensaje);
-    // The same on the connection `db`: a time-out, a lost connection, a lock
-    // wait or a cancel is said in Spanish (a time-out names its seconds and
-    // QueryTimeout in Norvane.INI; a lost connection what to do, and it
-    // marks `db` lost), the driver's text kept after it for IT.
+    // A driver's error on the connection `db`: its failure class, sorted by
+    // the engine's ClasificadorFallas, is said in the class's one wording
+    // (explicacionFalla: a time-out names its seconds and QueryTimeout in
+    // Norvane.INI; a lost connection what to do, and it marks `db` lost),
+    // the driver's text kept after it for IT.
     DbError(const Database &db, QString contexto, QString sentencia, QSqlError error);
 
     const QString &contexto() const { return m_contexto; }

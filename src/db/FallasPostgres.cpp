@@ -1,13 +1,9 @@
 #include "db/FallasPostgres.h"
 
-#include "db/DbError.h"
-
 namespace norvane {
 
-ClaseFalla FallasPostgres::clase(const DbError &e) const
+ClaseFalla FallasPostgres::clase(const QString &c, const QString &t, QSqlError::ErrorType tipo) const
 {
-    const QString c = e.codigoNativo();
-    const QString t = e.textoDriver();
     // Operator intervention: a cancel or the statement time-out.
     if (c == QLatin1String("57014"))
         return t.contains(QLatin1String("statement timeout")) ? ClaseFalla::TiempoAgotado : ClaseFalla::Cancelada;
@@ -18,7 +14,7 @@ ClaseFalla FallasPostgres::clase(const DbError &e) const
     if (c.startsWith(QLatin1String("08")) || c == QLatin1String("57P01") || c == QLatin1String("57P02") ||
         c == QLatin1String("57P03") || t.contains(QLatin1String("server closed the connection")) ||
         t.contains(QLatin1String("no connection to the server")) ||
-        t.contains(QLatin1String("terminating connection")) || e.tipo() == QSqlError::ConnectionError)
+        t.contains(QLatin1String("terminating connection")) || tipo == QSqlError::ConnectionError)
         return ClaseFalla::ConexionPerdida;
     if (c == QLatin1String("40001"))
         return ClaseFalla::Conflicto;
@@ -27,7 +23,7 @@ ClaseFalla FallasPostgres::clase(const DbError &e) const
     if (c.startsWith(QLatin1String("57")))
         return ClaseFalla::ServidorDetenido;
     // The ODBC driver's own states.
-    return ClasificadorFallas::clase(e);
+    return ClasificadorFallas::clase(c, t, tipo);
 }
 
 } // namespace norvane

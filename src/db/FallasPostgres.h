@@ -9,7 +9,7 @@ namespace norvane {
 class FallasPostgres final : public ClasificadorFallas
 {
 public:
-    ClaseFalla clase(const DbError &e) const override;
+    ClaseFalla clase(const QString &codigo, const QString &texto, QSqlError::ErrorType tipo) const override;
 };
 
 } // namespace norvane

@@ -1,13 +1,11 @@
 #include "db/FallasSqlite.h"
 
-#include "db/DbError.h"
-
 namespace norvane {
 
-ClaseFalla FallasSqlite::clase(const DbError &e) const
+ClaseFalla FallasSqlite::clase(const QString &codigoNativo, const QString &, QSqlError::ErrorType) const
 {
     bool ok = false;
-    const int codigo = e.codigoNativo().toInt(&ok) & 0xFF;
+    const int codigo = codigoNativo.toInt(&ok) & 0xFF;
     if (!ok)
         return ClaseFalla::Otra;
     switch (codigo) {
