@@ -10,7 +10,6 @@
 #include "db/SqlQuery.h"
 #include "db/TiempoEspera.h"
 
-#include <QRegularExpression>
 #include <stdexcept>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -18,15 +17,6 @@
 namespace norvane {
 
 namespace {
-
-void exigirIdentificadores(const QString &tabla, const QStringList &columnas)
-{
-    const QStringList nombres = QStringList(columnas) << tabla;
-    for (const QString &n : nombres) {
-        if (!esIdentificadorSeguro(n))
-            throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre inválido: ") + n);
-    }
-}
 
 class SqliteDialect final : public Dialect
 {
@@ -284,7 +274,7 @@ public:
     }
     void analizarColumnas(const Database &db, const QString &tabla, const QStringList &columnas) const override
     {
-        exigirIdentificadores(tabla, columnas);
+        exigirIdentificadores(QStringList(columnas) << tabla, "estadísticas de las tablas");
         if (columnas.isEmpty()) {
             analizarTabla(db, tabla);
             return;
@@ -638,25 +628,6 @@ std::unique_ptr<Dialect> Dialect::crear(Producto p)
     return std::make_unique<SqliteDialect>();
 }
 
-void Dialect::analizarColumnas(const Database &db, const QString &tabla, const QStringList &columnas) const
-{
-    exigirIdentificadores(tabla, columnas);
-    analizarTabla(db, tabla);
-}
-
-void Dialect::sinBuclesPorFila(const Database &db, const std::function<void()> &sentencia) const
-{
-    const QStringList b = bucles();
-    if (b.size() != 2) {
-        sentencia();
-        return;
-    }
-    db.ejecutar(b[0], {}, "plan de la sentencia");
-    // A statement that fails leaves the hold to the rollback that follows.
-    sentencia();
-    db.ejecutar(b[1], {}, "plan de la sentencia");
-}
-
 QString Dialect::tipoNumerico(int precision, int escala) const
 {
     return QStringLiteral("NUMERIC(%1,%2)").arg(precision).arg(escala);
@@ -822,12 +793,6 @@ QDateTime Dialect::leerFechaHora(const QVariant &v) const
             dt = d.startOfDay();
     }
     return dt;
-}
-
-bool esIdentificadorSeguro(const QString &nombre)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]+$"));
-    return !nombre.isEmpty() && nombre.size() <= 128 && re.match(nombre).hasMatch();
 }
 
 } // namespace norvane

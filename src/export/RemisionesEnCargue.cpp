@@ -106,7 +106,7 @@ QSet<QString> seleccionadas(const Database &db, const CriteriosExportacion &crit
 }
 
 // The list named: those found, and every remission whose holder tells its
-// key (CerrojoRemision::tomadas), asked once the state is fixed, so that a
+// key (ProveedorCerrojos::tomadas), asked once the state is fixed, so that a
 // load that has committed none of the selection's rows yet, or none at
 // all, is named too.
 QStringList conLasTomadas(const Database &db, const QStringList &halladas)
