@@ -197,14 +197,16 @@ TEST_P(ErrorBD, CadaClaseDeFallaSeDiceDeUnaManera)
                                   QSqlError::StatementError, QString::fromLatin1(c.codigo)));
         const QString explicacion = QString::fromUtf8(c.explicacion);
         if (explicacion.isEmpty()) {
-            EXPECT_EQ(e.textoDriver(), QStringLiteral("texto del servidor (texto del controlador)"));
+            EXPECT_EQ(e.textoDriver().toStdString(), "texto del servidor (texto del controlador)");
             EXPECT_FALSE(e.deServidor());
-            EXPECT_TRUE(e.causa().isEmpty());
+            EXPECT_TRUE(e.causa().isEmpty()) << e.causa().toStdString();
         } else {
-            EXPECT_EQ(e.textoDriver(), explicacion + QStringLiteral(". Texto del servidor: texto del servidor "
-                                                                    "(texto del controlador)"));
+            EXPECT_EQ(e.textoDriver().toStdString(),
+                      QString(explicacion + QStringLiteral(". Texto del servidor: texto del servidor (texto "
+                                                           "del controlador)"))
+                          .toStdString());
             EXPECT_TRUE(e.deServidor());
-            EXPECT_EQ(e.causa(), e.textoDriver());
+            EXPECT_EQ(e.causa().toStdString(), e.textoDriver().toStdString());
         }
     }
 }
