@@ -2,6 +2,7 @@
 
 #include "app/Perfil.h"
 #include "common/Claves.h"
+#include "db/AdministracionSesiones.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
@@ -150,7 +151,7 @@ ServicioIngreso::Intento ServicioIngreso::intentar(const QString &usuarioTeclead
 
         // Checked once the password is known good, so that nobody learns
         // where an operator works by typing the operator's code.
-        const QString sesiones = m_db.dialecto().consultaSesionesOperador();
+        const QString sesiones = AdministracionSesiones::de(m_db).consultaSesionesOperador();
         if (!sesiones.isEmpty()) {
             SqlQuery s(m_db, sesiones, "sesiones abiertas");
             s.bind(codigo).exec();

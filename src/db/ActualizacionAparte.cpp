@@ -1,5 +1,6 @@
 #include "db/ActualizacionAparte.h"
 
+#include "db/AdministracionSesiones.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/QuienRetiene.h"
@@ -17,7 +18,7 @@ namespace norvane {
 
 QString describirBloqueo(const Database &db, qint64 sesion)
 {
-    const QString sql = db.dialecto().consultaQuienBloquea();
+    const QString sql = AdministracionSesiones::de(db).consultaQuienBloquea();
     if (sql.isEmpty() || sesion <= 0)
         return {};
     SqlQuery q(db, sql, "sesiones que bloquean");
@@ -104,7 +105,7 @@ void ActualizacionAparte::trabajar()
     BaseAbierta b;
     if (!m_cancelar) {
         b = AbrirYActualizar(m_cfg, false, m_lista, o, [this](const Database &db) {
-            const QString sql = db.dialecto().consultaIdSesion();
+            const QString sql = AdministracionSesiones::de(db).consultaIdSesion();
             if (sql.isEmpty())
                 return;
             try {
@@ -163,7 +164,7 @@ void ActualizacionAparte::vigilar()
                 // Repeated until the work ends: a cancel that reaches the
                 // work between two statements stops nothing.
                 if (cancelar)
-                    vigia->escalar(vigia->dialecto().cancelarSentenciaDeSesion(), {sesion},
+                    vigia->escalar(AdministracionSesiones::de(*vigia).cancelarSentenciaDeSesion(), {sesion},
                                    "cancelar la actualización");
                 bloqueo = describirBloqueo(*vigia, sesion);
             } catch (const DbError &) {

@@ -16,15 +16,13 @@ bool sinCausa(const QSqlError &e)
 QString textoDe(const QSqlError &e, const QString &sentencia)
 {
     if (sinCausa(e)) {
-        QString t =
-            QStringLiteral("la conexión con la base de datos se perdió o está cerrada (el controlador no "
-                           "dio la causa");
+        QString t = QStringLiteral("el controlador no dio la causa");
         const QString orden = sentencia.simplified().section(u' ', 0, 0);
         if (!orden.isEmpty())
             t += QStringLiteral("; sentencia ") + orden;
         if (!e.nativeErrorCode().isEmpty())
             t += QStringLiteral("; código ") + e.nativeErrorCode();
-        return t + u')';
+        return t;
     }
     QString t = e.databaseText().trimmed();
     const QString d = e.driverText().trimmed();
@@ -37,7 +35,7 @@ QString textoDe(const QSqlError &e, const QString &sentencia)
 
 } // namespace
 
-DbError::DbError(QString contexto, QString sentencia, QSqlError error)
+DbError::DbError(QString contexto, QString sentencia, const QSqlError &error)
     : std::runtime_error(QString(contexto + QLatin1String(": ") + textoDe(error, sentencia)).toStdString()),
       m_contexto(std::move(contexto)), m_sentencia(std::move(sentencia)),
       m_textoDriver(textoDe(error, m_sentencia)), m_codigoNativo(error.nativeErrorCode()),
@@ -48,21 +46,20 @@ DbError::DbError(QString contexto, QString sentencia, QSqlError error)
 }
 
 DbError::DbError(const Database &db, QString contexto, QString sentencia, QSqlError error)
-    : DbError(std::move(contexto), std::move(sentencia), std::move(error))
+    : DbError(std::move(contexto), std::move(sentencia), error)
 {
-    m_clase = m_sinCausa ? ClaseFalla::ConexionPerdida : db.dialecto().claseFalla(*this);
-    QString queHacer;
+    // A connection gone leaves the driver nothing to say.
+    m_clase = m_sinCausa ? ClaseFalla::ConexionPerdida : db.dialecto().fallas().clase(m_codigoNativo, m_textoDriver, m_tipo);
+    m_delServidor = m_textoDriver;
+    m_explicacion = explicacionFalla(m_clase, db.tiempoEspera());
+    if (m_sinCausa)
+        m_explicacion += QStringLiteral(" (") + m_delServidor + u')';
     if (m_clase == ClaseFalla::ConexionPerdida) {
         db.marcarPerdida();
-        queHacer = db.queHacerSinConexion();
+        const QString queHacer = db.queHacerSinConexion();
+        if (!queHacer.isEmpty())
+            m_explicacion += QStringLiteral(". ") + queHacer;
     }
-    m_explicacion = explicacionFalla(m_clase, db.tiempoEspera());
-    m_delServidor = m_textoDriver;
-    // A connection gone without a cause is told in Spanish already.
-    if (m_sinCausa)
-        m_explicacion.clear();
-    if (!queHacer.isEmpty())
-        m_explicacion = (m_explicacion.isEmpty() ? m_textoDriver : m_explicacion) + QStringLiteral(". ") + queHacer;
     componer();
 }
 
@@ -78,6 +75,7 @@ void DbError::componer()
 {
     if (m_explicacion.isEmpty())
         return;
+    // Where the driver said nothing, its silence is told in the explanation.
     m_textoDriver = m_sinCausa ? m_explicacion : m_explicacion + QStringLiteral(". Texto del servidor: ") + m_delServidor;
     static_cast<std::runtime_error &>(*this) =
         std::runtime_error(QString(m_contexto + QLatin1String(": ") + m_textoDriver).toStdString());
@@ -93,7 +91,7 @@ QString explicacionFalla(ClaseFalla c, int segundos)
             .arg(segundos)
             .arg(segundos == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
     case ClaseFalla::ConexionPerdida:
-        return QStringLiteral("se perdió la conexión con el servidor de base de datos");
+        return QStringLiteral("se perdió la conexión con la base de datos");
     case ClaseFalla::Bloqueo:
         return QStringLiteral("otro equipo o sesión tiene bloqueados los datos que la sentencia necesita, y la "
                               "espera por ellos se agotó");
@@ -102,6 +100,22 @@ QString explicacionFalla(ClaseFalla c, int segundos)
                               "bloqueados, y el servidor detuvo esta sentencia para deshacer el cruce");
     case ClaseFalla::Cancelada:
         return QStringLiteral("la sentencia fue cancelada por otra sesión de la base de datos");
+    case ClaseFalla::Conflicto:
+        return QStringLiteral("otro equipo cambió a la vez los mismos datos, y el servidor detuvo esta sentencia");
+    case ClaseFalla::SinRecursos:
+        return QStringLiteral("el servidor de base de datos se quedó sin disco o sin memoria");
+    case ClaseFalla::ServidorDetenido:
+        return QStringLiteral("el servidor de base de datos se detuvo");
+    case ClaseFalla::SoloLectura:
+        return QStringLiteral("la base de datos es de solo lectura");
+    case ClaseFalla::FallaDisco:
+        return QStringLiteral("falló la lectura o escritura del disco de la base de datos");
+    case ClaseFalla::Danada:
+        return QStringLiteral("el archivo de la base de datos está dañado");
+    case ClaseFalla::DiscoLleno:
+        return QStringLiteral("el disco de la base de datos está lleno");
+    case ClaseFalla::SinAbrir:
+        return QStringLiteral("no se puede abrir el archivo de la base de datos");
     case ClaseFalla::Otra:
         break;
     }

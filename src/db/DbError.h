@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/ClasificadorFallas.h"
+
 #include <QString>
 #include <QSqlError>
 #include <stdexcept>
@@ -8,27 +10,18 @@ namespace norvane {
 
 class Database;
 
-// The failures the operator is told in plain words, whatever the engine.
-enum class ClaseFalla {
-    Otra,
-    TiempoAgotado,   // the statement passed the connection's time-out (QueryTimeout)
-    ConexionPerdida, // the server ended the session or cannot be reached
-    Bloqueo,         // the wait for a lock another session holds ran out
-    Interbloqueo,    // two sessions waited for each other and the server stopped this one
-    Cancelada,       // another session cancelled the statement
-};
-
 // A failed database statement, with what the log needs (statement, driver
 // text, where) and what the operator reads (a plain Spanish text).
 class DbError : public std::runtime_error
 {
 public:
-    DbError(QString contexto, QString sentencia, QSqlError error);
+    // A failure the program itself tells, in Spanish.
     DbError(QString contexto, QString mensaje);
-    // The same on the connection `db`: a time-out, a lost connection, a lock
-    // wait or a cancel is said in Spanish (a time-out names its seconds and
-    // QueryTimeout in Norvane.INI; a lost connection what to do, and it
-    // marks `db` lost), the driver's text kept after it for IT.
+    // A driver's error on the connection `db`: its failure class, sorted by
+    // the engine's ClasificadorFallas, is said in the class's one wording
+    // (explicacionFalla: a time-out names its seconds and QueryTimeout in
+    // Norvane.INI; a lost connection what to do, and it marks `db` lost),
+    // the driver's text kept after it for IT.
     DbError(const Database &db, QString contexto, QString sentencia, QSqlError error);
 
     const QString &contexto() const { return m_contexto; }
@@ -37,6 +30,12 @@ public:
     QString codigoNativo() const { return m_codigoNativo; }
     QSqlError::ErrorType tipo() const { return m_tipo; }
     ClaseFalla clase() const { return m_clase; }
+    // True when the error is no fault of the statement's values: a lock, a
+    // busy database, a full disk or a lost connection (any class but Otra).
+    bool deServidor() const { return m_clase != ClaseFalla::Otra; }
+    // What such a failure means, in words for the operator, the driver's
+    // text after it; empty when the error is none of them.
+    QString causa() const { return deServidor() ? m_textoDriver : QString(); }
 
     // Who holds what a statement waited for (Bloqueo), said after the
     // explanation.
@@ -48,6 +47,9 @@ public:
     QString detalle() const;
 
 private:
+    // The driver's error as it comes, before it is told in words.
+    DbError(QString contexto, QString sentencia, const QSqlError &error);
+
     QString m_contexto;
     QString m_sentencia;
     QString m_textoDriver;

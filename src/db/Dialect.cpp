@@ -1,12 +1,15 @@
 #include "db/Dialect.h"
 
-#include "db/CerrojoRemision.h"
+#include "db/CerrojosPostgres.h"
+#include "db/CerrojosSqlServer.h"
+#include "db/CerrojosSqlite.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FallasPostgres.h"
+#include "db/FallasSqlite.h"
 #include "db/SqlQuery.h"
 #include "db/TiempoEspera.h"
 
-#include <QRegularExpression>
 #include <stdexcept>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -15,18 +18,10 @@ namespace norvane {
 
 namespace {
 
-void exigirIdentificadores(const QString &tabla, const QStringList &columnas)
-{
-    const QStringList nombres = QStringList(columnas) << tabla;
-    for (const QString &n : nombres) {
-        if (!esIdentificadorSeguro(n))
-            throw DbError(QStringLiteral("estadísticas de las tablas"), QStringLiteral("nombre inválido: ") + n);
-    }
-}
-
 class SqliteDialect final : public Dialect
 {
 public:
+    SqliteDialect() : Dialect(std::make_unique<CerrojosSqlite>(), std::make_unique<FallasSqlite>()) {}
     Producto producto() const override { return Producto::SQLite; }
     QString nombre() const override { return QStringLiteral("SQLite"); }
     QString leidaPorIndice(const QString &tabla, const QString &alias, const QString &indice) const override
@@ -131,67 +126,6 @@ public:
         }();
         return valores;
     }
-    bool esperaAgotada(const DbError &e) const override
-    {
-        // Busy or locked (extended codes keep the primary one in their low byte).
-        bool ok = false;
-        const int codigo = e.codigoNativo().toInt(&ok) & 0xFF;
-        return ok && (codigo == 5 || codigo == 6);
-    }
-    bool fallaDeServidor(const DbError &e) const override
-    {
-        // Busy, locked, I/O error, corrupt, full, cannot open, read-only
-        // (extended codes keep the primary one in their low byte).
-        bool ok = false;
-        const int codigo = e.codigoNativo().toInt(&ok) & 0xFF;
-        // The driver marks any failed step a connection error: the code alone tells.
-        return ok && (codigo == 5 || codigo == 6 || codigo == 8 || codigo == 10 || codigo == 11 || codigo == 13 ||
-                      codigo == 14);
-    }
-    ClaseFalla claseFalla(const DbError &e) const override
-    {
-        bool ok = false;
-        switch (e.codigoNativo().toInt(&ok) & 0xFF) {
-        case 5:
-        case 6: return ClaseFalla::Bloqueo;
-        case 9: return ClaseFalla::Cancelada;
-        default: return ClaseFalla::Otra;
-        }
-    }
-    QString causaFalla(const DbError &e) const override
-    {
-        bool ok = false;
-        switch (e.codigoNativo().toInt(&ok) & 0xFF) {
-        case 5:
-        case 6:
-            if (e.clase() == ClaseFalla::Bloqueo)
-                return e.textoDriver();
-            return QStringLiteral("la base de datos siguió ocupada por otro equipo más allá de la espera");
-        case 8: return QStringLiteral("la base de datos es de solo lectura");
-        case 10: return QStringLiteral("falló la lectura o escritura del disco de la base de datos");
-        case 11: return QStringLiteral("el archivo de la base de datos está dañado");
-        case 13: return QStringLiteral("el disco de la base de datos está lleno");
-        case 14: return QStringLiteral("no se puede abrir el archivo de la base de datos");
-        default: return ok ? QString() : Dialect::causaFalla(e);
-        }
-    }
-    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio,
-                                             ModoCerrojo modo) const override
-    {
-        return cerrojoArchivoSqlite(db, clave, espacio, modo);
-    }
-    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
-    {
-        return remisionesOcupadasSqlite(db, claves);
-    }
-    std::optional<bool> algunaRemisionOcupada(const Database &db) const override
-    {
-        return algunaRemisionOcupadaSqlite(db);
-    }
-    std::optional<QStringList> remisionesTomadas(const Database &db) const override
-    {
-        return remisionesTomadasSqlite(db);
-    }
     QString desdeValores(const QString &tabla, const QString &alias, const QString &columna,
                          const QString &valores) const override
     {
@@ -238,6 +172,7 @@ public:
 class PostgresDialect final : public Dialect
 {
 public:
+    PostgresDialect() : Dialect(std::make_unique<CerrojosPostgres>(), std::make_unique<FallasPostgres>()) {}
     Producto producto() const override { return Producto::PostgreSQL; }
     QString nombre() const override { return QStringLiteral("PostgreSQL"); }
     // Texts are stored as typed; the column's ICU collation compares them
@@ -263,35 +198,6 @@ public:
     QString intentarBloquearEsquema() const override
     {
         return QStringLiteral("SELECT pg_try_advisory_lock(7270001)");
-    }
-    QString consultaIdSesion() const override { return QStringLiteral("SELECT pg_backend_pid()"); }
-    QString cancelarSentenciaDeSesion() const override
-    {
-        return QStringLiteral("SELECT pg_cancel_backend(CAST(? AS INTEGER))");
-    }
-    QString consultaQuienBloquea() const override
-    {
-        return QStringLiteral(
-            "SELECT COALESCE(a.application_name, ''), COALESCE(host(a.client_addr), ''), "
-            "COALESCE(a.client_hostname, ''), COALESCE(a.usename, ''), COALESCE(a.state, ''), "
-            "CAST(EXTRACT(EPOCH FROM (clock_timestamp() - COALESCE(a.state_change, a.backend_start))) AS BIGINT), "
-            "a.pid FROM pg_stat_activity a WHERE a.pid = ANY (pg_blocking_pids(CAST(? AS INTEGER))) ORDER BY a.pid");
-    }
-    // A read waits only for a lock that keeps every reader out; a write for
-    // one that keeps writers out too, or for rows another transaction
-    // changed.
-    QString consultaQuienRetiene() const override
-    {
-        return QStringLiteral(
-            "SELECT COALESCE(a.application_name, ''), COALESCE(host(a.client_addr), ''), "
-            "COALESCE(a.client_hostname, ''), COALESCE(a.usename, ''), COALESCE(a.state, ''), "
-            "CAST(EXTRACT(EPOCH FROM (clock_timestamp() - COALESCE(a.state_change, a.backend_start))) AS BIGINT), "
-            "a.pid FROM pg_stat_activity a WHERE a.pid IN (SELECT l.pid FROM pg_locks l "
-            "JOIN pg_class c ON c.oid = l.relation JOIN pg_database d ON d.oid = l.database "
-            "WHERE l.locktype = 'relation' AND l.granted AND d.datname = current_database() "
-            "AND l.pid <> CAST(? AS INTEGER) AND lower(c.relname) = ANY (string_to_array(?, ',')) "
-            "AND (l.mode = 'AccessExclusiveLock' OR (CAST(? AS INTEGER) = 1 AND l.mode IN "
-            "('ShareLock', 'ShareRowExclusiveLock', 'ExclusiveLock', 'RowExclusiveLock')))) ORDER BY a.pid");
     }
     QStringList sinTiempoDeSentencia() const override
     {
@@ -323,13 +229,6 @@ public:
     int filasPorInsercion(int columnas) const override { return qBound(1, 16000 / qMax(1, columnas), 500); }
     // The protocol counts a statement's parameters in 16 bits.
     int valoresPorSentencia(const Database &) const override { return 65535; }
-    QString consultaSesionesOperador() const override
-    {
-        return QStringLiteral("SELECT application_name, COALESCE(client_hostname, ''), "
-                              "COALESCE(CAST(client_addr AS TEXT), ''), backend_start FROM pg_stat_activity "
-                              "WHERE application_name = ? AND pid <> pg_backend_pid() "
-                              "AND datname = current_database()");
-    }
     bool fallaAnulaTransaccion() const override { return true; }
     QString renovarPuntoGuardado(const QString &n) const override
     {
@@ -367,77 +266,6 @@ public:
                               "(SELECT COUNT(*) FROM hechas)")
             .arg(tabla, asignacion, condicion);
     }
-    // lock_timeout ran out.
-    bool esperaAgotada(const DbError &e) const override { return e.codigoNativo() == QLatin1String("55P03"); }
-    bool fallaDeServidor(const DbError &e) const override
-    {
-        // SQLSTATE: connection (08), resources (53), operator intervention
-        // (57: cancel, statement timeout, shutdown), lock not available,
-        // serialization failure and deadlock.
-        const QString c = e.codigoNativo();
-        if (c.startsWith(QLatin1String("08")) || c.startsWith(QLatin1String("53")) ||
-            c.startsWith(QLatin1String("57")) || c == QLatin1String("55P03") || c == QLatin1String("40001") ||
-            c == QLatin1String("40P01"))
-            return true;
-        const QString t = e.textoDriver();
-        if (t.contains(QLatin1String("server closed the connection")) ||
-            t.contains(QLatin1String("no connection to the server")) ||
-            t.contains(QLatin1String("terminating connection")))
-            return true;
-        return Dialect::fallaDeServidor(e);
-    }
-    ClaseFalla claseFalla(const DbError &e) const override
-    {
-        const QString c = e.codigoNativo();
-        const QString t = e.textoDriver();
-        if (c == QLatin1String("57014"))
-            return t.contains(QLatin1String("statement timeout")) ? ClaseFalla::TiempoAgotado : ClaseFalla::Cancelada;
-        if (c == QLatin1String("55P03"))
-            return ClaseFalla::Bloqueo;
-        if (c == QLatin1String("40P01"))
-            return ClaseFalla::Interbloqueo;
-        if (c.startsWith(QLatin1String("08")) || c == QLatin1String("57P01") || c == QLatin1String("57P02") ||
-            c == QLatin1String("57P03") || t.contains(QLatin1String("server closed the connection")) ||
-            t.contains(QLatin1String("no connection to the server")) ||
-            t.contains(QLatin1String("terminating connection")) || e.tipo() == QSqlError::ConnectionError)
-            return ClaseFalla::ConexionPerdida;
-        return ClaseFalla::Otra;
-    }
-    QString causaFalla(const DbError &e) const override
-    {
-        // Said in Spanish when it was made, the server's text after it.
-        if (e.clase() != ClaseFalla::Otra)
-            return e.textoDriver();
-        const QString c = e.codigoNativo();
-        if (c == QLatin1String("55P03") || c == QLatin1String("40001") || c == QLatin1String("40P01"))
-            return QStringLiteral("la base de datos siguió ocupada por otro equipo (bloqueo)");
-        if (c == QLatin1String("57014"))
-            return QStringLiteral("la sentencia superó el tiempo de espera o fue cancelada");
-        if (c.startsWith(QLatin1String("53")))
-            return QStringLiteral("el servidor de base de datos se quedó sin disco o sin memoria");
-        if (c.startsWith(QLatin1String("57")))
-            return QStringLiteral("el servidor de base de datos se detuvo");
-        if (fallaDeServidor(e))
-            return QStringLiteral("se perdió la conexión con el servidor de base de datos");
-        return {};
-    }
-    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio,
-                                             ModoCerrojo modo) const override
-    {
-        return cerrojoSesionPostgres(db, clave, espacio, modo);
-    }
-    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
-    {
-        return remisionesOcupadasPostgres(db, claves);
-    }
-    std::optional<bool> algunaRemisionOcupada(const Database &db) const override
-    {
-        return algunaRemisionOcupadaPostgres(db);
-    }
-    std::optional<QStringList> remisionesTomadas(const Database &db) const override
-    {
-        return remisionesTomadasPostgres(db);
-    }
     void analizarTabla(const Database &db, const QString &nombre) const override
     {
         if (!esIdentificadorSeguro(nombre))
@@ -446,7 +274,7 @@ public:
     }
     void analizarColumnas(const Database &db, const QString &tabla, const QStringList &columnas) const override
     {
-        exigirIdentificadores(tabla, columnas);
+        exigirIdentificadores(QStringList(columnas) << tabla, "estadísticas de las tablas");
         if (columnas.isEmpty()) {
             analizarTabla(db, tabla);
             return;
@@ -631,6 +459,7 @@ void PostgresDialect::convertirTextos(const Database &db, const std::function<vo
 class SqlServerDialect final : public Dialect
 {
 public:
+    SqlServerDialect() : Dialect(std::make_unique<CerrojosSqlServer>(), std::make_unique<ClasificadorFallas>()) {}
     Producto producto() const override { return Producto::SqlServer; }
     QString nombre() const override { return QStringLiteral("SQL Server"); }
     QString tipoTexto(int longitud) const override
@@ -705,20 +534,12 @@ public:
     QString volverAPuntoGuardado(const QString &n) const override { return QStringLiteral("ROLLBACK TRANSACTION ") + n; }
     // Conversion and constraint errors may doom the transaction.
     bool fallaAnulaTransaccion() const override { return true; }
-    std::unique_ptr<CerrojoRemision> cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio,
-                                             ModoCerrojo modo) const override
-    {
-        return cerrojoAplicacionSqlServer(db, clave, espacio, modo);
-    }
-    QStringList remisionesOcupadas(const Database &db, const QStringList &claves) const override
-    {
-        return remisionesOcupadasSqlServer(db, claves);
-    }
 };
 
 class OracleDialect final : public Dialect
 {
 public:
+    OracleDialect() : Dialect(std::make_unique<ProveedorCerrojos>(), std::make_unique<ClasificadorFallas>()) {}
     Producto producto() const override { return Producto::Oracle; }
     QString nombre() const override { return QStringLiteral("Oracle"); }
     QString tipoTexto(int longitud) const override
@@ -785,6 +606,13 @@ public:
 
 } // namespace
 
+Dialect::Dialect(std::unique_ptr<ProveedorCerrojos> cerrojos, std::unique_ptr<ClasificadorFallas> fallas)
+    : m_cerrojos(std::move(cerrojos)), m_fallas(std::move(fallas))
+{
+}
+
+Dialect::~Dialect() = default;
+
 std::unique_ptr<Dialect> Dialect::crear(Producto p)
 {
     switch (p) {
@@ -798,25 +626,6 @@ std::unique_ptr<Dialect> Dialect::crear(Producto p)
         return std::make_unique<OracleDialect>();
     }
     return std::make_unique<SqliteDialect>();
-}
-
-void Dialect::analizarColumnas(const Database &db, const QString &tabla, const QStringList &columnas) const
-{
-    exigirIdentificadores(tabla, columnas);
-    analizarTabla(db, tabla);
-}
-
-void Dialect::sinBuclesPorFila(const Database &db, const std::function<void()> &sentencia) const
-{
-    const QStringList b = bucles();
-    if (b.size() != 2) {
-        sentencia();
-        return;
-    }
-    db.ejecutar(b[0], {}, "plan de la sentencia");
-    // A statement that fails leaves the hold to the rollback that follows.
-    sentencia();
-    db.ejecutar(b[1], {}, "plan de la sentencia");
 }
 
 QString Dialect::tipoNumerico(int precision, int escala) const
@@ -984,70 +793,6 @@ QDateTime Dialect::leerFechaHora(const QVariant &v) const
             dt = d.startOfDay();
     }
     return dt;
-}
-
-bool Dialect::fallaDeServidor(const DbError &e) const
-{
-    // ODBC: connection (08) and timeout (HYT00, HYT01) states.
-    const QString c = e.codigoNativo();
-    return e.tipo() == QSqlError::ConnectionError || c.startsWith(QLatin1String("08")) ||
-           c == QLatin1String("HYT00") || c == QLatin1String("HYT01");
-}
-
-ClaseFalla Dialect::claseFalla(const DbError &e) const
-{
-    const QString c = e.codigoNativo();
-    if (c == QLatin1String("HYT00") || c == QLatin1String("HYT01"))
-        return ClaseFalla::TiempoAgotado;
-    if (e.tipo() == QSqlError::ConnectionError || c.startsWith(QLatin1String("08")))
-        return ClaseFalla::ConexionPerdida;
-    return ClaseFalla::Otra;
-}
-
-QString Dialect::causaFalla(const DbError &e) const
-{
-    if (e.clase() != ClaseFalla::Otra)
-        return e.textoDriver();
-    const QString c = e.codigoNativo();
-    if (c == QLatin1String("HYT00") || c == QLatin1String("HYT01"))
-        return QStringLiteral("la sentencia superó el tiempo de espera");
-    if (fallaDeServidor(e))
-        return QStringLiteral("se perdió la conexión con la base de datos");
-    return {};
-}
-
-std::unique_ptr<CerrojoRemision> Dialect::cerrojoRemision(const Database &db, const QString &clave) const
-{
-    return cerrojo(db, clave, EspacioCerrojo::Remision, ModoCerrojo::Exclusivo);
-}
-
-std::unique_ptr<CerrojoRemision> Dialect::cerrojo(const Database &db, const QString &clave, EspacioCerrojo espacio) const
-{
-    return cerrojo(db, clave, espacio, ModoCerrojo::Exclusivo);
-}
-
-std::unique_ptr<CerrojoRemision> Dialect::cerrojo(const Database &, const QString &, EspacioCerrojo, ModoCerrojo) const
-{
-    return cerrojoNulo();
-}
-
-QStringList Dialect::remisionesOcupadas(const Database &db, const QStringList &claves) const
-{
-    QStringList ocupadas;
-    for (const QString &clave : claves) {
-        std::unique_ptr<CerrojoRemision> c = cerrojoRemision(db, clave);
-        if (!c->intentar())
-            ocupadas << clave;
-        else
-            c->liberar();
-    }
-    return ocupadas;
-}
-
-bool esIdentificadorSeguro(const QString &nombre)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]+$"));
-    return !nombre.isEmpty() && nombre.size() <= 128 && re.match(nombre).hasMatch();
 }
 
 } // namespace norvane

@@ -1,6 +1,6 @@
 #include "db/MarcaCopias.h"
 
-#include "db/CerrojoRemision.h"
+#include "db/CerrojosPostgres.h"
 #include "db/CopiaVigente.h"
 #include "db/Dialect.h"
 #include "db/FilasValidacion.h"
@@ -211,7 +211,7 @@ QString cambioDeOrden(const QString &distinto)
 // for the transaction: at once for a load, which holds it already.
 QString turnoPostgres(const QString &filas)
 {
-    const QString espacio = QString::number(espacioCerrojoPostgres(EspacioCerrojo::Facturas));
+    const QString espacio = QString::number(CerrojosPostgres::espacio(EspacioCerrojo::Facturas));
     return QStringLiteral("IF EXISTS (SELECT 1 FROM %1 WHERE %2) THEN PERFORM pg_advisory_xact_lock_shared(%3, "
                           "hashtext('%4'::text COLLATE \"C\")); PERFORM pg_advisory_xact_lock(%3, hashtext(K.Clave)) "
                           "FROM (SELECT DISTINCT ('%5' || upper(btrim(F.Cod_IPS::text COLLATE \"C\"))) COLLATE \"C\" "

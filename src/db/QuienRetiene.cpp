@@ -1,5 +1,6 @@
 #include "db/QuienRetiene.h"
 
+#include "db/AdministracionSesiones.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/SqlQuery.h"
@@ -72,7 +73,7 @@ QString describirSesiones(SqlQuery &q)
 
 QString describirQuienRetiene(const Database &db, const QString &sentencia)
 {
-    const QString sql = db.dialecto().consultaQuienRetiene();
+    const QString sql = AdministracionSesiones::de(db).consultaQuienRetiene();
     if (sql.isEmpty() || db.idSesion() <= 0)
         return {};
     // The names the statement holds; a table's is among them.

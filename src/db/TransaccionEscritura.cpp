@@ -22,7 +22,7 @@ void iniciarEscritura(const Database &db, const std::function<void()> &alEsperar
     try {
         db.ejecutar(inicio, {}, "transacción");
     } catch (const DbError &e) {
-        if (!d.esperaAgotada(e))
+        if (e.clase() != ClaseFalla::Bloqueo)
             throw;
         if (alEsperar)
             alEsperar();
@@ -59,7 +59,7 @@ void iniciarEscrituraCancelable(const Database &db, const std::function<void()> 
                 db.transaccionAbierta();
                 break;
             } catch (const DbError &e) {
-                if (!d.esperaAgotada(e))
+                if (e.clase() != ClaseFalla::Bloqueo)
                     throw;
             }
             if (!avisado && alEsperar)
@@ -100,7 +100,7 @@ void enTransaccionConEspera(const Database &db, const std::function<void()> &alE
             } catch (const DbError &) {
                 // The transaction is lost already; the first error tells why.
             }
-            if (espera >= TransaccionEscritura::kEspera || !d.esperaAgotada(e))
+            if (espera >= TransaccionEscritura::kEspera || e.clase() != ClaseFalla::Bloqueo)
                 throw;
             return false;
         }
@@ -173,7 +173,7 @@ void escribirConEspera(const Database &db, const std::function<void()> &alEspera
                 db.ejecutar(sql, {}, "espera de la base de datos");
             escritura();
         } catch (const DbError &e) {
-            if (limite.isEmpty() || espera >= TransaccionEscritura::kEspera || !d.esperaAgotada(e))
+            if (limite.isEmpty() || espera >= TransaccionEscritura::kEspera || e.clase() != ClaseFalla::Bloqueo)
                 throw;
             return false;
         }

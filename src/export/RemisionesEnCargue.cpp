@@ -1,6 +1,6 @@
 #include "export/RemisionesEnCargue.h"
 
-#include "db/CerrojoRemision.h"
+#include "db/ProveedorCerrojos.h"
 #include "db/Database.h"
 #include "db/Dialect.h"
 #include "db/FilasValidacion.h"
@@ -106,13 +106,13 @@ QSet<QString> seleccionadas(const Database &db, const CriteriosExportacion &crit
 }
 
 // The list named: those found, and every remission whose holder tells its
-// key (CerrojoRemision::tomadas), asked once the state is fixed, so that a
+// key (ProveedorCerrojos::tomadas), asked once the state is fixed, so that a
 // load that has committed none of the selection's rows yet, or none at
 // all, is named too.
 QStringList conLasTomadas(const Database &db, const QStringList &halladas)
 {
     QSet<QString> todas(halladas.begin(), halladas.end());
-    for (const QString &clave : CerrojoRemision::tomadas(db).value_or(QStringList()))
+    for (const QString &clave : db.dialecto().cerrojos().tomadas(db).value_or(QStringList()))
         todas.insert(clave);
     QStringList lista(todas.begin(), todas.end());
     lista.sort();
@@ -138,20 +138,20 @@ QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, 
     // state was fixed. The state is fixed by the next question, which looks
     // at the locks right after: with no lock then, the selection is not
     // read at all; with one, its remissions under lock are named.
-    if (!lectura.abierta() && CerrojoRemision::algunaOcupada(db) == std::optional<bool>(false)) {
+    if (!lectura.abierta() && db.dialecto().cerrojos().algunaOcupada(db) == std::optional<bool>(false)) {
         if (antesDelEstado)
             antesDelEstado();
         lectura.abrir();
-        if (!CerrojoRemision::algunaOcupada(db).value_or(true))
+        if (!db.dialecto().cerrojos().algunaOcupada(db).value_or(true))
             return {};
         const QSet<QString> enEstado = seleccionadas(db, criterios);
-        return conLasTomadas(db, CerrojoRemision::ocupadas(db, QStringList(enEstado.begin(), enEstado.end())));
+        return conLasTomadas(db, db.dialecto().cerrojos().ocupadas(db, QStringList(enEstado.begin(), enEstado.end())));
     }
     const QString marca = d.marcaDeCommits(db);
     const QSet<QString> antes = seleccionadas(db, criterios);
     const QStringList listaAntes(antes.begin(), antes.end());
     QSet<QString> fuera;
-    for (const QString &clave : CerrojoRemision::ocupadas(db, listaAntes))
+    for (const QString &clave : db.dialecto().cerrojos().ocupadas(db, listaAntes))
         fuera.insert(clave);
     if (antesDelEstado)
         antesDelEstado();
@@ -168,7 +168,7 @@ QStringList RemisionesEnCargue(const Database &db, LecturaConsistente &lectura, 
         else
             fuera.insert(clave);
     }
-    for (const QString &clave : CerrojoRemision::ocupadas(db, porVer))
+    for (const QString &clave : db.dialecto().cerrojos().ocupadas(db, porVer))
         fuera.insert(clave);
     return conLasTomadas(db, QStringList(fuera.begin(), fuera.end()));
 }

@@ -1,6 +1,7 @@
 #include "app/Perfil.h"
 #include "app/ServicioIngreso.h"
 #include "common/Claves.h"
+#include "db/AdministracionSesiones.h"
 #include "db/DbError.h"
 
 #include "BaseDePrueba.h"
@@ -168,7 +169,7 @@ TEST_P(Ingreso, CodigoConBlancosSeBuscaRecortadoYSeGuardaComoSeDigito)
 
 TEST_P(Ingreso, OperadorConSesionAbiertaEnOtroEquipoNoIngresa)
 {
-    if (db().dialecto().consultaSesionesOperador().isEmpty())
+    if (AdministracionSesiones::de(db()).consultaSesionesOperador().isEmpty())
         GTEST_SKIP() << "el motor no muestra las sesiones abiertas";
     crearUsuario(db(), QStringLiteral("OPER1"), QStringLiteral("Buena1"), 1);
     ServicioIngreso s(db());

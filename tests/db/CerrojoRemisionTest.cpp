@@ -1,4 +1,4 @@
-#include "db/CerrojoRemision.h"
+#include "db/ProveedorCerrojos.h"
 
 #include "BaseDePrueba.h"
 #include "db/SqlQuery.h"
@@ -30,18 +30,18 @@ TEST_P(Cerrojos, UnaConexionALaVezPorRemision)
 {
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
-    auto mia = db().dialecto().cerrojoRemision(db(), QStringLiteral("05001000010100012a"));
+    auto mia = db().dialecto().cerrojos().cerrojoRemision(db(), QStringLiteral("05001000010100012a"));
     ASSERT_TRUE(mia->intentar());
     EXPECT_TRUE(mia->intentar());
-    auto suya = otra.db->dialecto().cerrojoRemision(*otra.db, QStringLiteral(" 05001000010100012A"));
+    auto suya = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, QStringLiteral(" 05001000010100012A"));
     EXPECT_FALSE(suya->intentar());
-    EXPECT_TRUE(CerrojoRemision::ocupada(*otra.db, QStringLiteral("05001000010100012A")));
-    EXPECT_FALSE(CerrojoRemision::ocupada(*otra.db, QStringLiteral("050010000101000124")));
+    EXPECT_TRUE(otra.db->dialecto().cerrojos().ocupada(*otra.db, QStringLiteral("05001000010100012A")));
+    EXPECT_FALSE(otra.db->dialecto().cerrojos().ocupada(*otra.db, QStringLiteral("050010000101000124")));
     mia->liberar();
     EXPECT_TRUE(suya->intentar());
-    EXPECT_TRUE(CerrojoRemision::ocupada(db(), QStringLiteral("05001000010100012A")));
+    EXPECT_TRUE(db().dialecto().cerrojos().ocupada(db(), QStringLiteral("05001000010100012A")));
     suya.reset();
-    EXPECT_FALSE(CerrojoRemision::ocupada(db(), QStringLiteral("05001000010100012A")));
+    EXPECT_FALSE(db().dialecto().cerrojos().ocupada(db(), QStringLiteral("05001000010100012A")));
 }
 
 // The same key in another kind of lock is another lock: the invoices'
@@ -52,12 +52,12 @@ TEST_P(Cerrojos, CadaEspacioConSusClaves)
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
     const QString clave = QStringLiteral("FACTURAS");
-    auto turno = db().dialecto().cerrojo(db(), clave, EspacioCerrojo::Facturas);
+    auto turno = db().dialecto().cerrojos().cerrojo(db(), clave, EspacioCerrojo::Facturas);
     ASSERT_TRUE(turno->intentar());
-    EXPECT_FALSE(CerrojoRemision::ocupada(*otra.db, clave));
-    auto remision = otra.db->dialecto().cerrojoRemision(*otra.db, clave);
+    EXPECT_FALSE(otra.db->dialecto().cerrojos().ocupada(*otra.db, clave));
+    auto remision = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, clave);
     EXPECT_TRUE(remision->intentar());
-    auto otroTurno = otra.db->dialecto().cerrojo(*otra.db, clave, EspacioCerrojo::Facturas);
+    auto otroTurno = otra.db->dialecto().cerrojos().cerrojo(*otra.db, clave, EspacioCerrojo::Facturas);
     EXPECT_FALSE(otroTurno->intentar());
     turno->liberar();
     EXPECT_TRUE(otroTurno->intentar());
@@ -72,11 +72,11 @@ TEST_P(Cerrojos, OcupadasDeUnaVez)
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
     const auto clave = [](int i) { return QStringLiteral("0500100001010%1").arg(i, 5, 10, QLatin1Char('0')); };
-    auto suya1 = otra.db->dialecto().cerrojoRemision(*otra.db, clave(7));
-    auto suya2 = otra.db->dialecto().cerrojoRemision(*otra.db, clave(31) + QStringLiteral("a"));
-    auto turno = otra.db->dialecto().cerrojo(*otra.db, clave(12), EspacioCerrojo::Facturas);
+    auto suya1 = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, clave(7));
+    auto suya2 = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, clave(31) + QStringLiteral("a"));
+    auto turno = otra.db->dialecto().cerrojos().cerrojo(*otra.db, clave(12), EspacioCerrojo::Facturas);
     auto vecina = BaseTemporal::crear(GetParam(), false);
-    auto deVecina = vecina->db().dialecto().cerrojoRemision(vecina->db(), clave(9));
+    auto deVecina = vecina->db().dialecto().cerrojos().cerrojoRemision(vecina->db(), clave(9));
     ASSERT_TRUE(suya1->intentar() && suya2->intentar() && turno->intentar() && deVecina->intentar());
     for (const int n : {40, 400}) {
         SCOPED_TRACE(n);
@@ -85,12 +85,12 @@ TEST_P(Cerrojos, OcupadasDeUnaVez)
             claves << clave(i);
         claves[31] = QStringLiteral(" ") + clave(31) + QStringLiteral("A");
         const qint64 antes = db().sentenciasEjecutadas();
-        EXPECT_EQ(CerrojoRemision::ocupadas(db(), claves), QStringList({clave(7), claves[31]}));
+        EXPECT_EQ(db().dialecto().cerrojos().ocupadas(db(), claves), QStringList({clave(7), claves[31]}));
         EXPECT_LE(db().sentenciasEjecutadas() - antes, 1);
     }
-    EXPECT_EQ(CerrojoRemision::ocupadas(db(), {}), QStringList());
+    EXPECT_EQ(db().dialecto().cerrojos().ocupadas(db(), {}), QStringList());
     suya1->liberar();
-    EXPECT_EQ(CerrojoRemision::ocupadas(db(), {clave(7), clave(31) + QStringLiteral("A")}),
+    EXPECT_EQ(db().dialecto().cerrojos().ocupadas(db(), {clave(7), clave(31) + QStringLiteral("A")}),
               QStringList({clave(31) + QStringLiteral("A")}));
 }
 
@@ -105,7 +105,7 @@ TEST(CerrojoHijo, TomaHastaQueSeLeCierre)
         GTEST_SKIP() << "solo como proceso hijo";
     auto ap = Database::abrir(conexionDeLineas(v));
     ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
-    auto c = ap.db->dialecto().cerrojo(*ap.db, v[6], v[7] == QLatin1String("1") ? EspacioCerrojo::Facturas
+    auto c = ap.db->dialecto().cerrojos().cerrojo(*ap.db, v[6], v[7] == QLatin1String("1") ? EspacioCerrojo::Facturas
                                                                                   : EspacioCerrojo::Remision);
     ASSERT_TRUE(c->intentar());
     std::puts("tomado");
@@ -135,7 +135,7 @@ TEST_P(Cerrojos, AlgunaOcupadaDeUnaVez)
         {"otro proceso, remisión", true, EspacioCerrojo::Remision, true},
         {"otro proceso, facturas", true, EspacioCerrojo::Facturas, false},
     };
-    EXPECT_EQ(CerrojoRemision::algunaOcupada(db()), std::optional<bool>(false));
+    EXPECT_EQ(db().dialecto().cerrojos().algunaOcupada(db()), std::optional<bool>(false));
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         std::unique_ptr<CerrojoRemision> mia;
@@ -154,11 +154,11 @@ TEST_P(Cerrojos, AlgunaOcupadaDeUnaVez)
                 salida += hijo.readAllStandardOutput();
             ASSERT_TRUE(salida.contains("tomado\n")) << salida.toStdString();
         } else {
-            mia = otra.db->dialecto().cerrojo(*otra.db, clave, c.espacio);
+            mia = otra.db->dialecto().cerrojos().cerrojo(*otra.db, clave, c.espacio);
             ASSERT_TRUE(mia->intentar());
         }
-        EXPECT_EQ(CerrojoRemision::algunaOcupada(db()), std::optional<bool>(c.ocupada));
-        EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>(c.ocupada ? QStringList{clave}
+        EXPECT_EQ(db().dialecto().cerrojos().algunaOcupada(db()), std::optional<bool>(c.ocupada));
+        EXPECT_EQ(db().dialecto().cerrojos().tomadas(db()), std::optional<QStringList>(c.ocupada ? QStringList{clave}
                                                                                           : QStringList()));
         if (c.otroProceso) {
             hijo.closeWriteChannel();
@@ -166,8 +166,8 @@ TEST_P(Cerrojos, AlgunaOcupadaDeUnaVez)
             ASSERT_EQ(hijo.exitCode(), 0) << hijo.readAllStandardOutput().toStdString();
         }
         mia.reset();
-        EXPECT_EQ(CerrojoRemision::algunaOcupada(db()), std::optional<bool>(false));
-        EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>(QStringList()));
+        EXPECT_EQ(db().dialecto().cerrojos().algunaOcupada(db()), std::optional<bool>(false));
+        EXPECT_EQ(db().dialecto().cerrojos().tomadas(db()), std::optional<QStringList>(QStringList()));
     }
 }
 
@@ -182,21 +182,21 @@ TEST_P(Cerrojos, TomadasConSusClaves)
     const QString corta = QStringLiteral("05001000010100012A");
     const QString larga = QStringLiteral("0500100001010001240000000000000000000000000000000000000000000099");
     const QString tercera = QStringLiteral("050010000101000125");
-    auto primera = otra.db->dialecto().cerrojoRemision(*otra.db, QStringLiteral(" 05001000010100012a"));
-    auto segunda = otra.db->dialecto().cerrojoRemision(*otra.db, larga);
-    auto turno = otra.db->dialecto().cerrojo(*otra.db, tercera, EspacioCerrojo::Facturas);
+    auto primera = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, QStringLiteral(" 05001000010100012a"));
+    auto segunda = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, larga);
+    auto turno = otra.db->dialecto().cerrojos().cerrojo(*otra.db, tercera, EspacioCerrojo::Facturas);
     auto vecina = BaseTemporal::crear(GetParam(), false);
-    auto deVecina = vecina->db().dialecto().cerrojoRemision(vecina->db(), tercera);
+    auto deVecina = vecina->db().dialecto().cerrojos().cerrojoRemision(vecina->db(), tercera);
     ASSERT_TRUE(primera->intentar() && segunda->intentar() && turno->intentar() && deVecina->intentar());
-    EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>({larga, corta}));
+    EXPECT_EQ(db().dialecto().cerrojos().tomadas(db()), std::optional<QStringList>({larga, corta}));
     // The first slot freed and taken again by a shorter key.
     primera->liberar();
-    auto otraMas = otra.db->dialecto().cerrojoRemision(*otra.db, tercera);
+    auto otraMas = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, tercera);
     ASSERT_TRUE(otraMas->intentar());
-    EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>({larga, tercera}));
+    EXPECT_EQ(db().dialecto().cerrojos().tomadas(db()), std::optional<QStringList>({larga, tercera}));
     segunda.reset();
     otraMas.reset();
-    EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>(QStringList()));
+    EXPECT_EQ(db().dialecto().cerrojos().tomadas(db()), std::optional<QStringList>(QStringList()));
 }
 
 // Starts a child that holds a remission's lock, as a load in another
@@ -241,13 +241,13 @@ TEST_P(Cerrojos, DosClavesDelMismoHashSoloLaTomada)
         const QString libre = tomada == una ? otra : una;
         QProcess hijo;
         ASSERT_TRUE(tomarEnOtroProceso(hijo, base().parametros(), tomada));
-        EXPECT_EQ(CerrojoRemision::ocupadas(db(), {una, otra}), QStringList{tomada});
-        EXPECT_TRUE(CerrojoRemision::ocupada(db(), tomada));
-        EXPECT_FALSE(CerrojoRemision::ocupada(db(), libre));
-        EXPECT_EQ(CerrojoRemision::tomadas(db()), std::optional<QStringList>(QStringList{tomada}));
+        EXPECT_EQ(db().dialecto().cerrojos().ocupadas(db(), {una, otra}), QStringList{tomada});
+        EXPECT_TRUE(db().dialecto().cerrojos().ocupada(db(), tomada));
+        EXPECT_FALSE(db().dialecto().cerrojos().ocupada(db(), libre));
+        EXPECT_EQ(db().dialecto().cerrojos().tomadas(db()), std::optional<QStringList>(QStringList{tomada}));
         hijo.closeWriteChannel();
         ASSERT_TRUE(hijo.waitForFinished(60000));
-        EXPECT_EQ(CerrojoRemision::ocupadas(db(), {una, otra}), QStringList());
+        EXPECT_EQ(db().dialecto().cerrojos().ocupadas(db(), {una, otra}), QStringList());
     }
 }
 
@@ -268,7 +268,7 @@ TEST(CerrojoMirador, MiraSinTomar)
     int malas = 0;
     QString ejemplo;
     for (int i = v[7].toInt(); i > 0; --i) {
-        const QStringList vistas = CerrojoRemision::ocupadas(*ap.db, claves);
+        const QStringList vistas = ap.db->dialecto().cerrojos().ocupadas(*ap.db, claves);
         if (vistas != QStringList{claves.first()}) {
             ++malas;
             ejemplo = vistas.join(u' ');

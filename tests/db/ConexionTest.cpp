@@ -258,8 +258,8 @@ TEST_P(ConexionMotores, LaSesionTerminadaSeAbreDeNuevoEnLaSiguienteAccion)
             } catch (const DbError &e) {
                 EXPECT_EQ(e.clase(), ClaseFalla::ConexionPerdida);
                 EXPECT_TRUE(e.textoDriver().startsWith(
-                    QStringLiteral("se perdió la conexión con el servidor de base de datos. El programa abre de "
-                                   "nuevo la conexión en la próxima acción: repítala. Texto del servidor: ")))
+                    QStringLiteral("se perdió la conexión con la base de datos. El programa abre de nuevo la "
+                                   "conexión en la próxima acción: repítala. Texto del servidor: ")))
                     << e.textoDriver().toStdString();
             }
         }

@@ -110,7 +110,7 @@ TEST_P(Copia, UnValorRechazadoDeshaceSoloElLote)
             ADD_FAILURE() << "el lote pasó";
         } catch (const DbError &e) {
             EXPECT_EQ(e.codigoNativo(), u"22001"_qs);
-            EXPECT_FALSE(db().dialecto().fallaDeServidor(e)) << e.detalle().toStdString();
+            EXPECT_FALSE(e.deServidor()) << e.detalle().toStdString();
         }
     }
     ASSERT_TRUE(escribir({{3, u"c"_qs, u"ok"_qs, qint64(3), qint64(0), 3.0, 3.0, 3.0, QDate(2008, 1, 3)}}));
@@ -147,7 +147,7 @@ TEST_P(Copia, BloqueoYConexionPerdidaSonDelServidor)
             ADD_FAILURE() << "esperó el bloqueo sin fallar";
         } catch (const DbError &e) {
             EXPECT_EQ(e.codigoNativo(), u"55P03"_qs);
-            EXPECT_TRUE(db().dialecto().fallaDeServidor(e)) << e.detalle().toStdString();
+            EXPECT_TRUE(e.deServidor()) << e.detalle().toStdString();
         }
     }
     const QVariant pid = db().escalar(u"SELECT pg_backend_pid()"_qs);
@@ -156,7 +156,7 @@ TEST_P(Copia, BloqueoYConexionPerdidaSonDelServidor)
         escribir({fila});
         ADD_FAILURE() << "escribió sin conexión";
     } catch (const DbError &e) {
-        EXPECT_TRUE(db().dialecto().fallaDeServidor(e)) << e.detalle().toStdString();
+        EXPECT_TRUE(e.deServidor()) << e.detalle().toStdString();
     }
 }
 

@@ -58,8 +58,7 @@ TEST_P(ErrorBD, ConexionPerdidaDiceLaCausa)
         } catch (const DbError &e) {
             EXPECT_FALSE(e.textoDriver().trimmed().isEmpty()) << e.mensaje().toStdString();
             EXPECT_FALSE(e.mensaje().trimmed().endsWith(u':')) << e.mensaje().toStdString();
-            if (db().producto() == Producto::PostgreSQL)
-                EXPECT_TRUE(db().dialecto().fallaDeServidor(e)) << e.mensaje().toStdString();
+            EXPECT_TRUE(e.deServidor()) << e.mensaje().toStdString();
         }
     }
     // What the log shows once the driver has nothing to say.
@@ -68,9 +67,8 @@ TEST_P(ErrorBD, ConexionPerdidaDiceLaCausa)
         ADD_FAILURE() << "la transacción no falló";
     } catch (const DbError &e) {
         EXPECT_EQ(e.mensaje(),
-                  QStringLiteral("Error de base de datos (transacción): la conexión con la base de datos "
-                                 "se perdió o está cerrada (el controlador no dio la causa; sentencia "
-                                 "BEGIN)"));
+                  QStringLiteral("Error de base de datos (transacción): se perdió la conexión con la base de "
+                                 "datos (el controlador no dio la causa; sentencia BEGIN)"));
     }
 }
 
@@ -140,7 +138,7 @@ TEST_P(ErrorBD, FallasDelServidorEnEspanol)
              QThread::msleep(200);
              lenta.escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Usuario"), {}, "reporte");
          },
-         "se perdió la conexión con el servidor de base de datos. Texto del servidor: ", "terminating connection"},
+         "se perdió la conexión con la base de datos. Texto del servidor: ", "terminating connection"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.que);
@@ -158,8 +156,57 @@ TEST_P(ErrorBD, FallasDelServidorEnEspanol)
             EXPECT_FALSE(servidor.trimmed().isEmpty());
             EXPECT_TRUE(servidor.contains(QString::fromUtf8(c.delServidor))) << servidor.toStdString();
             EXPECT_EQ(e.mensaje(), QStringLiteral("Error de base de datos (reporte): ") + e.textoDriver());
-            EXPECT_EQ(ap.db->dialecto().causaFalla(e), e.textoDriver());
-            EXPECT_TRUE(ap.db->dialecto().fallaDeServidor(e));
+            EXPECT_EQ(e.causa(), e.textoDriver());
+            EXPECT_TRUE(e.deServidor());
+        }
+    }
+}
+
+// A driver's error, by its engine's code, reads the one wording of its
+// class before the server's text; a fault of the statement itself keeps the
+// server's text alone and is no server failure.
+TEST_P(ErrorBD, CadaClaseDeFallaSeDiceDeUnaManera)
+{
+    const struct
+    {
+        Producto motor;
+        const char *codigo;
+        const char *explicacion; // empty: a fault of the statement
+    } casos[] = {
+        {Producto::SQLite, "5", "otro equipo o sesión tiene bloqueados los datos que la sentencia necesita, y la "
+                                "espera por ellos se agotó"},
+        {Producto::SQLite, "8", "la base de datos es de solo lectura"},
+        {Producto::SQLite, "266", "falló la lectura o escritura del disco de la base de datos"},
+        {Producto::SQLite, "13", "el disco de la base de datos está lleno"},
+        {Producto::SQLite, "1", ""},
+        {Producto::PostgreSQL, "53100", "el servidor de base de datos se quedó sin disco o sin memoria"},
+        {Producto::PostgreSQL, "57P04", "el servidor de base de datos se detuvo"},
+        {Producto::PostgreSQL, "40001",
+         "otro equipo cambió a la vez los mismos datos, y el servidor detuvo esta sentencia"},
+        {Producto::PostgreSQL, "40P01", "esta sesión y otra de la base de datos esperaban cada una datos que la "
+                                        "otra tenía bloqueados, y el servidor detuvo esta sentencia para deshacer "
+                                        "el cruce"},
+        {Producto::PostgreSQL, "42P01", ""},
+    };
+    for (const auto &c : casos) {
+        if (c.motor != db().producto())
+            continue;
+        SCOPED_TRACE(c.codigo);
+        const DbError e(db(), QStringLiteral("reporte"), QStringLiteral("SELECT 1"),
+                        QSqlError(QStringLiteral("texto del controlador"), QStringLiteral("texto del servidor"),
+                                  QSqlError::StatementError, QString::fromLatin1(c.codigo)));
+        const QString explicacion = QString::fromUtf8(c.explicacion);
+        if (explicacion.isEmpty()) {
+            EXPECT_EQ(e.textoDriver().toStdString(), "texto del servidor (texto del controlador)");
+            EXPECT_FALSE(e.deServidor());
+            EXPECT_TRUE(e.causa().isEmpty()) << e.causa().toStdString();
+        } else {
+            EXPECT_EQ(e.textoDriver().toStdString(),
+                      QString(explicacion + QStringLiteral(". Texto del servidor: texto del servidor (texto "
+                                                           "del controlador)"))
+                          .toStdString());
+            EXPECT_TRUE(e.deServidor());
+            EXPECT_EQ(e.causa().toStdString(), e.textoDriver().toStdString());
         }
     }
 }

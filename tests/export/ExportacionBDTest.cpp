@@ -1,5 +1,5 @@
 #include "PruebaExportacion.h"
-#include "db/CerrojoRemision.h"
+#include "db/ProveedorCerrojos.h"
 #include "db/Database.h"
 #include "db/FilasValidacion.h"
 #include "db/LecturaConsistente.h"
@@ -809,7 +809,7 @@ TEST_P(Exportacion, RemisionEnCargueNoSeExporta)
             db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados WHERE Remision = ?"), {R2});
             db().ejecutar(QStringLiteral("DELETE FROM Rips_Usuario WHERE Remision = ?"), {R2});
         }
-        auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, R2);
+        auto cargue = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, R2);
         ASSERT_TRUE(cargue->intentar());
         respuestas = {rutaUS()};
         ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
@@ -857,7 +857,7 @@ TEST_P(Exportacion, RemisionEnCargueSinFilasDelPeriodoSeNombra)
         SCOPED_TRACE(c.caso);
         if (c.conUsuario)
             usuario(c.clave, "CC", "9100", "12345", "1", "MORA", 50, "F", "C");
-        auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, c.clave.toLower());
+        auto cargue = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, c.clave.toLower());
         ASSERT_TRUE(cargue->intentar());
         respuestas = {rutaUS()};
         const ResultadoExportacion r = correr(OrigenExportacion::Consolidado, todos());
@@ -878,7 +878,7 @@ TEST_P(Exportacion, LeeElEstadoDeSuInicio)
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
     exportadora = otra.db.get();
-    auto cargue = db().dialecto().cerrojoRemision(db(), R3);
+    auto cargue = db().dialecto().cerrojos().cerrojoRemision(db(), R3);
     ASSERT_TRUE(cargue->intentar());
     enDialogo = [&] {
         enDialogo = nullptr;
@@ -959,7 +959,7 @@ TEST(ExportacionHijo, CargaHastaQueSeLeCierre)
         GTEST_SKIP() << "solo como proceso hijo";
     auto ap = Database::abrir(conexionDeLineas(v));
     ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
-    auto c = ap.db->dialecto().cerrojoRemision(*ap.db, v[6]);
+    auto c = ap.db->dialecto().cerrojos().cerrojoRemision(*ap.db, v[6]);
     ASSERT_TRUE(c->intentar());
     std::puts("tomado");
     std::fflush(stdout);
@@ -1123,7 +1123,7 @@ TEST_P(Exportacion, RemisionesEnCargueBuscadasDeNuevoSoloTrasOtroCommit)
     };
     auto otra = Database::abrir(base().parametros());
     ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
-    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, otraCargada);
+    auto cargue = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, otraCargada);
     ASSERT_TRUE(cargue->intentar());
     QMap<QString, qint64> lecturas;
     for (const auto &c : casos) {
@@ -1180,7 +1180,7 @@ TEST_P(Exportacion, RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga)
         SCOPED_TRACE(c.caso);
         std::unique_ptr<CerrojoRemision> cargue;
         const auto confirmar = [&] {
-            cargue = otra.db->dialecto().cerrojoRemision(*otra.db, c.confirmada);
+            cargue = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, c.confirmada);
             ASSERT_TRUE(cargue->intentar());
             ejecutarEnOtroProceso(base().parametros(), consulta,
                                   {c.confirmada, IPS, QStringLiteral("fecha:2024-01-20")});
@@ -1192,7 +1192,7 @@ TEST_P(Exportacion, RemisionesEnCargueSinLeerSuSeleccionSiNadieCarga)
             LecturaConsistente lectura(db());
             nombradas = RemisionesEnCargue(db(), lectura, criterios, [&] {
                 if (!c.tomada.isEmpty()) {
-                    cargue = otra.db->dialecto().cerrojoRemision(*otra.db, c.tomada);
+                    cargue = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, c.tomada);
                     ASSERT_TRUE(cargue->intentar());
                 }
                 if (!c.confirmada.isEmpty() && c.antes)
@@ -1235,7 +1235,7 @@ TEST_P(Exportacion, SentenciasSegunLaSeleccionNoLasRemisionesAlmacenadas)
     const auto remision = [](int i) { return QStringLiteral("0500100001019%1").arg(i, 5, 10, QLatin1Char('0')); };
     // Held from the first run on, before its remission is stored: every run
     // looks by the selection.
-    auto cargue = otra.db->dialecto().cerrojoRemision(*otra.db, remision(3));
+    auto cargue = otra.db->dialecto().cerrojos().cerrojoRemision(*otra.db, remision(3));
     ASSERT_TRUE(cargue->intentar());
     const qint64 conPeriodo = correrCon(true);
     const qint64 sinPeriodo = correrCon(false);

@@ -2,7 +2,7 @@
 // users and invoices it stored for its checks stay behind, but no export
 // sees them, and the next load of the same operator removes them.
 
-#include "db/CerrojoRemision.h"
+#include "db/ProveedorCerrojos.h"
 #include "BaseDePrueba.h"
 #include "MensajesDePrueba.h"
 
@@ -133,7 +133,7 @@ protected:
             hijo.kill();
         // The server ends the dead process's session, and with it the
         // remission's lock, a moment after the process.
-        for (int i = 0; i < 100 && CerrojoRemision::ocupada(b.db(), QStringLiteral("050010000101000123")); ++i)
+        for (int i = 0; i < 100 && b.db().dialecto().cerrojos().ocupada(b.db(), QStringLiteral("050010000101000123")); ++i)
             QThread::msleep(100);
         return hijo.exitStatus() == QProcess::NormalExit ? hijo.exitCode() : -1;
     }

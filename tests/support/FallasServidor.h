@@ -21,7 +21,7 @@ struct FallaServidor
 inline constexpr FallaServidor kFallasServidor[] = {
     {"tiempo agotado", ComoFalla::TiempoAgotado,
      "la sentencia pasó el límite de 1 segundo fijado como QueryTimeout en Norvane.INI. Texto del servidor: "},
-    {"conexión perdida", ComoFalla::ConexionPerdida, "se perdió"},
+    {"conexión perdida", ComoFalla::ConexionPerdida, "se perdió la conexión con la base de datos"},
     {"bloqueo", ComoFalla::Bloqueo,
      "otro equipo o sesión tiene bloqueados los datos que la sentencia necesita, y la espera por ellos se agotó. "
      "Espera a la sesión «"},

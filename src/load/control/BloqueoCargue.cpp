@@ -1,6 +1,6 @@
 #include "load/control/BloqueoCargue.h"
 
-#include "db/CerrojoRemision.h"
+#include "db/ProveedorCerrojos.h"
 #include "db/Database.h"
 #include "load/checks/LoadContext.h"
 #include "load/readers/LectorDatos.h"
@@ -46,7 +46,7 @@ bool BloqueoCargue::tomar(LoadContext &ctx, const QStringList &remisiones)
     if (!ctx.db)
         return true;
     for (const QString &clave : remisiones) {
-        std::unique_ptr<CerrojoRemision> c = ctx.db->dialecto().cerrojoRemision(*ctx.db, clave);
+        std::unique_ptr<CerrojoRemision> c = ctx.db->dialecto().cerrojos().cerrojoRemision(*ctx.db, clave);
         if (!c->esperar(ctx.monitor, kMsgEsperaRemision + clave + QStringLiteral(" en otro equipo"))) {
             m_cerrojos.clear();
             return false;

@@ -174,7 +174,7 @@ void Control::escribirCeldas()
                                   m_celdas->bind(m_entorno.SesionCargue).bind(c.fila).bind(c.linea).bind(c.valor).exec();
                           });
     } catch (const DbError &e) {
-        const QString causa = m_ctx.db->dialecto().causaFalla(e);
+        const QString causa = e.causa();
         error(causa.isEmpty() ? e.mensaje() : QStringLiteral("no se guardaron las celdas del archivo de control: ") + causa);
     }
 }
@@ -362,7 +362,7 @@ bool Control::reservar(BloqueoCargue &bloqueo)
     try {
         return bloqueo.tomar(m_ctx, remisionesDelConjunto(m_ctx));
     } catch (const DbError &e) {
-        const QString causa = m_ctx.db ? m_ctx.db->dialecto().causaFalla(e) : QString();
+        const QString causa = e.causa();
         error(QStringLiteral("no se pudo reservar la remisión para el cargue: ") + (causa.isEmpty() ? e.mensaje() : causa));
         m_ctx.pasoFallido = true;
         return false;

@@ -1,7 +1,7 @@
 #include "load/readers/TurnoArchivo.h"
 
 #include "common/MonitorProceso.h"
-#include "db/CerrojoRemision.h"
+#include "db/ProveedorCerrojos.h"
 #include "db/Database.h"
 #include "db/MarcaCopias.h"
 #include "load/checks/LoadContext.h"
@@ -71,7 +71,7 @@ bool TurnoArchivo::tomar(TipoArchivo tipo, Estructura estructura)
     try {
         for (const auto &[c, modo] : claves) {
             std::unique_ptr<CerrojoRemision> cerrojo =
-                m_ctx.db->dialecto().cerrojo(*m_ctx.db, c, EspacioCerrojo::Facturas, modo);
+                m_ctx.db->dialecto().cerrojos().cerrojo(*m_ctx.db, c, EspacioCerrojo::Facturas, modo);
             // Said once, whichever key it waits for.
             if (!cerrojo->intentar()) {
                 if (!std::exchange(avisado, true))

@@ -139,7 +139,7 @@ bool AlmacenFallidos::guardar(const ResultadoRegistro &r, TransaccionArchivo *tx
             q.exec();
         return true;
     } catch (const DbError &e) {
-        if (tx && m_ctx.db->dialecto().fallaDeServidor(e))
+        if (tx && e.deServidor())
             tx->fallaRegistro(e);
         m_ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
         return false;

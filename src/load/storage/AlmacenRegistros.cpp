@@ -187,7 +187,7 @@ void AlmacenRegistros::escrituraDelArchivo(const std::function<void()> &f)
     } catch (const FallaArchivo &) {
         throw;
     } catch (const DbError &e) {
-        if (m_ctx.db->dialecto().fallaDeServidor(e))
+        if (e.deServidor())
             m_tx->fallar(e);
         if (!m_porLotes)
             m_tx->iniciarRegistro();
@@ -301,7 +301,7 @@ bool AlmacenRegistros::enviarLote()
     try {
         enviado = ins->copia->enviar(valores);
     } catch (const DbError &e) {
-        if (m_ctx.db->dialecto().fallaDeServidor(e))
+        if (e.deServidor())
             m_tx->fallar(e);
         m_tx->terminarEnvio(false);
         return false;
@@ -331,7 +331,7 @@ void AlmacenRegistros::completarVuelo()
     try {
         v->ins.copia->terminar();
     } catch (const DbError &e) {
-        if (m_ctx.db->dialecto().fallaDeServidor(e))
+        if (e.deServidor())
             m_tx->fallar(e);
         hecho = false;
     }
@@ -382,7 +382,7 @@ bool AlmacenRegistros::escribirFila(Insercion &ins, Pendiente &p)
         return true;
     } catch (const DbError &e) {
         ins.q->descartarEnlaces();
-        if (m_ctx.db->dialecto().fallaDeServidor(e))
+        if (e.deServidor())
             m_tx->fallar(e);
         m_ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") + e.mensaje());
         p.fallida = true;
@@ -427,7 +427,7 @@ void AlmacenRegistros::escribirInserciones(Insercion &ins, std::vector<Pendiente
         } catch (const DbError &e) {
             if (q)
                 q->descartarEnlaces();
-            if (m_ctx.db->dialecto().fallaDeServidor(e))
+            if (e.deServidor())
                 m_tx->fallar(e);
             // One row refused spoils the statement: each row again alone.
             for (int j = 0; j < n; ++j)
@@ -448,7 +448,7 @@ bool AlmacenRegistros::escribirCopia(Insercion &ins, std::vector<Pendiente> &pen
     try {
         m_tx->protegido([&] { hecho = ins.copia->escribir(valores); });
     } catch (const DbError &e) {
-        if (m_ctx.db->dialecto().fallaDeServidor(e))
+        if (e.deServidor())
             m_tx->fallar(e);
         // One row refused spoils the copy: the batch goes again as inserts of
         // many rows, and a refused one of those row by row.

@@ -149,7 +149,7 @@ ResultadoConsolidacion ConstruyeRipsAgrupado(LoadContext &ctx, const QStringList
         res.ok = true;
     } catch (const DbError &e) {
         // The repeated rows stay: the run must not read as finished.
-        const QString causa = d.causaFalla(e);
+        const QString causa = e.causa();
         ctx.monitor.lineaPaso(QStringLiteral("      Error En Proceso: ") +
                               (causa.isEmpty() ? e.mensaje()
                                                : QStringLiteral("no se unieron las descripciones agrupadas repetidas: ") +

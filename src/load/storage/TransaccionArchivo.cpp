@@ -149,7 +149,7 @@ void TransaccionArchivo::escrituraHecha()
 
 void TransaccionArchivo::fallaRegistro(const DbError &e)
 {
-    if (m_falla || m_db.dialecto().fallaDeServidor(e))
+    if (m_falla || e.deServidor())
         fallar(e);
     deshacerRegistro();
 }

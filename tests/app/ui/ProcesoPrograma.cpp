@@ -46,7 +46,7 @@
 #include "app/ui/frmBD.h"
 #include "common/IniFile.h"
 #include "common/Mensajes.h"
-#include "db/CerrojoRemision.h"
+#include "db/ProveedorCerrojos.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "export/ArchivoExportacion.h"
@@ -443,12 +443,12 @@ QString escribir(const QString &escritor, const QString &ruta, const Database *d
 QString cerrojo(const Database &db, const QString &clave)
 {
     try {
-        std::unique_ptr<CerrojoRemision> c = db.dialecto().cerrojo(db, clave, EspacioCerrojo::Remision);
+        std::unique_ptr<CerrojoRemision> c = db.dialecto().cerrojos().cerrojo(db, clave, EspacioCerrojo::Remision);
         if (!c->intentar())
             return QStringLiteral("error ocupado");
         c->liberar();
-        CerrojoRemision::ocupadas(db, {clave});
-        CerrojoRemision::tomadas(db);
+        db.dialecto().cerrojos().ocupadas(db, {clave});
+        db.dialecto().cerrojos().tomadas(db);
     } catch (const DbError &e) {
         return QStringLiteral("ok rechazado ") + e.textoDriver();
     }

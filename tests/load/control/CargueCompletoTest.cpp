@@ -3,7 +3,7 @@
 
 #include "common/LecturaAdelantada.h"
 #include "common/LectorLineas.h"
-#include "db/CerrojoRemision.h"
+#include "db/ProveedorCerrojos.h"
 #include "db/CopiaPostgres.h"
 #include "db/TransaccionEscritura.h"
 #include "load/checks/Calidad.h"
@@ -768,7 +768,7 @@ TEST_P(CargueCompleto, FacturasCompartidasEntreRemisionesALaVez)
         // inside the same file, holding the turn, its rows not yet
         // committed. Without the turn the second load's file would be open,
         // uncommitted, when the first one's starts.
-        auto otroEquipo = b.dialecto().cerrojo(b, TurnoArchivo::clave(tabla), EspacioCerrojo::Facturas);
+        auto otroEquipo = b.dialecto().cerrojos().cerrojo(b, TurnoArchivo::clave(tabla), EspacioCerrojo::Facturas);
         ASSERT_TRUE(otroEquipo->intentar());
         std::atomic<bool> segundaLista = false;
         std::atomic<bool> primeraDentro = false;

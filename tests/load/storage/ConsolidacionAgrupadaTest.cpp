@@ -313,7 +313,7 @@ TEST_P(Agrupadas, FallaDeLaBaseFallaLaCorrida)
     EXPECT_FALSE(ConstruyeRipsAgrupado(ctx, {kRemIps}).ok);
     EXPECT_TRUE(ctx.pasoFallido);
     EXPECT_TRUE(monitor.textoPasos().contains(u"no se unieron las descripciones agrupadas repetidas: se perdió la "
-                                              "conexión con el servidor de base de datos"_qs))
+                                              "conexión con la base de datos"_qs))
         << monitor.textoPasos().toStdString();
     EXPECT_EQ(contar(u"Rips_Descripcion_Agrupada"_qs), 2);
 }

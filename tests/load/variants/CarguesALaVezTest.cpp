@@ -6,7 +6,7 @@
 
 #include "Reenvios.h"
 
-#include "db/CerrojoRemision.h"
+#include "db/CerrojosPostgres.h"
 #include "load/variants/CargueConsolidado.h"
 
 #include <QCoreApplication>
@@ -235,7 +235,7 @@ TEST_P(CarguesALaVez, CadaFacturaQuedaConUnaSolaCopiaVigente)
                     const qint64 enTurno = contar(
                         QStringLiteral("SELECT COUNT(DISTINCT pid) FROM pg_locks WHERE locktype = 'advisory' AND "
                                        "granted AND classid = ? AND pid <> pg_backend_pid()"),
-                        {espacioCerrojoPostgres(EspacioCerrojo::Facturas)});
+                        {CerrojosPostgres::espacio(EspacioCerrojo::Facturas)});
                     if (enEspera > 0 && !esperando.isValid())
                         esperando.start();
                     if (enEspera >= 2 || (enEspera == 1 && (enTurno >= 2 || esperando.elapsed() > 1500)))

@@ -293,7 +293,7 @@ TEST_P(VentanaReportes, TrasPerderseLaSesionElReporteSiguienteCorre)
             EXPECT_EQ(ventana.crvReporte[0]->lblPagina->text(), QStringLiteral("Página 1 de 1"));
             EXPECT_EQ(reabierta, unaVez);
         } else {
-            EXPECT_TRUE(error.contains(QStringLiteral("se perdió la conexión con el servidor de base de datos. El "
+            EXPECT_TRUE(error.contains(QStringLiteral("se perdió la conexión con la base de datos. El "
                                                       "programa abre de nuevo la conexión en la próxima acción: "
                                                       "repítala. Texto del servidor: ")))
                 << error.toStdString();
