@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 namespace norvane::reporte {
@@ -38,6 +39,13 @@ QStringList partirLineas(const QString &t, const QFont &f, double ancho, int max
     return out;
 }
 
+// A number as the formats print it: money, counts, percentages.
+bool esCifra(const QString &t)
+{
+    static const QRegularExpression cifra(QStringLiteral("^[-$ ]*[0-9][0-9.,]*( ?%)?$"));
+    return cifra.match(t.trimmed()).hasMatch();
+}
+
 // Both canvases split and cut texts alike, so that what tests read is what
 // the paper shows.
 class LienzoBase : public Lienzo
@@ -53,6 +61,19 @@ public:
         const double w = unaLinea ? m_medidor.ancho(f, t) : 0.0;
         if (unaLinea && w <= r.width()) {
             renglon(ajustar ? QRectF(r.x(), r.y(), r.width(), std::min(r.height(), m_altoRenglon)) : r, t, f, a, w);
+            return;
+        }
+        if (!ajustar && unaLinea && esCifra(t)) {
+            // A figure cut short is a wrong figure: it prints whole, smaller.
+            QFont menor = f;
+            if (f.pixelSize() > 0) {
+                menor.setPixelSize(std::max(1, int(f.pixelSize() * r.width() / w)));
+                while (menor.pixelSize() > 1 && m_medidor.ancho(menor, t) > r.width())
+                    menor.setPixelSize(menor.pixelSize() - 1);
+            } else {
+                menor.setPointSizeF(f.pointSizeF() * r.width() / w);
+            }
+            renglon(r, t, menor, a, m_medidor.ancho(menor, t));
             return;
         }
         if (!ajustar) {

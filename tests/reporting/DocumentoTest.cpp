@@ -594,6 +594,22 @@ TEST_P(DocumentoEnBase, RotuloDeTotalesLargoNoSeCorta)
         << t.join(u'|').toStdString();
 }
 
+// A figure wider than its column, on a row and on the totals lines, prints
+// whole in a smaller type, never cut; a text is still cut.
+TEST_P(DocumentoEnBase, CifraMasAnchaQueSuColumnaNoSeCorta)
+{
+    filas({{QStringLiteral("MUNICIPIO CON UN NOMBRE MUY LARGO"), QStringLiteral("F"), 2000000000, 10},
+           {QStringLiteral("MUNICIPIO CON UN NOMBRE MUY LARGO"), QStringLiteral("M"), 2000000000, 10}});
+    auto r = abrir(R"({"formato": "norvane-reporte/1", "datos": {"desde": "Prueba_Casos"},
+        "columnas": [{"campo": "Municipio", "ancho": 12},
+                     {"campo": "Casos", "ancho": 12, "formato": "moneda", "total": "suma"}],
+        "resumen": [{"izquierda": "Total", "totales": true}]})");
+    const QString todo = r->documento().textosPagina(0).join(u'|');
+    EXPECT_EQ(todo.count(QStringLiteral("2.000.000.000")), 2) << todo.toStdString();
+    EXPECT_TRUE(todo.contains(QStringLiteral("4.000.000.000"))) << todo.toStdString();
+    EXPECT_FALSE(todo.contains(QStringLiteral("MUNICIPIO CON UN NOMBRE MUY LARGO"))) << todo.toStdString();
+}
+
 // Dates print alike whether the engine keeps them as dates or as ISO text.
 TEST_P(DocumentoEnBase, FechasIgualesEnCadaMotor)
 {
