@@ -29,7 +29,9 @@ TemporalesEnMemoria::~TemporalesEnMemoria()
     if (!m_puesta)
         return;
     try {
-        m_db.ejecutar(QStringLiteral("PRAGMA temp_store = DEFAULT"), {}, kContexto);
+        // Tables made meanwhile would go with the change: they keep it.
+        if (m_db.escalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master"), {}, kContexto).toInt() == 0)
+            m_db.ejecutar(QStringLiteral("PRAGMA temp_store = DEFAULT"), {}, kContexto);
     } catch (const DbError &) {
     }
 }

@@ -9,8 +9,9 @@ class Database;
 // makes every insert keep such a journal of the pages it touches, and on
 // disk that cost more than the insert itself. The engine reads the setting
 // when a write transaction begins: make this before it and let it go after
-// it ends. Left as it is where the connection holds temporary tables, which
-// a change would drop. Nothing on the other engines; it never throws.
+// it ends. Left as it is where the connection holds temporary tables, when
+// it is made or when it goes, since a change would drop them. Nothing on
+// the other engines; it never throws.
 class TemporalesEnMemoria
 {
 public:

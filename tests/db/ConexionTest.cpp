@@ -333,6 +333,16 @@ TEST_P(ConexionMotores, TemporalesEnMemoriaSoloMientrasViveYSinTablasTemporales)
     if (!sqlite)
         return;
     EXPECT_EQ(ajuste(), 0);
+    {
+        // A table made while it lives keeps the setting, and its rows.
+        TemporalesEnMemoria t(db());
+        db().ejecutar(QStringLiteral("CREATE TEMP TABLE Hecha (Id INTEGER)"));
+        db().ejecutar(QStringLiteral("INSERT INTO Hecha VALUES (3)"));
+    }
+    EXPECT_EQ(ajuste(), 2);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT Id FROM Hecha")).toInt(), 3);
+    db().ejecutar(QStringLiteral("DROP TABLE Hecha"));
+    db().ejecutar(QStringLiteral("PRAGMA temp_store = DEFAULT"));
     db().ejecutar(QStringLiteral("CREATE TEMP TABLE Pendientes (Id INTEGER)"));
     db().ejecutar(QStringLiteral("INSERT INTO Pendientes VALUES (7)"));
     {
