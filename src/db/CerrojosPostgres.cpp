@@ -16,16 +16,6 @@ constexpr int kRanuras = P::kRanuras;
 constexpr int kBytesNombre = P::kBytesNombre;
 constexpr const char *kContexto = P::kContexto;
 
-QString normalizada(const QString &clave)
-{
-    return P::normalizada(clave);
-}
-
-QString claveDeBytes(const QByteArray &bytes)
-{
-    return P::claveDeBytes(bytes);
-}
-
 // Another session's two-number advisory locks whose first number meets
 // `primero` (bound values), in this database only: the lock table holds the
 // whole server's, and this session's own would be taken again at once.
@@ -68,7 +58,7 @@ class CerrojoPostgres final : public CerrojoRemision
 {
 public:
     CerrojoPostgres(const Database &db, const QString &clave, EspacioCerrojo espacio, ModoCerrojo modo)
-        : m_db(db), m_clave(normalizada(clave)), m_espacio(CerrojosPostgres::espacio(espacio)),
+        : m_db(db), m_clave(P::normalizada(clave)), m_espacio(CerrojosPostgres::espacio(espacio)),
           m_sufijo(modo == ModoCerrojo::Compartido ? QStringLiteral("_shared") : QString())
     {
     }
@@ -154,7 +144,7 @@ QMultiMap<qint64, QString> clavesDichasPostgres(const Database &db)
     }
     QMultiMap<qint64, QString> dichas;
     for (auto i = nombres.cbegin(); i != nombres.cend(); ++i)
-        if (const QString clave = claveDeBytes(i.value()); !clave.isEmpty())
+        if (const QString clave = P::claveDeBytes(i.value()); !clave.isEmpty())
             dichas.insert(i.key().first, clave);
     return dichas;
 }
@@ -205,7 +195,7 @@ QStringList CerrojosPostgres::buscarOcupadas(const Database &db, const QStringLi
     QStringList normalizadas;
     QStringList numeros;
     for (const QString &c : claves) {
-        normalizadas << normalizada(c);
+        normalizadas << P::normalizada(c);
         QStringList n;
         for (const QString &x : numerosDeClave(normalizadas.last()))
             n << QString::number(quint32(x.toInt()));

@@ -9,17 +9,12 @@ namespace {
 
 constexpr const char *kContexto = ProveedorCerrojos::kContexto;
 
-QString normalizada(const QString &clave)
-{
-    return ProveedorCerrojos::normalizada(clave);
-}
-
 // A SQL Server application lock's resource: the kind and the key.
 QString recursoSqlServer(const QString &clave, EspacioCerrojo espacio)
 {
     return (espacio == EspacioCerrojo::Remision ? QStringLiteral("norvane_cargue_")
                                                 : QStringLiteral("norvane_facturas_")) +
-           normalizada(clave);
+           ProveedorCerrojos::normalizada(clave);
 }
 
 class CerrojoSqlServer final : public CerrojoRemision

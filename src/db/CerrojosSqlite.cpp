@@ -16,16 +16,6 @@ constexpr int kRanuras = P::kRanuras;
 constexpr int kBytesNombre = P::kBytesNombre;
 constexpr const char *kContexto = P::kContexto;
 
-QString normalizada(const QString &clave)
-{
-    return P::normalizada(clave);
-}
-
-QString claveDeBytes(const QByteArray &bytes)
-{
-    return P::claveDeBytes(bytes);
-}
-
 // The positions of the file "<database>-cargue" below it are the
 // remissions' locks; those from it up, the invoices'.
 constexpr quint32 kEspacioFacturasSqlite = 0x80000000u;
@@ -41,7 +31,7 @@ constexpr quint64 kRanurasSqlite = 0x100000000ull;
 quint32 posicionSqlite(const QString &clave, EspacioCerrojo espacio)
 {
     quint32 h = 2166136261u;
-    for (const char c : normalizada(clave).toUtf8()) {
+    for (const char c : P::normalizada(clave).toUtf8()) {
         h ^= quint8(c);
         h *= 16777619u;
     }
@@ -52,7 +42,7 @@ class CerrojoSqlite final : public CerrojoRemision
 {
 public:
     CerrojoSqlite(const Database &db, const QString &clave, EspacioCerrojo espacio, ModoCerrojo modo)
-        : m_archivo(db.qsql().databaseName()), m_clave(normalizada(clave)), m_espacio(espacio),
+        : m_archivo(db.qsql().databaseName()), m_clave(P::normalizada(clave)), m_espacio(espacio),
           m_posicion(posicionSqlite(clave, espacio)), m_compartido(modo == ModoCerrojo::Compartido)
     {
     }
@@ -127,7 +117,7 @@ std::optional<QMultiMap<quint32, QString>> clavesDichasSqlite(const QString &rut
         const qint64 desde = qint64(r - kRanurasSqlite) * kBytesNombre;
         if (desde >= escrito.size())
             continue;
-        const QString clave = claveDeBytes(escrito.mid(desde, kBytesNombre));
+        const QString clave = P::claveDeBytes(escrito.mid(desde, kBytesNombre));
         if (!clave.isEmpty())
             dichas.insert(posicionSqlite(clave, EspacioCerrojo::Remision), clave);
     }
@@ -210,7 +200,7 @@ QStringList CerrojosSqlite::buscarOcupadas(const Database &db, const QStringList
         if (!dichas)
             dichas = clavesDichasSqlite(ruta).value_or(QMultiMap<quint32, QString>());
         const QList<QString> deEseByte = dichas->values(posicion);
-        if (deEseByte.isEmpty() || deEseByte.contains(normalizada(clave)))
+        if (deEseByte.isEmpty() || deEseByte.contains(P::normalizada(clave)))
             ocupadas << clave;
     }
     return ocupadas;
