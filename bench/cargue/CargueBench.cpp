@@ -3,10 +3,11 @@
 //
 //   bench_cargue generar <carpeta> <N> [fracción inválida]
 //       writes a synthetic provider submission of N records
-//   bench_cargue cargar <archivo de control> <sqlite:archivo | postgresql:base> [base]
+//   bench_cargue cargar <archivo de control> <sqlite:archivo | postgresql:base> [base | sincontrol]
 //       loads it through the load engine (or, with "base", the plain
-//       inserts) into that database, created with the schema and seeds
-//       when it does not exist
+//       inserts; with "sincontrol", a mass load without duplicate control,
+//       as a re-send kept beside the stored copies) into that database,
+//       created with the schema and seeds when it does not exist
 //   bench_cargue comparar <N> [sqlite|postgresql] [fracción inválida]
 //       generates a submission and loads it both ways, each into a fresh
 //       database, and prints both rates and their ratio
@@ -1267,6 +1268,8 @@ int main(int argc, char **argv)
             salida << db->dialecto().nombre() << Qt::endl;
             if (a.value(4) == u"base")
                 imprimir("Inserciones planas", base(*db, a[2]));
+            else if (a.value(4) == u"sincontrol")
+                imprimir("Cargue sin control de duplicados", cargarMasivo(*db, a[2], Masiva::SinControl));
             else
                 imprimir("Cargue", cargar(*db, a[2]));
             return 0;

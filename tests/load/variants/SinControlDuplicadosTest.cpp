@@ -7,6 +7,7 @@
 #include "Diferencias.h"
 
 #include "../control/BaseCargue.h"
+#include "db/Dialect.h"
 #include "load/checks/Calidad.h"
 
 #include <QDir>
@@ -384,6 +385,35 @@ TEST_P(SinControlLista, CadaConjuntoConLoSuyo)
     const QString hoy = db().FechaServidor().value_or(QDateTime()).date().toString(Qt::ISODate);
     EXPECT_EQ(fechas("Rips_Usuario", kRemisionEas), QStringList{hoy});
     EXPECT_EQ(fechas("Rips_Hospitalizacion", kRemisionEas), QStringList{hoy});
+}
+
+// A re-send's copy is the one loaded last, also where the stored copy
+// carries a later load time (written so by an SQL tool): the load's own
+// guess gives way to the rule.
+TEST_P(SinControlLista, ReenvioDejaVigenteLaCopiaCargadaUltimo)
+{
+    const Dialect &d = db().dialecto();
+    const struct
+    {
+        int dias; // the stored copy's load time against now
+        QStringList marcas; // remission and flag of each copy of F0001
+    } casos[] = {{-1, {u"050010000101000123 1"_qs, u"050010000101000321 3"_qs}},
+                 {1, {u"050010000101000123 3"_qs, u"050010000101000321 1"_qs}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dias);
+        db().ejecutar(QStringLiteral("DELETE FROM Rips_Servicios_Facturados"));
+        cargar({QStringLiteral("ips/CT000123.txt")});
+        db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Sistema = ?"),
+                      {d.valorFechaHora(QDateTime::currentDateTime().addDays(c.dias))});
+        cargar({QStringLiteral("reenvio/CT000321.txt")}, 2012);
+        SqlQuery q(db(), QStringLiteral("SELECT Remision, Copia_Reemplazada FROM Rips_Servicios_Facturados WHERE "
+                                        "Num_Factura = 'F0001' ORDER BY Remision"));
+        q.exec();
+        QStringList marcas;
+        while (q.next())
+            marcas << q.value(0).toString() + u' ' + q.value(1).toString();
+        EXPECT_EQ(marcas, c.marcas);
+    }
 }
 
 // A report that takes no line (a full disk) is said once in the step log;
