@@ -269,10 +269,6 @@ QString registroNoReemplazado(const Dialect &d, const QString &alias)
            QStringLiteral(" FROM Copias_Reemplazadas)");
 }
 
-} // namespace norvane
-
-namespace norvane {
-
 QString copiaNoReemplazada(const QString &alias)
 {
     return alias + QStringLiteral(".Copia_Reemplazada <> 1");

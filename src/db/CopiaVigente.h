@@ -112,10 +112,6 @@ QString desdeRegistrosReemplazados(const Dialect &d, const QString &tabla, const
 // replaced copies to leave out at all.
 bool prepararRegistrosNoReemplazados(const Database &db, const QString &remisiones, const QVariantList &valores);
 
-} // namespace norvane
-
-namespace norvane {
-
 // The condition that the invoice copy under `alias` is none that another
 // remission's copy replaced: the current copy, an only copy, or a twin of
 // the current copy in its remission. Its remission's records count

@@ -407,9 +407,8 @@ QStringList sentenciasMarcarCopias(const Dialect &d)
     }
     const QString marca = marcaDeCopia(d, kTabla + QStringLiteral(".Cod_IPS"), kTabla + QStringLiteral(".Num_Factura"));
     return {QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = ") + marca +
-           QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE O.Cod_IPS = "
-                          "Rips_Servicios_Facturados.Cod_IPS AND O.Num_Factura = Rips_Servicios_Facturados.Num_Factura "
-                          "AND ") +
+           QStringLiteral(" WHERE EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE ") +
+           deLaFactura(QStringLiteral("O"), kTabla) + QStringLiteral(" AND ") +
            d.idFila(QStringLiteral("O")) + QStringLiteral(" <> ") + d.idFila(kTabla) + QStringLiteral(") AND ") + marca +
            QStringLiteral(" <> 0")};
 }

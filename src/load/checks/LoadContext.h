@@ -148,6 +148,9 @@ public:
     // "C": the contracted invoice-ownership rules apply.
     bool contratado() const { return parametros.TipoRipsCargue == QLatin1String("C"); }
     bool soloValidar() const { return parametros.TipoCargue == 0; }
+    // The run stores records, not the "V" rows a validation leaves (which
+    // are no invoice copies either).
+    bool almacenaRegistros() const { return !soloValidar() && TipoRipsCargue() != QLatin1String("V"); }
     // The server's time when the run began (invalid without a database or
     // when it could not be read).
     const QDateTime inicioCorrida;

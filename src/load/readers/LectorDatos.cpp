@@ -409,7 +409,7 @@ void Lector::cerrarCuentas(const FilaLectura &f, bool interrumpido)
     // The deletes wait for their files: each table's stored rows go when
     // its file brings a record to replace them.
     if (f.borradosPostFactura && !interrumpido && m_ctx.variante.borradosPostFactura &&
-        m_ctx.TipoRipsCargue() != QLatin1String("V") && !m_ctx.soloValidar()) {
+        m_ctx.almacenaRegistros()) {
         const QString clave = m_ultimaClave.trimmed();
         if (!clave.isEmpty()) {
             for (BorradoPendiente &p : m_borrados) {

@@ -41,9 +41,8 @@ bool TurnoArchivo::necesario(TipoArchivo tipo, Estructura estructura) const
     const MapaTabla *mapa = mapaTabla(tipo, estructura);
     if (!mapa)
         return false;
-    // Rows of a validate-only run are no copies.
     if (QLatin1String(mapa->tabla) == kFacturas)
-        return !m_ctx.soloValidar() && m_ctx.TipoRipsCargue() != QLatin1String("V");
+        return m_ctx.almacenaRegistros();
     return !mapa->claveConRemision && ControlUnicidad::controlada(m_ctx, QLatin1String(mapa->tabla));
 }
 

@@ -121,10 +121,7 @@ constexpr size_t kFilasPorLote = 2000;
 AlmacenRegistros::AlmacenRegistros(LoadContext &ctx, bool porLotes)
     : m_ctx(ctx), m_porLotes(porLotes && ctx.db && ctx.db->dialecto().filasPorInsercion(32) > 1),
       m_unicidad(std::make_unique<ControlUnicidad>(ctx)), m_fallidos(std::make_unique<AlmacenFallidos>(ctx)),
-      // The rows a validate-only run leaves are no copies.
-      m_marcaCopia(ctx.db && !ctx.soloValidar() && ctx.TipoRipsCargue() != QLatin1String("V")
-                       ? marcaAlGuardar(ctx.db->dialecto())
-                       : 0)
+      m_marcaCopia(ctx.db && ctx.almacenaRegistros() ? marcaAlGuardar(ctx.db->dialecto()) : 0)
 {
     if (m_porLotes)
         m_unicidad->alEscribirPendientes([this] { escribirPendientes(); });
