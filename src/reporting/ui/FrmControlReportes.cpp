@@ -136,19 +136,20 @@ void FrmControlReportes::resizeEvent(QResizeEvent *e)
     QDialog::resizeEvent(e);
     // Every resize binds the shown slots again and returns to the first report.
     // Once the server fails one (a time-out, a lock held, the connection
-    // lost), the others are not read: each would wait as long and fail alike.
+    // lost), no report of the window is read again, the others included:
+    // each would wait as long and fail alike. Showing a window resizes it
+    // more than once.
     Mostrar_Cuadro(1);
-    const VisorReporte *fallido = nullptr;
     for (int k = 0; k < 5; ++k) {
         if (k > 0 && !btnReporte1[k]->isVisibleTo(this))
             continue;
-        if (fallido) {
-            crvReporte[k]->mostrarSinLeer(&m_control.reporte(k + 1), fallido->error());
+        if (!m_fallaServidor.isEmpty()) {
+            crvReporte[k]->mostrarSinLeer(&m_control.reporte(k + 1), m_fallaServidor);
             continue;
         }
         crvReporte[k]->mostrarReporte(&m_control.reporte(k + 1));
         if (crvReporte[k]->errorDelServidor())
-            fallido = crvReporte[k];
+            m_fallaServidor = crvReporte[k]->error();
     }
     btnReporte1_Click(0);
     Mostrar_Cuadro(2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <array>
 
 class QFrame;
@@ -45,6 +46,8 @@ protected:
 
 private:
     reporte::ControlReportes &m_control;
+    // What the server answered when a report of the window failed.
+    QString m_fallaServidor;
 };
 
 // Shows the viewer window modally over parent, for the slots the launcher filled.
