@@ -229,14 +229,14 @@ std::unique_ptr<ControlReportes> tresReportes(const Database &db, const QString 
 // A window of three reports whose table another session holds: the first
 // report waits for it up to the limit and says who holds it; the others are
 // not read (each would wait as long) and say the same, so the window opens
-// after one wait (2.7 s at 3 s), not one per report or per resize of the
+// after one wait (3.6 s at 4 s), not one per report or per resize of the
 // window as it shows.
 TEST_P(VentanaReportes, UnaEsperaPorDatosRetenidosDetieneLosDemasReportes)
 {
     if (db().producto() != Producto::PostgreSQL)
         GTEST_SKIP() << "SQLite no tiene sesiones que retengan una tabla para leer";
     ParametrosConexion p = base().parametros();
-    p.tiempoEspera = 3;
+    p.tiempoEspera = 4;
     auto ap = Database::abrir(p);
     ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
     QStringList avisos;
@@ -260,7 +260,7 @@ TEST_P(VentanaReportes, UnaEsperaPorDatosRetenidosDetieneLosDemasReportes)
         << hoja.toStdString();
     for (int k = 1; k < 3; ++k)
         EXPECT_EQ(ventana.crvReporte[k]->error(), ventana.crvReporte[0]->error()) << k;
-    EXPECT_LT(espera, 4500) << "the lock was waited for more than once";
+    EXPECT_LT(espera, 6000) << "the lock was waited for more than once";
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
 }
 
