@@ -48,7 +48,7 @@ struct CopiaPostgres::Estado
 };
 
 std::unique_ptr<CopiaPostgres> CopiaPostgres::crear(const Database &, const QString &, const QStringList &,
-                                                    const QStringList &, const QStringList &)
+                                                    const QStringList &, const QStringList &, const QString &)
 {
     return nullptr;
 }
@@ -300,7 +300,7 @@ CopiaPostgres::CopiaPostgres(std::unique_ptr<Estado> e) : d(std::move(e)) {}
 
 std::unique_ptr<CopiaPostgres> CopiaPostgres::crear(const Database &db, const QString &tabla,
                                                     const QStringList &columnas, const QStringList &destino,
-                                                    const QStringList &seleccion)
+                                                    const QStringList &seleccion, const QString &antes)
 {
     if (db.producto() != Producto::PostgreSQL || columnas.isEmpty() || destino.size() != seleccion.size())
         return nullptr;
@@ -333,10 +333,11 @@ std::unique_ptr<CopiaPostgres> CopiaPostgres::crear(const Database &db, const QS
     // A temporary table is read in the order it was written (local buffers
     // take no synchronized scans), so the rows keep their order. Emptied
     // with TRUNCATE: deleted rows would stay until the transaction ends.
-    e->insertarSql = QString(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
+    e->insertarSql = QString((antes.isEmpty() ? QString() : antes + QStringLiteral("; ")) +
+                             QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
                              destino.join(QLatin1String(", ")) + QStringLiteral(") SELECT ") +
                              seleccion.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + temporal +
-                             QStringLiteral("; TRUNCATE ") + temporal)
+                             u' ' + kAliasCopiada + QStringLiteral("; TRUNCATE ") + temporal)
                          .toUtf8();
     return std::unique_ptr<CopiaPostgres>(new CopiaPostgres(std::move(e)));
 }

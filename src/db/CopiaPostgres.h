@@ -27,11 +27,15 @@ class CopiaPostgres
 public:
     // columnas: the table's columns the rows' values go to, in order.
     // destino: the columns the insert fills; seleccion: one expression for
-    // each, over the staging's columns (the names of `columnas`). Names and
-    // expressions are the program's own, never outside text. nullptr when
-    // the connection cannot copy (another engine, no libpq, not UTF-8).
+    // each, over the staging's columns (the names of `columnas`; the row is
+    // kAliasCopiada). `antes`: a statement run just before each insert.
+    // Names and expressions are the program's own, never outside text.
+    // nullptr when the connection cannot copy (another engine, no libpq,
+    // not UTF-8).
     static std::unique_ptr<CopiaPostgres> crear(const Database &db, const QString &tabla, const QStringList &columnas,
-                                                const QStringList &destino, const QStringList &seleccion);
+                                                const QStringList &destino, const QStringList &seleccion,
+                                                const QString &antes = {});
+    static inline const QString kAliasCopiada = QStringLiteral("Copiada");
     ~CopiaPostgres();
     CopiaPostgres(const CopiaPostgres &) = delete;
     CopiaPostgres &operator=(const CopiaPostgres &) = delete;

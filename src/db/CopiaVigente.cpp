@@ -124,10 +124,13 @@ QString ordenCopias(const Dialect &d, const QString &alias)
     return items.join(QStringLiteral(", "));
 }
 
-QString copiaAntes(const Dialect &d, const QString &a, const QString &b)
+namespace {
+
+// The fold of copiaAntes over the keys `ca` against `cb`, from the last one
+// in: `condicion` is what holds where every key ties (empty: the last key
+// decides alone).
+QString antesPorClaves(const QList<ClaveOrden> &ca, const QList<ClaveOrden> &cb, QString condicion)
 {
-    const QList<ClaveOrden> ca = clavesOrden(d, a), cb = clavesOrden(d, b);
-    QString condicion;
     for (qsizetype i = ca.size() - 1; i >= 0; --i) {
         const QString &x = ca[i].expr, &y = cb[i].expr;
         const QString mayor = ca[i].nulos ? QStringLiteral("(%1 IS NOT NULL AND (%2 IS NULL OR %1 > %2))").arg(x, y)
@@ -144,6 +147,22 @@ QString copiaAntes(const Dialect &d, const QString &a, const QString &b)
         condicion = QStringLiteral("(%1 OR (%2 AND %3))").arg(mayor, igual, condicion);
     }
     return condicion;
+}
+
+} // namespace
+
+QString copiaAntes(const Dialect &d, const QString &a, const QString &b)
+{
+    return antesPorClaves(clavesOrden(d, a), clavesOrden(d, b), QString());
+}
+
+QString copiaNoDespues(const Dialect &d, const QString &a, const QString &fechaA, const QString &b)
+{
+    QList<ClaveOrden> ca = clavesOrden(d, a), cb = clavesOrden(d, b);
+    ca.first().expr = fechaA;
+    ca.removeLast();
+    cb.removeLast();
+    return antesPorClaves(ca, cb, QStringLiteral("1 = 1"));
 }
 
 QString consultaFacturasVigentesOrdenadas(const Dialect &d)

@@ -29,6 +29,10 @@ QString ordenCopias(const Dialect &d, const QString &alias);
 // `b` in that order (the current one of the two): no sort, for a trigger
 // that compares two rows.
 QString copiaAntes(const Dialect &d, const QString &a, const QString &b);
+// The condition that the copy under `a`, loaded at `fechaA` (an
+// expression), comes before the stored copy under `b` or ties with it on
+// every key but the engine's row: for a row not stored yet.
+QString copiaNoDespues(const Dialect &d, const QString &a, const QString &fechaA, const QString &b);
 
 // The person's latest remission (an expression): of the person's stored
 // user rows (their document `tipoDoc`, `numDoc`: expressions of the outer

@@ -220,14 +220,24 @@ QString turnoPostgres(const QString &filas)
              claveTurnoPrestador(QString()));
 }
 
-// A statement-level function over the transition table `tabla`.
-QString funcionPostgres(const QString &nombre, const QString &tabla, const QString &cuerpoSql)
+// A statement-level function over the transition table `tabla`;
+// `declarar` and `alEntrar`, where given, its variables and what it does
+// before anything else.
+QString funcionPostgres(const QString &nombre, const QString &tabla, const QString &cuerpoSql,
+                        const QString &declarar = {}, const QString &alEntrar = {})
 {
-    return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $cuerpo$ BEGIN IF NOT "
-                          "EXISTS (SELECT 1 FROM %2 F WHERE %3 OR F.Copia_Reemplazada <> 0) THEN RETURN NULL; END IF; ")
-               .arg(nombre, tabla, sinFilasValidacion(QStringLiteral("F"))) +
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $cuerpo$ %4BEGIN %5IF "
+                          "NOT EXISTS (SELECT 1 FROM %2 F WHERE %3 OR F.Copia_Reemplazada <> 0) THEN RETURN NULL; END "
+                          "IF; ")
+               .arg(nombre, tabla, sinFilasValidacion(QStringLiteral("F")),
+                    declarar.isEmpty() ? QString() : QStringLiteral("DECLARE ") + declarar + u' ', alEntrar) +
            turnoPostgres(tabla + QStringLiteral(" F")) + cuerpoSql + QStringLiteral(" RETURN NULL; END $cuerpo$");
 }
+
+// The setting by which a load's insert tells the insert trigger that it
+// stored its copies with their flags already (marcaSupuestaPostgres):
+// valid for that statement alone, the trigger clears it.
+const QString kMarcasSupuestas = QStringLiteral("norvane.marcas_supuestas");
 
 // The invoices of `tabla` (under alias F) whose rows meet `condicion`,
 // each once, joined to their stored copies under S.
@@ -251,30 +261,58 @@ QString altaPostgres(const Dialect &d)
     // invoice by invoice (LATERAL, kept apart by OFFSET 0: joined in, the
     // planner expected one invoice and read a flag's whole index for each
     // of thousands).
-    const QString incremental =
-        QStringLiteral("WITH K AS (SELECT F.Cod_IPS, F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura "
-                       "HAVING bool_or(%1) AND NOT bool_or(%2)), C AS (SELECT S.ctid AS Id, S.Cod_IPS, S.Num_Factura, "
-                       "S.Remision, ROW_NUMBER() OVER W AS Orden, COUNT(*) OVER (PARTITION BY S.Cod_IPS, "
-                       "S.Num_Factura) AS Copias, FIRST_VALUE(S.Remision) OVER W AS Vigente FROM K JOIN "
-                       "Rips_Servicios_Facturados S ON %3 AND S.Copia_Reemplazada IN (0, 3) WHERE %4 WINDOW W AS "
-                       "(PARTITION BY S.Cod_IPS, S.Num_Factura ORDER BY %5)), V AS (SELECT Cod_IPS, Num_Factura, "
-                       "Remision FROM C WHERE Orden = 1 AND Copias > 1), N AS (SELECT Id, CASE WHEN Orden = 1 THEN "
-                       "CASE WHEN Copias > 1 THEN 3 ELSE 0 END WHEN Remision = Vigente THEN 2 ELSE 1 END AS Nueva "
-                       "FROM C UNION ALL SELECT R.Id, 1 FROM V CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM "
-                       "Rips_Servicios_Facturados S WHERE %6 AND S.Copia_Reemplazada IN (2, 3) AND "
-                       "S.Copia_Reemplazada = 2 AND CASE WHEN S.Remision = V.Remision THEN 2 ELSE 1 END = 1 OFFSET 0) R UNION "
-                       "ALL SELECT R.Id, 2 FROM V CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM "
-                       "Rips_Servicios_Facturados S WHERE S.Remision = V.Remision AND S.Cod_IPS = V.Cod_IPS AND "
-                       "S.Num_Factura = V.Num_Factura AND S.Copia_Reemplazada = 1 OFFSET 0) R) UPDATE "
-                       "Rips_Servicios_Facturados SET Copia_Reemplazada = N.Nueva FROM N WHERE "
-                       "Rips_Servicios_Facturados.ctid = N.Id AND Rips_Servicios_Facturados.Copia_Reemplazada <> "
-                       "N.Nueva;")
-            .arg(valida, propia, deLaFactura(QStringLiteral("S"), QStringLiteral("K")),
+    const auto incremental = [&](const QString &facturas) {
+        return QStringLiteral("WITH K AS (SELECT F.Cod_IPS, F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, "
+                              "F.Num_Factura HAVING %1), C AS (SELECT S.ctid AS Id, S.Cod_IPS, S.Num_Factura, "
+                              "S.Remision, ROW_NUMBER() OVER W AS Orden, COUNT(*) OVER (PARTITION BY S.Cod_IPS, "
+                              "S.Num_Factura) AS Copias, FIRST_VALUE(S.Remision) OVER W AS Vigente FROM K JOIN "
+                              "Rips_Servicios_Facturados S ON %2 AND S.Copia_Reemplazada IN (0, 3) WHERE %3 WINDOW W "
+                              "AS (PARTITION BY S.Cod_IPS, S.Num_Factura ORDER BY %4)), V AS (SELECT Cod_IPS, "
+                              "Num_Factura, Remision FROM C WHERE Orden = 1 AND Copias > 1), N AS (SELECT Id, CASE "
+                              "WHEN Orden = 1 THEN CASE WHEN Copias > 1 THEN 3 ELSE 0 END WHEN Remision = Vigente "
+                              "THEN 2 ELSE 1 END AS Nueva FROM C UNION ALL SELECT R.Id, 1 FROM V CROSS JOIN LATERAL "
+                              "(SELECT S.ctid AS Id FROM Rips_Servicios_Facturados S WHERE %5 AND S.Copia_Reemplazada "
+                              "IN (2, 3) AND S.Copia_Reemplazada = 2 AND CASE WHEN S.Remision = V.Remision THEN 2 "
+                              "ELSE 1 END = 1 OFFSET 0) R UNION ALL SELECT R.Id, 2 FROM V CROSS JOIN LATERAL (SELECT "
+                              "S.ctid AS Id FROM Rips_Servicios_Facturados S WHERE S.Remision = V.Remision AND "
+                              "S.Cod_IPS = V.Cod_IPS AND S.Num_Factura = V.Num_Factura AND S.Copia_Reemplazada = 1 "
+                              "OFFSET 0) R) UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = N.Nueva FROM N "
+                              "WHERE Rips_Servicios_Facturados.ctid = N.Id AND "
+                              "Rips_Servicios_Facturados.Copia_Reemplazada <> N.Nueva;")
+            .arg(facturas, deLaFactura(QStringLiteral("S"), QStringLiteral("K")),
                  sinFilasValidacion(QStringLiteral("S")), ordenCopias(d, QStringLiteral("S")),
                  deLaFactura(QStringLiteral("S"), QStringLiteral("V")));
-    return funcionPostgres(QStringLiteral("Rips_Marcar_Copias_Alta"), QStringLiteral("Nuevas"),
-                           reordenar(d, copiasDe(QStringLiteral("Nuevas"), propia)) + QStringLiteral("; ") +
-                               incremental);
+    };
+    const QString propias = reordenar(d, copiasDe(QStringLiteral("Nuevas"), propia)) + QStringLiteral("; ") +
+                            incremental(QStringLiteral("bool_or(%1) AND NOT bool_or(%2)").arg(valida, propia));
+    // A load's copies, each with its flag beside the stored current copy
+    // of its invoice: those of an invoice it stored twice are ranked
+    // afresh; where one replaced the current copy, that copy and the
+    // replaced ones of both remissions are turned; where the current copy
+    // replaced it, that copy, if it was alone, is now one of several. A
+    // copy alone is left as it came, unread.
+    const QString una =
+        QStringLiteral("COUNT(*) FILTER (WHERE %1) = 1 AND bool_or(%1 AND F.Copia_Reemplazada ").arg(valida);
+    const QString supuestas =
+        reordenar(d, QStringLiteral("FROM (SELECT F.Cod_IPS, F.Num_Factura FROM Nuevas F WHERE %1 GROUP BY "
+                                    "F.Cod_IPS, F.Num_Factura HAVING COUNT(*) > 1) K JOIN Rips_Servicios_Facturados "
+                                    "S ON ")
+                         .arg(valida) +
+                         deLaFactura(QStringLiteral("S"), QStringLiteral("K"))) +
+        QStringLiteral("; ") + incremental(una + QStringLiteral("= 3)")) +
+        QStringLiteral(" UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 FROM (SELECT F.Cod_IPS, "
+                       "F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura HAVING %1IN (1, 2))) K WHERE %2 "
+                       "AND Rips_Servicios_Facturados.Copia_Reemplazada = 0 AND %3 AND NOT EXISTS (SELECT 1 FROM "
+                       "Rips_Servicios_Facturados V WHERE %4 AND V.Copia_Reemplazada IN (2, 3) AND "
+                       "V.Copia_Reemplazada = 3);")
+            .arg(una, deLaFactura(kTabla, QStringLiteral("K")), sinFilasValidacion(kTabla),
+                 deLaFactura(QStringLiteral("V"), QStringLiteral("K")));
+    return funcionPostgres(
+        QStringLiteral("Rips_Marcar_Copias_Alta"), QStringLiteral("Nuevas"),
+        QStringLiteral("IF supuestas THEN ") + supuestas + QStringLiteral(" ELSE ") + propias +
+            QStringLiteral(" END IF;"),
+        QStringLiteral("supuestas boolean := COALESCE(current_setting('%1', true), '') = 'on';").arg(kMarcasSupuestas),
+        QStringLiteral("IF supuestas THEN PERFORM set_config('%1', '', true); END IF; ").arg(kMarcasSupuestas));
 }
 
 QString bajaPostgres(const Dialect &d)
@@ -320,6 +358,26 @@ QString cambioPostgres(const Dialect &d)
 }
 
 } // namespace
+
+QString marcaSupuestaPostgres(const Dialect &d, const QString &fila, const QString &fechaCarga)
+{
+    // The current copy: the one marked so, else the only copy; the second
+    // branch is read only where the first finds none.
+    const QString columnas = QStringLiteral("C.Remision, C.Cod_IPS, C.Fecha_Sistema, C.Neto_Pagar_Contratante, C.Copago");
+    const QString vigente =
+        QStringLiteral("(SELECT %1 FROM Rips_Servicios_Facturados C WHERE %2 AND C.Copia_Reemplazada IN (2, 3) AND "
+                       "C.Copia_Reemplazada = 3 LIMIT 1) UNION ALL (SELECT %1 FROM Rips_Servicios_Facturados C WHERE "
+                       "%2 AND %3 AND C.Copia_Reemplazada = 0 LIMIT 1)")
+            .arg(columnas, deLaFactura(QStringLiteral("C"), fila), sinFilasValidacion(QStringLiteral("C")));
+    return QStringLiteral("CASE WHEN NOT %1 THEN 0 ELSE COALESCE((SELECT CASE WHEN %2 THEN 3 WHEN C.Remision = "
+                          "%3.Remision THEN 2 ELSE 1 END FROM (%4) C LIMIT 1), 0) END")
+        .arg(sinFilasValidacion(fila), copiaNoDespues(d, fila, fechaCarga, QStringLiteral("C")), fila, vigente);
+}
+
+QString sentenciaMarcasSupuestas()
+{
+    return QStringLiteral("SELECT set_config('%1', 'on', true)").arg(kMarcasSupuestas);
+}
 
 int marcaAlGuardar(const Dialect &d)
 {

@@ -48,6 +48,19 @@ int marcaAlGuardar(const Dialect &d);
 // afresh.
 QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisiones);
 
+// PostgreSQL: a load's bulk insert stores each copy with its flag beside
+// the stored current copy of its invoice, one look-up in the index of the
+// flags (the current copy of an invoice stored more than once) or of the
+// number (its only copy): 3 where it comes first or ties but for the row,
+// 1 or 2 where that copy comes first, 0 where it has none. The statement
+// of sentenciaMarcasSupuestas(), run just before that insert, tells its
+// trigger so: the trigger then turns only the copies a new one replaced
+// and ranks afresh an invoice the insert stored twice, instead of reading
+// every new copy's invoice. `fila`: the alias of the row being inserted;
+// `fechaCarga`: its load time (an expression).
+QString marcaSupuestaPostgres(const Dialect &d, const QString &fila, const QString &fechaCarga);
+QString sentenciaMarcasSupuestas();
+
 // The statements that create the triggers (and, on PostgreSQL, their
 // functions), and those that drop them.
 QStringList sentenciasMarcaDeCopias(const Dialect &d);

@@ -563,6 +563,16 @@ QList<Migracion> todasLasMigraciones()
                        for (const QString &s : sentenciasMarcaDeCopias(d))
                            ctx.ejecutar(s);
                    }};
+    // A load's bulk insert brings each copy's flag, and its trigger turns
+    // only what the new copies replaced.
+    m << Migracion{QStringLiteral("0096_marcas_de_la_carga"), QStringLiteral("Marcas de copia traidas por la carga"),
+                   [](ContextoMigracion &ctx) {
+                       const Dialect &d = ctx.dialecto();
+                       for (const QString &s : sentenciasQuitarMarcaDeCopias(d))
+                           ctx.ejecutar(s);
+                       for (const QString &s : sentenciasMarcaDeCopias(d))
+                           ctx.ejecutar(s);
+                   }};
     return m;
 }
 

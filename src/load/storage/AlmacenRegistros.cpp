@@ -507,6 +507,23 @@ void AlmacenRegistros::abandonarArchivo()
     m_unicidad->iniciarArchivo();
 }
 
+namespace {
+
+// The load time a row of `mapa` is stored with, for its bulk insert.
+QString fechaCarga(const MapaTabla &mapa, const Dialect &d)
+{
+    for (const ColumnaMapa &c : mapa.columnas) {
+        if (qstrcmp(c.columna, "Fecha_Sistema") != 0)
+            continue;
+        if (c.fuente == Fuente::FechaSistema)
+            return d.fechaHoraActual();
+        return CopiaPostgres::kAliasCopiada + QStringLiteral(".Fecha_Sistema");
+    }
+    return QStringLiteral("NULL");
+}
+
+} // namespace
+
 AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
 {
     const size_t i = size_t(&mapa - todosLosMapas().data());
@@ -520,6 +537,7 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
     // valores: the row of the insert; copiadas and seleccion: the same row
     // through a bulk copy, the bound values read from the copy's columns.
     QStringList columnas, valores, copiadas, seleccion;
+    QString antesDeCopia;
     for (const ColumnaMapa &c : mapa.columnas) {
         const QString columna = QString::fromLatin1(c.columna);
         columnas << columna;
@@ -537,6 +555,12 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
             break;
         case Fuente::MarcaCopia:
             valores << QString::number(m_marcaCopia);
+            // Through the bulk copy each copy takes its flag as it goes in.
+            if (m_porLotes && m_ctx.almacenaRegistros() && d.producto() == Producto::PostgreSQL) {
+                seleccion << marcaSupuestaPostgres(d, CopiaPostgres::kAliasCopiada, fechaCarga(mapa, d));
+                antesDeCopia = sentenciaMarcasSupuestas();
+                continue;
+            }
             break;
         case Fuente::FechaFactura:
             // The first invoice's start date of the set, else the server's date.
@@ -560,7 +584,7 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
     ins->porSentencia = m_porLotes ? qMax(1, d.filasPorInsercion(qMax(1, ins->marcas))) : 1;
     ins->q = std::make_unique<SqlQuery>(db, ins->cabecera + ins->fila, "almacenamiento de registros");
     if (m_porLotes)
-        ins->copia = CopiaPostgres::crear(db, tabla, copiadas, columnas, seleccion);
+        ins->copia = CopiaPostgres::crear(db, tabla, copiadas, columnas, seleccion, antesDeCopia);
     p = std::move(ins);
     return *p;
 }

@@ -439,6 +439,86 @@ TEST_P(Almacen, ValidacionSoloCuentaElDetalle)
     EXPECT_TRUE(rechazos.filas.isEmpty());
 }
 
+// Copies stored by a load beside the ones stored before: every copy of each
+// invoice carries the flag of the rule of copies (the latest load time,
+// then the higher remission number, then the higher value; 3 the current
+// one of several, 0 one alone, 2 a replaced one in the current one's
+// remission, 1 the others), whichever way the new copy compares. On
+// PostgreSQL the file goes through the bulk copy.
+TEST_P(Almacen, CadaCopiaCargadaQuedaConLaMarcaDeLaRegla)
+{
+    struct Guardada
+    {
+        const char *remision; // the digits after the provider's code
+        int dias;             // its load time against now
+        int neto;
+    };
+    const struct
+    {
+        const char *factura;
+        QList<Guardada> guardadas;
+        QList<int> nuevas; // the values of the file's copies, remission 000500
+        QStringList marcas; // "remission value flag" of every copy
+    } casos[] = {
+        {"F01", {}, {100}, {u"000500 100 0"_qs}},
+        {"F02", {{"000100", -1, 50}}, {100}, {u"000100 50 1"_qs, u"000500 100 3"_qs}},
+        {"F03", {{"000100", 1, 50}}, {100}, {u"000100 50 3"_qs, u"000500 100 1"_qs}},
+        {"F04", {{"000500", 1, 50}}, {100}, {u"000500 50 3"_qs, u"000500 100 2"_qs}},
+        {"F05", {{"000500", -1, 50}}, {100}, {u"000500 50 2"_qs, u"000500 100 3"_qs}},
+        {"F06", {{"000100", -2, 50}, {"000200", -1, 60}}, {100},
+         {u"000100 50 1"_qs, u"000200 60 1"_qs, u"000500 100 3"_qs}},
+        {"F07", {{"000100", 1, 50}, {"000200", 2, 60}}, {100},
+         {u"000100 50 1"_qs, u"000200 60 3"_qs, u"000500 100 1"_qs}},
+        {"F08", {{"000100", -1, 50}}, {100, 90}, {u"000100 50 1"_qs, u"000500 90 2"_qs, u"000500 100 3"_qs}},
+        {"F09", {{"000200", -1, 60}, {"000200", -1, 50}}, {100},
+         {u"000200 50 1"_qs, u"000200 60 1"_qs, u"000500 100 3"_qs}},
+        {"F10", {{"000100", -1, 40}, {"000500", 1, 60}}, {100},
+         {u"000100 40 1"_qs, u"000500 60 3"_qs, u"000500 100 2"_qs}},
+    };
+    const QString ips = QStringLiteral("050010000101");
+    const QDateTime ahora = QDateTime::currentDateTime();
+    for (const auto &c : casos)
+        for (const Guardada &g : c.guardadas)
+            db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, "
+                                         "Fecha_Sistema, Neto_Pagar_Contratante, Copago, Tipo_RIPS) VALUES (?, ?, ?, "
+                                         "?, ?, 0, 'G')"),
+                          {QVariant(ips + QLatin1String(g.remision)), ips, QString::fromLatin1(c.factura),
+                           db().dialecto().valorFechaHora(ahora.addDays(g.dias)), g.neto});
+    const qint64 copias = CopiaPostgres::lotesEnviados();
+    AlmacenRegistros almacen(contexto(parametros(2), LoadVariant::SinControlDuplicados()));
+    almacen.iniciarArchivo();
+    int linea = 0;
+    for (const auto &c : casos)
+        for (const int neto : c.nuevas) {
+            almacen.iniciarRegistro();
+            EXPECT_EQ(almacen.AdicionaAceptados(resultadoDe(
+                          TipoArchivo::AF, IPS, 17,
+                          ips + QStringLiteral(",CLINICA X,NI,0890123-4,%1,16/03/2008,01/03/2008,31/03/2008,EPS001,"
+                                               "SALUD TOTAL,,,,0,0,0,%2")
+                                    .arg(QLatin1String(c.factura))
+                                    .arg(neto),
+                          ips + QStringLiteral("000500"), ++linea)),
+                      Almacenamiento::Insertado);
+            almacen.terminarRegistro();
+        }
+    almacen.terminarArchivo();
+    if (GetParam() == prueba::MotorPrueba::PostgreSQL && CopiaPostgres::disponible())
+        EXPECT_EQ(CopiaPostgres::lotesEnviados() - copias, 1);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.factura);
+        SqlQuery q(db(), QStringLiteral("SELECT Remision, Neto_Pagar_Contratante, Copia_Reemplazada FROM "
+                                        "Rips_Servicios_Facturados WHERE Num_Factura = ? ORDER BY Remision, "
+                                        "Neto_Pagar_Contratante"));
+        q.bind(QLatin1String(c.factura));
+        q.exec();
+        QStringList marcas;
+        while (q.next())
+            marcas << q.value(0).toString().mid(ips.size()) + u' ' + QString::number(q.value(1).toInt()) + u' ' +
+                          q.value(2).toString();
+        EXPECT_EQ(marcas, c.marcas);
+    }
+}
+
 NORVANE_EN_AMBOS_MOTORES(Almacen);
 
 // Every map writes every column of its table, in the table's order.
