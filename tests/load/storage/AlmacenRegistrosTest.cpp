@@ -443,8 +443,10 @@ TEST_P(Almacen, ValidacionSoloCuentaElDetalle)
 // invoice carries the flag of the rule of copies (the latest load time,
 // then the higher remission number, then the higher value; 3 the current
 // one of several, 0 one alone, 2 a replaced one in the current one's
-// remission, 1 the others), whichever way the new copy compares. On
-// PostgreSQL the file goes through the bulk copy.
+// remission, 1 the others), whichever way the new copy compares, also
+// against a copy the same file stored a batch before (F11 ties with it on
+// every key but the row). On PostgreSQL the file goes through the bulk
+// copy.
 TEST_P(Almacen, CadaCopiaCargadaQuedaConLaMarcaDeLaRegla)
 {
     struct Guardada
@@ -474,7 +476,15 @@ TEST_P(Almacen, CadaCopiaCargadaQuedaConLaMarcaDeLaRegla)
          {u"000200 50 1"_qs, u"000200 60 1"_qs, u"000500 100 3"_qs}},
         {"F10", {{"000100", -1, 40}, {"000500", 1, 60}}, {100},
          {u"000100 40 1"_qs, u"000500 60 3"_qs, u"000500 100 2"_qs}},
+        {"F11", {}, {100}, {u"000500 100 2"_qs, u"000500 100 3"_qs}},
+        {"F12", {}, {100}, {u"000500 100 2"_qs, u"000500 150 3"_qs}},
     };
+    // After a batch's worth of other invoices, the second copies.
+    QList<std::pair<QString, int>> despues;
+    for (int i = 0; i < 2000; ++i)
+        despues.append({QStringLiteral("R%1").arg(i, 4, 10, QChar(u'0')), 10});
+    despues.append({QStringLiteral("F11"), 100});
+    despues.append({QStringLiteral("F12"), 150});
     const QString ips = QStringLiteral("050010000101");
     const QDateTime ahora = QDateTime::currentDateTime();
     for (const auto &c : casos)
@@ -488,22 +498,30 @@ TEST_P(Almacen, CadaCopiaCargadaQuedaConLaMarcaDeLaRegla)
     AlmacenRegistros almacen(contexto(parametros(2), LoadVariant::SinControlDuplicados()));
     almacen.iniciarArchivo();
     int linea = 0;
+    const auto guardar = [&](const QString &factura, int neto) {
+        almacen.iniciarRegistro();
+        EXPECT_EQ(almacen.AdicionaAceptados(resultadoDe(
+                      TipoArchivo::AF, IPS, 17,
+                      ips + QStringLiteral(",CLINICA X,NI,0890123-4,%1,16/03/2008,01/03/2008,31/03/2008,EPS001,"
+                                           "SALUD TOTAL,,,,0,0,0,%2")
+                                .arg(factura)
+                                .arg(neto),
+                      ips + QStringLiteral("000500"), ++linea)),
+                  Almacenamiento::Insertado);
+        almacen.terminarRegistro();
+    };
     for (const auto &c : casos)
-        for (const int neto : c.nuevas) {
-            almacen.iniciarRegistro();
-            EXPECT_EQ(almacen.AdicionaAceptados(resultadoDe(
-                          TipoArchivo::AF, IPS, 17,
-                          ips + QStringLiteral(",CLINICA X,NI,0890123-4,%1,16/03/2008,01/03/2008,31/03/2008,EPS001,"
-                                               "SALUD TOTAL,,,,0,0,0,%2")
-                                    .arg(QLatin1String(c.factura))
-                                    .arg(neto),
-                          ips + QStringLiteral("000500"), ++linea)),
-                      Almacenamiento::Insertado);
-            almacen.terminarRegistro();
-        }
+        for (const int neto : c.nuevas)
+            guardar(QLatin1String(c.factura), neto);
+    for (const auto &[factura, neto] : despues)
+        guardar(factura, neto);
     almacen.terminarArchivo();
     if (GetParam() == prueba::MotorPrueba::PostgreSQL && CopiaPostgres::disponible())
-        EXPECT_EQ(CopiaPostgres::lotesEnviados() - copias, 1);
+        EXPECT_EQ(CopiaPostgres::lotesEnviados() - copias, 2);
+    EXPECT_EQ(db().escalar(QStringLiteral("SELECT COUNT(*) FROM Rips_Servicios_Facturados WHERE Num_Factura >= "
+                                          "'R0000' AND Num_Factura <= 'R1999' AND Copia_Reemplazada <> 0"))
+                  .toLongLong(),
+              0);
     for (const auto &c : casos) {
         SCOPED_TRACE(c.factura);
         SqlQuery q(db(), QStringLiteral("SELECT Remision, Neto_Pagar_Contratante, Copia_Reemplazada FROM "
@@ -515,7 +533,10 @@ TEST_P(Almacen, CadaCopiaCargadaQuedaConLaMarcaDeLaRegla)
         while (q.next())
             marcas << q.value(0).toString().mid(ips.size()) + u' ' + QString::number(q.value(1).toInt()) + u' ' +
                           q.value(2).toString();
-        EXPECT_EQ(marcas, c.marcas);
+        QStringList esperadas = c.marcas;
+        marcas.sort();
+        esperadas.sort();
+        EXPECT_EQ(marcas, esperadas);
     }
 }
 
