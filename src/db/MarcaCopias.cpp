@@ -255,34 +255,36 @@ QString copiasDe(const QString &tabla, const QString &condicion)
 // and those of the new one's do. Each pair found through the flags' index
 // (or the only copy's), no sort. Where the two tie on every key but the
 // row, the invoice's copies are ranked afresh.
-QString reemplazos(const Dialect &d, const QString &facturas)
+QString reemplazos(const Dialect &d)
 {
     const QString valida = sinFilasValidacion(QStringLiteral("F"));
     const QString antes = QStringLiteral("NOT ") +
                           copiaNoDespues(d, QStringLiteral("S"), QStringLiteral("S.Fecha_Sistema"), QStringLiteral("T"));
     const QString deT = deLaFactura(QStringLiteral("S"), QStringLiteral("T"));
+    // Sets counted over the statement's rows and joined by the index only:
+    // the planner takes a transition table for a few rows and a join of two
+    // of them for a loop over both.
     return QStringLiteral(
-               "WITH K AS (SELECT F.Cod_IPS, F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura HAVING %1), "
-               "T AS MATERIALIZED (SELECT F.Cod_IPS, F.Num_Factura, F.Remision, F.Fecha_Sistema, "
-               "F.Neto_Pagar_Contratante, F.Copago FROM Nuevas F JOIN K ON %2 WHERE %3 AND F.Copia_Reemplazada = 3), "
-               "C AS MATERIALIZED (SELECT V.Id, T.Cod_IPS, T.Num_Factura, T.Remision, CASE WHEN V.Remision = "
-               "T.Remision THEN 2 ELSE 1 END AS Marca FROM T CROSS JOIN LATERAL ((SELECT S.ctid AS Id, S.Remision "
-               "FROM Rips_Servicios_Facturados S WHERE %4 AND S.Copia_Reemplazada IN (2, 3) AND S.Copia_Reemplazada "
-               "= 3 AND %5 LIMIT 1) UNION ALL (SELECT S.ctid, S.Remision FROM Rips_Servicios_Facturados S WHERE %4 "
-               "AND %6 AND S.Copia_Reemplazada = 0 AND %5 LIMIT 1) LIMIT 1) V), U AS (UPDATE "
-               "Rips_Servicios_Facturados SET Copia_Reemplazada = C.Marca FROM C WHERE "
+               "WITH T AS MATERIALIZED (SELECT F.Cod_IPS, F.Num_Factura, F.Remision, F.Fecha_Sistema, "
+               "F.Neto_Pagar_Contratante, F.Copago FROM (SELECT F.*, COUNT(*) FILTER (WHERE %1) OVER (PARTITION BY "
+               "F.Cod_IPS, F.Num_Factura) AS Copias FROM Nuevas F) F WHERE %1 AND F.Copia_Reemplazada = 3 AND "
+               "F.Copias = 1), C AS MATERIALIZED (SELECT V.Id, T.Cod_IPS, T.Num_Factura, T.Remision, CASE WHEN "
+               "V.Remision = T.Remision THEN 2 ELSE 1 END AS Marca FROM T LEFT JOIN LATERAL ((SELECT S.ctid AS Id, "
+               "S.Remision FROM Rips_Servicios_Facturados S WHERE %2 AND S.Copia_Reemplazada IN (2, 3) AND "
+               "S.Copia_Reemplazada = 3 AND %3 LIMIT 1) UNION ALL (SELECT S.ctid, S.Remision FROM "
+               "Rips_Servicios_Facturados S WHERE %2 AND %4 AND S.Copia_Reemplazada = 0 AND %3 LIMIT 1) LIMIT 1) V "
+               "ON TRUE), U AS (UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = C.Marca FROM C WHERE "
                "Rips_Servicios_Facturados.ctid = C.Id), A AS (UPDATE Rips_Servicios_Facturados SET "
                "Copia_Reemplazada = X.Nueva FROM (SELECT R.Id, 1 AS Nueva FROM C CROSS JOIN LATERAL (SELECT S.ctid "
-               "AS Id FROM Rips_Servicios_Facturados S WHERE %7 AND S.Copia_Reemplazada IN (2, 3) AND "
-               "S.Copia_Reemplazada = 2 AND S.Remision <> C.Remision OFFSET 0) R UNION ALL SELECT R.Id, 2 FROM C "
-               "CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM %8 WHERE S.Remision = C.Remision AND S.Cod_IPS = "
-               "C.Cod_IPS AND S.Num_Factura = C.Num_Factura AND S.Copia_Reemplazada = 1 OFFSET 0) R) X WHERE "
-               "Rips_Servicios_Facturados.ctid = X.Id) ")
-               .arg(facturas, deLaFactura(QStringLiteral("F"), QStringLiteral("K")), valida, deT, antes,
-                    sinFilasValidacion(QStringLiteral("S")), deLaFactura(QStringLiteral("S"), QStringLiteral("C")),
+               "AS Id FROM Rips_Servicios_Facturados S WHERE C.Id IS NOT NULL AND %5 AND S.Copia_Reemplazada IN (2, "
+               "3) AND S.Copia_Reemplazada = 2 AND S.Remision <> C.Remision OFFSET 0) R UNION ALL SELECT R.Id, 2 "
+               "FROM C CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM %6 WHERE C.Id IS NOT NULL AND S.Remision = "
+               "C.Remision AND S.Cod_IPS = C.Cod_IPS AND S.Num_Factura = C.Num_Factura AND S.Copia_Reemplazada = 1 "
+               "OFFSET 0) R) X WHERE Rips_Servicios_Facturados.ctid = X.Id) ")
+               .arg(valida, deT, antes, sinFilasValidacion(QStringLiteral("S")),
+                    deLaFactura(QStringLiteral("S"), QStringLiteral("C")),
                     d.leidaPorIndice(kTabla, QStringLiteral("S"), QStringLiteral("IX_Rips_Facturas_Reemplazadas"))) +
-           reordenar(d, QStringLiteral("FROM (SELECT T.Cod_IPS, T.Num_Factura FROM T WHERE NOT EXISTS (SELECT 1 FROM C "
-                                       "WHERE C.Cod_IPS = T.Cod_IPS AND C.Num_Factura = T.Num_Factura)) E JOIN "
+           reordenar(d, QStringLiteral("FROM (SELECT C.Cod_IPS, C.Num_Factura FROM C WHERE C.Id IS NULL) E JOIN "
                                        "Rips_Servicios_Facturados S ON ") +
                             deLaFactura(QStringLiteral("S"), QStringLiteral("E"))) +
            u';';
@@ -338,7 +340,7 @@ QString altaPostgres(const Dialect &d)
                                     "S ON ")
                          .arg(valida) +
                          deLaFactura(QStringLiteral("S"), QStringLiteral("K"))) +
-        QStringLiteral("; ") + reemplazos(d, una + QStringLiteral("= 3)")) +
+        QStringLiteral("; ") + reemplazos(d) +
         QStringLiteral(" UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 FROM (SELECT F.Cod_IPS, "
                        "F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura HAVING %1IN (1, 2))) K WHERE %2 "
                        "AND Rips_Servicios_Facturados.Copia_Reemplazada = 0 AND %3 AND NOT EXISTS (SELECT 1 FROM "
