@@ -249,6 +249,25 @@ QString copiasDe(const QString &tabla, const QString &condicion)
            deLaFactura(QStringLiteral("S"), QStringLiteral("K"));
 }
 
+// Where the invoice of each row of `v` (a CTE: Cod_IPS, Num_Factura and
+// the Remision of its new current copy) changed its current copy: the
+// replaced copies of the old current one's remission no longer count (1)
+// and those of the new one's do (2). Rows Id and Nueva, each looked up
+// invoice by invoice (LATERAL, kept apart by OFFSET 0: joined in, the
+// planner expected one invoice and read a flag's whole index for each of
+// thousands).
+QString cambiosDeRemision(const Dialect &d, const QString &v)
+{
+    return QStringLiteral("SELECT R.Id, 1 AS Nueva FROM %1 CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM "
+                          "Rips_Servicios_Facturados S WHERE %2 AND S.Copia_Reemplazada IN (2, 3) AND "
+                          "S.Copia_Reemplazada = 2 AND CASE WHEN S.Remision = %1.Remision THEN 2 ELSE 1 END = 1 "
+                          "OFFSET 0) R UNION ALL SELECT R.Id, 2 FROM %1 CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM "
+                          "%3 WHERE S.Remision = %1.Remision AND S.Cod_IPS = %1.Cod_IPS AND S.Num_Factura = "
+                          "%1.Num_Factura AND S.Copia_Reemplazada = 1 OFFSET 0) R")
+        .arg(v, deLaFactura(QStringLiteral("S"), v),
+             d.leidaPorIndice(kTabla, QStringLiteral("S"), QStringLiteral("IX_Rips_Facturas_Reemplazadas")));
+}
+
 // A load's copy (one of its invoice in the statement, flag 3) that comes
 // before the current copy: that copy turns to 1, or 2 in its remission;
 // the replaced copies of the old current copy's remission no longer count
@@ -268,22 +287,17 @@ QString reemplazos(const Dialect &d)
                "WITH T AS MATERIALIZED (SELECT F.Cod_IPS, F.Num_Factura, F.Remision, F.Fecha_Sistema, "
                "F.Neto_Pagar_Contratante, F.Copago FROM (SELECT F.*, COUNT(*) FILTER (WHERE %1) OVER (PARTITION BY "
                "F.Cod_IPS, F.Num_Factura) AS Copias FROM Nuevas F) F WHERE %1 AND F.Copia_Reemplazada = 3 AND "
-               "F.Copias = 1), C AS MATERIALIZED (SELECT V.Id, T.Cod_IPS, T.Num_Factura, T.Remision, CASE WHEN "
-               "V.Remision = T.Remision THEN 2 ELSE 1 END AS Marca FROM T LEFT JOIN LATERAL ((SELECT S.ctid AS Id, "
+               "F.Copias = 1), C AS MATERIALIZED (SELECT P.Id, T.Cod_IPS, T.Num_Factura, T.Remision, CASE WHEN "
+               "P.Remision = T.Remision THEN 2 ELSE 1 END AS Marca FROM T LEFT JOIN LATERAL ((SELECT S.ctid AS Id, "
                "S.Remision FROM Rips_Servicios_Facturados S WHERE %2 AND S.Copia_Reemplazada IN (2, 3) AND "
                "S.Copia_Reemplazada = 3 AND %3 LIMIT 1) UNION ALL (SELECT S.ctid, S.Remision FROM "
-               "Rips_Servicios_Facturados S WHERE %2 AND %4 AND S.Copia_Reemplazada = 0 AND %3 LIMIT 1) LIMIT 1) V "
+               "Rips_Servicios_Facturados S WHERE %2 AND %4 AND S.Copia_Reemplazada = 0 AND %3 LIMIT 1) LIMIT 1) P "
                "ON TRUE), U AS (UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = C.Marca FROM C WHERE "
-               "Rips_Servicios_Facturados.ctid = C.Id), A AS (UPDATE Rips_Servicios_Facturados SET "
-               "Copia_Reemplazada = X.Nueva FROM (SELECT R.Id, 1 AS Nueva FROM C CROSS JOIN LATERAL (SELECT S.ctid "
-               "AS Id FROM Rips_Servicios_Facturados S WHERE C.Id IS NOT NULL AND %5 AND S.Copia_Reemplazada IN (2, "
-               "3) AND S.Copia_Reemplazada = 2 AND S.Remision <> C.Remision OFFSET 0) R UNION ALL SELECT R.Id, 2 "
-               "FROM C CROSS JOIN LATERAL (SELECT S.ctid AS Id FROM %6 WHERE C.Id IS NOT NULL AND S.Remision = "
-               "C.Remision AND S.Cod_IPS = C.Cod_IPS AND S.Num_Factura = C.Num_Factura AND S.Copia_Reemplazada = 1 "
-               "OFFSET 0) R) X WHERE Rips_Servicios_Facturados.ctid = X.Id) ")
+               "Rips_Servicios_Facturados.ctid = C.Id), V AS (SELECT Cod_IPS, Num_Factura, Remision FROM C WHERE "
+               "Id IS NOT NULL), A AS (UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = X.Nueva FROM (%5) X "
+               "WHERE Rips_Servicios_Facturados.ctid = X.Id) ")
                .arg(valida, deT, antes, sinFilasValidacion(QStringLiteral("S")),
-                    deLaFactura(QStringLiteral("S"), QStringLiteral("C")),
-                    d.leidaPorIndice(kTabla, QStringLiteral("S"), QStringLiteral("IX_Rips_Facturas_Reemplazadas"))) +
+                    cambiosDeRemision(d, QStringLiteral("V"))) +
            reordenar(d, QStringLiteral("FROM (SELECT C.Cod_IPS, C.Num_Factura FROM C WHERE C.Id IS NULL) E JOIN "
                                        "Rips_Servicios_Facturados S ON ") +
                             deLaFactura(QStringLiteral("S"), QStringLiteral("E"))) +
@@ -298,34 +312,24 @@ QString altaPostgres(const Dialect &d)
                                           "F.Copia_Reemplazada <> 0 END")
                                .arg(valida);
     // The others: each invoice's current copy among the new ones and the
-    // one stored before; the replaced copies that change sides looked up
-    // invoice by invoice (LATERAL, kept apart by OFFSET 0: joined in, the
-    // planner expected one invoice and read a flag's whole index for each
-    // of thousands).
-    const auto incremental = [&](const QString &facturas) {
-        return QStringLiteral("WITH K AS (SELECT F.Cod_IPS, F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, "
-                              "F.Num_Factura HAVING %1), C AS (SELECT S.ctid AS Id, S.Cod_IPS, S.Num_Factura, "
-                              "S.Remision, ROW_NUMBER() OVER W AS Orden, COUNT(*) OVER (PARTITION BY S.Cod_IPS, "
-                              "S.Num_Factura) AS Copias, FIRST_VALUE(S.Remision) OVER W AS Vigente FROM K JOIN "
-                              "Rips_Servicios_Facturados S ON %2 AND S.Copia_Reemplazada IN (0, 3) WHERE %3 WINDOW W "
-                              "AS (PARTITION BY S.Cod_IPS, S.Num_Factura ORDER BY %4)), V AS (SELECT Cod_IPS, "
-                              "Num_Factura, Remision FROM C WHERE Orden = 1 AND Copias > 1), N AS (SELECT Id, CASE "
-                              "WHEN Orden = 1 THEN CASE WHEN Copias > 1 THEN 3 ELSE 0 END WHEN Remision = Vigente "
-                              "THEN 2 ELSE 1 END AS Nueva FROM C UNION ALL SELECT R.Id, 1 FROM V CROSS JOIN LATERAL "
-                              "(SELECT S.ctid AS Id FROM Rips_Servicios_Facturados S WHERE %5 AND S.Copia_Reemplazada "
-                              "IN (2, 3) AND S.Copia_Reemplazada = 2 AND CASE WHEN S.Remision = V.Remision THEN 2 "
-                              "ELSE 1 END = 1 OFFSET 0) R UNION ALL SELECT R.Id, 2 FROM V CROSS JOIN LATERAL (SELECT "
-                              "S.ctid AS Id FROM Rips_Servicios_Facturados S WHERE S.Remision = V.Remision AND "
-                              "S.Cod_IPS = V.Cod_IPS AND S.Num_Factura = V.Num_Factura AND S.Copia_Reemplazada = 1 "
-                              "OFFSET 0) R) UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = N.Nueva FROM N "
-                              "WHERE Rips_Servicios_Facturados.ctid = N.Id AND "
-                              "Rips_Servicios_Facturados.Copia_Reemplazada <> N.Nueva;")
-            .arg(facturas, deLaFactura(QStringLiteral("S"), QStringLiteral("K")),
+    // one stored before, and the replaced copies that change sides.
+    const QString incremental =
+        QStringLiteral("WITH K AS (SELECT F.Cod_IPS, F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura "
+                       "HAVING bool_or(%1) AND NOT bool_or(%2)), C AS (SELECT S.ctid AS Id, S.Cod_IPS, S.Num_Factura, "
+                       "S.Remision, ROW_NUMBER() OVER W AS Orden, COUNT(*) OVER (PARTITION BY S.Cod_IPS, "
+                       "S.Num_Factura) AS Copias, FIRST_VALUE(S.Remision) OVER W AS Vigente FROM K JOIN "
+                       "Rips_Servicios_Facturados S ON %3 AND S.Copia_Reemplazada IN (0, 3) WHERE %4 WINDOW W AS "
+                       "(PARTITION BY S.Cod_IPS, S.Num_Factura ORDER BY %5)), V AS (SELECT Cod_IPS, Num_Factura, "
+                       "Vigente AS Remision FROM C WHERE Orden = 1 AND Copias > 1), N AS (SELECT Id, CASE WHEN Orden "
+                       "= 1 THEN CASE WHEN Copias > 1 THEN 3 ELSE 0 END WHEN Remision = Vigente THEN 2 ELSE 1 END AS "
+                       "Nueva FROM C UNION ALL %6) UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = N.Nueva "
+                       "FROM N WHERE Rips_Servicios_Facturados.ctid = N.Id AND "
+                       "Rips_Servicios_Facturados.Copia_Reemplazada <> N.Nueva;")
+            .arg(valida, propia, deLaFactura(QStringLiteral("S"), QStringLiteral("K")),
                  sinFilasValidacion(QStringLiteral("S")), ordenCopias(d, QStringLiteral("S")),
-                 deLaFactura(QStringLiteral("S"), QStringLiteral("V")));
-    };
-    const QString propias = reordenar(d, copiasDe(QStringLiteral("Nuevas"), propia)) + QStringLiteral("; ") +
-                            incremental(QStringLiteral("bool_or(%1) AND NOT bool_or(%2)").arg(valida, propia));
+                 cambiosDeRemision(d, QStringLiteral("V")));
+    const QString propias =
+        reordenar(d, copiasDe(QStringLiteral("Nuevas"), propia)) + QStringLiteral("; ") + incremental;
     // A load's copies, each with its flag beside the stored current copy
     // of its invoice: those of an invoice it stored twice are ranked
     // afresh; where one replaced the current copy, that copy and the
@@ -341,11 +345,13 @@ QString altaPostgres(const Dialect &d)
                          .arg(valida) +
                          deLaFactura(QStringLiteral("S"), QStringLiteral("K"))) +
         QStringLiteral("; ") + reemplazos(d) +
-        QStringLiteral(" UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 FROM (SELECT F.Cod_IPS, "
-                       "F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura HAVING %1IN (1, 2))) K WHERE %2 "
-                       "AND Rips_Servicios_Facturados.Copia_Reemplazada = 0 AND %3 AND NOT EXISTS (SELECT 1 FROM "
-                       "Rips_Servicios_Facturados V WHERE %4 AND V.Copia_Reemplazada IN (2, 3) AND "
-                       "V.Copia_Reemplazada = 3);")
+        // Only an invoice with no current copy of several reads its copies
+        // (kept apart by OFFSET 0): it had one.
+        QStringLiteral(" UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 FROM (SELECT K.* FROM (SELECT "
+                       "F.Cod_IPS, F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura HAVING %1IN (1, 2))) "
+                       "K WHERE NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados V WHERE %4 AND "
+                       "V.Copia_Reemplazada IN (2, 3) AND V.Copia_Reemplazada = 3) OFFSET 0) K WHERE %2 AND "
+                       "Rips_Servicios_Facturados.Copia_Reemplazada = 0 AND %3;")
             .arg(una, deLaFactura(kTabla, QStringLiteral("K")), sinFilasValidacion(kTabla),
                  deLaFactura(QStringLiteral("V"), QStringLiteral("K")));
     return funcionPostgres(

@@ -354,6 +354,30 @@ TEST(CopiasOtraCarga, GuardaSuCopiaYConfirmaDespues)
 // Two loads of re-sends of one invoice at the same time, in separate
 // processes: whichever commits first, the copy loaded last is the only
 // current one once both are in.
+// The word of a load's insert that it brings its copies' flags holds for
+// that statement alone: the next insert of the same transaction, a copy
+// with no flag of its own, is marked by the triggers.
+TEST_P(CopiasMarcadas, LaMarcaTraidaValeSoloParaSuSentencia)
+{
+    if (GetParam() != MotorPrueba::PostgreSQL)
+        GTEST_SKIP() << "solo la carga por copia masiva de PostgreSQL trae las marcas";
+    const QString r1 = QStringLiteral("050010000101000001"), r2 = QStringLiteral("050010000101000002");
+    {
+        Transaccion t(db());
+        db().ejecutar(sentenciaMarcasSupuestas());
+        guardarCopia(db(), r1, QStringLiteral("2024-01-10T08:00:00"));
+        guardarCopia(db(), r2, QStringLiteral("2024-01-11T08:00:00"));
+        t.confirmar();
+    }
+    SqlQuery q(db(), QStringLiteral("SELECT Remision, Copia_Reemplazada FROM Rips_Servicios_Facturados ORDER BY "
+                                    "Remision"));
+    q.exec();
+    QStringList marcas;
+    while (q.next())
+        marcas << q.value(0).toString() + u' ' + q.value(1).toString();
+    EXPECT_EQ(marcas, (QStringList{r1 + QStringLiteral(" 1"), r2 + QStringLiteral(" 3")}));
+}
+
 TEST_P(CopiasMarcadas, DosCargasALaVezDejanUnaSolaVigente)
 {
     if (GetParam() != MotorPrueba::PostgreSQL)
