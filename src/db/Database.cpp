@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <limits>
+
 namespace norvane {
 
 const QString kMsgBaseNoConfigurada = QStringLiteral("La base de datos no se encuentra configurada correctamente.");
@@ -70,6 +72,23 @@ ParametrosConexion ParametrosConexion::desde(const Configuracion &cfg)
     return p;
 }
 
+namespace {
+
+// Without a statement bound a lock is waited for as on the server, not
+// refused at the first touch: a reader opening beside a load meets the
+// load's log locks for an instant now and then.
+int esperaDeBloqueo(int segundos)
+{
+    return segundos > 0 ? segundos * 1000 : std::numeric_limits<int>::max();
+}
+
+} // namespace
+
+int Database::esperaBloqueoMs() const
+{
+    return esperaDeBloqueo(m_tiempoEspera);
+}
+
 Database::Database(QString nombre, Motor motor, std::unique_ptr<Dialect> d, const ParametrosConexion &p)
     : m_nombre(std::move(nombre)), m_motor(motor), m_dialecto(std::move(d)), m_parametros(p),
       m_tiempoEspera(p.tiempoEspera)
@@ -115,7 +134,7 @@ Database::Apertura Database::abrir(const ParametrosConexion &p)
             }
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
             db.setDatabaseName(p.baseDatos);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(p.tiempoEspera * 1000));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaDeBloqueo(p.tiempoEspera)));
             producto = Producto::SQLite;
             break;
         }

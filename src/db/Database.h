@@ -81,6 +81,9 @@ public:
     bool baseOracle() const { return producto() == Producto::Oracle; }
     bool baseAccess() const { return false; }
     int tiempoEspera() const { return m_tiempoEspera; }
+    // How long a statement waits for a lock another session holds (ms): its
+    // bound, or as long as it takes where statements have none (0).
+    int esperaBloqueoMs() const;
 
     // Runs a statement without results; values are bound in order. Throws DbError.
     void ejecutar(const QString &sql, const QVariantList &valores = {}, const char *contexto = nullptr) const;

@@ -46,7 +46,7 @@ void iniciarEscrituraCancelable(const Database &db, const std::function<void()> 
         return;
     }
     // The statements that follow wait as the connection's do.
-    const QString propia = d.esperaBloqueo(db.tiempoEspera() * 1000);
+    const QString propia = d.esperaBloqueo(db.esperaBloqueoMs());
     db.ejecutar(tramo, {}, "espera de la base de datos");
     bool avisado = false;
     try {

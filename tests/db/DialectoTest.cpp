@@ -1,10 +1,16 @@
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/SqlQuery.h"
 #include "db/TransaccionEscritura.h"
 
 #include "BaseDePrueba.h"
 
 #include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <future>
+#include <thread>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -245,16 +251,44 @@ TEST_P(Dialecto, PlegadoDeLetrasFueraDeAscii)
 
 // A connection without a statement time-out (0) keeps none while a write
 // waits for another writer: the short first wait bounds the lock, not a
-// statement that runs longer than it.
+// statement that runs longer than it; and a lock another writer holds for
+// an instant is waited for, not refused at once.
 TEST_P(Dialecto, EsperaDeEscrituraSinTiempoDeSentencia)
 {
-    if (db().producto() != Producto::PostgreSQL)
-        GTEST_SKIP() << "solo PostgreSQL acota las sentencias de una escritura que espera";
     ParametrosConexion p = base().parametros();
     p.tiempoEspera = 0;
     auto ap = Database::abrir(p);
     ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
     const Database &sin = *ap.db;
+    {
+        std::promise<QString> tomado;
+        const bool sqlite = db().producto() == Producto::SQLite;
+        std::thread otro([&] {
+            auto o = Database::abrir(base().parametros());
+            if (!o.db) {
+                tomado.set_value(o.detalle);
+                return;
+            }
+            try {
+                o.db->ejecutar(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+                o.db->ejecutar(QStringLiteral("UPDATE Prueba_Fechas SET Codigo = 'Otro' WHERE Id = 1"));
+            } catch (const DbError &e) {
+                tomado.set_value(e.mensaje());
+                return;
+            }
+            tomado.set_value(QString());
+            QThread::msleep(700);
+            o.db->ejecutar(QStringLiteral("COMMIT"));
+        });
+        const QString falla = tomado.get_future().get();
+        EXPECT_TRUE(falla.isEmpty()) << falla.toStdString();
+        EXPECT_NO_THROW(sin.ejecutar(QStringLiteral("UPDATE Prueba_Fechas SET Codigo = 'Sin' WHERE Id = 1")));
+        otro.join();
+        EXPECT_EQ(db().escalar(QStringLiteral("SELECT Codigo FROM Prueba_Fechas WHERE Id = 1")).toString(),
+                  QStringLiteral("Sin"));
+    }
+    if (db().producto() != Producto::PostgreSQL)
+        return;
     const QString larga = QStringLiteral("SELECT pg_sleep(%1)").arg((TransaccionEscritura::kPrimeraEspera + 500) / 1000.0);
     EXPECT_NO_THROW(escribirConEspera(sin, {}, "prueba", [&] { sin.escalar(larga); }));
     EXPECT_NO_THROW({

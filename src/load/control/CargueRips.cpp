@@ -32,7 +32,7 @@ const QString kErrorProceso = QStringLiteral("      Error Proceso: ");
 // the connection's own wait.
 void fijarEspera(const Database &db, int ms)
 {
-    const QString sql = db.dialecto().esperaBloqueo(ms > 0 ? ms : db.tiempoEspera() * 1000);
+    const QString sql = db.dialecto().esperaBloqueo(ms > 0 ? ms : db.esperaBloqueoMs());
     if (sql.isEmpty())
         return;
     try {
