@@ -404,6 +404,30 @@ QString cambioPostgres(const Dialect &d)
            factura(QStringLiteral("NEW")) + QStringLiteral("; END IF; RETURN NULL; END $cuerpo$");
 }
 
+// The triggers on the insert of a copy; `siNoExiste`: left as they are
+// where they exist.
+QStringList disparadoresAltaSqlite(const Dialect &d, bool siNoExiste)
+{
+    const QString valida = sinFilasValidacion(QStringLiteral("NEW"));
+    const QString otra = QStringLiteral("EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE %1 AND O.rowid <> "
+                                        "NEW.rowid)")
+                             .arg(deLaFactura(QStringLiteral("O"), QStringLiteral("NEW")));
+    const QString nombre = siNoExiste ? QStringLiteral("IF NOT EXISTS ") : QString();
+    return {
+        disparadorSqlite(nombre + QStringLiteral("TR_Facturas_Copia_Alta"), QStringLiteral("AFTER INSERT"),
+                         QStringLiteral("NEW.Copia_Reemplazada = 0 AND %1 AND %2").arg(valida, otra), {altaSqlite(d)}),
+        disparadorSqlite(nombre + QStringLiteral("TR_Facturas_Copia_Alta_Remision"), QStringLiteral("AFTER INSERT"),
+                         QStringLiteral("NEW.Copia_Reemplazada = 0 AND %1 AND %2").arg(valida, otra),
+                         {remisionSqlite(d)}),
+        // A row that brings a flag of its own (a restore from a backup, a
+        // validate-only row among them) ranks its invoice afresh; a load's,
+        // left to be marked, is the load's to mark.
+        disparadorSqlite(nombre + QStringLiteral("TR_Facturas_Copia_Alta_Marcada"), QStringLiteral("AFTER INSERT"),
+                         QStringLiteral("NEW.Copia_Reemplazada NOT IN (0, %1)").arg(kCopiaPorMarcar),
+                         {marcarFacturaDe(d, QStringLiteral("NEW"))}),
+    };
+}
+
 } // namespace
 
 QString marcaSupuestaPostgres(const Dialect &d, const QString &fila, const QString &fechaCarga)
@@ -419,6 +443,20 @@ QString marcaSupuestaPostgres(const Dialect &d, const QString &fila, const QStri
     return QStringLiteral("CASE WHEN NOT %1 THEN 0 ELSE COALESCE((SELECT CASE WHEN %2 THEN 3 WHEN C.Remision = "
                           "%3.Remision THEN 2 ELSE 1 END FROM (%4) C LIMIT 1), 0) END")
         .arg(sinFilasValidacion(fila), copiaNoDespues(d, fila, fechaCarga, QStringLiteral("C")), fila, vigente);
+}
+
+QStringList sentenciasRetirarAltasDeCopias(const Dialect &d)
+{
+    if (d.producto() != Producto::SQLite)
+        return {};
+    return {QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta"),
+            QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta_Remision"),
+            QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta_Marcada")};
+}
+
+QStringList sentenciasReponerAltasDeCopias(const Dialect &d)
+{
+    return d.producto() == Producto::SQLite ? disparadoresAltaSqlite(d, true) : QStringList();
 }
 
 QString sentenciaMarcasSupuestas()
@@ -544,24 +582,8 @@ QStringList sentenciasQuitarMarcaDeCopias(const Dialect &d)
 QStringList sentenciasMarcaDeCopias(const Dialect &d)
 {
     switch (d.producto()) {
-    case Producto::SQLite: {
-        const QString valida = sinFilasValidacion(QStringLiteral("NEW"));
-        const QString otra = QStringLiteral("EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE %1 AND O.rowid <> "
-                                            "NEW.rowid)")
-                                 .arg(deLaFactura(QStringLiteral("O"), QStringLiteral("NEW")));
-        return {
-            disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Alta"), QStringLiteral("AFTER INSERT"),
-                             QStringLiteral("NEW.Copia_Reemplazada = 0 AND %1 AND %2").arg(valida, otra),
-                             {altaSqlite(d)}),
-            disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Alta_Remision"), QStringLiteral("AFTER INSERT"),
-                             QStringLiteral("NEW.Copia_Reemplazada = 0 AND %1 AND %2").arg(valida, otra),
-                             {remisionSqlite(d)}),
-            // A row that brings a flag of its own (a restore from a backup,
-            // a validate-only row among them) ranks its invoice afresh; a
-            // load's, left to be marked, is the load's to mark.
-            disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Alta_Marcada"), QStringLiteral("AFTER INSERT"),
-                             QStringLiteral("NEW.Copia_Reemplazada NOT IN (0, %1)").arg(kCopiaPorMarcar),
-                             {marcarFacturaDe(d, QStringLiteral("NEW"))}),
+    case Producto::SQLite:
+        return disparadoresAltaSqlite(d, false) + QStringList{
             // The current copy left: the others ranked afresh.
             disparadorSqlite(QStringLiteral("TR_Facturas_Copia_Baja"), QStringLiteral("AFTER DELETE"),
                              QStringLiteral("OLD.Copia_Reemplazada = 3 AND ") + sinFilasValidacion(QStringLiteral("OLD")),
@@ -584,7 +606,6 @@ QStringList sentenciasMarcaDeCopias(const Dialect &d)
                                               QStringLiteral("NOT (OLD.Num_Factura = NEW.Num_Factura AND OLD.Cod_IPS = "
                                                              "NEW.Cod_IPS)"))}),
         };
-    }
     case Producto::PostgreSQL:
         return {altaPostgres(d), bajaPostgres(d), cambioPostgres(d),
                 QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Alta AFTER INSERT ON Rips_Servicios_Facturados "

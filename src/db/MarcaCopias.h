@@ -47,6 +47,16 @@ int marcaAlGuardar(const Dialect &d);
 // than once, or its other copies have no current one, its copies are ranked
 // afresh.
 QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisiones);
+// SQLite: a trigger on the insert, even one that leaves the row alone,
+// makes every insert statement journal its pages and set up the trigger
+// for each row, over a tenth of a large re-send. A load's invoice file, which
+// marks its own copies, drops them inside its transaction before its first
+// insert (sentenciasRetirarAltasDeCopias) and creates them again before it
+// marks them and commits (sentenciasReponerAltasDeCopias): no other session
+// ever sees them missing, and a file rolled back takes them back with it.
+// Elsewhere there is nothing to run.
+QStringList sentenciasRetirarAltasDeCopias(const Dialect &d);
+QStringList sentenciasReponerAltasDeCopias(const Dialect &d);
 
 // PostgreSQL: a load's bulk insert stores each copy with its flag beside
 // the stored current copy of its invoice, one look-up in the index of the

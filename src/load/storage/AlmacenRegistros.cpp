@@ -76,6 +76,7 @@ struct AlmacenRegistros::Insercion
     int porSentencia = 1;
     std::unique_ptr<SqlQuery> lote; // porSentencia rows
     std::unique_ptr<CopiaPostgres> copia; // the batch through COPY, where the connection takes it
+    bool porMarcar = false; // its rows carry the flag the load marks itself
 };
 
 // The rejections of a file's lines wait with its rows.
@@ -146,6 +147,7 @@ void AlmacenRegistros::iniciarArchivo(bool facturas)
 {
     m_unicidad->iniciarArchivo();
     if (m_ctx.db && !m_tx) {
+        m_altasRetiradas = false;
         m_tx = std::make_unique<TransaccionArchivo>(
             *m_ctx.db, [this](const QString &l) { m_ctx.monitor.lineaPaso(l); }, m_porLotes);
         if (facturas)
@@ -398,6 +400,7 @@ void AlmacenRegistros::escribirLote(std::vector<Pendiente> &pendientes, const Ma
         m_tx->fallar(e);
     }
     Insercion &ins = *p;
+    retirarAltas(ins);
     if (ins.copia && filas.size() > 1 && escribirCopia(ins, pendientes, filas))
         return;
     escribirInserciones(ins, pendientes, filas);
@@ -457,6 +460,34 @@ bool AlmacenRegistros::escribirCopia(Insercion &ins, std::vector<Pendiente> &pen
     return hecho;
 }
 
+void AlmacenRegistros::retirarAltas(const Insercion &ins)
+{
+    if (!ins.porMarcar || m_altasRetiradas || !m_tx)
+        return;
+    const Database &db = *m_ctx.db;
+    try {
+        for (const QString &sql : sentenciasRetirarAltasDeCopias(db.dialecto()))
+            db.ejecutar(sql, {}, "almacenamiento de registros");
+    } catch (const DbError &e) {
+        m_tx->fallar(e);
+    }
+    m_altasRetiradas = true;
+}
+
+void AlmacenRegistros::reponerAltas()
+{
+    if (!m_altasRetiradas)
+        return;
+    m_altasRetiradas = false;
+    const Database &db = *m_ctx.db;
+    try {
+        for (const QString &sql : sentenciasReponerAltasDeCopias(db.dialecto()))
+            db.ejecutar(sql, {}, "almacenamiento de registros");
+    } catch (const DbError &e) {
+        m_tx->fallar(e);
+    }
+}
+
 void AlmacenRegistros::marcarCopias()
 {
     if (m_remisionesPorMarcar.isEmpty())
@@ -484,6 +515,7 @@ void AlmacenRegistros::terminarArchivo()
     escribirPendientes();
     descartarPendientes();
     // Under the file's transaction and turn, with the rows it stored.
+    reponerAltas();
     marcarCopias();
     m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
     std::unique_ptr<TransaccionArchivo> tx = std::move(m_tx);
@@ -500,6 +532,8 @@ void AlmacenRegistros::abandonarArchivo()
 {
     descartarPendientes();
     m_remisionesPorMarcar.clear();
+    // The rollback takes the triggers back.
+    m_altasRetiradas = false;
     if (!m_tx)
         return;
     m_ctx.recuperarTrasErrorBD = std::move(m_recuperarAnterior);
@@ -555,6 +589,7 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
             break;
         case Fuente::MarcaCopia:
             valores << QString::number(m_marcaCopia);
+            ins->porMarcar = m_marcaCopia == kCopiaPorMarcar;
             // Through the bulk copy each copy takes its flag as it goes in.
             if (m_porLotes && m_ctx.almacenaRegistros() && d.producto() == Producto::PostgreSQL) {
                 seleccion << marcaSupuestaPostgres(d, CopiaPostgres::kAliasCopiada, fechaCarga(mapa, d));
@@ -691,6 +726,7 @@ Almacenamiento AlmacenRegistros::AdicionaAceptados(const ResultadoRegistro &r)
             m_ctx.monitor.sumarContador(MonitorProceso::Insertados);
             return Almacenamiento::Insertado;
         }
+        retirarAltas(ins);
         q.exec();
         if (mapa->tipo == TipoArchivo::AD)
             m_remisionesAgrupadas.insert(r.remision);

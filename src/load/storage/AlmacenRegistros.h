@@ -196,6 +196,12 @@ private:
     int m_marcaCopia = 0;
     QSet<QString> m_remisionesPorMarcar;
     void marcarCopias();
+    // The insert triggers of the invoices, which leave such copies alone,
+    // are out of the file's transaction from its first insert of them to
+    // its marking (MarcaCopias.h).
+    bool m_altasRetiradas = false;
+    void retirarAltas(const Insercion &ins);
+    void reponerAltas();
     QString m_fechaTexto;
     QVariant m_fechaValor;
     bool m_fechaLista = false;

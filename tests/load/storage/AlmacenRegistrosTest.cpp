@@ -1,5 +1,7 @@
 #include "PruebaAlmacen.h"
 #include "db/CopiaPostgres.h"
+#include "db/Database.h"
+#include "db/SqlQuery.h"
 
 #include "load/checks/ChequeoRegistro.h"
 #include "load/storage/AlmacenRegistros.h"
@@ -537,6 +539,68 @@ TEST_P(Almacen, CadaCopiaCargadaQuedaConLaMarcaDeLaRegla)
         marcas.sort();
         esperadas.sort();
         EXPECT_EQ(marcas, esperadas);
+    }
+}
+
+// An invoices file stores its copies without the insert triggers, which
+// leave them to the file's own marking: no other session sees the triggers
+// missing while the file is open, the schema is as it was once the file is
+// committed or rolled back, and an SQL tool's insert after it is marked.
+TEST_P(Almacen, ArchivoDeFacturasDejaLosDisparadoresComoEstaban)
+{
+    if (GetParam() != prueba::MotorPrueba::SQLite)
+        GTEST_SKIP() << "solo SQLite guarda las copias de un archivo sin sus disparadores";
+    const auto esquema = [](const Database &b) {
+        QStringList l;
+        SqlQuery q(b, QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
+        q.exec();
+        while (q.next())
+            l << q.value(0).toString() + u' ' + q.value(1).toString();
+        return l;
+    };
+    const QStringList antes = esquema(db());
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    const QString ips = QStringLiteral("050010000101");
+    const QString marcas = QStringLiteral("SELECT CAST(Neto_Pagar_Contratante AS INTEGER) || ' ' || Copia_Reemplazada FROM "
+                                          "Rips_Servicios_Facturados WHERE Num_Factura = ? ORDER BY "
+                                          "Neto_Pagar_Contratante");
+    const auto leer = [&](const QString &factura) {
+        QStringList l;
+        SqlQuery q(db(), marcas);
+        q.bind(factura).exec();
+        while (q.next())
+            l << q.value(0).toString();
+        return l;
+    };
+    for (const bool confirmado : {true, false}) {
+        SCOPED_TRACE(confirmado ? "confirmado" : "deshecho");
+        const QString factura = confirmado ? QStringLiteral("G01") : QStringLiteral("G02");
+        AlmacenRegistros almacen(contexto(parametros(2), LoadVariant::SinControlDuplicados()));
+        almacen.iniciarArchivo(true);
+        almacen.iniciarRegistro();
+        EXPECT_EQ(almacen.AdicionaAceptados(resultadoDe(
+                      TipoArchivo::AF, IPS, 17,
+                      ips + QStringLiteral(",CLINICA X,NI,0890123-4,%1,16/03/2008,01/03/2008,31/03/2008,EPS001,"
+                                           "SALUD TOTAL,,,,0,0,0,100")
+                                .arg(factura),
+                      ips + QStringLiteral("000500"), 1)),
+                  Almacenamiento::Insertado);
+        almacen.terminarRegistro();
+        almacen.escribirPendientes();
+        EXPECT_EQ(esquema(*otra.db), antes);
+        if (confirmado)
+            almacen.terminarArchivo();
+        else
+            almacen.abandonarArchivo();
+        EXPECT_EQ(esquema(db()), antes);
+        // A later copy written from an SQL tool replaces the file's one.
+        db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, "
+                                     "Fecha_Sistema, Neto_Pagar_Contratante, Copago, Tipo_RIPS) VALUES (?, ?, ?, ?, "
+                                     "200, 0, 'G')"),
+                      {QVariant(ips + QStringLiteral("000600")), ips, factura,
+                       db().dialecto().valorFechaHora(QDateTime::currentDateTime().addDays(1))});
+        EXPECT_EQ(leer(factura), confirmado ? QStringList({u"100 1"_qs, u"200 3"_qs}) : QStringList({u"200 0"_qs}));
     }
 }
 
