@@ -464,25 +464,21 @@ void AlmacenRegistros::retirarAltas(const Insercion &ins)
 {
     if (!ins.porMarcar || m_altasRetiradas || !m_tx)
         return;
-    const Database &db = *m_ctx.db;
-    try {
-        for (const QString &sql : sentenciasRetirarAltasDeCopias(db.dialecto()))
-            db.ejecutar(sql, {}, "almacenamiento de registros");
-    } catch (const DbError &e) {
-        m_tx->fallar(e);
-    }
+    ejecutarEnArchivo(sentenciasRetirarAltasDeCopias(m_ctx.db->dialecto()));
     m_altasRetiradas = true;
 }
 
 void AlmacenRegistros::reponerAltas()
 {
-    if (!m_altasRetiradas)
-        return;
-    m_altasRetiradas = false;
-    const Database &db = *m_ctx.db;
+    if (std::exchange(m_altasRetiradas, false))
+        ejecutarEnArchivo(sentenciasReponerAltasDeCopias(m_ctx.db->dialecto()));
+}
+
+void AlmacenRegistros::ejecutarEnArchivo(const QStringList &sentencias)
+{
     try {
-        for (const QString &sql : sentenciasReponerAltasDeCopias(db.dialecto()))
-            db.ejecutar(sql, {}, "almacenamiento de registros");
+        for (const QString &sql : sentencias)
+            m_ctx.db->ejecutar(sql, {}, "almacenamiento de registros");
     } catch (const DbError &e) {
         m_tx->fallar(e);
     }

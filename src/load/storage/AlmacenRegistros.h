@@ -202,6 +202,8 @@ private:
     bool m_altasRetiradas = false;
     void retirarAltas(const Insercion &ins);
     void reponerAltas();
+    // Statements of the file's transaction; a failure fails the file.
+    void ejecutarEnArchivo(const QStringList &sentencias);
     QString m_fechaTexto;
     QVariant m_fechaValor;
     bool m_fechaLista = false;
