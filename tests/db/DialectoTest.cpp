@@ -1,5 +1,4 @@
 #include "db/Database.h"
-#include "db/DbError.h"
 #include "db/SqlQuery.h"
 #include "db/TransaccionEscritura.h"
 
@@ -7,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QThread>
 
-#include <future>
-#include <thread>
+#include <cstdio>
 
 using namespace norvane;
 using namespace norvane::prueba;
@@ -249,10 +249,34 @@ TEST_P(Dialecto, PlegadoDeLetrasFueraDeAscii)
     }
 }
 
+namespace {
+
+// The other workstation's connection (lineasDeConexion), for the child.
+const char kVariableEscritor[] = "NORVANE_PRUEBA_ESCRITOR_UN_INSTANTE";
+
+} // namespace
+
+// The other workstation: holds the write lock of the table for 0.7 s.
+TEST(EscritorUnInstante, RetieneLaEscritura)
+{
+    const QStringList v = qEnvironmentVariable(kVariableEscritor).split(u'\n');
+    if (v.size() < 6)
+        GTEST_SKIP() << "solo como proceso hijo";
+    auto ap = Database::abrir(conexionDeLineas(v));
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    const Database &otro = *ap.db;
+    otro.ejecutar(otro.producto() == Producto::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    otro.ejecutar(QStringLiteral("UPDATE Prueba_Fechas SET Codigo = 'Otro' WHERE Id = 1"));
+    std::puts("tomado");
+    std::fflush(stdout);
+    QThread::msleep(700);
+    otro.ejecutar(QStringLiteral("COMMIT"));
+}
+
 // A connection without a statement time-out (0) keeps none while a write
 // waits for another writer: the short first wait bounds the lock, not a
-// statement that runs longer than it; and a lock another writer holds for
-// an instant is waited for, not refused at once.
+// statement that runs longer than it; and a lock another workstation holds
+// for an instant is waited for, not refused at once.
 TEST_P(Dialecto, EsperaDeEscrituraSinTiempoDeSentencia)
 {
     ParametrosConexion p = base().parametros();
@@ -261,29 +285,20 @@ TEST_P(Dialecto, EsperaDeEscrituraSinTiempoDeSentencia)
     ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
     const Database &sin = *ap.db;
     {
-        std::promise<QString> tomado;
-        const bool sqlite = db().producto() == Producto::SQLite;
-        std::thread otro([&] {
-            auto o = Database::abrir(base().parametros());
-            if (!o.db) {
-                tomado.set_value(o.detalle);
-                return;
-            }
-            try {
-                o.db->ejecutar(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-                o.db->ejecutar(QStringLiteral("UPDATE Prueba_Fechas SET Codigo = 'Otro' WHERE Id = 1"));
-            } catch (const DbError &e) {
-                tomado.set_value(e.mensaje());
-                return;
-            }
-            tomado.set_value(QString());
-            QThread::msleep(700);
-            o.db->ejecutar(QStringLiteral("COMMIT"));
-        });
-        const QString falla = tomado.get_future().get();
-        EXPECT_TRUE(falla.isEmpty()) << falla.toStdString();
+        QProcess otroEquipo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QLatin1String(kVariableEscritor), lineasDeConexion(base().parametros()).join(u'\n'));
+        otroEquipo.setProcessEnvironment(entorno);
+        otroEquipo.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--gtest_filter=EscritorUnInstante.*")});
+        QByteArray salida;
+        while (!salida.contains("tomado\n") && otroEquipo.waitForReadyRead(30000))
+            salida += otroEquipo.readAllStandardOutput();
+        ASSERT_TRUE(salida.contains("tomado\n")) << salida.toStdString();
         EXPECT_NO_THROW(sin.ejecutar(QStringLiteral("UPDATE Prueba_Fechas SET Codigo = 'Sin' WHERE Id = 1")));
-        otro.join();
+        ASSERT_TRUE(otroEquipo.waitForFinished(30000));
+        salida += otroEquipo.readAllStandardOutput();
+        EXPECT_EQ(otroEquipo.exitCode(), 0) << salida.toStdString();
         EXPECT_EQ(db().escalar(QStringLiteral("SELECT Codigo FROM Prueba_Fechas WHERE Id = 1")).toString(),
                   QStringLiteral("Sin"));
     }
