@@ -560,12 +560,10 @@ QStringList sentenciasQuitarMarcaDeCopias(const Dialect &d)
 {
     switch (d.producto()) {
     case Producto::SQLite:
-        return {QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta"),
-                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta_Remision"),
-                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta_Marcada"),
-                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Baja"),
-                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Baja_Reemplazada"),
-                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Cambio")};
+        return sentenciasRetirarAltasDeCopias(d) +
+               QStringList{QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Baja"),
+                           QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Baja_Reemplazada"),
+                           QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Cambio")};
     case Producto::PostgreSQL:
         return {QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta ON Rips_Servicios_Facturados"),
                 QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Baja ON Rips_Servicios_Facturados"),
