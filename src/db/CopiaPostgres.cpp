@@ -32,6 +32,11 @@ qint64 CopiaPostgres::lotesSinEspera()
     return g_lotesSinEspera.loadRelaxed();
 }
 
+QString CopiaPostgres::tablaTemporal(const QString &tabla)
+{
+    return QStringLiteral("copia_") + tabla.toLower();
+}
+
 bool CopiaPostgres::disponible()
 {
 #ifdef NORVANE_CON_LIBPQ
@@ -48,7 +53,8 @@ struct CopiaPostgres::Estado
 };
 
 std::unique_ptr<CopiaPostgres> CopiaPostgres::crear(const Database &, const QString &, const QStringList &,
-                                                    const QStringList &, const QStringList &, const QString &)
+                                                    const QStringList &, const QStringList &, const QString &,
+                                                    const QString &, const QString &)
 {
     return nullptr;
 }
@@ -300,7 +306,8 @@ CopiaPostgres::CopiaPostgres(std::unique_ptr<Estado> e) : d(std::move(e)) {}
 
 std::unique_ptr<CopiaPostgres> CopiaPostgres::crear(const Database &db, const QString &tabla,
                                                     const QStringList &columnas, const QStringList &destino,
-                                                    const QStringList &seleccion, const QString &antes)
+                                                    const QStringList &seleccion, const QString &antes,
+                                                    const QString &con, const QString &orden)
 {
     if (db.producto() != Producto::PostgreSQL || columnas.isEmpty() || destino.size() != seleccion.size())
         return nullptr;
@@ -320,7 +327,7 @@ std::unique_ptr<CopiaPostgres> CopiaPostgres::crear(const Database &db, const QS
     e->db = &db;
     e->conn = conn;
     e->columnas = int(columnas.size());
-    const QString temporal = QStringLiteral("copia_") + tabla.toLower();
+    const QString temporal = tablaTemporal(tabla);
     e->nombreTemporal = temporal;
     const QString lista = columnas.join(QLatin1String(", "));
     e->existeSql = "SELECT 1 FROM pg_class WHERE relname = $1 AND relnamespace = pg_my_temp_schema()";
@@ -334,10 +341,12 @@ std::unique_ptr<CopiaPostgres> CopiaPostgres::crear(const Database &db, const QS
     // take no synchronized scans), so the rows keep their order. Emptied
     // with TRUNCATE: deleted rows would stay until the transaction ends.
     e->insertarSql = QString((antes.isEmpty() ? QString() : antes + QStringLiteral("; ")) +
-                             QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
-                             destino.join(QLatin1String(", ")) + QStringLiteral(") SELECT ") +
-                             seleccion.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + temporal +
-                             u' ' + kAliasCopiada + QStringLiteral("; TRUNCATE ") + temporal)
+                             (con.isEmpty() ? QString() : con + u' ') + QStringLiteral("INSERT INTO ") + tabla +
+                             QStringLiteral(" (") + destino.join(QLatin1String(", ")) + QStringLiteral(") SELECT ") +
+                             seleccion.join(QLatin1String(", ")) + QStringLiteral(" FROM ") +
+                             (con.isEmpty() ? temporal + u' ' : QString()) + kAliasCopiada +
+                             (orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orden) +
+                             QStringLiteral("; TRUNCATE ") + temporal)
                          .toUtf8();
     return std::unique_ptr<CopiaPostgres>(new CopiaPostgres(std::move(e)));
 }

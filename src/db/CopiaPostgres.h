@@ -29,13 +29,17 @@ public:
     // destino: the columns the insert fills; seleccion: one expression for
     // each, over the staging's columns (the names of `columnas`; the row is
     // kAliasCopiada). `antes`: a statement run just before each insert.
-    // Names and expressions are the program's own, never outside text.
-    // nullptr when the connection cannot copy (another engine, no libpq,
-    // not UTF-8).
+    // `con`: WITH clauses that put before the insert a set named
+    // kAliasCopiada over the staging table (tablaTemporal()), which the
+    // insert then reads in the order of `orden`. Names and expressions are
+    // the program's own, never outside text. nullptr when the connection
+    // cannot copy (another engine, no libpq, not UTF-8).
     static std::unique_ptr<CopiaPostgres> crear(const Database &db, const QString &tabla, const QStringList &columnas,
                                                 const QStringList &destino, const QStringList &seleccion,
-                                                const QString &antes = {});
+                                                const QString &antes = {}, const QString &con = {},
+                                                const QString &orden = {});
     static inline const QString kAliasCopiada = QStringLiteral("Copiada");
+    static QString tablaTemporal(const QString &tabla);
     ~CopiaPostgres();
     CopiaPostgres(const CopiaPostgres &) = delete;
     CopiaPostgres &operator=(const CopiaPostgres &) = delete;

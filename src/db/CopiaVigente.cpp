@@ -156,13 +156,29 @@ QString copiaAntes(const Dialect &d, const QString &a, const QString &b)
     return antesPorClaves(clavesOrden(d, a), clavesOrden(d, b), QString());
 }
 
-QString copiaNoDespues(const Dialect &d, const QString &a, const QString &fechaA, const QString &b)
+namespace {
+
+// The keys of `a` loaded at `fechaA` against those of `b`, the engine's
+// row left out; `empate`: what holds where they all tie.
+QString antesSinFila(const Dialect &d, const QString &a, const QString &fechaA, const QString &b, const QString &empate)
 {
     QList<ClaveOrden> ca = clavesOrden(d, a), cb = clavesOrden(d, b);
     ca.first().expr = fechaA;
     ca.removeLast();
     cb.removeLast();
-    return antesPorClaves(ca, cb, QStringLiteral("1 = 1"));
+    return antesPorClaves(ca, cb, empate);
+}
+
+} // namespace
+
+QString copiaNoDespues(const Dialect &d, const QString &a, const QString &fechaA, const QString &b)
+{
+    return antesSinFila(d, a, fechaA, b, QStringLiteral("1 = 1"));
+}
+
+QString copiaAntesSinEmpate(const Dialect &d, const QString &a, const QString &fechaA, const QString &b)
+{
+    return antesSinFila(d, a, fechaA, b, QStringLiteral("1 = 0"));
 }
 
 QString consultaFacturasVigentesOrdenadas(const Dialect &d)

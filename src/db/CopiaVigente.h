@@ -33,6 +33,9 @@ QString copiaAntes(const Dialect &d, const QString &a, const QString &b);
 // expression), comes before the stored copy under `b` or ties with it on
 // every key but the engine's row: for a row not stored yet.
 QString copiaNoDespues(const Dialect &d, const QString &a, const QString &fechaA, const QString &b);
+// The same without the tie: `a` comes first on some key but the engine's
+// row.
+QString copiaAntesSinEmpate(const Dialect &d, const QString &a, const QString &fechaA, const QString &b);
 
 // The person's latest remission (an expression): of the person's stored
 // user rows (their document `tipoDoc`, `numDoc`: expressions of the outer

@@ -1,6 +1,7 @@
 #include "db/MarcaCopias.h"
 
 #include "db/CerrojosPostgres.h"
+#include "db/CopiaPostgres.h"
 #include "db/CopiaVigente.h"
 #include "db/Dialect.h"
 #include "db/FilasValidacion.h"
@@ -268,42 +269,6 @@ QString cambiosDeRemision(const Dialect &d, const QString &v)
              d.leidaPorIndice(kTabla, QStringLiteral("S"), QStringLiteral("IX_Rips_Facturas_Reemplazadas")));
 }
 
-// A load's copy (one of its invoice in the statement, flag 3) that comes
-// before the current copy: that copy turns to 1, or 2 in its remission;
-// the replaced copies of the old current copy's remission no longer count
-// and those of the new one's do. Each pair found through the flags' index
-// (or the only copy's), no sort. Where the two tie on every key but the
-// row, the invoice's copies are ranked afresh.
-QString reemplazos(const Dialect &d)
-{
-    const QString valida = sinFilasValidacion(QStringLiteral("F"));
-    const QString antes = QStringLiteral("NOT ") +
-                          copiaNoDespues(d, QStringLiteral("S"), QStringLiteral("S.Fecha_Sistema"), QStringLiteral("T"));
-    const QString deT = deLaFactura(QStringLiteral("S"), QStringLiteral("T"));
-    // Sets counted over the statement's rows and joined by the index only:
-    // the planner takes a transition table for a few rows and a join of two
-    // of them for a loop over both.
-    return QStringLiteral(
-               "WITH T AS MATERIALIZED (SELECT F.Cod_IPS, F.Num_Factura, F.Remision, F.Fecha_Sistema, "
-               "F.Neto_Pagar_Contratante, F.Copago FROM (SELECT F.*, COUNT(*) FILTER (WHERE %1) OVER (PARTITION BY "
-               "F.Cod_IPS, F.Num_Factura) AS Copias FROM Nuevas F) F WHERE %1 AND F.Copia_Reemplazada = 3 AND "
-               "F.Copias = 1), C AS MATERIALIZED (SELECT P.Id, T.Cod_IPS, T.Num_Factura, T.Remision, CASE WHEN "
-               "P.Remision = T.Remision THEN 2 ELSE 1 END AS Marca FROM T LEFT JOIN LATERAL ((SELECT S.ctid AS Id, "
-               "S.Remision FROM Rips_Servicios_Facturados S WHERE %2 AND S.Copia_Reemplazada IN (2, 3) AND "
-               "S.Copia_Reemplazada = 3 AND %3 LIMIT 1) UNION ALL (SELECT S.ctid, S.Remision FROM "
-               "Rips_Servicios_Facturados S WHERE %2 AND %4 AND S.Copia_Reemplazada = 0 AND %3 LIMIT 1) LIMIT 1) P "
-               "ON TRUE), U AS (UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = C.Marca FROM C WHERE "
-               "Rips_Servicios_Facturados.ctid = C.Id), V AS (SELECT Cod_IPS, Num_Factura, Remision FROM C WHERE "
-               "Id IS NOT NULL), A AS (UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = X.Nueva FROM (%5) X "
-               "WHERE Rips_Servicios_Facturados.ctid = X.Id) ")
-               .arg(valida, deT, antes, sinFilasValidacion(QStringLiteral("S")),
-                    cambiosDeRemision(d, QStringLiteral("V"))) +
-           reordenar(d, QStringLiteral("FROM (SELECT C.Cod_IPS, C.Num_Factura FROM C WHERE C.Id IS NULL) E JOIN "
-                                       "Rips_Servicios_Facturados S ON ") +
-                            deLaFactura(QStringLiteral("S"), QStringLiteral("E"))) +
-           u';';
-}
-
 QString altaPostgres(const Dialect &d)
 {
     const QString valida = sinFilasValidacion(QStringLiteral("F"));
@@ -331,20 +296,21 @@ QString altaPostgres(const Dialect &d)
     const QString propias =
         reordenar(d, copiasDe(QStringLiteral("Nuevas"), propia)) + QStringLiteral("; ") + incremental;
     // A load's copies, each with its flag beside the stored current copy
-    // of its invoice: those of an invoice it stored twice are ranked
-    // afresh; where one replaced the current copy, that copy and the
-    // replaced ones of both remissions are turned; where the current copy
+    // of its invoice, which the insert turned where a new one replaced it:
+    // those it could not rank alone (twice in the statement, or tied but for
+    // the row) are ranked afresh; where one replaced the current copy, the
+    // replaced copies of both remissions are turned; where the current copy
     // replaced it, that copy, if it was alone, is now one of several. A
     // copy alone is left as it came, unread.
     const QString una =
         QStringLiteral("COUNT(*) FILTER (WHERE %1) = 1 AND bool_or(%1 AND F.Copia_Reemplazada ").arg(valida);
     const QString supuestas =
-        reordenar(d, QStringLiteral("FROM (SELECT F.Cod_IPS, F.Num_Factura FROM Nuevas F WHERE %1 GROUP BY "
-                                    "F.Cod_IPS, F.Num_Factura HAVING COUNT(*) > 1) K JOIN Rips_Servicios_Facturados "
-                                    "S ON ")
-                         .arg(valida) +
-                         deLaFactura(QStringLiteral("S"), QStringLiteral("K"))) +
-        QStringLiteral("; ") + reemplazos(d) +
+        reordenar(d, copiasDe(QStringLiteral("Nuevas"),
+                              valida + QStringLiteral(" AND F.Copia_Reemplazada = %1").arg(kCopiaPorMarcar))) +
+        QStringLiteral("; WITH V AS (SELECT F.Cod_IPS, F.Num_Factura, F.Remision FROM Nuevas F WHERE %1 AND "
+                       "F.Copia_Reemplazada = 3) UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = X.Nueva FROM "
+                       "(%2) X WHERE Rips_Servicios_Facturados.ctid = X.Id;")
+            .arg(valida, cambiosDeRemision(d, QStringLiteral("V"))) +
         // Only an invoice with no current copy of several reads its copies
         // (kept apart by OFFSET 0): it had one.
         QStringLiteral(" UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 FROM (SELECT K.* FROM (SELECT "
@@ -430,19 +396,40 @@ QStringList disparadoresAltaSqlite(const Dialect &d, bool siNoExiste)
 
 } // namespace
 
-QString marcaSupuestaPostgres(const Dialect &d, const QString &fila, const QString &fechaCarga)
+InsercionConMarcas insercionConMarcasPostgres(const Dialect &d, const QString &tablaTemporal,
+                                              const QString &fechaCarga)
 {
+    const QString n = CopiaPostgres::kAliasCopiada;
+    const QString valida = sinFilasValidacion(n);
     // The current copy: the one marked so, else the only copy; the second
     // branch is read only where the first finds none.
-    const QString columnas = QStringLiteral("C.Remision, C.Cod_IPS, C.Fecha_Sistema, C.Neto_Pagar_Contratante, C.Copago");
+    const QString columnas =
+        QStringLiteral("C.ctid AS Id, C.Remision, C.Cod_IPS, C.Fecha_Sistema, C.Neto_Pagar_Contratante, C.Copago");
     const QString vigente =
         QStringLiteral("(SELECT %1 FROM Rips_Servicios_Facturados C WHERE %2 AND C.Copia_Reemplazada IN (2, 3) AND "
                        "C.Copia_Reemplazada = 3 LIMIT 1) UNION ALL (SELECT %1 FROM Rips_Servicios_Facturados C WHERE "
                        "%2 AND %3 AND C.Copia_Reemplazada = 0 LIMIT 1)")
-            .arg(columnas, deLaFactura(QStringLiteral("C"), fila), sinFilasValidacion(QStringLiteral("C")));
-    return QStringLiteral("CASE WHEN NOT %1 THEN 0 ELSE COALESCE((SELECT CASE WHEN %2 THEN 3 WHEN C.Remision = "
-                          "%3.Remision THEN 2 ELSE 1 END FROM (%4) C LIMIT 1), 0) END")
-        .arg(sinFilasValidacion(fila), copiaNoDespues(d, fila, fechaCarga, QStringLiteral("C")), fila, vigente);
+            .arg(columnas, deLaFactura(QStringLiteral("C"), n), sinFilasValidacion(QStringLiteral("C")));
+    const QString marca =
+        QStringLiteral("CASE WHEN NOT %1 THEN 0 WHEN %2.Copias_Lote > 1 THEN %3 WHEN C.Id IS NULL THEN 0 WHEN %4 THEN 3 "
+                       "WHEN %5 THEN %3 WHEN C.Remision = %2.Remision THEN 2 ELSE 1 END")
+            .arg(valida, n)
+            .arg(kCopiaPorMarcar)
+            .arg(copiaAntesSinEmpate(d, n, fechaCarga, QStringLiteral("C")),
+                 copiaNoDespues(d, n, fechaCarga, QStringLiteral("C")));
+    // The rows are counted by invoice, which sorts them: the insert puts
+    // them back in the order they came.
+    InsercionConMarcas i;
+    i.con = QStringLiteral("WITH %1 AS MATERIALIZED (SELECT %1.*, %2 AS Marca_Supuesta, C.Id AS Vigente_Id FROM "
+                           "(SELECT %1.*, %1.ctid AS Orden_Lote, COUNT(*) FILTER (WHERE %3) OVER (PARTITION BY "
+                           "%1.Cod_IPS, %1.Num_Factura) AS Copias_Lote FROM %4 %1) %1 LEFT JOIN LATERAL (%5 LIMIT 1) C "
+                           "ON TRUE), Vueltas AS (UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = CASE WHEN "
+                           "Rips_Servicios_Facturados.Remision = %1.Remision THEN 2 ELSE 1 END FROM %1 WHERE "
+                           "Rips_Servicios_Facturados.ctid = %1.Vigente_Id AND %1.Marca_Supuesta = 3)")
+                .arg(n, marca, valida, tablaTemporal, vigente);
+    i.marca = n + QStringLiteral(".Marca_Supuesta");
+    i.orden = n + QStringLiteral(".Orden_Lote");
+    return i;
 }
 
 QStringList sentenciasRetirarAltasDeCopias(const Dialect &d)

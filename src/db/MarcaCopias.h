@@ -61,14 +61,25 @@ QStringList sentenciasReponerAltasDeCopias(const Dialect &d);
 // PostgreSQL: a load's bulk insert stores each copy with its flag beside
 // the stored current copy of its invoice, one look-up in the index of the
 // flags (the current copy of an invoice stored more than once) or of the
-// number (its only copy): 3 where it comes first or ties but for the row,
-// 1 or 2 where that copy comes first, 0 where it has none. The statement
-// of sentenciaMarcasSupuestas(), run just before that insert, tells its
-// trigger so: the trigger then turns only the copies a new one replaced
-// and ranks afresh an invoice the insert stored twice, instead of reading
-// every new copy's invoice. `fila`: the alias of the row being inserted;
-// `fechaCarga`: its load time (an expression).
-QString marcaSupuestaPostgres(const Dialect &d, const QString &fila, const QString &fechaCarga);
+// number (its only copy): 3 where it comes first, 1 or 2 where that copy
+// comes first, 0 where it has none, kCopiaPorMarcar where the two tie but
+// for the row or the statement stores the invoice twice. In the same
+// statement it turns the copy each new one replaced (1, or 2 in the new
+// one's remission), found by that look-up. The statement of
+// sentenciaMarcasSupuestas(), run just before that insert, tells its
+// trigger so: the trigger then turns only the replaced copies of both
+// remissions and ranks afresh the invoices of kCopiaPorMarcar, instead of
+// reading every new copy's invoice.
+struct InsercionConMarcas
+{
+    // The WITH clauses of the insert (CopiaPostgres's `con`), its flag's
+    // expression and its order.
+    QString con, marca, orden;
+};
+// `tablaTemporal`: the staging table; `fechaCarga`: the rows' load time,
+// an expression over CopiaPostgres::kAliasCopiada.
+InsercionConMarcas insercionConMarcasPostgres(const Dialect &d, const QString &tablaTemporal,
+                                              const QString &fechaCarga);
 QString sentenciaMarcasSupuestas();
 
 // The statements that create the triggers (and, on PostgreSQL, their

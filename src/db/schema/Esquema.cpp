@@ -573,6 +573,18 @@ QList<Migracion> todasLasMigraciones()
                        for (const QString &s : sentenciasMarcaDeCopias(d))
                            ctx.ejecutar(s);
                    }};
+    // On PostgreSQL that insert also turns the copy each new one replaced,
+    // and its trigger no longer looks it up again.
+    m << Migracion{QStringLiteral("0097_vueltas_de_la_carga"), QStringLiteral("Copias reemplazadas vueltas por la carga"),
+                   [](ContextoMigracion &ctx) {
+                       const Dialect &d = ctx.dialecto();
+                       if (d.producto() != Producto::PostgreSQL)
+                           return;
+                       for (const QString &s : sentenciasQuitarMarcaDeCopias(d))
+                           ctx.ejecutar(s);
+                       for (const QString &s : sentenciasMarcaDeCopias(d))
+                           ctx.ejecutar(s);
+                   }};
     return m;
 }
 

@@ -568,6 +568,7 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
     // through a bulk copy, the bound values read from the copy's columns.
     QStringList columnas, valores, copiadas, seleccion;
     QString antesDeCopia;
+    InsercionConMarcas conMarcas;
     for (const ColumnaMapa &c : mapa.columnas) {
         const QString columna = QString::fromLatin1(c.columna);
         columnas << columna;
@@ -588,7 +589,8 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
             ins->porMarcar = m_marcaCopia == kCopiaPorMarcar;
             // Through the bulk copy each copy takes its flag as it goes in.
             if (m_porLotes && m_ctx.almacenaRegistros() && d.producto() == Producto::PostgreSQL) {
-                seleccion << marcaSupuestaPostgres(d, CopiaPostgres::kAliasCopiada, fechaCarga(mapa, d));
+                conMarcas = insercionConMarcasPostgres(d, CopiaPostgres::tablaTemporal(tabla), fechaCarga(mapa, d));
+                seleccion << conMarcas.marca;
                 antesDeCopia = sentenciaMarcasSupuestas();
                 continue;
             }
@@ -615,7 +617,8 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
     ins->porSentencia = m_porLotes ? qMax(1, d.filasPorInsercion(qMax(1, ins->marcas))) : 1;
     ins->q = std::make_unique<SqlQuery>(db, ins->cabecera + ins->fila, "almacenamiento de registros");
     if (m_porLotes)
-        ins->copia = CopiaPostgres::crear(db, tabla, copiadas, columnas, seleccion, antesDeCopia);
+        ins->copia =
+            CopiaPostgres::crear(db, tabla, copiadas, columnas, seleccion, antesDeCopia, conMarcas.con, conMarcas.orden);
     p = std::move(ins);
     return *p;
 }
