@@ -296,30 +296,13 @@ QString altaPostgres(const Dialect &d)
     const QString propias =
         reordenar(d, copiasDe(QStringLiteral("Nuevas"), propia)) + QStringLiteral("; ") + incremental;
     // A load's copies, each with its flag beside the stored current copy
-    // of its invoice, which the insert turned where a new one replaced it:
+    // of its invoice, whose other copies the insert turned itself: only
     // those it could not rank alone (twice in the statement, or tied but for
-    // the row) are ranked afresh; where one replaced the current copy, the
-    // replaced copies of both remissions are turned; where the current copy
-    // replaced it, that copy, if it was alone, is now one of several. A
-    // copy alone is left as it came, unread.
-    const QString una =
-        QStringLiteral("COUNT(*) FILTER (WHERE %1) = 1 AND bool_or(%1 AND F.Copia_Reemplazada ").arg(valida);
+    // the row) are ranked afresh. A copy alone is left as it came, unread.
     const QString supuestas =
         reordenar(d, copiasDe(QStringLiteral("Nuevas"),
                               valida + QStringLiteral(" AND F.Copia_Reemplazada = %1").arg(kCopiaPorMarcar))) +
-        QStringLiteral("; WITH V AS (SELECT F.Cod_IPS, F.Num_Factura, F.Remision FROM Nuevas F WHERE %1 AND "
-                       "F.Copia_Reemplazada = 3) UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = X.Nueva FROM "
-                       "(%2) X WHERE Rips_Servicios_Facturados.ctid = X.Id;")
-            .arg(valida, cambiosDeRemision(d, QStringLiteral("V"))) +
-        // Only an invoice with no current copy of several reads its copies
-        // (kept apart by OFFSET 0): it had one.
-        QStringLiteral(" UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 FROM (SELECT K.* FROM (SELECT "
-                       "F.Cod_IPS, F.Num_Factura FROM Nuevas F GROUP BY F.Cod_IPS, F.Num_Factura HAVING %1IN (1, 2))) "
-                       "K WHERE NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados V WHERE %4 AND "
-                       "V.Copia_Reemplazada IN (2, 3) AND V.Copia_Reemplazada = 3) OFFSET 0) K WHERE %2 AND "
-                       "Rips_Servicios_Facturados.Copia_Reemplazada = 0 AND %3;")
-            .arg(una, deLaFactura(kTabla, QStringLiteral("K")), sinFilasValidacion(kTabla),
-                 deLaFactura(QStringLiteral("V"), QStringLiteral("K")));
+        u';';
     return funcionPostgres(
         QStringLiteral("Rips_Marcar_Copias_Alta"), QStringLiteral("Nuevas"),
         QStringLiteral("IF supuestas THEN ") + supuestas + QStringLiteral(" ELSE ") + propias +
@@ -403,8 +386,8 @@ InsercionConMarcas insercionConMarcasPostgres(const Dialect &d, const QString &t
     const QString valida = sinFilasValidacion(n);
     // The current copy: the one marked so, else the only copy; the second
     // branch is read only where the first finds none.
-    const QString columnas =
-        QStringLiteral("C.ctid AS Id, C.Remision, C.Cod_IPS, C.Fecha_Sistema, C.Neto_Pagar_Contratante, C.Copago");
+    const QString columnas = QStringLiteral("C.ctid AS Id, C.Copia_Reemplazada AS Marca, C.Remision, C.Cod_IPS, "
+                                            "C.Fecha_Sistema, C.Neto_Pagar_Contratante, C.Copago");
     const QString vigente =
         QStringLiteral("(SELECT %1 FROM Rips_Servicios_Facturados C WHERE %2 AND C.Copia_Reemplazada IN (2, 3) AND "
                        "C.Copia_Reemplazada = 3 LIMIT 1) UNION ALL (SELECT %1 FROM Rips_Servicios_Facturados C WHERE "
@@ -418,15 +401,24 @@ InsercionConMarcas insercionConMarcasPostgres(const Dialect &d, const QString &t
             .arg(copiaAntesSinEmpate(d, n, fechaCarga, QStringLiteral("C")),
                  copiaNoDespues(d, n, fechaCarga, QStringLiteral("C")));
     // The rows are counted by invoice, which sorts them: the insert puts
-    // them back in the order they came.
+    // them back in the order they came. The current copy a new one replaced
+    // turns to 1, or 2 in the new one's remission, and the replaced copies
+    // of both remissions change sides (only an invoice already stored more
+    // than once has any); an only copy that replaced a new one is now one
+    // of several. The rows each turns are apart: one statement writes a
+    // row once.
     InsercionConMarcas i;
-    i.con = QStringLiteral("WITH %1 AS MATERIALIZED (SELECT %1.*, %2 AS Marca_Supuesta, C.Id AS Vigente_Id FROM "
-                           "(SELECT %1.*, %1.ctid AS Orden_Lote, COUNT(*) FILTER (WHERE %3) OVER (PARTITION BY "
-                           "%1.Cod_IPS, %1.Num_Factura) AS Copias_Lote FROM %4 %1) %1 LEFT JOIN LATERAL (%5 LIMIT 1) C "
-                           "ON TRUE), Vueltas AS (UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = CASE WHEN "
-                           "Rips_Servicios_Facturados.Remision = %1.Remision THEN 2 ELSE 1 END FROM %1 WHERE "
-                           "Rips_Servicios_Facturados.ctid = %1.Vigente_Id AND %1.Marca_Supuesta = 3)")
-                .arg(n, marca, valida, tablaTemporal, vigente);
+    i.con = QStringLiteral("WITH %1 AS MATERIALIZED (SELECT %1.*, %2 AS Marca_Supuesta, C.Id AS Vigente_Id, C.Marca AS "
+                           "Vigente_Marca FROM (SELECT %1.*, %1.ctid AS Orden_Lote, COUNT(*) FILTER (WHERE %3) OVER "
+                           "(PARTITION BY %1.Cod_IPS, %1.Num_Factura) AS Copias_Lote FROM %4 %1) %1 LEFT JOIN LATERAL "
+                           "(%5 LIMIT 1) C ON TRUE), Vueltas AS (UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada "
+                           "= CASE WHEN %1.Marca_Supuesta = 3 THEN CASE WHEN Rips_Servicios_Facturados.Remision = "
+                           "%1.Remision THEN 2 ELSE 1 END ELSE 3 END FROM %1 WHERE Rips_Servicios_Facturados.ctid = "
+                           "%1.Vigente_Id AND (%1.Marca_Supuesta = 3 OR (%1.Marca_Supuesta IN (1, 2) AND "
+                           "%1.Vigente_Marca = 0))), V AS (SELECT Cod_IPS, Num_Factura, Remision FROM %1 WHERE "
+                           "Marca_Supuesta = 3 AND Vigente_Marca = 3), Cambios AS (UPDATE Rips_Servicios_Facturados SET "
+                           "Copia_Reemplazada = X.Nueva FROM (%6) X WHERE Rips_Servicios_Facturados.ctid = X.Id)")
+                .arg(n, marca, valida, tablaTemporal, vigente, cambiosDeRemision(d, QStringLiteral("V")));
     i.marca = n + QStringLiteral(".Marca_Supuesta");
     i.orden = n + QStringLiteral(".Orden_Lote");
     return i;

@@ -64,12 +64,13 @@ QStringList sentenciasReponerAltasDeCopias(const Dialect &d);
 // number (its only copy): 3 where it comes first, 1 or 2 where that copy
 // comes first, 0 where it has none, kCopiaPorMarcar where the two tie but
 // for the row or the statement stores the invoice twice. In the same
-// statement it turns the copy each new one replaced (1, or 2 in the new
-// one's remission), found by that look-up. The statement of
-// sentenciaMarcasSupuestas(), run just before that insert, tells its
-// trigger so: the trigger then turns only the replaced copies of both
-// remissions and ranks afresh the invoices of kCopiaPorMarcar, instead of
-// reading every new copy's invoice.
+// statement it turns the other copies each new one changes, found from
+// that look-up: the current copy it replaced (1, or 2 in the new one's
+// remission) and the replaced copies of both remissions, or the only copy
+// that replaced it (3). The statement of sentenciaMarcasSupuestas(), run
+// just before that insert, tells its trigger so: the trigger then only
+// ranks afresh the invoices of kCopiaPorMarcar, instead of reading every
+// new copy's invoice.
 struct InsercionConMarcas
 {
     // The WITH clauses of the insert (CopiaPostgres's `con`), its flag's
