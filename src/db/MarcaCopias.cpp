@@ -408,6 +408,7 @@ InsercionConMarcas insercionConMarcasPostgres(const Dialect &d, const QString &t
     // of several. The rows each turns are apart: one statement writes a
     // row once.
     InsercionConMarcas i;
+    i.antes = sentenciaMarcasSupuestas();
     i.con = QStringLiteral("WITH %1 AS MATERIALIZED (SELECT %1.*, %2 AS Marca_Supuesta, C.Id AS Vigente_Id, C.Marca AS "
                            "Vigente_Marca FROM (SELECT %1.*, %1.ctid AS Orden_Lote, COUNT(*) FILTER (WHERE %3) OVER "
                            "(PARTITION BY %1.Cod_IPS, %1.Num_Factura) AS Copias_Lote FROM %4 %1) %1 LEFT JOIN LATERAL "

@@ -73,9 +73,10 @@ QStringList sentenciasReponerAltasDeCopias(const Dialect &d);
 // new copy's invoice.
 struct InsercionConMarcas
 {
-    // The WITH clauses of the insert (CopiaPostgres's `con`), its flag's
-    // expression and its order.
-    QString con, marca, orden;
+    // The statement run before the insert (CopiaPostgres's `antes`: that of
+    // sentenciaMarcasSupuestas()), the insert's WITH clauses (`con`), its
+    // flag's expression and its order.
+    QString antes, con, marca, orden;
 };
 // `tablaTemporal`: the staging table; `fechaCarga`: the rows' load time,
 // an expression over CopiaPostgres::kAliasCopiada.

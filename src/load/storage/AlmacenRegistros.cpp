@@ -567,7 +567,6 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
     // valores: the row of the insert; copiadas and seleccion: the same row
     // through a bulk copy, the bound values read from the copy's columns.
     QStringList columnas, valores, copiadas, seleccion;
-    QString antesDeCopia;
     InsercionConMarcas conMarcas;
     for (const ColumnaMapa &c : mapa.columnas) {
         const QString columna = QString::fromLatin1(c.columna);
@@ -591,7 +590,6 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
             if (m_porLotes && m_ctx.almacenaRegistros() && d.producto() == Producto::PostgreSQL) {
                 conMarcas = insercionConMarcasPostgres(d, CopiaPostgres::tablaTemporal(tabla), fechaCarga(mapa, d));
                 seleccion << conMarcas.marca;
-                antesDeCopia = sentenciaMarcasSupuestas();
                 continue;
             }
             break;
@@ -617,8 +615,8 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
     ins->porSentencia = m_porLotes ? qMax(1, d.filasPorInsercion(qMax(1, ins->marcas))) : 1;
     ins->q = std::make_unique<SqlQuery>(db, ins->cabecera + ins->fila, "almacenamiento de registros");
     if (m_porLotes)
-        ins->copia =
-            CopiaPostgres::crear(db, tabla, copiadas, columnas, seleccion, antesDeCopia, conMarcas.con, conMarcas.orden);
+        ins->copia = CopiaPostgres::crear(db, tabla, copiadas, columnas, seleccion, conMarcas.antes, conMarcas.con,
+                                          conMarcas.orden);
     p = std::move(ins);
     return *p;
 }
