@@ -585,6 +585,15 @@ QList<Migracion> todasLasMigraciones()
                        for (const QString &s : sentenciasMarcaDeCopias(d))
                            ctx.ejecutar(s);
                    }};
+    // The invoices' index by provider and number is the head of the one by
+    // provider, number and remission, which answers whatever it answered:
+    // every invoice stored wrote both, and every copy a re-send replaced
+    // wrote both again.
+    m << Migracion{QStringLiteral("0098_indice_repetido_de_facturas"),
+                   QStringLiteral("Índice repetido de las facturas retirado"), [](ContextoMigracion &ctx) {
+                       ctx.ejecutar(ctx.dialecto().borrarIndice(QStringLiteral("IX_Rips_Servicios_Facturados_Factura"),
+                                                                QStringLiteral("Rips_Servicios_Facturados")));
+                   }};
     return m;
 }
 
