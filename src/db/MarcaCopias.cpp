@@ -236,7 +236,7 @@ QString funcionPostgres(const QString &nombre, const QString &tabla, const QStri
 }
 
 // The setting by which a load's insert tells the insert trigger that it
-// stored its copies with their flags already (marcaSupuestaPostgres):
+// stored its copies with their flags already (insercionConMarcasPostgres):
 // valid for that statement alone, the trigger clears it.
 const QString kMarcasSupuestas = QStringLiteral("norvane.marcas_supuestas");
 
