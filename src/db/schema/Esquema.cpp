@@ -13,6 +13,16 @@ void crearTodas(ContextoMigracion &ctx, const QList<Tabla> &tablas)
         ctx.crearTabla(t);
 }
 
+// The invoices' copy triggers written again in their current form.
+void rehacerMarcaDeCopias(ContextoMigracion &ctx)
+{
+    const Dialect &d = ctx.dialecto();
+    for (const QString &s : sentenciasQuitarMarcaDeCopias(d))
+        ctx.ejecutar(s);
+    for (const QString &s : sentenciasMarcaDeCopias(d))
+        ctx.ejecutar(s);
+}
+
 } // namespace
 
 QList<Migracion> todasLasMigraciones()
@@ -566,24 +576,13 @@ QList<Migracion> todasLasMigraciones()
     // A load's bulk insert brings each copy's flag, and its trigger turns
     // only what the new copies replaced.
     m << Migracion{QStringLiteral("0096_marcas_de_la_carga"), QStringLiteral("Marcas de copia traidas por la carga"),
-                   [](ContextoMigracion &ctx) {
-                       const Dialect &d = ctx.dialecto();
-                       for (const QString &s : sentenciasQuitarMarcaDeCopias(d))
-                           ctx.ejecutar(s);
-                       for (const QString &s : sentenciasMarcaDeCopias(d))
-                           ctx.ejecutar(s);
-                   }};
+                   rehacerMarcaDeCopias};
     // On PostgreSQL that insert also turns the copy each new one replaced,
     // and its trigger no longer looks it up again.
     m << Migracion{QStringLiteral("0097_vueltas_de_la_carga"), QStringLiteral("Copias reemplazadas vueltas por la carga"),
                    [](ContextoMigracion &ctx) {
-                       const Dialect &d = ctx.dialecto();
-                       if (d.producto() != Producto::PostgreSQL)
-                           return;
-                       for (const QString &s : sentenciasQuitarMarcaDeCopias(d))
-                           ctx.ejecutar(s);
-                       for (const QString &s : sentenciasMarcaDeCopias(d))
-                           ctx.ejecutar(s);
+                       if (ctx.dialecto().producto() == Producto::PostgreSQL)
+                           rehacerMarcaDeCopias(ctx);
                    }};
     // The invoices' index by provider and number is the head of the one by
     // provider, number and remission, which answers whatever it answered:
