@@ -358,9 +358,12 @@ QString cambioPostgres(const Dialect &d)
 QStringList disparadoresAltaSqlite(const Dialect &d, bool siNoExiste)
 {
     const QString valida = sinFilasValidacion(QStringLiteral("NEW"));
-    const QString otra = QStringLiteral("EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE %1 AND O.rowid <> "
-                                        "NEW.rowid)")
-                             .arg(deLaFactura(QStringLiteral("O"), QStringLiteral("NEW")));
+    // Another copy: a validate-only row of the invoice is none, and beside
+    // such rows alone the new copy is the only one.
+    const QString otra = QStringLiteral("EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE %1 AND %2 AND O.rowid "
+                                        "<> NEW.rowid)")
+                             .arg(deLaFactura(QStringLiteral("O"), QStringLiteral("NEW")),
+                                  sinFilasValidacion(QStringLiteral("O")));
     const QString nombre = siNoExiste ? QStringLiteral("IF NOT EXISTS ") : QString();
     return {
         disparadorSqlite(nombre + QStringLiteral("TR_Facturas_Copia_Alta"), QStringLiteral("AFTER INSERT"),
@@ -506,6 +509,14 @@ QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisi
                                nuevasDe(QStringLiteral("Q"))) +
                           deLaFactura(QStringLiteral("S"), QStringLiteral("K")))},
     };
+}
+
+QString sentenciaVigentesSinOtraCopia(const Dialect &d)
+{
+    return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0 WHERE Copia_Reemplazada IN (2, 3) "
+                          "AND Copia_Reemplazada = 3 AND NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE ") +
+           deLaFactura(QStringLiteral("O"), kTabla) + QStringLiteral(" AND ") + sinFilasValidacion(QStringLiteral("O")) +
+           QStringLiteral(" AND ") + d.idFila(QStringLiteral("O")) + QStringLiteral(" <> ") + d.idFila(kTabla) + u')';
 }
 
 QStringList sentenciasMarcarCopias(const Dialect &d)

@@ -92,5 +92,8 @@ QStringList sentenciasQuitarMarcaDeCopias(const Dialect &d);
 // and clear the flag of a lone copy that carries one: for rows stored
 // before the triggers or while they were not there.
 QStringList sentenciasMarcarCopias(const Dialect &d);
+// The UPDATE that clears the flag of a copy marked as the current one of
+// several whose invoice holds no other copy (validate-only rows are none).
+QString sentenciaVigentesSinOtraCopia(const Dialect &d);
 
 } // namespace norvane

@@ -111,6 +111,7 @@ QList<Caso> casos()
          {QString::fromLatin1(r1)}},
         {"HoraDeCargaCambiada", {{r1, t1}, {r2, t2}}, {Accion::Carga, r1, t3}, r1, {QString::fromLatin1(r2)}},
         {"SoloValidacion", {{r1, t1, "V"}, {r2, t2, "V"}}, {}, "", {}},
+        {"UnicaCopiaJuntoAValidaciones", {{r1, t1, "V"}, {r2, t3, "V"}, {r3, t2}}, {}, r3, {}},
         {"DosVecesEnLaRemisionVigente",
          {{r1, t1}, {r2, t2}, {r2, t2}},
          {},
@@ -252,6 +253,28 @@ TEST_P(CopiasMarcadas, LaActualizacionMarcaLasCopiasYaGuardadas)
     }
 }
 
+// A copy left marked as the current one of several beside validate-only
+// rows alone (as an older build's trigger left it) is cleared; a current
+// copy with others keeps its mark.
+TEST_P(CopiasMarcadas, LaActualizacionLimpiaLaVigenteSinOtraCopia)
+{
+    const char *r1 = "050010000101000001", *r2 = "050010000101000002", *r3 = "050010000101000003";
+    guardarCopia(db(), QString::fromLatin1(r1), u"2024-01-10T08:00:00"_qs, u"V"_qs);
+    guardarCopia(db(), QString::fromLatin1(r2), u"2024-01-11T08:00:00"_qs);
+    guardarCopia(db(), QString::fromLatin1(r1), u"2024-01-10T08:00:00"_qs, u"I"_qs, u"FV2"_qs);
+    guardarCopia(db(), QString::fromLatin1(r3), u"2024-01-12T08:00:00"_qs, u"I"_qs, u"FV2"_qs);
+    guardarCopia(db(), QString::fromLatin1(r1), u"2024-01-10T08:00:00"_qs, u"I"_qs, u"FV3"_qs);
+    // Not a column the triggers watch.
+    db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 3 WHERE (Num_Factura = "
+                                 "'FV1' AND Remision = ?) OR Num_Factura = 'FV3'"),
+                  {QString::fromLatin1(r2)});
+    db().ejecutar(sentenciaVigentesSinOtraCopia(db().dialecto()));
+    EXPECT_EQ(leer(QStringLiteral("SELECT Num_Factura || ' ' || Remision || ' ' || CAST(Copia_Reemplazada AS "
+                                  "VARCHAR(2)) FROM Rips_Servicios_Facturados ORDER BY Num_Factura, Remision")),
+              (QStringList{u"FV1 050010000101000001 0"_qs, u"FV1 050010000101000002 0"_qs,
+                           u"FV2 050010000101000001 1"_qs, u"FV2 050010000101000003 3"_qs,
+                           u"FV3 050010000101000001 0"_qs}));
+}
 
 // A copy is compared with its invoice's current copy alone: one statement
 // storing many copies of one invoice costs about what one storing a second

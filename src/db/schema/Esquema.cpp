@@ -593,6 +593,17 @@ QList<Migracion> todasLasMigraciones()
                        ctx.ejecutar(ctx.dialecto().borrarIndice(QStringLiteral("IX_Rips_Servicios_Facturados_Factura"),
                                                                 QStringLiteral("Rips_Servicios_Facturados")));
                    }};
+    // On SQLite a copy written by an SQL tool beside validate-only rows of
+    // its invoice alone was taken for the current one of several: its insert
+    // triggers now count those rows as no copy, and the flags they left are
+    // cleared.
+    m << Migracion{QStringLiteral("0096_copia_junto_a_validaciones"),
+                   QStringLiteral("Copias junto a filas de validación"), [](ContextoMigracion &ctx) {
+                       if (ctx.dialecto().producto() != Producto::SQLite)
+                           return;
+                       rehacerMarcaDeCopias(ctx);
+                       ctx.ejecutar(sentenciaVigentesSinOtraCopia(ctx.dialecto()));
+                   }};
     return m;
 }
 
