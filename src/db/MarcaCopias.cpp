@@ -213,12 +213,39 @@ QString cambioDeOrden(const QString &distinto)
 QString turnoPostgres(const QString &filas)
 {
     const QString espacio = QString::number(CerrojosPostgres::espacio(EspacioCerrojo::Facturas));
-    return QStringLiteral("IF EXISTS (SELECT 1 FROM %1 WHERE %2) THEN PERFORM pg_advisory_xact_lock_shared(%3, "
-                          "hashtext('%4'::text COLLATE \"C\")); PERFORM pg_advisory_xact_lock(%3, hashtext(K.Clave)) "
-                          "FROM (SELECT DISTINCT ('%5' || upper(btrim(F.Cod_IPS::text COLLATE \"C\"))) COLLATE \"C\" "
-                          "AS Clave FROM %1 WHERE %2) K ORDER BY K.Clave; END IF; ")
+    return QStringLiteral("IF EXISTS (SELECT 1 FROM %1 WHERE %2) THEN PERFORM Rips_Esperar_Turno(%3, "
+                          "hashtext('%4'::text COLLATE \"C\"), true); PERFORM Rips_Esperar_Turno(%3, hashtext(K.Clave), "
+                          "false) FROM (SELECT DISTINCT ('%5' || upper(btrim(F.Cod_IPS::text COLLATE \"C\"))) COLLATE "
+                          "\"C\" AS Clave FROM %1 WHERE %2) K ORDER BY K.Clave; END IF; ")
         .arg(filas, sinFilasValidacion(QStringLiteral("F")), espacio, claveTurnoFacturas(),
              claveTurnoPrestador(QString()));
+}
+
+// Takes one key of the invoices' turn (shared or not) for the transaction.
+// A write from an SQL tool reaches its trigger holding the rows it changed:
+// a load that holds the turn and comes to one of those rows would wait for
+// it while the write waited for the turn, and the server, finding the two
+// at its own time, could stop the load and roll back its whole file. So the
+// write asks for the turn again and again, and gives way (its statement
+// fails as a deadlock) as soon as whoever holds the turn waits for it,
+// however many sessions lie between; the statement's lock_timeout holds as
+// for any lock. A key of no provider (NULL) is no turn, as for the server's
+// own lock functions.
+QString esperarTurnoPostgres()
+{
+    return QStringLiteral(
+        "CREATE OR REPLACE FUNCTION Rips_Esperar_Turno(espacio integer, clave integer, compartida boolean) RETURNS "
+        "void LANGUAGE plpgsql STRICT AS $cuerpo$ DECLARE limite interval := NULLIF(current_setting('lock_timeout'), "
+        "'0')::interval; inicio timestamptz := clock_timestamp(); BEGIN LOOP IF compartida THEN EXIT WHEN "
+        "pg_try_advisory_xact_lock_shared(espacio, clave); ELSE EXIT WHEN pg_try_advisory_xact_lock(espacio, clave); "
+        "END IF; IF EXISTS (WITH RECURSIVE B (Pid) AS (SELECT L.pid FROM pg_locks L WHERE L.locktype = 'advisory' "
+        "AND L.granted AND L.database = (SELECT D.oid FROM pg_database D WHERE D.datname = current_database()) AND "
+        "L.classid = espacio::oid AND L.objid = clave::oid AND L.objsubid = 2 UNION SELECT unnest(pg_blocking_pids("
+        "B.Pid)) FROM B) SELECT 1 FROM B WHERE B.Pid = pg_backend_pid()) THEN RAISE EXCEPTION 'deadlock detected' "
+        "USING ERRCODE = '40P01', DETAIL = 'Una carga que almacena facturas espera filas que esta sentencia "
+        "cambió: la sentencia le cede el paso.'; END IF; IF limite IS NOT NULL AND clock_timestamp() - inicio >= limite THEN "
+        "RAISE EXCEPTION 'canceling statement due to lock timeout' USING ERRCODE = '55P03'; END IF; PERFORM "
+        "pg_sleep(0.02); END LOOP; END $cuerpo$");
 }
 
 // A statement-level function over the transition table `tabla`;
@@ -596,7 +623,7 @@ QStringList sentenciasMarcaDeCopias(const Dialect &d)
                                                              "NEW.Cod_IPS)"))}),
         };
     case Producto::PostgreSQL:
-        return {altaPostgres(d), bajaPostgres(d), cambioPostgres(d),
+        return {esperarTurnoPostgres(), altaPostgres(d), bajaPostgres(d), cambioPostgres(d),
                 QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Alta AFTER INSERT ON Rips_Servicios_Facturados "
                                "REFERENCING NEW TABLE AS Nuevas FOR EACH STATEMENT EXECUTE PROCEDURE "
                                "Rips_Marcar_Copias_Alta()"),

@@ -1,3 +1,4 @@
+#include "db/CerrojosPostgres.h"
 #include "db/CopiaVigente.h"
 #include "db/Database.h"
 #include "db/Dialect.h"
@@ -62,6 +63,8 @@ const QString kIps = QStringLiteral("050010000101");
 // The other load's connection (lineasDeConexion), the remission and the
 // load time it stores, one per line, for the child.
 const char kVariableOtraCarga[] = "NORVANE_PRUEBA_OTRA_CARGA";
+// The tool's connection (lineasDeConexion) and the invoice it changes.
+const char kVariableEscritura[] = "NORVANE_PRUEBA_ESCRITURA_EXTERNA";
 
 // A copy of invoice `factura` of provider kIps; `carga` empty for none.
 void guardarCopia(const Database &db, const QString &remision, const QString &carga,
@@ -439,6 +442,85 @@ TEST_P(CopiasMarcadas, DosCargasALaVezDejanUnaSolaVigente)
                   c.reemplazadas)
             << c.nombre;
     }
+}
+
+// An SQL tool in a process of its own: changes the value of the invoice it
+// is given and says how that ended.
+TEST(CopiasEscrituraExterna, CambiaElValorDeUnaFactura)
+{
+    const QStringList v = qEnvironmentVariable(kVariableEscritura).split(u'\n');
+    if (v.size() < 7)
+        GTEST_SKIP() << "solo como proceso hijo";
+    auto ap = Database::abrir(conexionDeLineas(v.mid(0, v.size() - 1)));
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    try {
+        ap.db->ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Neto_Pagar_Contratante = 7 WHERE "
+                                       "Num_Factura = ?"),
+                        {v.last()});
+        std::puts("hecha");
+    } catch (const DbError &e) {
+        std::puts(qPrintable(QStringLiteral("cedida ") + e.codigoNativo()));
+    }
+    std::fflush(stdout);
+}
+
+// A write from an SQL tool that changed a row a load holding the invoices'
+// turn comes to later gives way to the load (its statement fails as a
+// deadlock), however long after it the load comes; one that changed rows
+// the load leaves alone waits for the load and is done after it.
+TEST_P(CopiasMarcadas, LaEscrituraExternaCedeALaCargaQueEsperaSusFilas)
+{
+    if (GetParam() != MotorPrueba::PostgreSQL)
+        GTEST_SKIP() << "SQLite escribe una carga a la vez";
+    const QString r1 = QStringLiteral("050010000101000001"), r2 = QStringLiteral("050010000101000002");
+    guardarCopia(db(), r1, QStringLiteral("2024-01-10T08:00:00"));
+    guardarCopia(db(), r1, QStringLiteral("2024-01-10T08:00:00"), QStringLiteral("I"), QStringLiteral("FV2"));
+    // The load's turn, as a load of this provider takes it.
+    CerrojosPostgres cerrojos;
+    const auto general = cerrojos.cerrojo(db(), claveTurnoFacturas(), EspacioCerrojo::Facturas, ModoCerrojo::Compartido);
+    const auto propio = cerrojos.cerrojo(db(), claveTurnoPrestador(kIps), EspacioCerrojo::Facturas,
+                                         ModoCerrojo::Exclusivo);
+    ASSERT_TRUE(general->intentar() && propio->intentar());
+    std::unique_ptr<QProcess> escrituras[2];
+    for (int i = 0; i < 2; ++i) {
+        escrituras[i] = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QLatin1String(kVariableEscritura),
+                       (lineasDeConexion(base().parametros()) << (i ? u"FV2"_qs : u"FV1"_qs)).join(u'\n'));
+        escrituras[i]->setProcessEnvironment(entorno);
+        escrituras[i]->start(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--gtest_filter=CopiasEscrituraExterna.*")});
+    }
+    // Both writes hold their rows and wait for the turn, past the server's
+    // own look for a deadlock (a second).
+    QElapsedTimer reloj;
+    reloj.start();
+    const QString esperando = QStringLiteral(
+        "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() AND "
+        "state = 'active' AND clock_timestamp() - query_start > interval '1500 milliseconds'");
+    while (leer(esperando) != QStringList{u"2"_qs} && reloj.elapsed() < 30000)
+        QThread::msleep(50);
+    ASSERT_EQ(leer(esperando), QStringList{u"2"_qs});
+    {
+        // The load's copy of FV1 turns the copy the first write holds.
+        Transaccion t(db());
+        EXPECT_NO_THROW(guardarCopia(db(), r2, QStringLiteral("2024-01-11T08:00:00")));
+        t.confirmar();
+    }
+    propio->liberar();
+    general->liberar();
+    QByteArray salidas[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(escrituras[i]->waitForFinished(30000));
+        salidas[i] = escrituras[i]->readAllStandardOutput();
+    }
+    EXPECT_TRUE(salidas[0].contains("cedida 40P01")) << salidas[0].toStdString();
+    EXPECT_TRUE(salidas[1].contains("hecha")) << salidas[1].toStdString();
+    EXPECT_EQ(leer(QStringLiteral("SELECT Num_Factura || ' ' || Remision || ' ' || CAST(Copia_Reemplazada AS "
+                                  "VARCHAR(2)) || ' ' || COALESCE(CAST(Neto_Pagar_Contratante AS VARCHAR(10)), '-') FROM "
+                                  "Rips_Servicios_Facturados ORDER BY Num_Factura, Remision")),
+              (QStringList{u"FV1 050010000101000001 1 -"_qs, u"FV1 050010000101000002 3 -"_qs,
+                           u"FV2 050010000101000001 0 7"_qs}));
 }
 
 NORVANE_EN_AMBOS_MOTORES(CopiasMarcadas);

@@ -604,6 +604,13 @@ QList<Migracion> todasLasMigraciones()
                        rehacerMarcaDeCopias(ctx);
                        ctx.ejecutar(sentenciaVigentesSinOtraCopia(ctx.dialecto()));
                    }};
+    // On PostgreSQL a write from an SQL tool that holds rows a load will
+    // change gives way to the load instead of stopping it.
+    m << Migracion{QStringLiteral("0096_turno_que_cede"), QStringLiteral("Escrituras externas que ceden a la carga"),
+                   [](ContextoMigracion &ctx) {
+                       if (ctx.dialecto().producto() == Producto::PostgreSQL)
+                           rehacerMarcaDeCopias(ctx);
+                   }};
     return m;
 }
 
