@@ -497,7 +497,8 @@ TEST_P(CopiasMarcadas, LaEscrituraExternaCedeALaCargaQueEsperaSusFilas)
     reloj.start();
     const QString esperando = QStringLiteral(
         "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() AND "
-        "state = 'active' AND clock_timestamp() - query_start > interval '1500 milliseconds'");
+        "backend_type = 'client backend' AND state = 'active' AND clock_timestamp() - query_start > interval '1500 "
+        "milliseconds'");
     while (leer(esperando) != QStringList{u"2"_qs} && reloj.elapsed() < 30000)
         QThread::msleep(50);
     ASSERT_EQ(leer(esperando), QStringList{u"2"_qs});
