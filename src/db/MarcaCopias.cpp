@@ -29,6 +29,15 @@ QString deLaFactura(const QString &a, const QString &fila)
     return QStringLiteral("%1.Num_Factura = %2.Num_Factura AND %1.Cod_IPS = %2.Cod_IPS").arg(a, fila);
 }
 
+// Whether the invoice of `fila` (NEW or the updated row) has another copy:
+// a validate-only row is none.
+QString otraCopia(const Dialect &d, const QString &fila)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE %1 AND %2 AND %3 <> %4)")
+        .arg(deLaFactura(QStringLiteral("O"), fila), sinFilasValidacion(QStringLiteral("O")),
+             d.idFila(QStringLiteral("O")), d.idFila(fila));
+}
+
 // The UPDATE that ranks afresh the rows of Rips_Servicios_Facturados that
 // `filas` selects under alias S (a FROM clause and its WHERE), every copy
 // of each invoice they hold: the first in the order of copies is the
@@ -385,12 +394,8 @@ QString cambioPostgres(const Dialect &d)
 QStringList disparadoresAltaSqlite(const Dialect &d, bool siNoExiste)
 {
     const QString valida = sinFilasValidacion(QStringLiteral("NEW"));
-    // Another copy: a validate-only row of the invoice is none, and beside
-    // such rows alone the new copy is the only one.
-    const QString otra = QStringLiteral("EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE %1 AND %2 AND O.rowid "
-                                        "<> NEW.rowid)")
-                             .arg(deLaFactura(QStringLiteral("O"), QStringLiteral("NEW")),
-                                  sinFilasValidacion(QStringLiteral("O")));
+    // Beside validate-only rows alone the new copy is the only one.
+    const QString otra = otraCopia(d, QStringLiteral("NEW"));
     const QString nombre = siNoExiste ? QStringLiteral("IF NOT EXISTS ") : QString();
     return {
         disparadorSqlite(nombre + QStringLiteral("TR_Facturas_Copia_Alta"), QStringLiteral("AFTER INSERT"),
@@ -541,9 +546,8 @@ QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisi
 QString sentenciaVigentesSinOtraCopia(const Dialect &d)
 {
     return QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0 WHERE Copia_Reemplazada IN (2, 3) "
-                          "AND Copia_Reemplazada = 3 AND NOT EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE ") +
-           deLaFactura(QStringLiteral("O"), kTabla) + QStringLiteral(" AND ") + sinFilasValidacion(QStringLiteral("O")) +
-           QStringLiteral(" AND ") + d.idFila(QStringLiteral("O")) + QStringLiteral(" <> ") + d.idFila(kTabla) + u')';
+                          "AND Copia_Reemplazada = 3 AND NOT ") +
+           otraCopia(d, kTabla);
 }
 
 QStringList sentenciasMarcarCopias(const Dialect &d)
