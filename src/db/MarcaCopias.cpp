@@ -508,10 +508,8 @@ QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisi
             .arg(d.idFila(QStringLiteral("O")));
     return {
         // Alone: the invoice's only copy.
-        {QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0 WHERE %1 AND NOT EXISTS (SELECT 1 "
-                        "FROM Rips_Servicios_Facturados O WHERE %2 AND %3 AND %4 <> %5)")
-             .arg(nuevas, deLaFactura(QStringLiteral("O"), kTabla), sinFilasValidacion(QStringLiteral("O")),
-                  d.idFila(QStringLiteral("O")), id)},
+        {QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0 WHERE %1 AND NOT ").arg(nuevas) +
+         otraCopia(d, kTabla)},
         // Beside a current copy: both take their flags from the one
         // comparison, and where the new one wins, the replaced copies of
         // its remission count with it and those of the one before no

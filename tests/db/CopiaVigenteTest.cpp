@@ -524,4 +524,39 @@ TEST_P(CopiasMarcadas, LaEscrituraExternaCedeALaCargaQueEsperaSusFilas)
                            u"FV2 050010000101000001 0 7"_qs}));
 }
 
+// A write waiting for the turn of a load that needs none of its rows is
+// bound by its session's lock_timeout, as for any lock, and told as such.
+TEST_P(CopiasMarcadas, LaEsperaDelTurnoTieneElLimiteDeLaSesion)
+{
+    if (GetParam() != MotorPrueba::PostgreSQL)
+        GTEST_SKIP() << "SQLite escribe una carga a la vez";
+    guardarCopia(db(), QStringLiteral("050010000101000001"), QStringLiteral("2024-01-10T08:00:00"));
+    CerrojosPostgres cerrojos;
+    const auto general = cerrojos.cerrojo(db(), claveTurnoFacturas(), EspacioCerrojo::Facturas, ModoCerrojo::Compartido);
+    const auto propio = cerrojos.cerrojo(db(), claveTurnoPrestador(kIps), EspacioCerrojo::Facturas,
+                                         ModoCerrojo::Exclusivo);
+    ASSERT_TRUE(general->intentar() && propio->intentar());
+    auto otra = Database::abrir(base().parametros());
+    ASSERT_TRUE(otra.db) << otra.detalle.toStdString();
+    otra.db->ejecutar(u"SET lock_timeout = '300ms'"_qs);
+    // Without the bound the write would wait until this one cuts it.
+    otra.db->ejecutar(u"SET statement_timeout = '5s'"_qs);
+    const QString cambio = QStringLiteral("UPDATE Rips_Servicios_Facturados SET Neto_Pagar_Contratante = 7");
+    QElapsedTimer reloj;
+    reloj.start();
+    try {
+        otra.db->ejecutar(cambio);
+        ADD_FAILURE() << "escribió sin el turno";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.codigoNativo(), u"55P03"_qs) << e.detalle().toStdString();
+    }
+    EXPECT_GE(reloj.elapsed(), 300);
+    EXPECT_LT(reloj.elapsed(), 10000);
+    propio->liberar();
+    general->liberar();
+    EXPECT_NO_THROW(otra.db->ejecutar(cambio));
+    EXPECT_EQ(leer(QStringLiteral("SELECT CAST(Neto_Pagar_Contratante AS VARCHAR(10)) FROM Rips_Servicios_Facturados")),
+              QStringList{u"7"_qs});
+}
+
 NORVANE_EN_AMBOS_MOTORES(CopiasMarcadas);
