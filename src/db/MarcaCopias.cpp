@@ -492,41 +492,53 @@ QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisi
     };
     const QString nuevas = nuevasDe(QString());
     const QString id = d.idFila(kTabla);
+    const QString enOrden = d.juntarEnOrden().isEmpty() ? QStringLiteral(" JOIN ") : d.juntarEnOrden();
     // Each new copy with the current one of its invoice, where the file
-    // stored it once; whether it comes first, and whether both share a
-    // remission.
+    // stored it once (counted among the file's own copies, not by reading
+    // every stored copy of the invoice); whether it comes first, and
+    // whether both share a remission.
     const QString pares =
         QStringLiteral("SELECT %1 AS Nueva, %2 AS Vigente, N.Num_Factura, N.Cod_IPS, N.Remision, CASE WHEN %3 THEN 1 "
-                       "ELSE 0 END AS Gana, CASE WHEN N.Remision = C.Remision THEN 1 ELSE 0 END AS Misma FROM "
-                       "Rips_Servicios_Facturados N JOIN Rips_Servicios_Facturados C ON %2 = %4 WHERE %5 AND NOT "
-                       "EXISTS (SELECT 1 FROM Rips_Servicios_Facturados O WHERE %6 AND O.Copia_Reemplazada = %7 AND "
-                       "%8 <> %1)")
+                       "ELSE 0 END AS Gana, CASE WHEN N.Remision = C.Remision THEN 1 ELSE 0 END AS Misma, "
+                       "C.Copia_Reemplazada AS Marca_Vigente FROM (SELECT %5 AS Id, COUNT(*) OVER (PARTITION BY "
+                       "Q.Cod_IPS, Q.Num_Factura) AS Copias FROM %6 WHERE %7) F%8Rips_Servicios_Facturados N ON %1 = "
+                       "F.Id%8Rips_Servicios_Facturados C ON %2 = %4 WHERE F.Copias = 1")
             .arg(d.idFila(QStringLiteral("N")), d.idFila(QStringLiteral("C")),
                  copiaAntes(d, QStringLiteral("N"), QStringLiteral("C")), vigenteDe(d, QStringLiteral("N")),
-                 nuevasDe(QStringLiteral("N")), deLaFactura(QStringLiteral("O"), QStringLiteral("N")))
-            .arg(kCopiaPorMarcar)
-            .arg(d.idFila(QStringLiteral("O")));
+                 d.idFila(QStringLiteral("Q")),
+                 d.leidaPorIndice(kTabla, QStringLiteral("Q"), QStringLiteral("IX_Rips_Servicios_Facturados_Remision")),
+                 nuevasDe(QStringLiteral("Q")), enOrden);
+    // The invoices whose new copy replaced a current copy of several: only
+    // theirs have replaced copies that change sides. Looked up from a list
+    // of them, not joined: a join lets SQLite read the flag's whole index
+    // into a Bloom filter first, every year stored, when the statistics
+    // taken before the file's rows count fewer rows than it brings.
+    const auto ganadoras = [](const QString &columnas) {
+        return QStringLiteral("(SELECT %1 FROM P WHERE P.Gana = 1 AND P.Misma = 0 AND P.Marca_Vigente = 3)")
+            .arg(columnas);
+    };
+    const QString factura = QStringLiteral("P.Num_Factura, P.Cod_IPS");
+    const QString conRemision = factura + QStringLiteral(", P.Remision");
     return {
         // Alone: the invoice's only copy.
         {QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = 0 WHERE %1 AND NOT ").arg(nuevas) +
          otraCopia(d, kTabla)},
         // Beside a current copy: both take their flags from the one
         // comparison, and where the new one wins, the replaced copies of
-        // its remission count with it and those of the one before no
-        // longer do.
+        // the current one's remission no longer count, and those of its
+        // own do.
         // The rows to write are gathered first, each set from the pairs
         // outward: left to the planner beside the table, a set was read
         // once per row of the table.
         {QStringLiteral("WITH P AS MATERIALIZED (%1), X AS MATERIALIZED (SELECT Nueva AS Id, CASE WHEN Gana = 1 THEN 3 "
                         "WHEN Misma = 1 THEN 2 ELSE 1 END AS Marca FROM P UNION ALL SELECT Vigente, CASE WHEN Gana = 0 "
-                        "THEN 3 WHEN Misma = 1 THEN 2 ELSE 1 END FROM P UNION ALL SELECT %2, 1 FROM P CROSS JOIN "
-                        "Rips_Servicios_Facturados S WHERE %3 AND S.Copia_Reemplazada IN (2, 3) AND S.Copia_Reemplazada "
-                        "= 2 AND P.Gana = 1 AND P.Misma = 0 AND CASE WHEN S.Remision = P.Remision THEN 2 ELSE 1 END = 1 "
-                        "UNION ALL SELECT %2, 2 FROM P CROSS JOIN %4 WHERE S.Remision = P.Remision AND S.Cod_IPS = "
-                        "P.Cod_IPS AND S.Num_Factura = P.Num_Factura AND S.Copia_Reemplazada = 1 AND P.Gana = 1 AND "
-                        "P.Misma = 0) UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = X.Marca FROM X WHERE "
-                        "%5 = X.Id AND Copia_Reemplazada <> X.Marca")
-             .arg(pares, d.idFila(QStringLiteral("S")), deLaFactura(QStringLiteral("S"), QStringLiteral("P")),
+                        "THEN 3 WHEN Misma = 1 THEN 2 ELSE 1 END FROM P UNION ALL SELECT %2, 1 FROM "
+                        "Rips_Servicios_Facturados S WHERE S.Copia_Reemplazada IN (2, 3) AND S.Copia_Reemplazada = 2 "
+                        "AND (S.Num_Factura, S.Cod_IPS) IN %3 AND (S.Remision IS NULL OR (S.Num_Factura, S.Cod_IPS, "
+                        "S.Remision) NOT IN %4) UNION ALL SELECT %2, 2 FROM %5 WHERE (S.Num_Factura, S.Cod_IPS, "
+                        "S.Remision) IN %4 AND S.Copia_Reemplazada = 1) UPDATE Rips_Servicios_Facturados SET "
+                        "Copia_Reemplazada = X.Marca FROM X WHERE %6 = X.Id AND Copia_Reemplazada <> X.Marca")
+             .arg(pares, d.idFila(QStringLiteral("S")), ganadoras(factura), ganadoras(conRemision),
                   d.leidaPorIndice(kTabla, QStringLiteral("S"), QStringLiteral("IX_Rips_Facturas_Reemplazadas")), id)},
         // What is left (an invoice the file stored more than once, or one
         // whose copies lost their current one): its copies ranked afresh.

@@ -322,7 +322,8 @@ TEST_P(CopiasMarcadas, MuchasCopiasDeUnaFacturaCuestanComoCopiasDeMuchas)
 // The copies a load stored are marked at its file's end in a few
 // statements; each reads from the file's own copies outward, whatever the
 // table holds and whatever statistics an earlier load left, never the
-// whole table or a whole flag's index.
+// whole table or a whole flag's index (neither scanned nor read into a
+// Bloom filter before the first row).
 TEST_P(CopiasMarcadas, LaMarcaDelArchivoLeeDesdeSusCopias)
 {
     if (GetParam() != MotorPrueba::SQLite)
@@ -341,7 +342,8 @@ TEST_P(CopiasMarcadas, LaMarcaDelArchivoLeeDesdeSusCopias)
     guardarFilas(QStringLiteral("050010000101000003"), kCopiaPorMarcar, u"2024-12-03T10:00:00"_qs);
     // The table under its own name or an alias; the sets the statements
     // gather (P, X, Y, K) are read whole by design.
-    const QRegularExpression recorrido(QStringLiteral("^SCAN (Rips_Servicios_Facturados|[SNCOVGRL])( |$)"));
+    const QRegularExpression recorrido(
+        QStringLiteral("^SCAN (Rips_Servicios_Facturados|[SNCOVGRL])( |$)|^BLOOM FILTER"));
     for (const QString &sql : sentenciasMarcarCopiasNuevas(d, QStringLiteral("(?)"))) {
         SqlQuery q(db(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         for (int i = 0; i < sql.count(u'?'); ++i)
@@ -358,6 +360,71 @@ TEST_P(CopiasMarcadas, LaMarcaDelArchivoLeeDesdeSusCopias)
     EXPECT_EQ(leer(QStringLiteral("SELECT COUNT(*) FROM Rips_Facturas_Vigentes WHERE Remision = "
                                   "'050010000101000003' AND Copia_Reemplazada = 3")),
               QStringList{u"300"_qs});
+}
+
+// A load's copies of invoices stored many times are marked at the file's
+// end at what second copies cost: each is compared with its invoice's
+// current copy, not with every copy stored, whatever statistics were taken
+// before those copies.
+TEST_P(CopiasMarcadas, LaMarcaDelArchivoCuestaLoMismoConMuchasCopiasGuardadas)
+{
+    if (GetParam() != MotorPrueba::SQLite)
+        GTEST_SKIP() << "solo SQLite marca al final del archivo";
+    const Dialect &d = db().dialecto();
+    const int facturas = 500, copias = 400;
+    // `hasta` rows loaded at `carga`, the I-th of remission `remisiones`
+    // (an expression of I) and invoice `prefijo` followed by I modulo
+    // `facturas`.
+    const auto guardarFilas = [&](const QString &remisiones, const QString &prefijo, int hasta, int marca,
+                                  const QString &carga) {
+        db().ejecutar(QStringLiteral("INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, "
+                                     "Neto_Pagar_Contratante, Copago, Fecha_Sistema, Tipo_RIPS, Copia_Reemplazada) "
+                                     "WITH RECURSIVE N (I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
+                                     "SELECT %2, ?, ? || (I % %3), 1000, 0, ?, 'G', ? FROM N")
+                          .arg(hasta - 1)
+                          .arg(remisiones)
+                          .arg(facturas),
+                      {kIps, prefijo, d.valorFechaHora(QDateTime::fromString(carga, Qt::ISODate)), marca});
+    };
+    const auto marcar = [&](const QString &remision) {
+        QElapsedTimer reloj;
+        reloj.start();
+        for (const QString &sql : sentenciasMarcarCopiasNuevas(d, QStringLiteral("(?)")))
+            db().ejecutar(sql, {remision});
+        return reloj.elapsed();
+    };
+    // Invoices stored once, and the statistics of that table.
+    guardarFilas(QStringLiteral("'050010000101000001'"), QStringLiteral("U"), facturas, 0, u"2024-12-01T10:00:00"_qs);
+    db().ejecutar(QStringLiteral("ANALYZE"));
+    // The better of two tries each: the machine may be busy for one.
+    const auto copiasNuevas = [&](const QString &prefijo, int desde) {
+        qint64 mejor = 0;
+        for (int intento = 0; intento < 2; ++intento) {
+            const QString remision = QStringLiteral("0500100001010000%1").arg(desde + intento);
+            guardarFilas(u'\'' + remision + u'\'', prefijo, facturas, kCopiaPorMarcar,
+                         QStringLiteral("2024-12-%1T10:00:00").arg(desde + intento));
+            const qint64 t = marcar(remision);
+            mejor = intento ? qMin(mejor, t) : t;
+        }
+        return mejor;
+    };
+    const qint64 segundas = copiasNuevas(QStringLiteral("U"), 10);
+    // Then invoices stored `copias` times, each time in a remission of its
+    // own, the last one current (not a column the triggers watch).
+    const QString remisionDeCopia = QStringLiteral("'0500100001019' || substr('00000' || (%1), -5)");
+    guardarFilas(remisionDeCopia.arg(QStringLiteral("I / %1").arg(facturas)), QStringLiteral("M"),
+                 facturas * copias, kCopiaPorMarcar, u"2024-12-01T10:00:00"_qs);
+    db().ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Copia_Reemplazada = CASE WHEN Remision = %1 "
+                                 "THEN 3 ELSE 1 END WHERE Num_Factura LIKE 'M%'")
+                      .arg(remisionDeCopia.arg(copias - 1)));
+    const qint64 deMuchas = copiasNuevas(QStringLiteral("M"), 20);
+    EXPECT_LE(deMuchas, 3 * segundas + 50) << "copias de facturas guardadas " << copias << " veces " << deMuchas
+                                           << " ms, segundas copias antes de ellas " << segundas << " ms";
+    // Each invoice keeps one current copy, the one loaded last.
+    EXPECT_EQ(leer(QStringLiteral("SELECT COUNT(*) || ' ' || COUNT(DISTINCT Num_Factura) || ' ' || MIN(Remision) || "
+                                  "' ' || MAX(Remision) FROM Rips_Servicios_Facturados WHERE Copia_Reemplazada IN "
+                                  "(0, 3)")),
+              QStringList{QStringLiteral("%1 %1 050010000101000011 050010000101000021").arg(2 * facturas)});
 }
 
 // The other load: stores its copy of FV1, says so, and commits a moment
