@@ -492,7 +492,6 @@ QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisi
     };
     const QString nuevas = nuevasDe(QString());
     const QString id = d.idFila(kTabla);
-    const QString enOrden = d.juntarEnOrden().isEmpty() ? QStringLiteral(" JOIN ") : d.juntarEnOrden();
     // Each new copy with the current one of its invoice, where the file
     // stored it once (counted among the file's own copies, not by reading
     // every stored copy of the invoice); whether it comes first, and
@@ -500,14 +499,17 @@ QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisi
     const QString pares =
         QStringLiteral("SELECT %1 AS Nueva, %2 AS Vigente, N.Num_Factura, N.Cod_IPS, N.Remision, CASE WHEN %3 THEN 1 "
                        "ELSE 0 END AS Gana, CASE WHEN N.Remision = C.Remision THEN 1 ELSE 0 END AS Misma, "
-                       "C.Copia_Reemplazada AS Marca_Vigente FROM (SELECT %5 AS Id, COUNT(*) OVER (PARTITION BY "
-                       "Q.Cod_IPS, Q.Num_Factura) AS Copias FROM %6 WHERE %7) F%8Rips_Servicios_Facturados N ON %1 = "
-                       "F.Id%8Rips_Servicios_Facturados C ON %2 = %4 WHERE F.Copias = 1")
+                       "C.Copia_Reemplazada AS Marca_Vigente FROM (SELECT %4 AS Id, COUNT(*) OVER (PARTITION BY "
+                       "Q.Cod_IPS, Q.Num_Factura) AS Copias FROM %5 WHERE %6) F%7%8 WHERE F.Copias = 1")
             .arg(d.idFila(QStringLiteral("N")), d.idFila(QStringLiteral("C")),
-                 copiaAntes(d, QStringLiteral("N"), QStringLiteral("C")), vigenteDe(d, QStringLiteral("N")),
-                 d.idFila(QStringLiteral("Q")),
+                 copiaAntes(d, QStringLiteral("N"), QStringLiteral("C")), d.idFila(QStringLiteral("Q")),
                  d.leidaPorIndice(kTabla, QStringLiteral("Q"), QStringLiteral("IX_Rips_Servicios_Facturados_Remision")),
-                 nuevasDe(QStringLiteral("Q")), enOrden);
+                 nuevasDe(QStringLiteral("Q")),
+                 d.unirPorFila(kTabla, QStringLiteral("N"), d.idFila(QStringLiteral("N")) + QStringLiteral(" = F.Id"),
+                               true),
+                 d.unirPorFila(kTabla, QStringLiteral("C"),
+                               d.idFila(QStringLiteral("C")) + QStringLiteral(" = ") + vigenteDe(d, QStringLiteral("N")),
+                               true));
     // The invoices whose new copy replaced a current copy of several: only
     // theirs have replaced copies that change sides. Looked up from a list
     // of them, not joined: a join lets SQLite read the flag's whole index
