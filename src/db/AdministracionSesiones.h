@@ -35,6 +35,10 @@ public:
     // 0) or a writing (1) statement of session ? waiting; values: the
     // session, the names (lower case, separated by commas), 0 or 1.
     virtual QString consultaQuienRetiene() const { return {}; }
+    // The other sessions (the rows of consultaQuienBloquea) that hold a
+    // two-number advisory lock: its first number and the text hashed into
+    // its second, bound in that order.
+    virtual QString consultaQuienTieneCerrojo() const { return {}; }
 };
 
 } // namespace norvane

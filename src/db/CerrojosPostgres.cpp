@@ -1,7 +1,9 @@
 #include "db/CerrojosPostgres.h"
 
+#include "db/AdministracionSesiones.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/QuienRetiene.h"
 #include "db/SqlQuery.h"
 
 #include <QMap>
@@ -181,6 +183,13 @@ std::optional<QStringList> CerrojosPostgres::tomadas(const Database &db) const
     QStringList lista = buscarOcupadas(db, QStringList(claves.begin(), claves.end()));
     lista.sort();
     return lista;
+}
+
+QString CerrojosPostgres::describirQuienTiene(const Database &db, const QString &clave, EspacioCerrojo espacio) const
+{
+    SqlQuery q(db, AdministracionSesiones::de(db).consultaQuienTieneCerrojo(), kContexto);
+    q.bind(qint64(CerrojosPostgres::espacio(espacio))).bind(P::normalizada(clave)).exec();
+    return describirSesiones(q);
 }
 
 QStringList CerrojosPostgres::buscarOcupadas(const Database &db, const QStringList &claves) const

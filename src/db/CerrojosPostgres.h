@@ -25,6 +25,7 @@ public:
     // As their holders tell them: one read of the lock table, and one more
     // when any is told.
     std::optional<QStringList> tomadas(const Database &db) const override;
+    QString describirQuienTiene(const Database &db, const QString &clave, EspacioCerrojo espacio) const override;
 
 protected:
     // Those another session holds: one read of the lock table.

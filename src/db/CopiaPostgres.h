@@ -28,7 +28,8 @@ public:
     // columnas: the table's columns the rows' values go to, in order.
     // destino: the columns the insert fills; seleccion: one expression for
     // each, over the staging's columns (the names of `columnas`; the row is
-    // kAliasCopiada). `antes`: a statement run just before each insert.
+    // kAliasCopiada). `antes`: a statement run just before each insert, in
+    // the same message.
     // `con`: WITH clauses that put before the insert a set named
     // kAliasCopiada over the staging table (tablaTemporal()), which the
     // insert then reads in the order of `orden`. Names and expressions are

@@ -272,9 +272,14 @@ QString funcionPostgres(const QString &nombre, const QString &tabla, const QStri
 }
 
 // The setting by which a load's insert tells the insert trigger that it
-// stored its copies with their flags already (insercionConMarcasPostgres):
-// valid for that statement alone, the trigger clears it.
+// stored its copies with their flags already (insercionConMarcasPostgres).
+// Its value names the client message that set it, by the time the server
+// received it, which every statement of that message shares: set in the
+// same message as the insert, it names that insert, and the trigger clears
+// it. A session's own SET, whatever its value, names no message of its
+// insert.
 const QString kMarcasSupuestas = QStringLiteral("norvane.marcas_supuestas");
+const QString kMensajePropio = QStringLiteral("statement_timestamp()::text");
 
 // The invoices of `tabla` (under alias F) whose rows meet `condicion`,
 // each once, joined to their stored copies under S.
@@ -343,7 +348,8 @@ QString altaPostgres(const Dialect &d)
         QStringLiteral("Rips_Marcar_Copias_Alta"), QStringLiteral("Nuevas"),
         QStringLiteral("IF supuestas THEN ") + supuestas + QStringLiteral(" ELSE ") + propias +
             QStringLiteral(" END IF;"),
-        QStringLiteral("supuestas boolean := COALESCE(current_setting('%1', true), '') = 'on';").arg(kMarcasSupuestas),
+        QStringLiteral("supuestas boolean := COALESCE(current_setting('%1', true), '') = %2;")
+            .arg(kMarcasSupuestas, kMensajePropio),
         QStringLiteral("IF supuestas THEN PERFORM set_config('%1', '', true); END IF; ").arg(kMarcasSupuestas));
 }
 
@@ -387,6 +393,23 @@ QString cambioPostgres(const Dialect &d)
                           "AND OLD.Num_Factura::text COLLATE sin_mayusculas = NEW.Num_Factura::text COLLATE "
                           "sin_mayusculas) THEN ") +
            factura(QStringLiteral("NEW")) + QStringLiteral("; END IF; RETURN NULL; END $cuerpo$");
+}
+
+// Any other change of a row that keeps its flag (Fecha_Factura,
+// Num_Contrato, a letter that leaves it a copy, even SET x = x) takes the
+// turn of the row's provider, as the writes that rank do: the copies a load
+// compares and turns are then never changed under it by a session that did
+// not wait for it, and a tool's open transaction keeps a load waiting at
+// the turn, where it says for whom, instead of inside its insert. The flag
+// written alone (the triggers' and the load's own writes) is left out, and
+// so is a change of the order, whose trigger takes the turn itself.
+QString turnoDeEscrituraPostgres()
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION Rips_Turno_Copias() RETURNS trigger LANGUAGE plpgsql AS $cuerpo$ "
+                          "BEGIN ") +
+           turnoPostgres(QStringLiteral("(SELECT OLD.Cod_IPS, OLD.Tipo_RIPS UNION ALL SELECT NEW.Cod_IPS, "
+                                        "NEW.Tipo_RIPS) F")) +
+           QStringLiteral("RETURN NULL; END $cuerpo$");
 }
 
 // The triggers on the insert of a copy; `siNoExiste`: left as they are
@@ -476,7 +499,7 @@ QStringList sentenciasReponerAltasDeCopias(const Dialect &d)
 
 QString sentenciaMarcasSupuestas()
 {
-    return QStringLiteral("SELECT set_config('%1', 'on', true)").arg(kMarcasSupuestas);
+    return QStringLiteral("SELECT set_config('%1', %2, true)").arg(kMarcasSupuestas, kMensajePropio);
 }
 
 int marcaAlGuardar(const Dialect &d)
@@ -601,7 +624,8 @@ QStringList sentenciasQuitarMarcaDeCopias(const Dialect &d)
     case Producto::PostgreSQL:
         return {QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Alta ON Rips_Servicios_Facturados"),
                 QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Baja ON Rips_Servicios_Facturados"),
-                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Cambio ON Rips_Servicios_Facturados")};
+                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Cambio ON Rips_Servicios_Facturados"),
+                QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Turno ON Rips_Servicios_Facturados")};
     case Producto::SqlServer:
         return {QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copias")};
     case Producto::Oracle:
@@ -649,7 +673,14 @@ QStringList sentenciasMarcaDeCopias(const Dialect &d)
                 // One with a column list may not see the statement's rows.
                 QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Cambio AFTER UPDATE OF %1 ON Rips_Servicios_Facturados "
                                "FOR EACH ROW WHEN (%2) EXECUTE PROCEDURE Rips_Marcar_Copias()")
-                    .arg(kColumnasOrden, cambioDeOrden(QStringLiteral("IS DISTINCT FROM")))};
+                    .arg(kColumnasOrden, cambioDeOrden(QStringLiteral("IS DISTINCT FROM"))),
+                turnoDeEscrituraPostgres(),
+                // The flag compared first: the program's own writes of it
+                // stop there, at no cost but that comparison.
+                QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Turno AFTER UPDATE ON Rips_Servicios_Facturados FOR "
+                               "EACH ROW WHEN (OLD.Copia_Reemplazada IS NOT DISTINCT FROM NEW.Copia_Reemplazada AND "
+                               "NOT (%1)) EXECUTE PROCEDURE Rips_Turno_Copias()")
+                    .arg(cambioDeOrden(QStringLiteral("IS DISTINCT FROM")))};
     case Producto::SqlServer:
         // One pass per statement over the invoices it touched; the
         // trigger's own update does not call it again (no recursive

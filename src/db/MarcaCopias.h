@@ -67,10 +67,11 @@ QStringList sentenciasReponerAltasDeCopias(const Dialect &d);
 // statement it turns the other copies each new one changes, found from
 // that look-up: the current copy it replaced (1, or 2 in the new one's
 // remission) and the replaced copies of both remissions, or the only copy
-// that replaced it (3). The statement of sentenciaMarcasSupuestas(), run
-// just before that insert, tells its trigger so: the trigger then only
-// ranks afresh the invoices of kCopiaPorMarcar, instead of reading every
-// new copy's invoice.
+// that replaced it (3). The statement of sentenciaMarcasSupuestas(), sent
+// with that insert in one message, tells its trigger so: the trigger then
+// only ranks afresh the invoices of kCopiaPorMarcar, instead of reading
+// every new copy's invoice. It names that message alone: a session that
+// sets the same setting itself is not taken at its word.
 struct InsercionConMarcas
 {
     // The statement run before the insert (CopiaPostgres's `antes`: that of

@@ -60,6 +60,11 @@ std::optional<bool> ProveedorCerrojos::algunaOcupada(const Database &) const
     return std::nullopt;
 }
 
+QString ProveedorCerrojos::describirQuienTiene(const Database &, const QString &, EspacioCerrojo) const
+{
+    return {};
+}
+
 std::optional<QStringList> ProveedorCerrojos::tomadas(const Database &) const
 {
     return std::nullopt;

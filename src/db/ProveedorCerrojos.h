@@ -49,6 +49,10 @@ public:
     // are stored. Unknown where the engine cannot tell. A holder of an
     // older build tells none. Throws DbError.
     virtual std::optional<QStringList> tomadas(const Database &db) const;
+    // Who holds the lock of that kind by its key, for the operator (as
+    // describirSesiones says it); empty where the engine cannot tell or
+    // none does. Throws DbError.
+    virtual QString describirQuienTiene(const Database &db, const QString &clave, EspacioCerrojo espacio) const;
 
     // For the engines' forms. What a lock's failure is said under.
     static constexpr const char *kContexto = "bloqueo de la remisión";

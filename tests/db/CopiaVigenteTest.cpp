@@ -56,6 +56,9 @@ struct Caso
     // Where the copies end as several invoices: every current copy's
     // remission, in order (`vigente` then stays empty).
     QStringList vigentes = {};
+    // Written by a session that set, for itself, the setting by which a
+    // load's insert says it brings its flags (PostgreSQL).
+    bool sesionDiceTraerMarcas = false;
 };
 
 const QString kIps = QStringLiteral("050010000101");
@@ -122,6 +125,16 @@ QList<Caso> casos()
          {QString::fromLatin1(r1)},
          {QString::fromLatin1(r2)}},
         {"BorrarLaVigenteConSuGemela", {{r1, t1}, {r2, t2}, {r2, t2}}, {Accion::Borrar, r2}, r1, {}},
+        {"GemelasEnLaRemisionQuePierde",
+         {{r1, t1}, {r1, t1}, {r2, t2}},
+         {},
+         r2,
+         {QString::fromLatin1(r1), QString::fromLatin1(r1)}},
+        {"GemelasEnLaRemisionQuePierdeConOtraAntes",
+         {{r3, t1}, {r1, t2}, {r1, t2}, {r2, t3}},
+         {},
+         r2,
+         {QString::fromLatin1(r1), QString::fromLatin1(r1), QString::fromLatin1(r3)}},
         // Written from an SQL tool.
         {"UnicaCopiaEscritaComoReemplazada", {{r1, t1, "I", "FV1", 1}}, {}, r1, {}},
         {"UnicaCopiaEscritaComoVigenteDeVarias", {{r1, t1, "I", "FV1", 3}}, {}, r1, {}},
@@ -141,6 +154,14 @@ QList<Caso> casos()
          {QString::fromLatin1(r1)},
          {},
          {QString::fromLatin1(r2), QString::fromLatin1(r3)}},
+        {"SesionQueDiceTraerMarcas",
+         {{r1, t1}, {r2, t2}, {r3, t3}},
+         {},
+         r3,
+         {QString::fromLatin1(r1), QString::fromLatin1(r2)},
+         {},
+         {},
+         true},
         {"RestauradasConSusMarcas",
          {{r1, t1}, {r2, t2}, {r2, t2}, {r3, t1}},
          {Accion::Restaurar},
@@ -160,9 +181,14 @@ protected:
     void guardar(const Caso &c)
     {
         const Dialect &d = db().dialecto();
+        const bool diceTraerMarcas = c.sesionDiceTraerMarcas && GetParam() == MotorPrueba::PostgreSQL;
+        if (diceTraerMarcas)
+            db().ejecutar(QStringLiteral("SET norvane.marcas_supuestas = 'on'"));
         for (const Copia &k : c.copias)
             guardarCopia(db(), QString::fromLatin1(k.remision), QString::fromLatin1(k.carga),
                          QString::fromLatin1(k.tipo), QString::fromLatin1(k.factura), k.marca);
+        if (diceTraerMarcas)
+            db().ejecutar(QStringLiteral("RESET norvane.marcas_supuestas"));
         const Accion &a = c.accion;
         const QString remision = QString::fromLatin1(a.remision);
         switch (a.tipo) {
@@ -444,33 +470,34 @@ TEST(CopiasOtraCarga, GuardaSuCopiaYConfirmaDespues)
     t.confirmar();
 }
 
-// Two loads of re-sends of one invoice at the same time, in separate
-// processes: whichever commits first, the copy loaded last is the only
-// current one once both are in.
-// The word of a load's insert that it brings its copies' flags holds for
-// that statement alone: the next insert of the same transaction, a copy
-// with no flag of its own, is marked by the triggers.
-TEST_P(CopiasMarcadas, LaMarcaTraidaValeSoloParaSuSentencia)
+// The word of a load's insert that it brings its copies' flags names the
+// message it is sent in: an insert sent with it keeps the flags it brings
+// (a flag no rule gives shows it), while a copy of the next message that
+// brings a flag of its own has its invoice ranked afresh. (A session's own
+// SET of the setting is a case of CadaEscrituraDejaMarcadaLaCopiaVigente.)
+TEST_P(CopiasMarcadas, LaMarcaTraidaValeSoloParaSuMensaje)
 {
     if (GetParam() != MotorPrueba::PostgreSQL)
         GTEST_SKIP() << "solo la carga por copia masiva de PostgreSQL trae las marcas";
-    const QString r1 = QStringLiteral("050010000101000001"), r2 = QStringLiteral("050010000101000002");
-    {
-        Transaccion t(db());
-        db().ejecutar(sentenciaMarcasSupuestas());
-        guardarCopia(db(), r1, QStringLiteral("2024-01-10T08:00:00"));
-        guardarCopia(db(), r2, QStringLiteral("2024-01-11T08:00:00"));
-        t.confirmar();
-    }
-    SqlQuery q(db(), QStringLiteral("SELECT Remision, Copia_Reemplazada FROM Rips_Servicios_Facturados ORDER BY "
-                                    "Remision"));
-    q.exec();
-    QStringList marcas;
-    while (q.next())
-        marcas << q.value(0).toString() + u' ' + q.value(1).toString();
-    EXPECT_EQ(marcas, (QStringList{r1 + QStringLiteral(" 1"), r2 + QStringLiteral(" 3")}));
+    const QString r1 = QStringLiteral("050010000101000001"), r2 = QStringLiteral("050010000101000002"),
+                  r3 = QStringLiteral("050010000101000003");
+    guardarCopia(db(), r1, QStringLiteral("2024-01-10T08:00:00"));
+    db().ejecutar(sentenciaMarcasSupuestas() +
+                  QStringLiteral("; INSERT INTO Rips_Servicios_Facturados (Remision, Cod_IPS, Num_Factura, Tipo_RIPS, "
+                                 "Fecha_Sistema, Copia_Reemplazada) VALUES ('%1', '%2', 'FV1', 'I', '2024-01-11 "
+                                 "08:00:00', 5)")
+                      .arg(r2, kIps));
+    const QString marcas = QStringLiteral("SELECT Remision || ' ' || CAST(Copia_Reemplazada AS VARCHAR(2)) FROM "
+                                          "Rips_Servicios_Facturados ORDER BY Remision");
+    EXPECT_EQ(leer(marcas), (QStringList{r1 + QStringLiteral(" 0"), r2 + QStringLiteral(" 5")}));
+    guardarCopia(db(), r3, QStringLiteral("2024-01-12T08:00:00"), QStringLiteral("I"), QStringLiteral("FV1"), 5);
+    EXPECT_EQ(leer(marcas),
+              (QStringList{r1 + QStringLiteral(" 1"), r2 + QStringLiteral(" 1"), r3 + QStringLiteral(" 3")}));
 }
 
+// Two loads of re-sends of one invoice at the same time, in separate
+// processes: whichever commits first, the copy loaded last is the only
+// current one once both are in.
 TEST_P(CopiasMarcadas, DosCargasALaVezDejanUnaSolaVigente)
 {
     if (GetParam() != MotorPrueba::PostgreSQL)

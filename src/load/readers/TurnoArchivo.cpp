@@ -71,10 +71,14 @@ bool TurnoArchivo::tomar(TipoArchivo tipo, Estructura estructura)
         for (const auto &[c, modo] : claves) {
             std::unique_ptr<CerrojoRemision> cerrojo =
                 m_ctx.db->dialecto().cerrojos().cerrojo(*m_ctx.db, c, EspacioCerrojo::Facturas, modo);
-            // Said once, whichever key it waits for.
+            // Said once, whichever key it waits for, with who holds it: a
+            // load of another workstation, or a session whose write of the
+            // invoices has not ended (an SQL tool's open transaction).
             if (!cerrojo->intentar()) {
-                if (!std::exchange(avisado, true))
+                if (!std::exchange(avisado, true)) {
                     m_ctx.monitor.lineaPaso(aviso);
+                    decirQuienTiene(c);
+                }
                 if (!cerrojo->esperar(m_ctx.monitor))
                     return false;
             }
@@ -86,6 +90,18 @@ bool TurnoArchivo::tomar(TipoArchivo tipo, Estructura estructura)
     m_cerrojos = std::move(tomados);
     m_clave = firma;
     return true;
+}
+
+void TurnoArchivo::decirQuienTiene(const QString &clave)
+{
+    QString quien;
+    try {
+        quien = m_ctx.db->dialecto().cerrojos().describirQuienTiene(*m_ctx.db, clave, EspacioCerrojo::Facturas);
+    } catch (const DbError &) {
+        // Who it is goes unsaid; the wait is the same.
+    }
+    if (!quien.isEmpty())
+        m_ctx.monitor.lineaPaso(QStringLiteral("      ") + quien);
 }
 
 void TurnoArchivo::liberar()

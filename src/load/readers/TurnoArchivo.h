@@ -45,7 +45,8 @@ public:
     bool necesario(TipoArchivo tipo, Estructura estructura) const;
     // Takes the turn of the file's table (at once when held). While another
     // load holds it the step log says so once (kMsgEsperaFacturas for the
-    // invoice files, else kMsgEsperaArchivo and the type) and the load
+    // invoice files, else kMsgEsperaArchivo and the type), and who holds it
+    // where the engine tells (describirSesiones's words), and the load
     // waits, letting the interface run; false, nothing held, when the
     // operator cancels meanwhile. Throws FallaArchivo when it cannot be
     // asked: the file is not stored without it.
@@ -57,6 +58,10 @@ public:
     static QString clave(const QString &tabla);
 
 private:
+    // The step log's line that names who holds the turn's `clave`, where
+    // the engine tells it.
+    void decirQuienTiene(const QString &clave);
+
     LoadContext &m_ctx;
     // Held in the order taken, and given back together.
     std::vector<std::unique_ptr<CerrojoRemision>> m_cerrojos;

@@ -7,6 +7,7 @@
 #include "Reenvios.h"
 
 #include "db/CerrojosPostgres.h"
+#include "load/readers/TurnoArchivo.h"
 #include "load/variants/CargueConsolidado.h"
 
 #include <QCoreApplication>
@@ -138,6 +139,74 @@ TEST(CargaALaVez, Hija)
     QString pasos;
     const bool terminada = cargarComo(*ap.db, v.at(v.size() - 3), v.at(v.size() - 2), v.at(v.size() - 1), &pasos);
     std::puts(terminada ? "terminada" : qPrintable(QStringLiteral("detenida: ") + pasos));
+    std::puts(qPrintable(QStringLiteral("pasos:\n") + pasos));
+    std::fflush(stdout);
+}
+
+namespace {
+
+// The SQL tool's connection (lineasDeConexion), how it writes, the first
+// invoice and the one after the last it writes, and a file whose presence
+// ends it, one per line, for the child.
+const char kVariableHerramienta[] = "NORVANE_PRUEBA_HERRAMIENTA_SQL";
+const QString kHerramienta = QStringLiteral("herramienta sql");
+
+QString numeroFactura(int i)
+{
+    return QStringLiteral("F%1").arg(i, 7, 10, QChar(u'0'));
+}
+
+} // namespace
+
+// An SQL tool, as an office's IT uses one, that writes a column outside
+// the order of copies (the invoice's date) of stored invoices: "abierta"
+// updates them all in a transaction it holds open until told to end,
+// "sueltas" updates one invoice at a time, each in its own autocommit,
+// until told to end. It says what became of its writes.
+TEST(HerramientaSql, EscribeFechasDeFacturas)
+{
+    const QStringList v = qEnvironmentVariable(kVariableHerramienta).split(u'\n');
+    if (v.size() < 10)
+        GTEST_SKIP() << "solo como proceso hijo";
+    auto ap = Database::abrir(conexionDeLineas(v.mid(0, v.size() - 4)));
+    ASSERT_TRUE(ap.db) << ap.detalle.toStdString();
+    const Database &db = *ap.db;
+    const QString modo = v.at(v.size() - 4), fin = v.last();
+    const int desde = v.at(v.size() - 3).toInt(), hasta = v.at(v.size() - 2).toInt();
+    db.ejecutar(QStringLiteral("SET application_name = '%1'").arg(kHerramienta));
+    const auto terminar = [&] { return QFile::exists(fin); };
+    if (modo == u"abierta") {
+        db.ejecutar(QStringLiteral("BEGIN"));
+        db.ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Factura = Fecha_Factura + 1 WHERE "
+                                   "Num_Factura >= ? AND Num_Factura < ?"),
+                    {numeroFactura(desde), numeroFactura(hasta)});
+        std::puts("retenida");
+        std::fflush(stdout);
+        while (!terminar())
+            QThread::msleep(20);
+        db.ejecutar(QStringLiteral("COMMIT"));
+        std::puts("confirmada");
+    } else {
+        int hechas = 0, cedidas = 0;
+        QStringList otras;
+        SqlQuery q(db, QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Factura = Fecha_Factura + 1 WHERE "
+                                      "Num_Factura = ?"));
+        for (int k = 0; !terminar(); ++k) {
+            try {
+                q.descartarEnlaces();
+                q.bind(numeroFactura(desde + (k * 7919) % (hasta - desde))).exec();
+                ++hechas;
+            } catch (const DbError &e) {
+                // A write that held a row the load came to gives way to it.
+                if (e.codigoNativo() == u"40P01")
+                    ++cedidas;
+                else
+                    otras << e.codigoNativo();
+            }
+            QThread::msleep(5);
+        }
+        std::puts(qPrintable(QStringLiteral("hechas %1 cedidas %2 otras %3").arg(hechas).arg(cedidas).arg(otras.join(u','))));
+    }
     std::fflush(stdout);
 }
 
@@ -257,6 +326,86 @@ TEST_P(CarguesALaVez, CadaFacturaQuedaConUnaSolaCopiaVigente)
                              {desde, hasta}),
                       kFacturas);
         }
+    }
+}
+
+// A re-send without duplicate control while an SQL tool writes a column
+// outside the order of those very copies: whether the tool's transaction
+// was open before the load came and ends while it runs, or the tool writes
+// them one by one as the load goes, every invoice ends with exactly one
+// current copy, the one the rule names, and the load is stored. A load that
+// waits for the tool's open transaction says so, and for whom.
+TEST_P(CarguesALaVez, EscriturasDeUnaHerramientaNoDesmarcanLasCopias)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite deja escribir a un programa a la vez";
+    QTemporaryDir envios, senales;
+    const struct
+    {
+        const char *modo;
+        int facturas, tocadas;
+    } casos[] = {{"abierta", 300, 50}, {"sueltas", 2000, 2000}};
+    int ronda = 0;
+    for (const auto &c : casos) {
+        ++ronda;
+        SCOPED_TRACE(c.modo);
+        const int primera = 500000 + ronda * 10000;
+        const QString carpeta = envios.filePath(QString::number(ronda));
+        QString pasos;
+        ASSERT_TRUE(cargarComo(db(), QStringLiteral("general"),
+                               escribirEnvio(carpeta + QStringLiteral("/base"),
+                                             QStringLiteral("8%1").arg(ronda, 5, 10, QChar(u'0')), primera,
+                                             c.facturas, 100000, false, false),
+                               datos.path(), &pasos))
+            << pasos.toStdString();
+        const QString reenvio = escribirEnvio(carpeta + QStringLiteral("/re"),
+                                              QStringLiteral("7%1").arg(ronda, 5, 10, QChar(u'0')), primera,
+                                              c.facturas, 101000, false, false);
+        const QString fin = senales.filePath(QString::number(ronda));
+        QProcess herramienta;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QLatin1String(kVariableHerramienta),
+                       (lineasDeConexion(base().parametros())
+                        << QLatin1String(c.modo) << QString::number(primera) << QString::number(primera + c.tocadas)
+                        << fin)
+                           .join(u'\n'));
+        herramienta.setProcessEnvironment(entorno);
+        herramienta.setProcessChannelMode(QProcess::MergedChannels);
+        herramienta.start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--gtest_filter=HerramientaSql.*")});
+        QByteArray dicho;
+        std::unique_ptr<QProcess> carga;
+        if (QByteArray(c.modo) == "abierta") {
+            while (!dicho.contains("retenida") && herramienta.waitForReadyRead(30000))
+                dicho += herramienta.readAll();
+            ASSERT_TRUE(dicho.contains("retenida")) << dicho.toStdString();
+            carga = iniciar(QStringLiteral("sincontrol"), reenvio);
+            // The load comes to the tool's rows, then the tool commits.
+            QThread::msleep(2000);
+            QFile(fin).open(QIODevice::WriteOnly);
+            ASSERT_TRUE(carga->waitForFinished(50000));
+        } else {
+            carga = iniciar(QStringLiteral("sincontrol"), reenvio);
+            ASSERT_TRUE(carga->waitForFinished(50000));
+            QFile(fin).open(QIODevice::WriteOnly);
+        }
+        ASSERT_TRUE(herramienta.waitForFinished(30000));
+        dicho += herramienta.readAll();
+        const QByteArray salida = carga->readAll();
+        EXPECT_TRUE(salida.contains("terminada")) << salida.toStdString();
+        if (QByteArray(c.modo) == "abierta") {
+            EXPECT_TRUE(dicho.contains("confirmada")) << dicho.toStdString();
+            EXPECT_TRUE(salida.contains(kMsgEsperaFacturas.toUtf8())) << salida.toStdString();
+            EXPECT_TRUE(salida.contains("      Espera a la sesión «herramienta sql» (proceso ")) << salida.toStdString();
+        } else {
+            EXPECT_TRUE(dicho.contains("otras \n") || dicho.endsWith("otras ")) << dicho.toStdString();
+        }
+        const QString desde = numeroFactura(primera), hasta = numeroFactura(primera + c.facturas);
+        EXPECT_EQ(copiasFueraDeRegla(desde, hasta), 0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Rips_Facturas_Vigentes WHERE Num_Factura >= ? AND "
+                                        "Num_Factura < ?"),
+                         {desde, hasta}),
+                  c.facturas);
     }
 }
 
