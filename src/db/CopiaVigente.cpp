@@ -71,15 +71,29 @@ QString claveNumero(const Dialect &d, const QString &n)
 }
 
 // The number of the remission key `remision` after its own provider's
-// code: the provider of the remission's invoice rows (one look-up in their
-// index), `ips` where it stored none.
-QString numeroPropio(const Dialect &d, const QString &remision, const QString &ips)
+// code, the remission's provider as the remission itself tells it: the
+// provider of its invoice rows, else of its reception, else of its service
+// records (each one look-up in an index by remission, asked only where the
+// one before found none). NULL where none tells it: a remission a load
+// stored users of and no line that names a provider has no number, rather
+// than its whole key for one.
+QString numeroPropio(const Dialect &d, const QString &remision)
 {
-    return QStringLiteral("COALESCE((")
-           + d.limitar(QStringLiteral("SELECT ") + numeroRemision(d, remision, QStringLiteral("FN.Cod_IPS"))
-                           + QStringLiteral(" FROM Rips_Servicios_Facturados FN WHERE FN.Remision = ") + remision,
-                       1)
-           + QStringLiteral("), ") + numeroRemision(d, remision, ips) + u')';
+    QStringList prestadores{QStringLiteral("SELECT FN.Cod_IPS AS Cod FROM Rips_Servicios_Facturados FN WHERE "
+                                           "FN.Remision = ") +
+                                remision,
+                            // A reception "Para Pre-Validar" keys it with a "V" after it.
+                            QStringLiteral("SELECT RN.Cod_Ips FROM Rips_Remision RN WHERE RN.Remision IN (%1, %2)")
+                                .arg(remision, d.concatenar({remision, QStringLiteral("'V'")}))};
+    for (const char *t : {"Rips_Consulta", "Rips_Procedimiento", "Rips_Urgencia", "Rips_Hospitalizacion"})
+        prestadores << QStringLiteral("SELECT RN.Cod_IPS FROM %1 RN WHERE RN.Remision = ").arg(QLatin1String(t)) +
+                           remision;
+    return u'(' +
+           d.limitar(QStringLiteral("SELECT ") + numeroRemision(d, remision, QStringLiteral("P.Cod")) +
+                         QStringLiteral(" FROM (") + prestadores.join(QStringLiteral(" UNION ALL ")) +
+                         QStringLiteral(") P"),
+                     1) +
+           u')';
 }
 
 // The replaced copies under alias M, read through their own index.
@@ -90,18 +104,20 @@ QString copiasReemplazadas(const Dialect &d)
 
 } // namespace
 
-QString ultimaRemisionPersona(const Dialect &d, const QString &tipoDoc, const QString &numDoc, const QString &ips)
+QString ultimaRemisionPersona(const Dialect &d, const QString &tipoDoc, const QString &numDoc)
 {
     const auto persona = [&](const QString &u) -> QString {
         return QStringLiteral("FROM Rips_Usuario %1 WHERE %1.Num_Documento = %2 AND %1.Tipo_Documento = %3 AND ")
                    .arg(u, numDoc, tipoDoc)
                + sinFilasValidacion(u);
     };
-    // Each row's number found once: the highest, then its rows.
-    const auto clave = [&](const QString &u) { return claveNumero(d, numeroPropio(d, u + QStringLiteral(".Remision"), ips)); };
-    return QStringLiteral("(SELECT MAX(UA.Remision) ") + persona(QStringLiteral("UA")) + QStringLiteral(" AND ")
+    // Each row's number found once: the highest, then its rows. Where no
+    // remission of the person tells its provider, the highest key.
+    const auto clave = [&](const QString &u) { return claveNumero(d, numeroPropio(d, u + QStringLiteral(".Remision"))); };
+    return QStringLiteral("COALESCE((SELECT MAX(UA.Remision) ") + persona(QStringLiteral("UA")) + QStringLiteral(" AND ")
            + clave(QStringLiteral("UA")) + QStringLiteral(" = (SELECT MAX(") + clave(QStringLiteral("UB"))
-           + QStringLiteral(") ") + persona(QStringLiteral("UB")) + QStringLiteral("))");
+           + QStringLiteral(") ") + persona(QStringLiteral("UB")) + QStringLiteral(")), (SELECT MAX(UC.Remision) ")
+           + persona(QStringLiteral("UC")) + QStringLiteral("))");
 }
 
 QString remisionNombresPersona(const Dialect &d, const QString &tipoDoc, const QString &numDoc,
@@ -112,7 +128,7 @@ QString remisionNombresPersona(const Dialect &d, const QString &tipoDoc, const Q
                           "UN.Tipo_Documento = %2 AND UN.Remision = %3Remision AND ")
                .arg(numDoc, tipoDoc, v)
            + sinFilasValidacion(QStringLiteral("UN")) + QStringLiteral(") THEN ") + v
-           + QStringLiteral("Remision ELSE ") + ultimaRemisionPersona(d, tipoDoc, numDoc, v + QStringLiteral("Cod_IPS"))
+           + QStringLiteral("Remision ELSE ") + ultimaRemisionPersona(d, tipoDoc, numDoc)
            + QStringLiteral(" END");
 }
 

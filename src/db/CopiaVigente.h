@@ -40,9 +40,11 @@ QString copiaAntesSinEmpate(const Dialect &d, const QString &a, const QString &f
 // The person's latest remission (an expression): of the person's stored
 // user rows (their document `tipoDoc`, `numDoc`: expressions of the outer
 // row), the one whose remission comes last, each key after its own
-// provider's code. A remission's provider is that of its invoice rows;
-// where it stored none, `ips`.
-QString ultimaRemisionPersona(const Dialect &d, const QString &tipoDoc, const QString &numDoc, const QString &ips);
+// provider's code. A remission's provider is that of its invoice rows,
+// else of its reception, else of its service records; a remission none of
+// them names comes before every other, and where that is every one of the
+// person's, the highest key is the latest.
+QString ultimaRemisionPersona(const Dialect &d, const QString &tipoDoc, const QString &numDoc);
 // The remission whose user row names the person of a record (`tipoDoc`,
 // `numDoc`) paired with the current copy under alias `vigente`: that copy's
 // own where it stored a user row of the person, else the person's latest.

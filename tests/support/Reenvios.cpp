@@ -30,6 +30,10 @@ void guardarCopias(const Database &db, const QList<CopiaFactura> &copias)
                                "Tipo_RIPS, Fecha_Sistema) VALUES (?, 'I', ?, ?, ?, 'EPS UNO', ?, ?, ?, ?)"),
                 {t(c.remision), t(c.ips), t(c.factura), d.valorFecha(c.fecha), c.copago, c.neto, tipo, carga},
                 kContexto);
+        if (c.recibida)
+            db.ejecutar(QStringLiteral("INSERT INTO Rips_Remision (Remision, Cod_Remision, Cod_Ips, Estado) VALUES "
+                                       "(?, ?, ?, 'OK')"),
+                        {t(c.remision), t(c.remision).mid(t(c.ips).size()), t(c.ips)}, kContexto);
         const QString tipoRegistro = tipo.isEmpty() ? QStringLiteral("G") : tipo;
         for (const RegistroCopia &r : c.registros) {
             if (!usuarios.contains(t(c.remision) + u'|' + t(r.numDoc))) {
@@ -41,7 +45,7 @@ void guardarCopias(const Database &db, const QList<CopiaFactura> &copias)
                                 "VALUES (?, 'I', 'CC', ?, '4', ?, 'ANA', 30, 1, 'F', '05', '001', 'U', ?)"),
                             {t(c.remision), t(r.numDoc), t(c.apellido), tipoRegistro}, kContexto);
             }
-            if (tipo == QLatin1String("V") && !c.registrosValidacion)
+            if ((tipo == QLatin1String("V") && !c.registrosValidacion) || c.registrosRechazados)
                 continue;
             const QString sql =
                 r.procedimiento
@@ -67,7 +71,7 @@ void borrarCopias(const Database &db, const QList<CopiaFactura> &copias)
 {
     for (const CopiaFactura &c : copias) {
         for (const char *tabla :
-             {"Rips_Servicios_Facturados", "Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento"})
+             {"Rips_Servicios_Facturados", "Rips_Usuario", "Rips_Consulta", "Rips_Procedimiento", "Rips_Remision"})
             db.ejecutar(QStringLiteral("DELETE FROM %1 WHERE Remision = ?").arg(QLatin1String(tabla)),
                         {t(c.remision)}, kContexto);
     }

@@ -36,11 +36,16 @@ struct CopiaFactura
     const char *apellido;
     QList<RegistroCopia> registros;
     bool registrosValidacion = false;
+    // The load kept the users of its records and refused the records'
+    // lines: the users are stored, the records are not.
+    bool registrosRechazados = false;
+    // Received: its reception row names the provider.
+    bool recibida = false;
 };
 
 // Stores the copies (a person's user row once per remission).
 void guardarCopias(const Database &db, const QList<CopiaFactura> &copias);
-// Deletes every row of the copies' remissions.
+// Deletes every row of the copies' remissions, their reception too.
 void borrarCopias(const Database &db, const QList<CopiaFactura> &copias);
 
 // Independent of the program's view: the current copy of each invoice

@@ -85,7 +85,7 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
     const char *i1 = ips1.constData(), *i2 = ips2.constData();
     // Remission keys as a load stores them: the provider's code, then the
     // number, padded by some providers and not by others.
-    const QByteArray clave009 = ips1 + "009", clave10 = ips1 + "10", clave7 = ips2 + "7";
+    const QByteArray clave009 = ips1 + "009", clave10 = ips1 + "10", clave7 = ips2 + "7", clave500 = ips2 + "500";
     const QDate marzo(2025, 3, 10), finMarzo(2025, 3, 20), abril(2025, 4, 2);
     const auto cons = [](const char *doc, double valor, QDate fecha = QDate(2025, 3, 15)) {
         return RegistroCopia{false, doc, "J189", valor, fecha};
@@ -155,6 +155,18 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
           // Another provider's remission of the person: a longer key, a
           // lower number after its own code.
           {i2, "F5", clave7.constData(), carga(1), marzo, "G", 0, 40000, "GOMEZ", {cons("9002", 15000)}}}},
+        // Another provider's remission kept the person's user row and
+        // refused its lines: nothing but its reception, where it was
+        // received, tells its provider.
+        {"usuario de otro prestador guardado sin sus líneas",
+         {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "GOMEZ", {cons("9001", 30000)}},
+          {i1, "F1", "101", carga(2), marzo, "", 0, 0, "PEREZ", {cons("9002", 20000)}},
+          {i2, "F7", clave500.constData(), carga(3), marzo, "", 0, 0, "RUIZ", {cons("9002", 15000)}, false, true}}},
+        {"usuario de otro prestador guardado sin sus líneas, en una remisión recibida",
+         {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "GOMEZ", {cons("9001", 30000)}},
+          {i1, "F1", "101", carga(2), marzo, "", 0, 0, "PEREZ", {cons("9002", 20000)}},
+          {i2, "F7", clave500.constData(), carga(3), marzo, "", 0, 0, "RUIZ", {cons("9002", 15000)}, false, true,
+           true}}},
         {"registros de solo validación que quedaron",
          {{i1, "F1", "100", carga(1), marzo, "G", 0, 100000, "PEREZ", {cons("9001", 30000)}},
           {i1, "F1", "101", carga(2), marzo, "V", 0, 999000, "GOMEZ", {cons("9002", 99000), proc("9002", "A09X", 5000)}, true}}},
@@ -179,7 +191,9 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
         // current copy, and the surname of the current copy's remission,
         // or, where that one stored no user row of the person, of the
         // person's highest remission number (after the code of the
-        // remission's provider, that of its records).
+        // remission's provider: that of its invoice rows, else of its
+        // reception, else of its records; a remission none names comes
+        // last).
         const auto pares = [&](const QString &condicion, const QVariantList &valores) {
             QStringList r;
             for (const QVariantList &f : filas(
@@ -189,10 +203,15 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
                          "WHERE U.Num_Documento = R.Num_Documento AND U.Remision = F.Remision AND (U.Tipo_RIPS "
                          "IS NULL OR U.Tipo_RIPS <> 'V')), (SELECT N.Primer_Apellido FROM (SELECT "
                          "U.Num_Documento, U.Primer_Apellido, ROW_NUMBER() OVER (PARTITION BY U.Num_Documento "
-                         "ORDER BY CAST(CASE WHEN SUBSTR(U.Remision, 1, LENGTH(I.Cod_IPS)) = I.Cod_IPS THEN "
-                         "SUBSTR(U.Remision, LENGTH(I.Cod_IPS) + 1) ELSE U.Remision END AS BIGINT) DESC) AS Orden "
-                         "FROM Rips_Usuario U LEFT JOIN (SELECT Remision, Cod_IPS FROM Rips_Consulta UNION SELECT "
-                         "Remision, Cod_IPS FROM Rips_Procedimiento) I ON I.Remision = U.Remision WHERE "
+                         "ORDER BY CASE WHEN I.Cod_IPS IS NULL THEN 1 ELSE 0 END, CAST(CASE WHEN "
+                         "SUBSTR(U.Remision, 1, LENGTH(I.Cod_IPS)) = I.Cod_IPS THEN SUBSTR(U.Remision, "
+                         "LENGTH(I.Cod_IPS) + 1) ELSE U.Remision END AS BIGINT) DESC) AS Orden FROM Rips_Usuario U "
+                         "LEFT JOIN (SELECT K.Remision, COALESCE((SELECT MIN(A.Cod_IPS) FROM "
+                         "Rips_Servicios_Facturados A WHERE A.Remision = K.Remision), (SELECT MIN(B.Cod_Ips) FROM "
+                         "Rips_Remision B WHERE B.Remision = K.Remision), (SELECT MIN(C.Cod_IPS) FROM (SELECT "
+                         "Remision, Cod_IPS FROM Rips_Consulta UNION SELECT Remision, Cod_IPS FROM "
+                         "Rips_Procedimiento) C WHERE C.Remision = K.Remision)) AS Cod_IPS FROM (SELECT DISTINCT "
+                         "Remision FROM Rips_Usuario) K) I ON I.Remision = U.Remision WHERE "
                          "U.Tipo_RIPS IS NULL OR U.Tipo_RIPS <> 'V') N WHERE N.Num_Documento = R.Num_Documento "
                          "AND N.Orden = 1)) FROM (SELECT Num_Documento, Cod_IPS, Num_Factura FROM %1 C UNION "
                          "ALL SELECT Num_Documento, Cod_IPS, Num_Factura FROM %2 P) R INNER JOIN %3 F ON "
@@ -296,7 +315,8 @@ TEST_P(ReenviosControl, CadaReporteLeeLaCopiaCargadaDeUltima)
             QStringList apellidos, impresos;
             for (const QString &par : enPeriodo)
                 apellidos << par.section(u'|', 5);
-            for (const QString &a : {QStringLiteral("PEREZ"), QStringLiteral("PERES"), QStringLiteral("GOMEZ")})
+            for (const QString &a :
+                 {QStringLiteral("PEREZ"), QStringLiteral("PERES"), QStringLiteral("GOMEZ"), QStringLiteral("RUIZ")})
                 if (t.split(u'|').contains(a))
                     impresos << a;
             apellidos.removeDuplicates();
