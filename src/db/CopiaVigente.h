@@ -55,11 +55,11 @@ QString remisionNombresPersona(const Dialect &d, const QString &tipoDoc, const Q
 // invoice's only copy and on a validate-only row, 3 on the current copy of
 // an invoice stored more than once, 1 on a copy another remission's
 // replaced, 2 on a replaced copy in the current copy's own remission (an
-// invoice stored twice in one remission, whose records count). The
-// database's own triggers keep it on every write of
-// Rips_Servicios_Facturados (a load, a delete, a letter changed), so that
-// a report reads the replaced copies through their small index instead of
-// asking each invoice for its copies (MarcaCopias.h writes it).
+// invoice stored twice in one remission, whose records count). It is
+// written with the copies it ranks, by the load that stores them or by the
+// database's own triggers on any other write (MarcaCopias.h), so that a
+// report reads the replaced copies through their small index instead of
+// asking each invoice for its copies.
 
 // The SELECT of Rips_Facturas_Vigentes: one row per invoice, its current
 // copy.

@@ -21,11 +21,15 @@ class ProveedorCerrojos;
 // The database product behind a connection; it decides the SQL dialect.
 enum class Producto { SQLite, PostgreSQL, SqlServer, Oracle };
 
-// Every difference between engines lives here: column types, date and time
-// values and functions, the server date, substrings, concatenation, top-N,
-// temporary tables, and (PistasPlanificador) what each engine's planner
-// needs told; it makes the engine's lock provider and failure classifier.
-// No other code branches on the engine.
+// Every difference between engines in the SQL the program writes lives
+// here: column types, date and time values and functions, the server date,
+// substrings, concatenation, top-N, temporary tables, and
+// (PistasPlanificador) what each engine's planner needs told; it makes the
+// engine's lock provider and failure classifier. The few pieces each engine
+// does its own way (connecting, session administration, bulk copy, the
+// triggers of the copy flag, work tables in memory) choose their form by
+// producto(), all of them in this folder: no code above it branches on the
+// engine.
 //
 // Text columns compare without regard to letter case on every engine, as
 // codes and keys did on the original server.

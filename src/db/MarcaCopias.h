@@ -7,8 +7,14 @@ namespace norvane {
 
 class Dialect;
 
-// Who writes the flag of CopiaVigente.h (Copia_Reemplazada): the
-// database's own triggers, on every write of Rips_Servicios_Facturados.
+// Who writes the flag of CopiaVigente.h (Copia_Reemplazada). A load
+// writes its own copies' flags before its file commits: on PostgreSQL its
+// bulk insert brings them (insercionConMarcas), on SQLite it marks the
+// file's copies at the file's end (sentenciasMarcarCopiasNuevas). Every
+// other write of Rips_Servicios_Facturados (a delete, a letter changed, an
+// insert or update from an SQL tool) is marked by the database's own
+// triggers. A session that writes Copia_Reemplazada itself, and nothing
+// else, is taken at its word.
 //
 // A new copy is compared with its invoice's current copy alone (found by
 // the invoice's index with the flag), so that storing it costs the same
@@ -20,9 +26,10 @@ class Dialect;
 // The copies of one invoice are marked by one writer at a time: a load
 // holds the invoices' turn of its provider (claveTurnoPrestador) before
 // it stores its invoices, and where writers run at once (PostgreSQL) the
-// triggers take the same turn for their transaction, so that a write
-// from an SQL tool waits for a load, and a load for it, instead of both
-// taking their own copy for the only one.
+// triggers of every other write of a copy take the same turn for their
+// transaction, whatever column it changes, so that a write from an SQL
+// tool waits for a load, and a load for it, instead of both taking their
+// own copy for the only one or changing a copy under the other.
 
 // The invoices' turn (EspacioCerrojo::Facturas): a load storing the
 // invoices of one provider holds claveTurnoFacturas() shared and its
@@ -80,9 +87,9 @@ struct InsercionConMarcas
     QString antes, con, marca, orden;
 };
 // `tablaTemporal`: the staging table; `fechaCarga`: the rows' load time,
-// an expression over CopiaPostgres::kAliasCopiada.
-InsercionConMarcas insercionConMarcasPostgres(const Dialect &d, const QString &tablaTemporal,
-                                              const QString &fechaCarga);
+// an expression over CopiaPostgres::kAliasCopiada. Empty (no `marca`) on an
+// engine whose insert brings no flags.
+InsercionConMarcas insercionConMarcas(const Dialect &d, const QString &tablaTemporal, const QString &fechaCarga);
 QString sentenciaMarcasSupuestas();
 
 // The statements that create the triggers (and, on PostgreSQL, their

@@ -613,12 +613,10 @@ QList<Migracion> todasLasMigraciones()
                    }};
     // On PostgreSQL every other write of a stored copy (a column outside
     // the order of copies) takes the invoices' turn too, so that no load's
-    // turning of a copy meets a change it did not wait for.
+    // turning of a copy meets a change it did not wait for; on both engines
+    // the triggers are written again in their current form.
     m << Migracion{QStringLiteral("0110_turno_de_toda_escritura"),
-                   QStringLiteral("Toda escritura de facturas por turno"), [](ContextoMigracion &ctx) {
-                       if (ctx.dialecto().producto() == Producto::PostgreSQL)
-                           rehacerMarcaDeCopias(ctx);
-                   }};
+                   QStringLiteral("Toda escritura de facturas por turno"), rehacerMarcaDeCopias};
     return m;
 }
 

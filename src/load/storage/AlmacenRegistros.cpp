@@ -586,11 +586,14 @@ AlmacenRegistros::Insercion &AlmacenRegistros::insercion(const MapaTabla &mapa)
         case Fuente::MarcaCopia:
             valores << QString::number(m_marcaCopia);
             ins->porMarcar = m_marcaCopia == kCopiaPorMarcar;
-            // Through the bulk copy each copy takes its flag as it goes in.
-            if (m_porLotes && m_ctx.almacenaRegistros() && d.producto() == Producto::PostgreSQL) {
-                conMarcas = insercionConMarcasPostgres(d, CopiaPostgres::tablaTemporal(tabla), fechaCarga(mapa, d));
-                seleccion << conMarcas.marca;
-                continue;
+            // Through the bulk copy each copy takes its flag as it goes in,
+            // where the engine's insert brings it.
+            if (m_porLotes && m_ctx.almacenaRegistros()) {
+                conMarcas = insercionConMarcas(d, CopiaPostgres::tablaTemporal(tabla), fechaCarga(mapa, d));
+                if (!conMarcas.marca.isEmpty()) {
+                    seleccion << conMarcas.marca;
+                    continue;
+                }
             }
             break;
         case Fuente::FechaFactura:
