@@ -13,8 +13,8 @@ class Dialect;
 // file's copies at the file's end (sentenciasMarcarCopiasNuevas). Every
 // other write of Rips_Servicios_Facturados (a delete, a letter changed, an
 // insert or update from an SQL tool) is marked by the database's own
-// triggers. A session that writes Copia_Reemplazada itself, and nothing
-// else, is taken at its word.
+// triggers. A write that changes Copia_Reemplazada itself, and no column
+// of the order of copies, is taken at its word.
 //
 // A new copy is compared with its invoice's current copy alone (found by
 // the invoice's index with the flag), so that storing it costs the same
