@@ -101,6 +101,16 @@ DialogosModales::Respuesta DialogosModales::boton(const QString &texto, Entrada 
     };
 }
 
+DialogosModales::Respuesta DialogosModales::enterEnMensaje()
+{
+    return [](QWidget &dialogo) {
+        if (!qobject_cast<QMessageBox *>(&dialogo))
+            return false;
+        QTest::keyClick(&dialogo, Qt::Key_Return);
+        return true;
+    };
+}
+
 QStringList DialogosModales::mensajes() const
 {
     QStringList t;

@@ -47,6 +47,9 @@ public:
     // Presses the button of that text ('&' left out): a click, or by
     // keyboard Enter on the default button and Space on another.
     static Respuesta boton(const QString &texto, Entrada como = Entrada::Raton);
+    // Enter on a message box: its default button, as an operator who reads
+    // on presses it.
+    static Respuesta enterEnMensaje();
 
     const QList<Visto> &vistos() const { return m_vistos; }
     // The texts of the message boxes shown, in order.

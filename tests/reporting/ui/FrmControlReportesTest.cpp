@@ -4,6 +4,7 @@
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "reporting/ui/VisorReporte.h"
+#include "ui/MensajesQt.h"
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
@@ -11,6 +12,7 @@
 #include "ReportesDePrueba.h"
 #include "MensajesDePrueba.h"
 #include "TextosCortados.h"
+#include "DialogosModales.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +23,13 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSet>
 #include <QScrollArea>
 #include <QThread>
 #include <QToolButton>
+
+#include <atomic>
+#include <thread>
 
 using namespace norvane;
 using namespace norvane::reporte;
@@ -209,20 +215,72 @@ TEST_P(VentanaReportes, FallaDelServidorSeDiceEnEspanol)
 
 namespace {
 
-// Three reports of one window on a connection of their own, cut at
-// `segundos`; `fallas` hears the launcher's errors.
-std::unique_ptr<ControlReportes> tresReportes(const Database &db, const QString &carpeta, QStringList &fallas,
-                                              const bool *seguir)
+// Three reports of one window, as a report procedure launches them.
+void cargarTres(ControlReportes &control)
 {
-    auto control = prueba::ControlQueRecogeFallas(db, carpeta, fallas, seguir);
     for (int ranura = 1; ranura <= 3; ++ranura)
-        reporte::CargarReporteEnVisor(*control, ranura,
+        reporte::CargarReporteEnVisor(control, ranura,
                                       QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = 2103165 And "
                                                      "{Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'"),
                                       QStringLiteral("Reportes\\RechazosAF.rpt"), QStringLiteral("Rechazos"), {}, {},
                                       {}, {}, {}, {});
+}
+
+// The three on a connection of their own; `fallas` hears the launcher's errors.
+std::unique_ptr<ControlReportes> tresReportes(const Database &db, const QString &carpeta, QStringList &fallas,
+                                              const bool *seguir)
+{
+    auto control = prueba::ControlQueRecogeFallas(db, carpeta, fallas, seguir);
+    cargarTres(*control);
     return control;
 }
+
+// The lock waits of the test database's sessions as the server lists them,
+// looked at every 20 ms from a connection of its own in another thread;
+// `alEsperar` runs there, on that connection, with the number of the first
+// session seen waiting.
+class EsperasEnElServidor
+{
+public:
+    EsperasEnElServidor(const ParametrosConexion &p, std::function<void(const Database &, qint64)> alEsperar)
+        : m_hilo([this, p, alEsperar = std::move(alEsperar)] { vigilar(p, alEsperar); })
+    {
+    }
+    ~EsperasEnElServidor()
+    {
+        m_parar = true;
+        m_hilo.join();
+    }
+    int cuantas() const { return m_cuantas; }
+
+private:
+    void vigilar(const ParametrosConexion &p, const std::function<void(const Database &, qint64)> &alEsperar)
+    {
+        auto ap = Database::abrir(p);
+        if (!ap.db)
+            return;
+        QSet<QString> vistas;
+        while (!m_parar) {
+            SqlQuery q(*ap.db, QStringLiteral("SELECT pid, query_start FROM pg_stat_activity WHERE datname = "
+                                              "current_database() AND wait_event_type = 'Lock' AND pid <> "
+                                              "pg_backend_pid()"));
+            q.exec();
+            while (q.next()) {
+                const QString espera = q.value(0).toString() + u'@' + q.value(1).toString();
+                if (vistas.contains(espera))
+                    continue;
+                vistas.insert(espera);
+                if (m_cuantas++ == 0 && alEsperar)
+                    alEsperar(*ap.db, q.value(0).toLongLong());
+            }
+            QThread::msleep(20);
+        }
+    }
+
+    std::atomic<bool> m_parar{false};
+    std::atomic<int> m_cuantas{0};
+    std::thread m_hilo;
+};
 
 } // namespace
 
@@ -314,6 +372,75 @@ TEST_P(VentanaReportes, TrasPerderseLaSesionElReporteSiguienteCorre)
     EXPECT_EQ(ventana.crvReporte[0]->lblPagina->text(), QStringLiteral("Página 1 de 1"));
     EXPECT_EQ(reabierta, unaVez);
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+}
+
+// A window of three reports whose first read of its table the server cuts:
+// its session ended while it waits for a lock another session holds, or the
+// wait past a short QueryTimeout. The operator, pressing Enter at each
+// message as one who reads on, reads one real message box, without a
+// question (nothing can go on), in Spanish with what happened and what to
+// do; the server saw one wait; neither the other views nor the window
+// follow. Asked again once the lock is gone, the reports show.
+TEST_P(VentanaReportes, UnReporteCortadoPorElServidorSeDiceUnaVezYSeDetiene)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite no tiene sesiones que retengan una tabla ni que el servidor termine";
+    const struct
+    {
+        const char *que;
+        bool terminar;
+        const char *explicacion;
+    } casos[] = {
+        {"sesión terminada", true,
+         "se perdió la conexión con la base de datos. El programa abre de nuevo la conexión en la próxima acción: "
+         "repítala. Texto del servidor: "},
+        {"bloqueo", false,
+         "otro equipo o sesión tiene bloqueados los datos que la sentencia necesita, y la espera por ellos se "
+         "agotó. Espera a la sesión «"},
+    };
+    Inicializar(&ui::MensajesDelPrograma());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        ParametrosConexion p = base().parametros();
+        p.tiempoEspera = 2;
+        auto ap = Database::abrir(p);
+        ASSERT_TRUE(ap.db) << ap.detalle;
+        ap.db->reabrirAlPerderse([](const QString &) {});
+        prueba::DialogosModales dialogos;
+        dialogos.responderSinCola(prueba::DialogosModales::enterEnMensaje());
+        Transaccion t(db());
+        db().ejecutar(QStringLiteral("LOCK TABLE Rpt_Rechazos IN ACCESS EXCLUSIVE MODE"));
+        {
+            EsperasEnElServidor esperas(base().parametros(), [&c](const Database &vigia, qint64 sesion) {
+                if (c.terminar)
+                    vigia.escalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {sesion});
+            });
+            ControlReportes reportes(*ap.db, base().carpeta());
+            cargarTres(reportes);
+            ui::MostrarReportes(reportes);
+            EXPECT_EQ(esperas.cuantas(), 1) << "lock waits in the server's view";
+        }
+        t.deshacer();
+        const QStringList mensajes = dialogos.mensajes();
+        ASSERT_EQ(mensajes.size(), 1) << mensajes;
+        EXPECT_TRUE(mensajes[0].startsWith(QStringLiteral("Se ha producido el error 20540:\nNo se pudo leer la tabla "
+                                                          "«Rpt_Rechazos» del reporte: ") +
+                                           QString::fromUtf8(c.explicacion)))
+            << mensajes[0];
+        EXPECT_EQ(dialogos.cuantos(), 1) << "the report window opened";
+
+        dialogos.olvidar();
+        ControlReportes otraVez(*ap.db, base().carpeta());
+        cargarTres(otraVez);
+        FrmControlReportes ventana(otraVez);
+        ventana.show();
+        QCoreApplication::processEvents();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(ventana.crvReporte[k]->error(), QString()) << k;
+        EXPECT_EQ(dialogos.mensajes(), QStringList());
+    }
+    static MensajesSinInterfaz sinMensajes;
+    Inicializar(&sinMensajes);
 }
 
 // Neither the PDF nor a print to a file is written over a file of the
