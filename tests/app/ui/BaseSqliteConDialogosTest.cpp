@@ -458,4 +458,31 @@ TEST(ArranqueSobreLaBase, LaConfiguracionQueEsLaBaseNiSeLeeNiSeEscribe)
     }
 }
 
+// The program's first start with its settings file a symbolic link to where
+// it would create its database: the start ends with one message that says
+// why and what to do, before anything is created or written; the link stays.
+TEST(ArranqueSobreLaBase, LaConfiguracionQueLlevaADondeIriaLaBaseSeDiceUnaVez)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QStringLiteral("NORVANE_INI"));
+    entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("datos")));
+    const QString base = dir.filePath(QStringLiteral("datos/norvane/norvane.db"));
+    const QString ini = dir.filePath(QStringLiteral("config/norvane/Norvane.INI"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    ASSERT_TRUE(QFile::link(base, ini));
+
+    Programa programa(entorno);
+    EXPECT_EQ(programa.orden(QStringLiteral("arrancar")),
+              "ok terminado El archivo de configuración «" + ini.toStdString() + "» lleva a «" + base.toStdString() +
+                  "», donde el programa crea su base de datos: el programa no lo lee ni lo escribe, para no dañar "
+                  "esa base de datos. Quite ese enlace, o indique otro archivo de configuración con la variable "
+                  "NORVANE_INI.");
+    ASSERT_TRUE(programa.salir());
+    EXPECT_FALSE(QFileInfo::exists(base)) << "the database was created";
+    EXPECT_EQ(QFileInfo(ini).symLinkTarget(), base);
+}
+
 } // namespace
