@@ -7,7 +7,6 @@
 #include "db/TextoConexion.h"
 
 #include "BaseDePrueba.h"
-#include "ServidorTemporal.h"
 
 #include <gtest/gtest.h>
 
@@ -316,59 +315,6 @@ TEST_P(ConexionMotores, SinServidorDiceQueSeRepitaCuandoResponda)
         }
         EXPECT_LT(reloj.elapsed(), 1000);
     }
-}
-
-// The server stops and starts again between the program's actions. The
-// action that meets it stopped says the connection was lost and to repeat
-// it; one while it is still down, that the server does not answer and to
-// repeat it when it does; the first after it is up again runs, on the
-// connection opened again, which the program hears once.
-TEST(ServidorQueVuelve, LaAccionTrasElArranqueCorre)
-{
-    ServidorTemporal servidor;
-    QString error;
-    if (!servidor.arrancar(error)) {
-        if (qEnvironmentVariableIsSet("NORVANE_REQUIRE_PG"))
-            FAIL() << error;
-        GTEST_SKIP() << error;
-    }
-    ParametrosConexion p;
-    p.motor = Motor::PostgreSQL;
-    p.servidor = QStringLiteral("127.0.0.1");
-    p.puerto = servidor.puerto();
-    p.usuario = QStringLiteral("postgres");
-    p.baseDatos = QStringLiteral("postgres");
-    auto ap = Database::abrir(p);
-    ASSERT_TRUE(ap.db) << ap.detalle;
-    Database &programa = *ap.db;
-    QStringList avisos;
-    programa.reabrirAlPerderse([&avisos](const QString &aviso) { avisos << aviso; });
-    const auto accion = [&programa]() -> QString {
-        try {
-            return programa.escalar(QStringLiteral("SELECT 'corrió'")).toString();
-        } catch (const DbError &e) {
-            EXPECT_EQ(e.clase(), ClaseFalla::ConexionPerdida) << e.textoDriver();
-            return e.textoDriver();
-        }
-    };
-    const QString corrio = QStringLiteral("corrió");
-    ASSERT_EQ(accion(), corrio);
-
-    ASSERT_TRUE(servidor.detener());
-    EXPECT_TRUE(accion().startsWith(QStringLiteral("se perdió la conexión con la base de datos. El programa abre de "
-                                                   "nuevo la conexión en la próxima acción: repítala.")));
-    const QString sinServidor = QStringLiteral(
-        "se perdió la conexión con la base de datos. No se pudo abrir de nuevo la conexión: el servidor de base de "
-        "datos no responde. Repita la acción cuando el servidor responda: el programa intenta abrir la conexión en "
-        "cada acción.");
-    for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(accion().startsWith(sinServidor)) << i;
-    EXPECT_TRUE(avisos.isEmpty());
-
-    ASSERT_TRUE(servidor.reanudar());
-    EXPECT_EQ(accion(), corrio);
-    EXPECT_EQ(accion(), corrio);
-    EXPECT_EQ(avisos, QStringList{QStringLiteral("Se había perdido la conexión con la base de datos: se abrió de nuevo.")});
 }
 
 // An invoices file keeps its statement journals in memory while it is

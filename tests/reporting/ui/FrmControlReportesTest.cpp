@@ -13,17 +13,20 @@
 #include "MensajesDePrueba.h"
 #include "TextosCortados.h"
 #include "DialogosModales.h"
+#include "ServidorTemporal.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QScrollArea>
 #include <QThread>
 #include <QToolButton>
@@ -439,6 +442,94 @@ TEST_P(VentanaReportes, UnReporteCortadoPorElServidorSeDiceUnaVezYSeDetiene)
             EXPECT_EQ(ventana.crvReporte[k]->error(), QString()) << k;
         EXPECT_EQ(dialogos.mensajes(), QStringList());
     }
+    static MensajesSinInterfaz sinMensajes;
+    Inicializar(&sinMensajes);
+}
+
+// The server stops and starts again between the operator's reports, each
+// launched and shown with real modal dialogs. The one that meets the
+// server stopped says the connection was lost and to repeat it; one while
+// it is still down, that the server does not answer and to repeat it when
+// it does; neither opens the window. The first after the server is up
+// again shows its pages, and nothing more is said.
+TEST(VentanaReportesConServidorPropio, TrasVolverElServidorElReporteCorre)
+{
+    prueba::ServidorTemporal servidor;
+    QString error;
+    if (!servidor.arrancar(error)) {
+        if (qEnvironmentVariableIsSet("NORVANE_REQUIRE_PG"))
+            FAIL() << error;
+        GTEST_SKIP() << error;
+    }
+    ParametrosConexion p;
+    p.motor = Motor::PostgreSQL;
+    p.servidor = QStringLiteral("127.0.0.1");
+    p.puerto = servidor.puerto();
+    p.usuario = QStringLiteral("postgres");
+    p.baseDatos = QStringLiteral("postgres");
+    auto ap = Database::abrir(p);
+    ASSERT_TRUE(ap.db) << ap.detalle;
+    Database &programa = *ap.db;
+    QStringList avisos;
+    programa.reabrirAlPerderse([&avisos](const QString &aviso) { avisos << aviso; });
+    programa.ejecutar(QStringLiteral("CREATE TABLE Prueba (Valor VARCHAR(10))"));
+    programa.ejecutar(QStringLiteral("INSERT INTO Prueba VALUES ('uno')"));
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(QDir(carpeta.path()).mkpath(QStringLiteral("Reportes")));
+    prueba::escribirPlantilla(carpeta.filePath(QStringLiteral("Reportes")), QStringLiteral("Prueba"),
+                              R"({"formato": "norvane-reporte/1", "titulo": "Prueba",
+                                  "datos": {"desde": "Prueba"},
+                                  "columnas": [{"campo": "Valor", "titulo": "Valor", "ancho": 40}]})");
+    Inicializar(&ui::MensajesDelPrograma());
+    prueba::DialogosModales dialogos;
+    QStringList paginas;
+    dialogos.responderSinCola([&paginas](QWidget &w) {
+        if (auto *ventana = qobject_cast<FrmControlReportes *>(&w)) {
+            paginas << ventana->crvReporte[0]->lblPagina->text() + ventana->crvReporte[0]->error();
+            return false;
+        }
+        return prueba::DialogosModales::enterEnMensaje()(w);
+    });
+    const auto reporte = [&] {
+        dialogos.olvidar();
+        paginas.clear();
+        ControlReportes control(programa, carpeta.path());
+        reporte::CargarReporteEnVisor(control, 1, QString(), QStringLiteral("Reportes\\Prueba.rpt"),
+                                      QStringLiteral("Prueba"), {}, {}, {}, {}, {}, {});
+        ui::MostrarReportes(control);
+    };
+    const QStringList unaPagina{QStringLiteral("Página 1 de 1")};
+    reporte();
+    ASSERT_EQ(paginas, unaPagina);
+    ASSERT_EQ(dialogos.mensajes(), QStringList());
+
+    ASSERT_TRUE(servidor.detener());
+    const QString noSeLeyo = QStringLiteral(
+        "Se ha producido el error 20540:\nNo se pudo leer la tabla «Prueba» del reporte: se perdió la conexión con la "
+        "base de datos. ");
+    reporte();
+    ASSERT_EQ(dialogos.mensajes().size(), 1);
+    EXPECT_TRUE(dialogos.mensajes()[0].startsWith(
+        noSeLeyo + QStringLiteral("El programa abre de nuevo la conexión en la próxima acción: repítala.")))
+        << dialogos.mensajes()[0];
+    EXPECT_EQ(paginas, QStringList());
+    for (int i = 0; i < 2; ++i) {
+        reporte();
+        ASSERT_EQ(dialogos.mensajes().size(), 1);
+        EXPECT_TRUE(dialogos.mensajes()[0].startsWith(
+            noSeLeyo + QStringLiteral("No se pudo abrir de nuevo la conexión: el servidor de base de datos no "
+                                      "responde. Repita la acción cuando el servidor responda: el programa intenta "
+                                      "abrir la conexión en cada acción.")))
+            << dialogos.mensajes()[0];
+        EXPECT_EQ(paginas, QStringList());
+    }
+    EXPECT_TRUE(avisos.isEmpty());
+
+    ASSERT_TRUE(servidor.reanudar());
+    reporte();
+    EXPECT_EQ(paginas, unaPagina);
+    EXPECT_EQ(dialogos.mensajes(), QStringList());
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Se había perdido la conexión con la base de datos: se abrió de nuevo.")});
     static MensajesSinInterfaz sinMensajes;
     Inicializar(&sinMensajes);
 }
