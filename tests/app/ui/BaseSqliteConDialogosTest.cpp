@@ -413,6 +413,17 @@ TEST_P(ImpresionSobreLaBase, TrasElRechazoNadaAbreElNombre)
 INSTANTIATE_TEST_SUITE_P(Ventanas, ImpresionSobreLaBase, ::testing::Values("visor", "preliminar", "trabajo"),
                          [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
+// Where a program started from here keeps its settings (config/) and its
+// data (datos/): in the folder, as a fresh installation there.
+QProcessEnvironment entornoEn(const QTemporaryDir &dir)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QStringLiteral("NORVANE_INI"));
+    entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("datos")));
+    return entorno;
+}
+
 // The program's first start with its settings file a symbolic link to its
 // database, or with NORVANE_INI naming the database itself: the start ends
 // saying why, before it reads or writes anything, and the database keeps
@@ -423,10 +434,7 @@ TEST(ArranqueSobreLaBase, LaConfiguracionQueEsLaBaseNiSeLeeNiSeEscribe)
         SCOPED_TRACE(porVariable ? "NORVANE_INI" : "enlace");
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.remove(QStringLiteral("NORVANE_INI"));
-        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("datos")));
+        QProcessEnvironment entorno = entornoEn(dir);
         const QString carpeta = dir.filePath(QStringLiteral("datos/norvane"));
         const QString base = carpeta + QStringLiteral("/norvane.db");
         ASSERT_TRUE(QDir().mkpath(carpeta));
@@ -465,10 +473,7 @@ TEST(ArranqueSobreLaBase, LaConfiguracionQueLlevaADondeIriaLaBaseSeDiceUnaVez)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.remove(QStringLiteral("NORVANE_INI"));
-    entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("datos")));
+    const QProcessEnvironment entorno = entornoEn(dir);
     const QString base = dir.filePath(QStringLiteral("datos/norvane/norvane.db"));
     const QString ini = dir.filePath(QStringLiteral("config/norvane/Norvane.INI"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
