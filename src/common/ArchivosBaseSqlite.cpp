@@ -186,8 +186,8 @@ QString RechazoDeEscritura(const QString &ruta)
 
 namespace {
 
-// The first bytes of an SQLite database, of its write-ahead log (either
-// order of its checksums) and of its rollback journal.
+// What the operator is told of a settings file that `que` says leads to a
+// database, and what to remove (`quitar`).
 QString rechazoDeConfiguracion(const QString &nombre, const QString &que, const QString &quitar)
 {
     return QStringLiteral("El archivo de configuración «%1» %2: el programa no lo lee ni lo escribe, para no "
@@ -196,6 +196,8 @@ QString rechazoDeConfiguracion(const QString &nombre, const QString &que, const 
         .arg(nombre, que, quitar);
 }
 
+// The first bytes of an SQLite database, of its write-ahead log (either
+// order of its checksums) and of its rollback journal.
 bool empiezaComoSqlite(const QString &archivo)
 {
     // Only a plain file is read: a pipe or a device may never answer.

@@ -29,8 +29,9 @@ struct ResultadoInstalacion
 // then writes the settings file naming it (ConfiguracionInicial). A failure
 // leaves no settings file and no half-built database, so the next start tries
 // again. A settings path whose links lead to where the database goes is
-// refused first (terminar). When the settings file exists it does nothing: reading it and
-// connecting (AbrirYActualizar) then give the connection's own messages.
+// refused first (terminar). When the settings file exists it does nothing:
+// reading it and connecting (AbrirYActualizar) then give the connection's own
+// messages.
 ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &dirDatos = {});
 
 // Every start, after the settings are read: the data folder becomes

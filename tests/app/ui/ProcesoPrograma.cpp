@@ -62,8 +62,8 @@
 #include "ui/DialogoComun.h"
 #include "ui/DialogosArchivo.h"
 #include "ui/MensajesQt.h"
-#include "ui/TraduccionQt.h"
 #include "ui/Proceso.h"
+#include "ui/TraduccionQt.h"
 
 #include "DialogosModales.h"
 

@@ -25,9 +25,9 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QScrollArea>
 #include <QThread>
 #include <QToolButton>
 
