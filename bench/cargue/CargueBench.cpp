@@ -103,18 +103,17 @@
 #include "reception/Impresiones.h"
 #include "reception/Prevalidacion.h"
 #include "reception/Recepcion.h"
+#include "ServidorTemporal.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <functional>
-#include <unistd.h>
 
 #ifdef NORVANE_CON_LIBPQ
 #include <libpq-fe.h>
@@ -730,86 +729,6 @@ struct Medicion
     bool ok = false;
 };
 
-// A throwaway PostgreSQL server on 127.0.0.1, as the test script starts
-// one: initdb as the postgres user, trust, a free port; stopped when this goes.
-class ServidorTemporal
-{
-public:
-    bool arrancar(QString &error)
-    {
-        QDir bins(QStringLiteral("/usr/lib/postgresql"));
-        QStringList versiones = bins.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        std::sort(versiones.begin(), versiones.end(),
-                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
-        if (versiones.isEmpty()) {
-            error = QStringLiteral("no hay PostgreSQL en /usr/lib/postgresql");
-            return false;
-        }
-        m_bin = bins.filePath(versiones.last() + QStringLiteral("/bin"));
-        if (!m_dir.isValid()) {
-            error = QStringLiteral("no se pudo crear la carpeta del servidor");
-            return false;
-        }
-        if (::getuid() == 0)
-            QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), m_dir.path()});
-        if (comoPostgres(QStringLiteral("initdb"), {QStringLiteral("-D"), datos(), QStringLiteral("-A"), QStringLiteral("trust"),
-                                                   QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
-                                                   QStringLiteral("UTF8")}) != 0) {
-            error = QStringLiteral("initdb falló");
-            return false;
-        }
-        // Another run may take the port between the choice and the start.
-        for (int intento = 0; intento < 6; ++intento) {
-            const int puerto = 55400 + int(QRandomGenerator::global()->bounded(600));
-            const QString opciones = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c max_connections=200")
-                                         .arg(puerto)
-                                         .arg(m_dir.path());
-            if (comoPostgres(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), datos(), QStringLiteral("-l"),
-                                                       m_dir.filePath(QStringLiteral("log")), QStringLiteral("-w"),
-                                                       QStringLiteral("-o"), opciones, QStringLiteral("start")}) == 0) {
-                m_arrancado = true;
-                qputenv("NORVANE_TEST_PG_HOST", "127.0.0.1");
-                qputenv("NORVANE_TEST_PG_PORT", QByteArray::number(puerto));
-                qputenv("NORVANE_TEST_PG_USER", "postgres");
-                return true;
-            }
-        }
-        error = QStringLiteral("no se pudo arrancar el servidor de prueba");
-        return false;
-    }
-    ~ServidorTemporal()
-    {
-        if (m_arrancado)
-            comoPostgres(QStringLiteral("pg_ctl"),
-                         {QStringLiteral("-D"), datos(), QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")});
-    }
-
-private:
-    QString datos() const { return m_dir.filePath(QStringLiteral("data")); }
-    int comoPostgres(const QString &programa, QStringList args) const
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.setStandardOutputFile(QProcess::nullDevice());
-        const QString ruta = m_bin + u'/' + programa;
-        if (::getuid() == 0) {
-            args.prepend(ruta);
-            args.prepend(QStringLiteral("--"));
-            args.prepend(QStringLiteral("postgres"));
-            args.prepend(QStringLiteral("-u"));
-            p.start(QStringLiteral("runuser"), args);
-        } else {
-            p.start(ruta, args);
-        }
-        p.waitForFinished(-1);
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-
-    QTemporaryDir m_dir{QStringLiteral("/tmp/norvane-pg-bench.XXXXXX")};
-    QString m_bin;
-    bool m_arrancado = false;
-};
-
 // One load of the concurrent run, in a process of its own: it opens its own
 // connection with a workstation's settings and prints the per-file totals.
 int cargaHija(const QString &control, const QString &destino)
@@ -891,14 +810,17 @@ int proveedores(qint64 n, bool pg, int cuantos, qint64 lineasServicio)
 
 int simultaneos(qint64 n, bool pg, int cargas, bool mismo, bool compartidos, bool sucesivas, int anio)
 {
-    std::unique_ptr<ServidorTemporal> servidor;
+    std::unique_ptr<prueba::ServidorTemporal> servidor;
     if (pg) {
-        servidor = std::make_unique<ServidorTemporal>();
+        servidor = std::make_unique<prueba::ServidorTemporal>();
         QString error;
         if (!servidor->arrancar(error)) {
             salida << error << Qt::endl;
             return 1;
         }
+        qputenv("NORVANE_TEST_PG_HOST", "127.0.0.1");
+        qputenv("NORVANE_TEST_PG_PORT", QByteArray::number(servidor->puerto()));
+        qputenv("NORVANE_TEST_PG_USER", "postgres");
     }
     QTemporaryDir dir;
     QStringList controles;

@@ -186,6 +186,16 @@ QString RechazoDeEscritura(const QString &ruta)
 
 namespace {
 
+// What the operator is told of a settings file that `que` says leads to a
+// database, and what to remove (`quitar`).
+QString rechazoDeConfiguracion(const QString &nombre, const QString &que, const QString &quitar)
+{
+    return QStringLiteral("El archivo de configuración «%1» %2: el programa no lo lee ni lo escribe, para no "
+                          "dañar esa base de datos. Quite %3, o indique otro archivo de configuración con la "
+                          "variable NORVANE_INI.")
+        .arg(nombre, que, quitar);
+}
+
 // The first bytes of an SQLite database, of its write-ahead log (either
 // order of its checksums) and of its rollback journal.
 bool empiezaComoSqlite(const QString &archivo)
@@ -222,14 +232,29 @@ QString RechazoDeConfiguracion(const QString &ruta)
     if (!empiezaComoSqlite(destino) && (base == destino || !empiezaComoSqlite(base)))
         return {};
     const QString nombre = QDir::toNativeSeparators(ruta);
-    const QString lleva = QDir::toNativeSeparators(destino) == nombre
-                              ? QStringLiteral("es un archivo de una base de datos")
-                              : QStringLiteral("lleva a un archivo de una base de datos («%1»)")
-                                    .arg(QDir::toNativeSeparators(destino));
-    return QStringLiteral("El archivo de configuración «%1» %2: el programa no lo lee ni lo escribe, para no "
-                          "dañar esa base de datos. Quite ese archivo o enlace, o indique otro archivo de "
-                          "configuración con la variable NORVANE_INI.")
-        .arg(nombre, lleva);
+    if (QDir::toNativeSeparators(destino) == nombre)
+        return rechazoDeConfiguracion(nombre, QStringLiteral("es un archivo de una base de datos"),
+                                      QStringLiteral("ese archivo o enlace"));
+    return rechazoDeConfiguracion(nombre,
+                                  QStringLiteral("lleva a un archivo de una base de datos («%1»)")
+                                      .arg(QDir::toNativeSeparators(destino)),
+                                  QStringLiteral("ese archivo o enlace"));
+}
+
+QString RechazoDeConfiguracionHacia(const QString &ruta, const QString &base)
+{
+    if (ruta.trimmed().isEmpty() || base.trimmed().isEmpty())
+        return {};
+    const QString destino = normalizar(DestinoDeEscritura(ruta));
+    for (const char *sufijo : kCompanerosYCerrojo) {
+        const QString archivo = base + QLatin1String(sufijo);
+        if (normalizar(DestinoDeEscritura(archivo)).compare(destino, kMayusculas) == 0)
+            return rechazoDeConfiguracion(QDir::toNativeSeparators(ruta),
+                                          QStringLiteral("lleva a «%1», donde el programa crea su base de datos")
+                                              .arg(QDir::toNativeSeparators(archivo)),
+                                          QStringLiteral("ese enlace"));
+    }
+    return {};
 }
 
 bool EsCarpetaDeBaseSqlite(const QString &carpeta)

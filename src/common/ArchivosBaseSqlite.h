@@ -25,6 +25,11 @@ bool EsArchivoDeBaseSqlite(const QString &ruta);
 // before the file is read or written.
 QString RechazoDeConfiguracion(const QString &ruta);
 
+// The same at a first start, before the database `base` is created: empty
+// unless the settings file's links lead to where it or a companion is to
+// be (by name: none exists yet), otherwise what the operator is told.
+QString RechazoDeConfiguracionHacia(const QString &ruta, const QString &base);
+
 // Whether an open file (a descriptor; on Windows a handle) is one of a
 // registered database's files, as a file: its device and inode.
 bool EsDescriptorDeBaseSqlite(qintptr descriptor);

@@ -32,12 +32,26 @@ InterfazMensajes &MensajesPrograma()
     return g_mensajes ? *g_mensajes : mensajesSilenciosos();
 }
 
-bool ManejarError(qint64 numero, const QString &texto)
+namespace {
+
+QString textoError(qint64 numero, const QString &texto)
 {
     qWarning().noquote() << "Error" << numero << ":" << texto;
-    const QString mensaje = QStringLiteral("Se ha producido el error ") + QString::number(numero)
-                            + QStringLiteral(":\n") + texto + QStringLiteral("\n\n¿Desea continuar?");
-    return MensajesPrograma().preguntar(kTituloMensajes, mensaje, InterfazMensajes::Icono::Critico, true);
+    return QStringLiteral("Se ha producido el error ") + QString::number(numero) + QStringLiteral(":\n") + texto;
+}
+
+} // namespace
+
+bool ManejarError(qint64 numero, const QString &texto)
+{
+    return MensajesPrograma().preguntar(kTituloMensajes,
+                                        textoError(numero, texto) + QStringLiteral("\n\n¿Desea continuar?"),
+                                        InterfazMensajes::Icono::Critico, true);
+}
+
+void MostrarError(qint64 numero, const QString &texto)
+{
+    MensajesPrograma().mostrar(kTituloMensajes, textoError(numero, texto), InterfazMensajes::Icono::Critico);
 }
 
 QString DepurarTexto(const QString &texto, QChar caracter)

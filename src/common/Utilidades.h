@@ -29,6 +29,8 @@ InterfazMensajes &MensajesPrograma();
 // the procedure. Callers that read the answer the other way round keep doing
 // so: the sense belongs to each call site, not to this function.
 bool ManejarError(qint64 numero, const QString &texto);
+// The same report of an error where nothing can resume after it: no question.
+void MostrarError(qint64 numero, const QString &texto);
 
 // The text without any occurrence of the character. Still used where stored
 // values must come out as before ("-" before a number is read, "'" in the

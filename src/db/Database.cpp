@@ -228,7 +228,8 @@ QString Database::queHacerSinConexion() const
         return {};
     if (m_sinServidor)
         return QStringLiteral("No se pudo abrir de nuevo la conexión: el servidor de base de datos no responde. "
-                              "Cierre el programa y ábralo de nuevo cuando el servidor responda");
+                              "Repita la acción cuando el servidor responda: el programa intenta abrir la conexión "
+                              "en cada acción");
     return QStringLiteral("El programa abre de nuevo la conexión en la próxima acción: repítala");
 }
 
@@ -250,6 +251,7 @@ void Database::reabrir() const
         m_sinServidor = m_perdida;
         throw;
     }
+    m_sinServidor = false;
     if (m_alReabrir)
         m_alReabrir(QStringLiteral("Se había perdido la conexión con la base de datos: se abrió de nuevo."));
 }
@@ -259,9 +261,10 @@ QSqlDatabase Database::qsql() const
     if (!m_perdida) {
         completarEnCurso();
     } else {
-        // What was in flight went with the session.
+        // What was in flight went with the session. A server that could not
+        // be reached is tried again: it may answer by now.
         descartarEnCurso();
-        if (m_alReabrir && !m_sinServidor && m_transacciones == 0)
+        if (m_alReabrir && m_transacciones == 0)
             reabrir();
     }
     return QSqlDatabase::database(m_nombre, false);

@@ -113,13 +113,11 @@ public:
     // A statement found the connection lost (the server ended the session
     // or cannot be reached); DbError marks it.
     void marcarPerdida() const { m_perdida = true; }
-    bool perdida() const { return m_perdida; }
-    // The program's own connection: once lost, the first use of it that
-    // finds no transaction of the program open (the next action, as a
-    // failed one has ended its transactions by then) opens it again, set up
-    // as it was and tagged again, and `aviso` hears it. Where that fails the
-    // connection stays lost for good, and every use says so: the program
-    // must be started again.
+    // The program's own connection: once lost, each use of it that finds no
+    // transaction of the program open (the next action, as a failed one has
+    // ended its transactions by then) opens it again, set up as it was and
+    // tagged again, and `aviso` hears it. Where the server cannot be reached
+    // that use fails saying so, and the next one tries again.
     void reabrirAlPerderse(std::function<void(const QString &)> aviso) { m_alReabrir = std::move(aviso); }
     // What the operator is told to do about a lost connection, after what
     // happened (a sentence without its closing stop); empty where nothing
@@ -168,7 +166,7 @@ private:
     mutable qint64 m_sentencias = 0;
     mutable QString m_etiqueta;
     mutable bool m_perdida = false;
-    mutable bool m_sinServidor = false; // lost, and opening it again failed
+    mutable bool m_sinServidor = false; // lost, and the last try to open it again failed
     mutable int m_transacciones = 0;
     mutable qint64 m_idSesion = 0;
     std::function<void(const QString &)> m_alReabrir;

@@ -2,6 +2,8 @@
 
 #include "db/Database.h"
 
+#include <QRegularExpression>
+
 namespace norvane {
 
 namespace {
@@ -11,6 +13,19 @@ namespace {
 bool sinCausa(const QSqlError &e)
 {
     return e.databaseText().trimmed().isEmpty() && e.driverText().trimmed().isEmpty();
+}
+
+// The server's own words, on one line: without the lines that quote the
+// program's statement and point into it ("LINE 1: SELECT ...", "    ^").
+QString palabrasDelServidor(const QString &texto)
+{
+    static const QRegularExpression cita(QStringLiteral("^\\s*(LINE|LÍNEA) \\d+:"));
+    static const QRegularExpression marca(QStringLiteral("^\\s*\\^\\s*$"));
+    QStringList lineas;
+    for (const QString &l : texto.split(u'\n'))
+        if (!cita.match(l).hasMatch() && !marca.match(l).hasMatch())
+            lineas << l;
+    return lineas.join(u' ').simplified();
 }
 
 QString textoDe(const QSqlError &e, const QString &sentencia)
@@ -24,13 +39,10 @@ QString textoDe(const QSqlError &e, const QString &sentencia)
             t += QStringLiteral("; código ") + e.nativeErrorCode();
         return t;
     }
-    QString t = e.databaseText().trimmed();
-    const QString d = e.driverText().trimmed();
-    if (t.isEmpty())
-        t = d;
-    else if (!d.isEmpty() && !t.contains(d))
-        t += QLatin1String(" (") + d + u')';
-    return t;
+    // Qt's own words ("Unable to create query") say only that the driver
+    // failed: they stand where the server said nothing.
+    const QString t = palabrasDelServidor(e.databaseText());
+    return t.isEmpty() ? e.driverText().trimmed() : t;
 }
 
 } // namespace

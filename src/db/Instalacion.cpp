@@ -1,5 +1,6 @@
 #include "db/Instalacion.h"
 
+#include "common/ArchivosBaseSqlite.h"
 #include "common/SystemPaths.h"
 #include "db/Migraciones.h"
 #include "db/TextoConexion.h"
@@ -27,14 +28,22 @@ ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &
         return r;
 
     const QString carpeta = dirDatos.isEmpty() ? DirectorioDatosPorDefecto() : dirDatos;
+    const Configuracion cfg = ConfiguracionInicial(carpeta);
+    const QString ruta = cfg.rutaArchivoBD();
+    // A link there, made ahead (its target missing yet), would make the
+    // settings file the new database, or the database's log.
+    if (const QString rechazo = RechazoDeConfiguracionHacia(rutaIni, ruta); !rechazo.isEmpty()) {
+        r.ok = false;
+        r.terminar = true;
+        r.error = rechazo;
+        return r;
+    }
     if (!QDir().mkpath(carpeta) || !CarpetaPrivada(carpeta)) {
         r.ok = false;
         r.error =
             QStringLiteral("No se pudo crear la carpeta de datos %1").arg(QDir::toNativeSeparators(carpeta));
         return r;
     }
-    const Configuracion cfg = ConfiguracionInicial(carpeta);
-    const QString ruta = cfg.rutaArchivoBD();
     const bool existia = QFileInfo::exists(ruta);
     {
         ParametrosConexion p = ParametrosConexion::desde(cfg);

@@ -17,6 +17,9 @@ struct ResultadoInstalacion
     bool nueva = false; // this call wrote the settings file and set up the database
     QString rutaBase;   // the embedded database file, when nueva
     QString error;      // Spanish text for the operator when ok is false
+    // The settings file leads to where the database would be made: nothing
+    // was made, and the start cannot go on (error says why and what to do).
+    bool terminar = false;
 };
 
 // First start of a fresh installation. Call it before reading the settings.
@@ -25,8 +28,10 @@ struct ResultadoInstalacion
 // database "norvane.db" with the whole schema and the code tables, and only
 // then writes the settings file naming it (ConfiguracionInicial). A failure
 // leaves no settings file and no half-built database, so the next start tries
-// again. When the settings file exists it does nothing: reading it and
-// connecting (AbrirYActualizar) then give the connection's own messages.
+// again. A settings path whose links lead to where the database goes is
+// refused first (terminar). When the settings file exists it does nothing:
+// reading it and connecting (AbrirYActualizar) then give the connection's own
+// messages.
 ResultadoInstalacion PrepararInstalacion(const QString &rutaIni, const QString &dirDatos = {});
 
 // Every start, after the settings are read: the data folder becomes

@@ -335,9 +335,13 @@ ResultadoExportacion ExportacionRips::ejecutar(const ParametrosExportacion &p)
         if (!q.criterios.sinUsuarios)
             q.criterios.copiasReemplazadas = PrepararCopiasReemplazadas(m_db, q.criterios);
     } catch (const DbError &e) {
+        // Before the files: none was written, as the operator is told.
         r.error = e.mensaje();
         m_monitor.lineaPaso(QStringLiteral("   ") + e.mensaje());
-        m_mensajes.mostrar(kTituloMensajes, e.mensaje(), Icono::Critico);
+        m_mensajes.mostrar(kTituloMensajes,
+                           QStringLiteral("La exportación se detuvo por un error y no se escribió ningún archivo:\n\n")
+                               + e.mensaje(),
+                           Icono::Critico);
         return r;
     }
     for (const QString &clave : std::as_const(q.criterios.remisionesEnCargue))

@@ -41,6 +41,8 @@ ControlReportes::ControlReportes(const Database &db, QString dirDatos, AvisosRep
         m_avisos.advertir = [](const QString &texto) {
             MensajesPrograma().mostrar(kTituloMensajes, texto, InterfazMensajes::Icono::Advertencia);
         };
+    if (!m_avisos.fallaServidor)
+        m_avisos.fallaServidor = [](int numero, const QString &texto) { MostrarError(numero, texto); };
 }
 
 ReporteCargado &ControlReportes::reporte(int ranura)
@@ -80,6 +82,7 @@ void ControlReportes::descargarVentana()
     for (auto &r : m_reportes)
         r.reset();
     m_cargada = false;
+    m_fallaServidor.clear();
 }
 
 bool ControlReportes::botonVisible(int indice) const
@@ -156,9 +159,14 @@ void CargarReporteEnVisor(ControlReportes &control, int ranura, const QString &f
 {
     if (ranura < 1 || ranura > ControlReportes::kRanuras)
         return;
+    if (ranura == 1)
+        control.fijarFallaServidor({});
+    else if (!control.fallaServidor().isEmpty())
+        return;
     const AvisosReporte &avisos = control.avisos();
     // One handler for every step: the exclamation for a template this
-    // version lacks, the error reporter for the rest, which may end the launch.
+    // version lacks, the error reporter for the rest, which may end the
+    // launch; a failure of the server ends it, said once.
     const auto paso = [&](const std::function<void()> &f) {
         try {
             f();
@@ -166,6 +174,11 @@ void CargarReporteEnVisor(ControlReportes &control, int ranura, const QString &f
             if (e.numero() == ErrorReporte::PlantillaNoDisponible) {
                 avisos.advertir(kNoHabilitado);
                 return true;
+            }
+            if (e.delServidor()) {
+                control.fijarFallaServidor(e.mensaje());
+                avisos.fallaServidor(e.numero(), e.mensaje());
+                return false;
             }
             return avisos.manejarError(e.numero(), e.mensaje());
         }

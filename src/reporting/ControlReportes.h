@@ -20,12 +20,15 @@ inline constexpr const char *kExtensionPlantilla = ".nrp";
 
 // How the launcher tells the operator about a failure. manejarError gets the
 // error number and text and answers whether to go on (true) or to leave
-// (false); advertir shows a warning with the exclamation icon. Left empty,
-// they are the program's ManejarError and message channel (Utilidades.h).
+// (false); advertir shows a warning with the exclamation icon; fallaServidor
+// tells a failure of the database server, after which nothing goes on. Left
+// empty, they are the program's ManejarError, message channel and
+// MostrarError (Utilidades.h).
 struct AvisosReporte
 {
     std::function<bool(int numero, const QString &texto)> manejarError;
     std::function<void(const QString &texto)> advertir;
+    std::function<void(int numero, const QString &texto)> fallaServidor;
 };
 
 // The five report slots of the viewer window and the state of its buttons,
@@ -52,8 +55,17 @@ public:
     // "Reporte 5". Happens at the first reference after an unload.
     void cargarVentana();
     bool ventanaCargada() const { return m_cargada; }
-    // The viewer window's unload: the five reports are released.
+    // The viewer window's unload: the five reports are released, and a
+    // failure of the server forgotten.
     void descargarVentana();
+
+    // The database server failed a report of this launch (a time-out, a lock
+    // held, the connection lost): what the operator was told, once. Each
+    // further report would wait as long and fail alike: the launch stops,
+    // no other slot is filled and the window does not open. A launch begins
+    // again at slot 1.
+    const QString &fallaServidor() const { return m_fallaServidor; }
+    void fijarFallaServidor(const QString &texto) { m_fallaServidor = texto; }
 
     // Buttons btnReporte1(0) .. (4). Callers may relabel them after the
     // launcher has run and before the window is shown.
@@ -75,13 +87,15 @@ private:
     std::array<bool, kRanuras> m_visible{};
     std::array<QString, kRanuras> m_textos;
     bool m_cargada = false;
+    QString m_fallaServidor;
 };
 
 // Opens a template into a slot (1 to 5; any other number does nothing) and
 // writes its selection formula, formula fields and title: "@Titulo",
 // "@Seleccion", "@FechaIni", "@FechaFin" and "@NombreReporte" as texts,
 // "TituloRango" as a formula; a field the template lacks is not written.
-// Shows the buttons of the slot. Failures go to the control's avisos.
+// Shows the buttons of the slot. Failures go to the control's avisos; after a
+// failure of the server, said once, the launch stops (fallaServidor).
 void CargarReporteEnVisor(ControlReportes &control, int ranura, const QString &formulaSeleccion,
                           const QString &archivoPlantilla, const QString &tituloReporte, const QString &titulo,
                           const QString &seleccion, const QString &fechaIni, const QString &fechaFin,

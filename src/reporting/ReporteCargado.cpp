@@ -36,8 +36,22 @@ void ReporteCargado::conectar(const Database &db)
     invalidar();
     m_db = &db;
     m_consulta.reset();
-    if (m_plantilla)
+    m_errorConexion.reset();
+    if (!m_plantilla)
+        return;
+    try {
         m_consulta = std::make_unique<ConsultaReporte>(db, *m_plantilla);
+    } catch (const ErrorReporte &e) {
+        m_errorConexion = e;
+        throw;
+    }
+}
+
+void ReporteCargado::sinConsulta() const
+{
+    if (m_errorConexion)
+        throw *m_errorConexion;
+    throw ErrorReporte(ErrorReporte::SinConexion, QStringLiteral("El reporte no está conectado a la base de datos."));
 }
 
 void ReporteCargado::setFormulaSeleccion(const QString &formula)
@@ -48,7 +62,7 @@ void ReporteCargado::setFormulaSeleccion(const QString &formula)
     if (!m_plantilla)
         return;
     if (!m_consulta)
-        throw ErrorReporte(ErrorReporte::SinConexion, QStringLiteral("El reporte no está conectado a la base de datos."));
+        sinConsulta();
     try {
         m_consulta->traducirSeleccion(formula);
     } catch (const ErrorReporte &e) {
@@ -101,7 +115,7 @@ void ReporteCargado::calcularDatos()
     if (m_errorFormula)
         throw *m_errorFormula;
     if (!m_consulta)
-        throw ErrorReporte(ErrorReporte::SinConexion, QStringLiteral("El reporte no está conectado a la base de datos."));
+        sinConsulta();
     QHash<QString, QString> formulas;
     for (const FormulaPlantilla &f : m_plantilla->formulas) {
         if (!f.esTexto())

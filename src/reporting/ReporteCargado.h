@@ -37,7 +37,8 @@ public:
     const PlantillaReporte *plantilla() const { return m_plantilla.get(); }
 
     // Binds the report to the program's own connection. Throws ErrorReporte
-    // when the data source's columns cannot be read.
+    // when the data source's columns cannot be read; every later use of the
+    // report then throws that failure again, not one of its own.
     void conectar(const Database &db);
 
     // The selection, in the report tool's syntax. It is translated at once;
@@ -68,10 +69,13 @@ public:
 private:
     void invalidar();
     void calcularDatos();
+    // Throws why the report has no query.
+    [[noreturn]] void sinConsulta() const;
 
     std::shared_ptr<const PlantillaReporte> m_plantilla;
     const Database *m_db = nullptr;
     std::unique_ptr<ConsultaReporte> m_consulta;
+    std::optional<ErrorReporte> m_errorConexion;
     QString m_formula;
     std::optional<ErrorReporte> m_errorFormula;
     QHash<QString, QString> m_campos; // lower-case name -> text or formula

@@ -93,19 +93,12 @@ QString salidaDeLaCaja(const QLineEdit *caja)
     return QDir::isRelativePath(texto) ? QDir::home().filePath(texto) : texto;
 }
 
-// Imprimir with the output box in use. Qt's own check opens the named file
-// to see that it can be written, and its close would drop this process's
-// locks on a database that a link made since names: the name is looked at
-// here instead, nothing is opened, and the dialog is accepted past Qt's
-// check. The printers write the file through ArchivoSalida.
-void imprimirSinAbrir(QDialog *dialogo, QLineEdit *caja, QDialogButtonBox *botones)
+// The name in the output box looked at without opening it, as Imprimir
+// asks: a database's file or a folder is refused, an existing file replaced
+// only when the operator says so; then the dialog is accepted, past Qt's
+// check.
+void aceptarSinAbrir(QDialog *dialogo, QLineEdit *caja)
 {
-    if (!caja->isEnabled())
-        return;
-    // Qt's check hears the box's accepted() right after this: not this time.
-    botones->blockSignals(true);
-    QMetaObject::invokeMethod(
-        botones, [botones] { botones->blockSignals(false); }, Qt::QueuedConnection);
     revisarSalida(caja);
     const QString ruta = salidaDeLaCaja(caja);
     const QString titulo = dialogo->windowTitle();
@@ -132,6 +125,29 @@ void imprimirSinAbrir(QDialog *dialogo, QLineEdit *caja, QDialogButtonBox *boton
                             InterfazMensajes::Icono::Advertencia, false))
         return;
     dialogo->accept();
+}
+
+// Imprimir with the output box in use. Qt's own check hears the button
+// box's accepted(), told right after this clicked(), and opens the named
+// file to see that it can be written: its close would drop this process's
+// locks on a database that a link made since names, and it asks its own
+// question on an existing file. That accepted() is not told for this click,
+// and the name is looked at once the click is over: a message's event loop
+// run inside the click would let Qt's check hear it. The printers write the
+// file through ArchivoSalida.
+void imprimirSinAbrir(QDialog *dialogo, QLineEdit *caja, QDialogButtonBox *botones)
+{
+    if (!caja->isEnabled())
+        return;
+    botones->blockSignals(true);
+    QMetaObject::invokeMethod(
+        botones,
+        [dialogo, caja, botones] {
+            botones->blockSignals(false);
+            if (dialogo->isVisible())
+                aceptarSinAbrir(dialogo, caja);
+        },
+        Qt::QueuedConnection);
 }
 
 // One guard for every file model, file dialog and print dialog of the

@@ -283,9 +283,9 @@ TEST_P(ConexionMotores, LaSesionTerminadaSeAbreDeNuevoEnLaSiguienteAccion)
 }
 
 // Where the session cannot be opened again (its database is gone), the
-// statement says the program must be started again, and every later one
-// says the same at once, without trying the server again.
-TEST_P(ConexionMotores, SinServidorDiceQueSeInicieDeNuevo)
+// statement says the server does not answer and to repeat the action when
+// it does, and every later one, trying again, says the same at once.
+TEST_P(ConexionMotores, SinServidorDiceQueSeRepitaCuandoResponda)
 {
     if (db().producto() != Producto::PostgreSQL)
         GTEST_SKIP() << "SQLite no pierde la conexión";
@@ -300,8 +300,8 @@ TEST_P(ConexionMotores, SinServidorDiceQueSeInicieDeNuevo)
     db().ejecutar(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(nombre));
     QThread::msleep(200);
     const QString queHacer = QStringLiteral("No se pudo abrir de nuevo la conexión: el servidor de base de datos no "
-                                            "responde. Cierre el programa y ábralo de nuevo cuando el servidor "
-                                            "responda");
+                                            "responde. Repita la acción cuando el servidor responda: el programa "
+                                            "intenta abrir la conexión en cada acción");
     EXPECT_THROW(ap.db->escalar(QStringLiteral("SELECT 1")), DbError);
     for (int i = 0; i < 2; ++i) {
         QElapsedTimer reloj;

@@ -75,8 +75,8 @@ TEST_P(ErrorBD, ConexionPerdidaDiceLaCausa)
 // A time-out, a lock wait and a lost connection, each as the engine gives
 // it, read in Spanish: a time-out names its seconds and QueryTimeout in
 // Norvane.INI; a wait cut at the connection's own bound names the session
-// that holds the table; the server's own text follows for IT. The loads'
-// causes say the same.
+// that holds the table; the server's own words follow for IT, on one line.
+// The loads' causes say the same.
 TEST_P(ErrorBD, FallasDelServidorEnEspanol)
 {
     const bool pg = db().producto() == Producto::PostgreSQL;
@@ -155,6 +155,10 @@ TEST_P(ErrorBD, FallasDelServidorEnEspanol)
             const QString servidor = e.textoDriver().mid(explicacion.size());
             EXPECT_FALSE(servidor.trimmed().isEmpty());
             EXPECT_TRUE(servidor.contains(QString::fromUtf8(c.delServidor))) << servidor.toStdString();
+            // One line of the server's words: no quote of the statement with
+            // its caret, no driver's English.
+            for (const char *ajeno : {"\n", "LINE ", "^", "QPSQL", "QSQLITE", "Unable to"})
+                EXPECT_FALSE(servidor.contains(QLatin1String(ajeno))) << ajeno << ": " << servidor;
             EXPECT_EQ(e.mensaje(), QStringLiteral("Error de base de datos (reporte): ") + e.textoDriver());
             EXPECT_EQ(e.causa(), e.textoDriver());
             EXPECT_TRUE(e.deServidor());
@@ -164,7 +168,8 @@ TEST_P(ErrorBD, FallasDelServidorEnEspanol)
 
 // A driver's error, by its engine's code, reads the one wording of its
 // class before the server's text; a fault of the statement itself keeps the
-// server's text alone and is no server failure.
+// server's text alone and is no server failure. The driver's own English
+// stands nowhere beside the server's text.
 TEST_P(ErrorBD, CadaClaseDeFallaSeDiceDeUnaManera)
 {
     const struct
@@ -197,14 +202,12 @@ TEST_P(ErrorBD, CadaClaseDeFallaSeDiceDeUnaManera)
                                   QSqlError::StatementError, QString::fromLatin1(c.codigo)));
         const QString explicacion = QString::fromUtf8(c.explicacion);
         if (explicacion.isEmpty()) {
-            EXPECT_EQ(e.textoDriver().toStdString(), "texto del servidor (texto del controlador)");
+            EXPECT_EQ(e.textoDriver().toStdString(), "texto del servidor");
             EXPECT_FALSE(e.deServidor());
             EXPECT_TRUE(e.causa().isEmpty()) << e.causa().toStdString();
         } else {
             EXPECT_EQ(e.textoDriver().toStdString(),
-                      QString(explicacion + QStringLiteral(". Texto del servidor: texto del servidor (texto "
-                                                           "del controlador)"))
-                          .toStdString());
+                      QString(explicacion + QStringLiteral(". Texto del servidor: texto del servidor")).toStdString());
             EXPECT_TRUE(e.deServidor());
             EXPECT_EQ(e.causa().toStdString(), e.textoDriver().toStdString());
         }

@@ -2112,4 +2112,57 @@ TEST_P(Exportacion, FallaDeBaseDetieneSinControl)
     EXPECT_FALSE(monitor.animando());
 }
 
+// A failure before the files (the look at the stored users and remissions):
+// the box says in Spanish that nothing was written, once, with the cause; no
+// file is asked for or written. A lock wait reads as such, without the
+// statement quoted or the driver's English.
+TEST_P(Exportacion, FallaAntesDeLosArchivosDiceQueNoSeEscribioNada)
+{
+    const bool pg = db().producto() == Producto::PostgreSQL;
+    const struct
+    {
+        const char *que;
+        bool soloPostgres;
+        const char *causa;
+    } casos[] = {
+        {"tabla que falta", false, ""},
+        {"espera de un bloqueo", true,
+         "otro equipo o sesión tiene bloqueados los datos que la sentencia necesita, y la espera por ellos se agotó"},
+    };
+    for (const auto &c : casos) {
+        if (c.soloPostgres && !pg)
+            continue;
+        SCOPED_TRACE(c.que);
+        ParametrosConexion p = base().parametros();
+        p.tiempoEspera = 1;
+        auto ap = Database::abrir(p);
+        ASSERT_TRUE(ap.db) << ap.detalle;
+        Transaccion t(db());
+        if (c.soloPostgres)
+            db().ejecutar(QStringLiteral("LOCK TABLE Rips_Usuario IN ACCESS EXCLUSIVE MODE"));
+        else
+            db().ejecutar(QStringLiteral("ALTER TABLE Rips_Servicios_Facturados RENAME TO Rips_Facturados_Aparte"));
+        if (!c.soloPostgres)
+            t.confirmar();
+        mensajes.limpiar();
+        peticiones.clear();
+        respuestas = {rutaUS()};
+        const ResultadoExportacion r = correr(OrigenExportacion::Contratado, todos(), 12, ap.db.get());
+        t.deshacer();
+        if (!c.soloPostgres)
+            db().ejecutar(QStringLiteral("ALTER TABLE Rips_Facturados_Aparte RENAME TO Rips_Servicios_Facturados"));
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(peticiones.isEmpty()) << "a file was asked for";
+        EXPECT_FALSE(QFile::exists(rutaUS()));
+        ASSERT_EQ(mensajes.llamadas().size(), 1);
+        const QString texto = mensajes.llamadas()[0].texto;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("La exportación se detuvo por un error y no se escribió ningún "
+                                                    "archivo:\n\nError de base de datos ")))
+            << texto;
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.causa))) << texto;
+        for (const char *ajeno : {"LINE ", "^", "QPSQL", "QSQLITE", "Unable to"})
+            EXPECT_FALSE(texto.contains(QLatin1String(ajeno))) << ajeno << ": " << texto;
+    }
+}
+
 NORVANE_EN_AMBOS_MOTORES(Exportacion);

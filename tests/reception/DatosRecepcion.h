@@ -5,15 +5,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <ostream>
-
-#ifndef NORVANE_PRINTTO_QSTRING
-#define NORVANE_PRINTTO_QSTRING
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-#endif
 
 namespace norvane::prueba {
 

@@ -4,7 +4,6 @@
 #include "reception/Remisiones.h"
 
 #include "BaseCargue.h"
-#define NORVANE_PRINTTO_QSTRING
 #include "DatosRecepcion.h"
 
 using namespace norvane;

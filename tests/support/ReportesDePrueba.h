@@ -12,9 +12,9 @@
 namespace norvane::prueba {
 
 // Report slots over the test's database and folder that tell the test, not
-// the operator, what failed: the text of each failure and of each warning
-// goes to fallas, in the order they came; a failure answers *seguir (true:
-// go on), or leaves when seguir is null.
+// the operator, what failed: the text of each failure, of each failure of
+// the server and of each warning goes to fallas, in the order they came; a
+// failure answers *seguir (true: go on), or leaves when seguir is null.
 inline std::unique_ptr<reporte::ControlReportes> ControlQueRecogeFallas(const Database &db,
                                                                         const QString &carpeta,
                                                                         QStringList &fallas,
@@ -26,11 +26,12 @@ inline std::unique_ptr<reporte::ControlReportes> ControlQueRecogeFallas(const Da
                                    fallas << t;
                                    return seguir && *seguir;
                                },
-                               [&fallas](const QString &t) { fallas << t; }});
+                               [&fallas](const QString &t) { fallas << t; },
+                               [&fallas](int, const QString &t) { fallas << t; }});
 }
 
-// The same, each failure kept with its number in errores and the warnings
-// apart in advertencias.
+// The same, each failure (of the server too) kept with its number in errores
+// and the warnings apart in advertencias.
 inline std::unique_ptr<reporte::ControlReportes>
 ControlQueRecogeFallas(const Database &db, const QString &carpeta, QList<QPair<int, QString>> &errores,
                        QStringList &advertencias, const bool &seguir)
@@ -41,7 +42,8 @@ ControlQueRecogeFallas(const Database &db, const QString &carpeta, QList<QPair<i
                                    errores << qMakePair(n, t);
                                    return seguir;
                                },
-                               [&advertencias](const QString &t) { advertencias << t; }});
+                               [&advertencias](const QString &t) { advertencias << t; },
+                               [&errores](int n, const QString &t) { errores << qMakePair(n, t); }});
 }
 
 } // namespace norvane::prueba

@@ -243,18 +243,23 @@ bool MDIMain::Iniciar()
     }
     Inicializar(nullptr);
 
-    // A settings path that is, or leads to, a database's file is neither read
-    // nor rewritten: the start ends, saying why.
-    if (const QString rechazo = RechazoDeConfiguracion(m_opciones.rutaIni); !rechazo.isEmpty()) {
+    // A settings path that is, or leads to, a database's file (or where a
+    // fresh installation's goes) is neither read nor rewritten: the start
+    // ends, saying why.
+    const auto rechazar = [this](const QString &rechazo) {
         avisar(Mensaje{Icono::Critico, kTituloMensajes, rechazo});
         m_instancia.reset();
         m_finalizado = true;
         m_codigoSalida = 1;
         return false;
-    }
+    };
+    if (const QString rechazo = RechazoDeConfiguracion(m_opciones.rutaIni); !rechazo.isEmpty())
+        return rechazar(rechazo);
 
     // A fresh installation gets its settings and its embedded database.
     const ResultadoInstalacion instalacion = PrepararInstalacion(m_opciones.rutaIni);
+    if (instalacion.terminar)
+        return rechazar(instalacion.error);
     if (!instalacion.ok)
         errorInicio(instalacion.error);
     LeerConfiguracion(m_sesion.config, m_opciones.rutaIni);

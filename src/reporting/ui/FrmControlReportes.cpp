@@ -157,6 +157,11 @@ void FrmControlReportes::resizeEvent(QResizeEvent *e)
 
 void MostrarReportes(reporte::ControlReportes &control, QWidget *parent)
 {
+    // The launch met a failure of the server, already told: no window.
+    if (!control.fallaServidor().isEmpty()) {
+        control.descargarVentana();
+        return;
+    }
     FrmControlReportes ventana(control, parent);
     ventana.exec();
 }

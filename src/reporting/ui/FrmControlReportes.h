@@ -50,7 +50,8 @@ private:
     QString m_fallaServidor;
 };
 
-// Shows the viewer window modally over parent, for the slots the launcher filled.
+// Shows the viewer window modally over parent, for the slots the launcher
+// filled; not after the server failed the launch (ControlReportes::fallaServidor).
 void MostrarReportes(reporte::ControlReportes &control, QWidget *parent = nullptr);
 
 } // namespace norvane::ui

@@ -14,6 +14,8 @@
 #include <string>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +48,8 @@ public:
                 return "sin respuesta a " + linea.toStdString();
         return m_proceso.readLine().trimmed().toStdString();
     }
+
+    qint64 pid() const { return m_proceso.processId(); }
 
     // Ends through its own exit (the database closed as the program does).
     bool salir()
@@ -318,37 +322,106 @@ private:
     int m_fd;
 };
 
-// A print to a file, in the report viewer and in the job log, whose name is
-// made a symbolic link to the open database after it was typed and before
-// Imprimir: refused with the dialogs' message, the database never opened
-// (the kernel reports no opening of it), the link left as it was, and the
-// program keeps its locks: a client's commit survives the program's exit.
-TEST(ImpresionSobreLaBase, UnEnlaceHechoTrasElegirElNombreNoSeSigue)
+// Whether the process holds a POSIX lock on the file, as the kernel lists
+// its locks: by device and inode, whatever name the file has.
+bool tieneCerrojo(qint64 pid, const QString &archivo)
 {
-    for (const char *desde : {"visor", "trabajo"}) {
-        SCOPED_TRACE(desde);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString base = dir.filePath(QStringLiteral("norvane.db"));
-        const QString archivo = dir.filePath(QStringLiteral("Reporte.pdf"));
-        auto programa = std::make_unique<Programa>();
-        ASSERT_EQ(programa->orden(QStringLiteral("abrir ") + base), kOk);
-        ASSERT_EQ(programa->orden(QStringLiteral("insertar a1")), kOk);
-
-        const AperturasDe aperturas(base);
-        ASSERT_TRUE(aperturas.valida());
-        EXPECT_EQ(programa->orden(QStringLiteral("imprimir %1 %2 %3").arg(QLatin1String(desde), archivo, base)),
-                  "ok El archivo «" + archivo.toStdString() +
-                      "» es de la base de datos del programa: elija otro archivo.");
-        EXPECT_EQ(aperturas.cuantas(), 0) << "the database was opened through the link";
-        EXPECT_EQ(QFileInfo(archivo).symLinkTarget(), base);
-        // A name of its own is printed, as a PDF.
-        const QString propio = dir.filePath(QStringLiteral("Propio.pdf"));
-        EXPECT_EQ(programa->orden(QStringLiteral("imprimir %1 %2 -").arg(QLatin1String(desde), propio)), kOk);
-        EXPECT_TRUE(bytesDe(propio).startsWith("%PDF")) << propio.toStdString();
-
-        siguenLosCerrojos(programa, base);
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(archivo).constData(), &st) != 0)
+        return false;
+    const QString archivoEnLista = QStringLiteral("%1:%2:%3")
+                                       .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                                       .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                                       .arg(quint64(st.st_ino));
+    QFile cerrojos(QStringLiteral("/proc/locks"));
+    if (!cerrojos.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &linea : cerrojos.readAll().split('\n')) {
+        // "1: POSIX  ADVISORY  READ 1234 08:01:5678 0 EOF"; a waiter has "->".
+        const QStringList campos = QString::fromLatin1(linea).simplified().split(u' ');
+        if (campos.size() > 5 && campos[1] != QLatin1String("->") && campos[4].toLongLong() == pid &&
+            campos[5] == archivoEnLista)
+            return true;
     }
+    return false;
+}
+
+// A print to a file in a window that prints through the print dialog, its
+// name made a link to the open database after it was typed and before
+// Imprimir: refused with one real message box, which the operator closes
+// with Aceptar; the dialog's own check never follows (the kernel reports no
+// opening of the database, the program still holds its lock on it, the
+// link stays as it was), by mouse and by keyboard, with a symbolic and a
+// hard link. A name of its own is printed, as a PDF; an existing one is
+// asked about once, kept on No and replaced on Sí. Then the program keeps
+// its locks: a client's commit survives its exit.
+class ImpresionSobreLaBase : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(ImpresionSobreLaBase, TrasElRechazoNadaAbreElNombre)
+{
+    const QString desde = QLatin1String(GetParam());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(QStringLiteral("norvane.db"));
+    auto programa = std::make_unique<Programa>();
+    ASSERT_EQ(programa->orden(QStringLiteral("abrir ") + base), kOk);
+    ASSERT_EQ(programa->orden(QStringLiteral("insertar a1")), kOk);
+    ASSERT_TRUE(tieneCerrojo(programa->pid(), base)) << "the open database is locked by the program";
+
+    int n = 0;
+    for (const char *enlace : {"simbolico", "duro"}) {
+        for (const char *entrada : {"raton", "teclado"}) {
+            SCOPED_TRACE(std::string(enlace) + " " + entrada);
+            const QString archivo = dir.filePath(QStringLiteral("Reporte%1.pdf").arg(++n));
+            const AperturasDe aperturas(base);
+            ASSERT_TRUE(aperturas.valida());
+            EXPECT_EQ(programa->orden(QStringLiteral("imprimir %1 %2 %3 %4 %5")
+                                          .arg(desde, archivo, base, QLatin1String(enlace), QLatin1String(entrada))),
+                      "ok El archivo «" + archivo.toStdString() +
+                          "» es de la base de datos del programa: elija otro archivo.");
+            EXPECT_EQ(aperturas.cuantas(), 0) << "the database was opened through the link";
+            EXPECT_TRUE(tieneCerrojo(programa->pid(), base)) << "the program lost its lock";
+            if (QLatin1String(enlace) == QLatin1String("duro"))
+                EXPECT_EQ(QFileInfo(archivo).size(), QFileInfo(base).size());
+            else
+                EXPECT_EQ(QFileInfo(archivo).symLinkTarget(), base);
+        }
+    }
+
+    const QString propio = dir.filePath(QStringLiteral("Propio.pdf"));
+    EXPECT_EQ(programa->orden(QStringLiteral("imprimir %1 %2 -").arg(desde, propio)), kOk);
+    EXPECT_TRUE(bytesDe(propio).startsWith("%PDF")) << propio.toStdString();
+    const std::string pregunta = "ok Propio.pdf ya existe.\\n¿Desea reemplazarlo?";
+    {
+        QFile f(propio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("propio");
+    }
+    EXPECT_EQ(programa->orden(QStringLiteral("imprimir %1 %2 - teclado").arg(desde, propio)), pregunta);
+    EXPECT_EQ(bytesDe(propio), "propio") << "No keeps the file";
+    EXPECT_EQ(programa->orden(QStringLiteral("imprimir %1 %2 - si").arg(desde, propio)), pregunta);
+    EXPECT_TRUE(bytesDe(propio).startsWith("%PDF")) << "Sí replaces it";
+
+    siguenLosCerrojos(programa, base);
+}
+
+// The report viewer, its Vista preliminar and the job log.
+INSTANTIATE_TEST_SUITE_P(Ventanas, ImpresionSobreLaBase, ::testing::Values("visor", "preliminar", "trabajo"),
+                         [](const ::testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
+
+// Where a program started from here keeps its settings (config/) and its
+// data (datos/): in the folder, as a fresh installation there.
+QProcessEnvironment entornoEn(const QTemporaryDir &dir)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QStringLiteral("NORVANE_INI"));
+    entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("datos")));
+    return entorno;
 }
 
 // The program's first start with its settings file a symbolic link to its
@@ -361,10 +434,7 @@ TEST(ArranqueSobreLaBase, LaConfiguracionQueEsLaBaseNiSeLeeNiSeEscribe)
         SCOPED_TRACE(porVariable ? "NORVANE_INI" : "enlace");
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.remove(QStringLiteral("NORVANE_INI"));
-        entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        entorno.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("datos")));
+        QProcessEnvironment entorno = entornoEn(dir);
         const QString carpeta = dir.filePath(QStringLiteral("datos/norvane"));
         const QString base = carpeta + QStringLiteral("/norvane.db");
         ASSERT_TRUE(QDir().mkpath(carpeta));
@@ -394,6 +464,30 @@ TEST(ArranqueSobreLaBase, LaConfiguracionQueEsLaBaseNiSeLeeNiSeEscribe)
         EXPECT_EQ(cliente(base, QStringLiteral("PRAGMA integrity_check")), kOk);
         EXPECT_EQ(filas(base), "a1");
     }
+}
+
+// The program's first start with its settings file a symbolic link to where
+// it would create its database: the start ends with one message that says
+// why and what to do, before anything is created or written; the link stays.
+TEST(ArranqueSobreLaBase, LaConfiguracionQueLlevaADondeIriaLaBaseSeDiceUnaVez)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QProcessEnvironment entorno = entornoEn(dir);
+    const QString base = dir.filePath(QStringLiteral("datos/norvane/norvane.db"));
+    const QString ini = dir.filePath(QStringLiteral("config/norvane/Norvane.INI"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    ASSERT_TRUE(QFile::link(base, ini));
+
+    Programa programa(entorno);
+    EXPECT_EQ(programa.orden(QStringLiteral("arrancar")),
+              "ok terminado El archivo de configuración «" + ini.toStdString() + "» lleva a «" + base.toStdString() +
+                  "», donde el programa crea su base de datos: el programa no lo lee ni lo escribe, para no dañar "
+                  "esa base de datos. Quite ese enlace, o indique otro archivo de configuración con la variable "
+                  "NORVANE_INI.");
+    ASSERT_TRUE(programa.salir());
+    EXPECT_FALSE(QFileInfo::exists(base)) << "the database was created";
+    EXPECT_EQ(QFileInfo(ini).symLinkTarget(), base);
 }
 
 } // namespace

@@ -13,14 +13,18 @@
 //                               completes for their icon and type
 //   imprimir <file>             names the file as the print dialog's output
 //                               and presses Imprimir, then Enter
-//   imprimir <from> <file> <target>
+//   imprimir <from> <file> <target> [duro] [teclado] [si]
 //                               prints from the report viewer (visor: a
-//                               report of table Prueba) or the job log
+//                               report of table Prueba), its Vista
+//                               preliminar (preliminar) or the job log
 //                               (trabajo) through the print dialog: its PDF
 //                               entry, <file> typed as the output, then
-//                               <file> made a symbolic link to <target> (none
-//                               for "-"), and Imprimir; "ok" and what the
-//                               operator is told
+//                               <file> made a symbolic (a hard: duro) link
+//                               to <target> (none for "-"), and Imprimir, by
+//                               mouse or by keyboard; the program's real
+//                               message boxes answered Aceptar, or No (si:
+//                               Sí) to a question. "ok" and the text of each
+//                               message box shown, "|" between them
 //   elegir <file>               the load's file choice (Ctrl+G) returns the
 //                               file, which the load then reads
 //   escribir <writer> <file>    one of the program's writers writes the file:
@@ -57,7 +61,11 @@
 #include "reporting/ui/VisorReporte.h"
 #include "ui/DialogoComun.h"
 #include "ui/DialogosArchivo.h"
+#include "ui/MensajesQt.h"
 #include "ui/Proceso.h"
+#include "ui/TraduccionQt.h"
+
+#include "DialogosModales.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -79,6 +87,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 #include <functional>
@@ -86,6 +95,8 @@
 #include <memory>
 #include <string>
 #include <utility>
+
+#include <unistd.h>
 
 using namespace norvane;
 
@@ -289,85 +300,114 @@ QStringList textosDelPrograma()
     return std::exchange(mensajesDelPrograma().textos, {});
 }
 
-// Presses `boton`, whose window prints through the print dialog: chooses
-// its PDF entry, types `archivo`, then, as someone else might meanwhile,
-// makes `archivo` a symbolic link to `objetivo`, and presses Imprimir.
-// Messages are answered No; the dialog, if still up, is cancelled.
-QString imprimirConEnlaceTardio(QAbstractButton *boton, const QString &archivo, const QString &objetivo)
+// How the operator prints to a file in a window that prints through the
+// print dialog: in the dialog, the PDF entry, `archivo` typed, then, as
+// someone else might meanwhile, `archivo` made a link (symbolic or hard) to
+// `objetivo` ("-": none), and Imprimir pressed. With Vista preliminar, its
+// Imprimir first. Every message box is a real one, answered in its loop:
+// Aceptar, or `si` to a question; a dialog left up is closed.
+struct Impresion
 {
-    QString resultado = QStringLiteral("error no se mostró el diálogo");
-    bool hecho = false;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *m = qobject_cast<QMessageBox *>(modal)) {
-            if (QAbstractButton *no = m->button(QMessageBox::No))
-                no->click();
-            else
-                m->close();
-            return;
-        }
-        auto *d = qobject_cast<QPrintDialog *>(modal);
-        if (!d || hecho)
-            return;
-        hecho = true;
-        QLineEdit *caja = cajaDeSalida(*d);
-        if (auto *impresoras = d->findChild<QComboBox *>(QStringLiteral("printers")); impresoras && caja &&
-                                                                                      !caja->isEnabled())
-            impresoras->setCurrentIndex(impresoras->count() - 1);
-        if (!caja || !caja->isEnabled()) {
-            resultado = QStringLiteral("error la caja de salida no se habilitó");
-            d->reject();
-            return;
-        }
-        caja->setFocus();
-        caja->selectAll();
-        QTest::keyClicks(caja, QDir::toNativeSeparators(archivo));
-        esperar(100);
-        if (objetivo != QLatin1String("-") && !QFile::link(objetivo, archivo)) {
-            resultado = QStringLiteral("error no se hizo el enlace");
-            d->reject();
-            return;
-        }
-        auto *botones = d->findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
-        if (QPushButton *imprimir = botones ? botones->button(QDialogButtonBox::Ok) : nullptr)
-            QTest::mouseClick(imprimir, Qt::LeftButton);
-        esperar(300);
-        resultado = QStringLiteral("ok");
-        if (d->isVisible())
-            d->reject();
-    });
-    vigia.start(50);
-    boton->click();
-    esperar(300);
-    return resultado;
+    QString archivo;
+    QString objetivo;
+    bool enlaceDuro = false;
+    prueba::DialogosModales::Entrada entrada = prueba::DialogosModales::Entrada::Raton;
+    bool si = false;
+};
+
+bool imprimirEnElDialogo(QWidget &w, const Impresion &i)
+{
+    using Entrada = prueba::DialogosModales::Entrada;
+    auto *d = qobject_cast<QPrintDialog *>(&w);
+    QLineEdit *caja = d ? cajaDeSalida(*d) : nullptr;
+    if (auto *impresoras = d ? d->findChild<QComboBox *>(QStringLiteral("printers")) : nullptr;
+        impresoras && caja && !caja->isEnabled())
+        impresoras->setCurrentIndex(impresoras->count() - 1);
+    if (!caja || !caja->isEnabled())
+        return false;
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClicks(caja, QDir::toNativeSeparators(i.archivo));
+    esperar(100);
+    if (i.objetivo != QLatin1String("-")) {
+        const bool hecho = i.enlaceDuro ? ::link(QFile::encodeName(i.objetivo).constData(),
+                                                 QFile::encodeName(i.archivo).constData()) == 0
+                                        : QFile::link(i.objetivo, i.archivo);
+        if (!hecho)
+            return false;
+    }
+    auto *botones = d->findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
+    QPushButton *imprimir = botones ? botones->button(QDialogButtonBox::Ok) : nullptr;
+    if (!imprimir)
+        return false;
+    if (i.entrada == Entrada::Raton)
+        QTest::mouseClick(imprimir, Qt::LeftButton);
+    else
+        QTest::keyClick(caja, Qt::Key_Return);
+    return true;
 }
 
-QString imprimir(const QString &desde, const QString &archivo, const QString &objetivo, const Database *db)
+// Vista preliminar's own Imprimir, on its tool bar.
+bool imprimirDesdeLaVista(QWidget &w)
 {
-    textosDelPrograma();
-    QString resultado;
-    QStringList textos;
-    if (desde == QLatin1String("visor") && db) {
-        QTemporaryDir dir;
-        reporte::ReporteCargado r;
+    const QString imprimir = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QToolBar *barra : w.findChildren<QToolBar *>())
+        for (QAction *a : barra->actions())
+            if (QString(a->text()).remove(u'&') == imprimir)
+                if (QWidget *b = barra->widgetForAction(a)) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return true;
+                }
+    return false;
+}
+
+QString imprimir(const QString &desde, const Impresion &i, const Database *db)
+{
+    using Dialogos = prueba::DialogosModales;
+    // The operator's own message boxes, as the program shows them.
+    InterfazMensajes &guardados = MensajesPrograma();
+    Inicializar(&ui::MensajesDelPrograma());
+    Dialogos dialogos;
+    dialogos.responderSinCola([&i](QWidget &w) {
+        if (!qobject_cast<QMessageBox *>(&w))
+            return false;
+        return Dialogos::boton(QStringLiteral("Aceptar"), i.entrada)(w) ||
+               Dialogos::boton(i.si ? QStringLiteral("Sí") : QStringLiteral("No"), i.entrada)(w);
+    });
+    if (desde == QLatin1String("preliminar"))
+        dialogos.responder(imprimirDesdeLaVista);
+    dialogos.responder([&i](QWidget &w) { return imprimirEnElDialogo(w, i); });
+    QTemporaryDir dir;
+    reporte::ReporteCargado r;
+    std::unique_ptr<QWidget> ventana;
+    QAbstractButton *boton = nullptr;
+    if ((desde == QLatin1String("visor") || desde == QLatin1String("preliminar")) && db) {
         r.abrir(plantillaPrueba(dir));
         r.conectar(*db);
-        ui::VisorReporte visor;
-        visor.show();
-        visor.mostrarReporte(&r);
-        resultado = imprimirConEnlaceTardio(visor.btnImprimir, archivo, objetivo);
+        auto *visor = new ui::VisorReporte;
+        ventana.reset(visor);
+        visor->show();
+        visor->mostrarReporte(&r);
+        boton = desde == QLatin1String("visor") ? visor->btnImprimir : visor->btnVistaPreliminar;
     } else if (desde == QLatin1String("trabajo")) {
-        MensajesGuardados mensajes;
-        ui::Proceso proceso(mensajes);
-        proceso.show();
-        resultado = imprimirConEnlaceTardio(proceso.BtnImprimirJob, archivo, objetivo);
-        textos = mensajes.textos;
-    } else {
-        return QStringLiteral("error origen desconocido");
+        auto *proceso = new ui::Proceso(ui::MensajesDelPrograma());
+        ventana.reset(proceso);
+        proceso->show();
+        boton = proceso->BtnImprimirJob;
     }
-    textos = textosDelPrograma() + textos;
-    return textos.isEmpty() ? resultado : resultado + u' ' + textos.join(u'|');
+    QString resultado = QStringLiteral("error origen desconocido");
+    if (boton) {
+        boton->click();
+        esperar(300);
+        resultado = QStringLiteral("ok");
+        for (const Dialogos::Visto &v : dialogos.vistos())
+            if (v.clase != QLatin1String("QMessageBox") && !v.respondido)
+                resultado = QStringLiteral("error no se pudo imprimir en ") + v.clase;
+    }
+    Inicializar(&guardados);
+    // One line an answer: a message's own line breaks written as \n.
+    const QString textos = dialogos.mensajes().join(u'|').replace(u'\n', QStringLiteral("\\n"));
+    return textos.isEmpty() ? resultado : resultado + u' ' + textos;
 }
 
 // The load's choice of a control file (Ctrl+G), the operator choosing the
@@ -514,6 +554,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    ui::CargarTraduccionQt(app);
     ui::ProtegerDialogosArchivo();
     Inicializar(&mensajesDelPrograma());
     Navegante navegante;
@@ -549,8 +590,13 @@ int main(int argc, char **argv)
                                                        "(SELECT Valor FROM Prueba ORDER BY Valor)"))
                                 .toString();
             } else if (verbo == QLatin1String("imprimir") && resto.contains(u' ')) {
-                respuesta = imprimir(resto.section(u' ', 0, 0), resto.section(u' ', 1, 1), resto.section(u' ', 2),
-                                     db.get());
+                const QStringList a = resto.split(u' ');
+                Impresion i{a.value(1), a.value(2)};
+                i.enlaceDuro = a.contains(QStringLiteral("duro"));
+                if (a.contains(QStringLiteral("teclado")))
+                    i.entrada = prueba::DialogosModales::Entrada::Teclado;
+                i.si = a.contains(QStringLiteral("si"));
+                respuesta = imprimir(a.value(0), i, db.get());
             } else if (verbo == QLatin1String("imprimir")) {
                 respuesta = imprimirEn(resto);
             } else if (verbo == QLatin1String("escribir")) {

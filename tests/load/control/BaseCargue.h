@@ -25,11 +25,6 @@
 #include <unistd.h>
 #endif
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace norvane::prueba {
 
 // While alive, the calling thread reads files as their permissions say,

@@ -658,7 +658,7 @@ TEST_P(CargueCompleto, MismoEnvioDosVecesALaVez)
 // A code table held by another session past the 1 s time-out, or the
 // connection lost, as the load starts: the step log says so in Spanish (a
 // time-out names its seconds and QueryTimeout in Norvane.INI), the
-// server's text after it.
+// server's own words after it.
 TEST_P(CargueCompleto, FallaDelServidorEnElRegistroDePasos)
 {
     if (db().producto() != Producto::PostgreSQL)
@@ -676,6 +676,10 @@ TEST_P(CargueCompleto, FallaDelServidorEnElRegistroDePasos)
         EXPECT_FALSE(carga.iniciar());
         const QString pasos = m.textoPasos();
         EXPECT_TRUE(pasos.contains(QString::fromUtf8(c.explicacion))) << pasos.toStdString();
+        // The server's words only: not the driver's English, nor the
+        // statement quoted with its caret.
+        for (const char *ajeno : {"Unable to", "QPSQL", "LINE ", "^"})
+            EXPECT_FALSE(pasos.contains(QLatin1String(ajeno))) << ajeno << ": " << pasos;
         t.deshacer();
     }
 }

@@ -11,12 +11,6 @@
 #include "load/storage/ValoresAlmacen.h"
 
 #include <QDateTime>
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace norvane::prueba {
 

@@ -17,11 +17,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace norvane;
 using namespace norvane::prueba;
 using namespace norvane::ui;

@@ -4,6 +4,7 @@
 #include "reporting/ControlReportes.h"
 #include "reporting/ui/FrmControlReportes.h"
 #include "reporting/ui/VisorReporte.h"
+#include "ui/MensajesQt.h"
 
 #include "BaseDePrueba.h"
 #include "ComunReporte.h"
@@ -11,19 +12,27 @@
 #include "ReportesDePrueba.h"
 #include "MensajesDePrueba.h"
 #include "TextosCortados.h"
+#include "DialogosModales.h"
+#include "ServidorTemporal.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
+
+#include <atomic>
+#include <thread>
 
 using namespace norvane;
 using namespace norvane::reporte;
@@ -209,20 +218,72 @@ TEST_P(VentanaReportes, FallaDelServidorSeDiceEnEspanol)
 
 namespace {
 
-// Three reports of one window on a connection of their own, cut at
-// `segundos`; `fallas` hears the launcher's errors.
-std::unique_ptr<ControlReportes> tresReportes(const Database &db, const QString &carpeta, QStringList &fallas,
-                                              const bool *seguir)
+// Three reports of one window, as a report procedure launches them.
+void cargarTres(ControlReportes &control)
 {
-    auto control = prueba::ControlQueRecogeFallas(db, carpeta, fallas, seguir);
     for (int ranura = 1; ranura <= 3; ++ranura)
-        reporte::CargarReporteEnVisor(*control, ranura,
+        reporte::CargarReporteEnVisor(control, ranura,
                                       QStringLiteral("{Rpt_Rechazos.Cod_Reporte} = 2103165 And "
                                                      "{Rpt_Rechazos.Cod_Usuario_Rpt} = 'ADMIN'"),
                                       QStringLiteral("Reportes\\RechazosAF.rpt"), QStringLiteral("Rechazos"), {}, {},
                                       {}, {}, {}, {});
+}
+
+// The three on a connection of their own; `fallas` hears the launcher's errors.
+std::unique_ptr<ControlReportes> tresReportes(const Database &db, const QString &carpeta, QStringList &fallas,
+                                              const bool *seguir)
+{
+    auto control = prueba::ControlQueRecogeFallas(db, carpeta, fallas, seguir);
+    cargarTres(*control);
     return control;
 }
+
+// The lock waits of the test database's sessions as the server lists them,
+// looked at every 20 ms from a connection of its own in another thread;
+// `alEsperar` runs there, on that connection, with the number of the first
+// session seen waiting.
+class EsperasEnElServidor
+{
+public:
+    EsperasEnElServidor(const ParametrosConexion &p, std::function<void(const Database &, qint64)> alEsperar)
+        : m_hilo([this, p, alEsperar = std::move(alEsperar)] { vigilar(p, alEsperar); })
+    {
+    }
+    ~EsperasEnElServidor()
+    {
+        m_parar = true;
+        m_hilo.join();
+    }
+    int cuantas() const { return m_cuantas; }
+
+private:
+    void vigilar(const ParametrosConexion &p, const std::function<void(const Database &, qint64)> &alEsperar)
+    {
+        auto ap = Database::abrir(p);
+        if (!ap.db)
+            return;
+        QSet<QString> vistas;
+        while (!m_parar) {
+            SqlQuery q(*ap.db, QStringLiteral("SELECT pid, query_start FROM pg_stat_activity WHERE datname = "
+                                              "current_database() AND wait_event_type = 'Lock' AND pid <> "
+                                              "pg_backend_pid()"));
+            q.exec();
+            while (q.next()) {
+                const QString espera = q.value(0).toString() + u'@' + q.value(1).toString();
+                if (vistas.contains(espera))
+                    continue;
+                vistas.insert(espera);
+                if (m_cuantas++ == 0 && alEsperar)
+                    alEsperar(*ap.db, q.value(0).toLongLong());
+            }
+            QThread::msleep(20);
+        }
+    }
+
+    std::atomic<bool> m_parar{false};
+    std::atomic<int> m_cuantas{0};
+    std::thread m_hilo;
+};
 
 } // namespace
 
@@ -314,6 +375,163 @@ TEST_P(VentanaReportes, TrasPerderseLaSesionElReporteSiguienteCorre)
     EXPECT_EQ(ventana.crvReporte[0]->lblPagina->text(), QStringLiteral("Página 1 de 1"));
     EXPECT_EQ(reabierta, unaVez);
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+}
+
+// A window of three reports whose first read of its table the server cuts:
+// its session ended while it waits for a lock another session holds, or the
+// wait past a short QueryTimeout. The operator, pressing Enter at each
+// message as one who reads on, reads one real message box, without a
+// question (nothing can go on), in Spanish with what happened and what to
+// do; the server saw one wait; neither the other views nor the window
+// follow. Asked again once the lock is gone, the reports show.
+TEST_P(VentanaReportes, UnReporteCortadoPorElServidorSeDiceUnaVezYSeDetiene)
+{
+    if (db().producto() != Producto::PostgreSQL)
+        GTEST_SKIP() << "SQLite no tiene sesiones que retengan una tabla ni que el servidor termine";
+    const struct
+    {
+        const char *que;
+        bool terminar;
+        const char *explicacion;
+    } casos[] = {
+        {"sesión terminada", true,
+         "se perdió la conexión con la base de datos. El programa abre de nuevo la conexión en la próxima acción: "
+         "repítala. Texto del servidor: "},
+        {"bloqueo", false,
+         "otro equipo o sesión tiene bloqueados los datos que la sentencia necesita, y la espera por ellos se "
+         "agotó. Espera a la sesión «"},
+    };
+    Inicializar(&ui::MensajesDelPrograma());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        ParametrosConexion p = base().parametros();
+        p.tiempoEspera = 2;
+        auto ap = Database::abrir(p);
+        ASSERT_TRUE(ap.db) << ap.detalle;
+        ap.db->reabrirAlPerderse([](const QString &) {});
+        prueba::DialogosModales dialogos;
+        dialogos.responderSinCola(prueba::DialogosModales::enterEnMensaje());
+        Transaccion t(db());
+        db().ejecutar(QStringLiteral("LOCK TABLE Rpt_Rechazos IN ACCESS EXCLUSIVE MODE"));
+        {
+            EsperasEnElServidor esperas(base().parametros(), [&c](const Database &vigia, qint64 sesion) {
+                if (c.terminar)
+                    vigia.escalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {sesion});
+            });
+            ControlReportes reportes(*ap.db, base().carpeta());
+            cargarTres(reportes);
+            ui::MostrarReportes(reportes);
+            EXPECT_EQ(esperas.cuantas(), 1) << "lock waits in the server's view";
+        }
+        t.deshacer();
+        const QStringList mensajes = dialogos.mensajes();
+        ASSERT_EQ(mensajes.size(), 1) << mensajes;
+        EXPECT_TRUE(mensajes[0].startsWith(QStringLiteral("Se ha producido el error 20540:\nNo se pudo leer la tabla "
+                                                          "«Rpt_Rechazos» del reporte: ") +
+                                           QString::fromUtf8(c.explicacion)))
+            << mensajes[0];
+        EXPECT_EQ(dialogos.cuantos(), 1) << "the report window opened";
+
+        dialogos.olvidar();
+        ControlReportes otraVez(*ap.db, base().carpeta());
+        cargarTres(otraVez);
+        FrmControlReportes ventana(otraVez);
+        ventana.show();
+        QCoreApplication::processEvents();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(ventana.crvReporte[k]->error(), QString()) << k;
+        EXPECT_EQ(dialogos.mensajes(), QStringList());
+    }
+    static MensajesSinInterfaz sinMensajes;
+    Inicializar(&sinMensajes);
+}
+
+// The server stops and starts again between the operator's reports, each
+// launched and shown with real modal dialogs. The one that meets the
+// server stopped says the connection was lost and to repeat it; one while
+// it is still down, that the server does not answer and to repeat it when
+// it does; neither opens the window. The first after the server is up
+// again shows its pages, and nothing more is said.
+TEST(VentanaReportesConServidorPropio, TrasVolverElServidorElReporteCorre)
+{
+    prueba::ServidorTemporal servidor;
+    QString error;
+    if (!servidor.arrancar(error)) {
+        if (qEnvironmentVariableIsSet("NORVANE_REQUIRE_PG"))
+            FAIL() << error;
+        GTEST_SKIP() << error;
+    }
+    ParametrosConexion p;
+    p.motor = Motor::PostgreSQL;
+    p.servidor = QStringLiteral("127.0.0.1");
+    p.puerto = servidor.puerto();
+    p.usuario = QStringLiteral("postgres");
+    p.baseDatos = QStringLiteral("postgres");
+    auto ap = Database::abrir(p);
+    ASSERT_TRUE(ap.db) << ap.detalle;
+    Database &programa = *ap.db;
+    QStringList avisos;
+    programa.reabrirAlPerderse([&avisos](const QString &aviso) { avisos << aviso; });
+    programa.ejecutar(QStringLiteral("CREATE TABLE Prueba (Valor VARCHAR(10))"));
+    programa.ejecutar(QStringLiteral("INSERT INTO Prueba VALUES ('uno')"));
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(QDir(carpeta.path()).mkpath(QStringLiteral("Reportes")));
+    prueba::escribirPlantilla(carpeta.filePath(QStringLiteral("Reportes")), QStringLiteral("Prueba"),
+                              R"({"formato": "norvane-reporte/1", "titulo": "Prueba",
+                                  "datos": {"desde": "Prueba"},
+                                  "columnas": [{"campo": "Valor", "titulo": "Valor", "ancho": 40}]})");
+    Inicializar(&ui::MensajesDelPrograma());
+    prueba::DialogosModales dialogos;
+    QStringList paginas;
+    dialogos.responderSinCola([&paginas](QWidget &w) {
+        if (auto *ventana = qobject_cast<FrmControlReportes *>(&w)) {
+            paginas << ventana->crvReporte[0]->lblPagina->text() + ventana->crvReporte[0]->error();
+            return false;
+        }
+        return prueba::DialogosModales::enterEnMensaje()(w);
+    });
+    const auto reporte = [&] {
+        dialogos.olvidar();
+        paginas.clear();
+        ControlReportes control(programa, carpeta.path());
+        reporte::CargarReporteEnVisor(control, 1, QString(), QStringLiteral("Reportes\\Prueba.rpt"),
+                                      QStringLiteral("Prueba"), {}, {}, {}, {}, {}, {});
+        ui::MostrarReportes(control);
+    };
+    const QStringList unaPagina{QStringLiteral("Página 1 de 1")};
+    reporte();
+    ASSERT_EQ(paginas, unaPagina);
+    ASSERT_EQ(dialogos.mensajes(), QStringList());
+
+    ASSERT_TRUE(servidor.detener());
+    const QString noSeLeyo = QStringLiteral(
+        "Se ha producido el error 20540:\nNo se pudo leer la tabla «Prueba» del reporte: se perdió la conexión con la "
+        "base de datos. ");
+    reporte();
+    ASSERT_EQ(dialogos.mensajes().size(), 1);
+    EXPECT_TRUE(dialogos.mensajes()[0].startsWith(
+        noSeLeyo + QStringLiteral("El programa abre de nuevo la conexión en la próxima acción: repítala.")))
+        << dialogos.mensajes()[0];
+    EXPECT_EQ(paginas, QStringList());
+    for (int i = 0; i < 2; ++i) {
+        reporte();
+        ASSERT_EQ(dialogos.mensajes().size(), 1);
+        EXPECT_TRUE(dialogos.mensajes()[0].startsWith(
+            noSeLeyo + QStringLiteral("No se pudo abrir de nuevo la conexión: el servidor de base de datos no "
+                                      "responde. Repita la acción cuando el servidor responda: el programa intenta "
+                                      "abrir la conexión en cada acción.")))
+            << dialogos.mensajes()[0];
+        EXPECT_EQ(paginas, QStringList());
+    }
+    EXPECT_TRUE(avisos.isEmpty());
+
+    ASSERT_TRUE(servidor.reanudar());
+    reporte();
+    EXPECT_EQ(paginas, unaPagina);
+    EXPECT_EQ(dialogos.mensajes(), QStringList());
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Se había perdido la conexión con la base de datos: se abrió de nuevo.")});
+    static MensajesSinInterfaz sinMensajes;
+    Inicializar(&sinMensajes);
 }
 
 // Neither the PDF nor a print to a file is written over a file of the

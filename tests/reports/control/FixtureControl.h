@@ -9,13 +9,6 @@
 
 #include <QString>
 #include <memory>
-#include <ostream>
-
-// Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace norvane::prueba {
 
