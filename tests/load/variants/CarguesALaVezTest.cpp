@@ -380,8 +380,17 @@ TEST_P(CarguesALaVez, EscriturasDeUnaHerramientaNoDesmarcanLasCopias)
                 dicho += herramienta.readAll();
             ASSERT_TRUE(dicho.contains("retenida")) << dicho.toStdString();
             carga = iniciar(QStringLiteral("sincontrol"), reenvio);
-            // The load comes to the tool's rows, then the tool commits.
-            QThread::msleep(2000);
+            // Once the load holds its remission it comes to its invoices
+            // file, the first of the set, and meets the tool's transaction,
+            // which commits a while later.
+            QElapsedTimer reloj;
+            reloj.start();
+            while (contar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
+                                         "classid = ? AND pid <> pg_backend_pid()"),
+                          {CerrojosPostgres::espacio(EspacioCerrojo::Remision)}) == 0 &&
+                   reloj.elapsed() < 30000)
+                QThread::msleep(20);
+            QThread::msleep(1500);
             QFile(fin).open(QIODevice::WriteOnly);
             ASSERT_TRUE(carga->waitForFinished(50000));
         } else {
