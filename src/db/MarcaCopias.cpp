@@ -418,16 +418,15 @@ QString esperarTurnoPostgres()
 }
 
 // A statement-level function over the transition table `tabla`;
-// `declarar` and `alEntrar`, where given, its variables and what it does
-// before anything else.
+// `declarar`, where given, its variables.
 QString funcionPostgres(const QString &nombre, const QString &tabla, const QString &cuerpoSql,
-                        const QString &declarar = {}, const QString &alEntrar = {})
+                        const QString &declarar = {})
 {
-    return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $cuerpo$\n%4BEGIN\n%5"
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $cuerpo$\n%4BEGIN\n"
                           "IF NOT EXISTS (SELECT 1 FROM %2 F WHERE %3 OR F.Copia_Reemplazada <> 0) THEN RETURN NULL; "
                           "END IF;\n")
                .arg(nombre, tabla, sinFilasValidacion(QStringLiteral("F")),
-                    declarar.isEmpty() ? QString() : QStringLiteral("DECLARE ") + declarar + u'\n', alEntrar) +
+                    declarar.isEmpty() ? QString() : QStringLiteral("DECLARE ") + declarar + u'\n') +
            turnoPostgres(tabla + QStringLiteral(" F")) + cuerpoSql + QStringLiteral("\nRETURN NULL; END $cuerpo$");
 }
 
@@ -435,9 +434,9 @@ QString funcionPostgres(const QString &nombre, const QString &tabla, const QStri
 // stored its copies with their flags already (insercionConMarcas).
 // Its value names the client message that set it, by the time the server
 // received it, which every statement of that message shares: set in the
-// same message as the insert, it names that insert, and the trigger clears
-// it. A session's own SET, whatever its value, names no message of its
-// insert.
+// same message as the insert, it names that insert and the writes of the
+// flag the insert makes, and nothing after them. A session's own SET,
+// whatever its value, names no message of its insert.
 const QString kMarcasSupuestas = QStringLiteral("norvane.marcas_supuestas");
 const QString kMensajePropio = QStringLiteral("statement_timestamp()::text");
 
@@ -507,8 +506,7 @@ QString altaPostgres(const Dialect &d)
         QStringLiteral("IF supuestas THEN\n") + supuestas + QStringLiteral("\nELSE\n") + propias +
             QStringLiteral("\nEND IF;"),
         QStringLiteral("supuestas boolean := COALESCE(current_setting('%1', true), '') = %2;")
-            .arg(kMarcasSupuestas, kMensajePropio),
-        QStringLiteral("IF supuestas THEN PERFORM set_config('%1', '', true); END IF;\n").arg(kMarcasSupuestas));
+            .arg(kMarcasSupuestas, kMensajePropio));
 }
 
 QString bajaPostgres(const Dialect &d)
@@ -569,10 +567,29 @@ QString turnoDeEscrituraPostgres()
            QStringLiteral("RETURN NULL; END $cuerpo$");
 }
 
+// A statement that writes the flag itself, where neither a load's insert
+// nor a trigger does (an SQL tool that sets flags), cannot tell whose
+// invoices it wrote: a trigger on one column may have no transition table.
+// It takes the invoices' turn exclusive, so that it waits for every load
+// storing invoices and every such load for it; its flags are then taken at
+// their word.
+QString turnoDeMarcasPostgres()
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION Rips_Turno_Marcas() RETURNS trigger LANGUAGE plpgsql AS $cuerpo$\n"
+                          "BEGIN\n"
+                          "IF pg_trigger_depth() > 1 OR COALESCE(current_setting('%1', true), '') = %2 THEN RETURN "
+                          "NULL; END IF;\n"
+                          "PERFORM Rips_Esperar_Turno(%3, hashtext('%4'::text COLLATE \"C\"), false);\n"
+                          "RETURN NULL; END $cuerpo$")
+        .arg(kMarcasSupuestas, kMensajePropio,
+             QString::number(CerrojosPostgres::espacio(EspacioCerrojo::Facturas)), claveTurnoFacturas());
+}
+
 QStringList disparadoresPostgres(const Dialect &d)
 {
     const QString ordenCambiado = cambioDeOrden(QStringLiteral("IS DISTINCT FROM"));
     return {esperarTurnoPostgres(), altaPostgres(d), bajaPostgres(d), cambioPostgres(d), turnoDeEscrituraPostgres(),
+            turnoDeMarcasPostgres(),
             QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Alta AFTER INSERT ON Rips_Servicios_Facturados "
                            "REFERENCING NEW TABLE AS Nuevas FOR EACH STATEMENT EXECUTE PROCEDURE "
                            "Rips_Marcar_Copias_Alta()"),
@@ -588,7 +605,9 @@ QStringList disparadoresPostgres(const Dialect &d)
             QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Turno AFTER UPDATE ON Rips_Servicios_Facturados FOR EACH "
                            "ROW WHEN (OLD.Copia_Reemplazada IS NOT DISTINCT FROM NEW.Copia_Reemplazada AND NOT (%1)) "
                            "EXECUTE PROCEDURE Rips_Turno_Copias()")
-                .arg(ordenCambiado)};
+                .arg(ordenCambiado),
+            QStringLiteral("CREATE TRIGGER TR_Facturas_Copia_Marca AFTER UPDATE OF Copia_Reemplazada ON "
+                           "Rips_Servicios_Facturados FOR EACH STATEMENT EXECUTE PROCEDURE Rips_Turno_Marcas()")};
 }
 
 } // namespace
@@ -781,7 +800,7 @@ QStringList sentenciasQuitarMarcaDeCopias(const Dialect &d)
                            QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_Cambio")};
     case Producto::PostgreSQL: {
         QStringList s;
-        for (const char *t : {"Alta", "Baja", "Cambio", "Turno"})
+        for (const char *t : {"Alta", "Baja", "Cambio", "Turno", "Marca"})
             s << QStringLiteral("DROP TRIGGER IF EXISTS TR_Facturas_Copia_%1 ON Rips_Servicios_Facturados")
                      .arg(QLatin1String(t));
         return s;

@@ -14,7 +14,8 @@ class Dialect;
 // other write of Rips_Servicios_Facturados (a delete, a letter changed, an
 // insert or update from an SQL tool) is marked by the database's own
 // triggers. A write that changes Copia_Reemplazada itself, and no column
-// of the order of copies, is taken at its word.
+// of the order of copies, is taken at its word (on PostgreSQL it waits for
+// every load storing invoices, and they for it).
 //
 // A new copy is compared with its invoice's current copy alone (found by
 // the invoice's index with the flag), so that storing it costs the same

@@ -158,11 +158,13 @@ QString numeroFactura(int i)
 
 } // namespace
 
-// An SQL tool, as an office's IT uses one, that writes a column outside
-// the order of copies (the invoice's date) of stored invoices: "abierta"
-// updates them all in a transaction it holds open until told to end,
-// "sueltas" updates one invoice at a time, each in its own autocommit,
-// until told to end. It says what became of its writes.
+// An SQL tool, as an office's IT uses one, that writes stored invoices:
+// "abierta" updates a column outside the order of copies (the invoice's
+// date) of them all in a transaction it holds open until told to end;
+// "marcas" does the same with their flags, which it writes and writes back
+// as they were; "sueltas" updates the date of one invoice at a time, each
+// in its own autocommit, until told to end. It says what became of its
+// writes.
 TEST(HerramientaSql, EscribeFechasDeFacturas)
 {
     const QStringList v = qEnvironmentVariable(kVariableHerramienta).split(u'\n');
@@ -175,11 +177,17 @@ TEST(HerramientaSql, EscribeFechasDeFacturas)
     const int desde = v.at(v.size() - 3).toInt(), hasta = v.at(v.size() - 2).toInt();
     db.ejecutar(QStringLiteral("SET application_name = '%1'").arg(kHerramienta));
     const auto terminar = [&] { return QFile::exists(fin); };
-    if (modo == u"abierta") {
+    if (modo != u"sueltas") {
+        const QVariantList rango{numeroFactura(desde), numeroFactura(hasta)};
         db.ejecutar(QStringLiteral("BEGIN"));
-        db.ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET Fecha_Factura = Fecha_Factura + 1 WHERE "
-                                   "Num_Factura >= ? AND Num_Factura < ?"),
-                    {numeroFactura(desde), numeroFactura(hasta)});
+        for (const QString &cambio : modo == u"abierta"
+                                         ? QStringList{QStringLiteral("Fecha_Factura = Fecha_Factura + 1")}
+                                         : QStringList{QStringLiteral("Copia_Reemplazada = Copia_Reemplazada + 5"),
+                                                       QStringLiteral("Copia_Reemplazada = Copia_Reemplazada - 5")})
+            db.ejecutar(QStringLiteral("UPDATE Rips_Servicios_Facturados SET %1 WHERE Num_Factura >= ? AND "
+                                       "Num_Factura < ?")
+                            .arg(cambio),
+                        rango);
         std::puts("retenida");
         std::fflush(stdout);
         while (!terminar())
@@ -329,12 +337,13 @@ TEST_P(CarguesALaVez, CadaFacturaQuedaConUnaSolaCopiaVigente)
     }
 }
 
-// A re-send without duplicate control while an SQL tool writes a column
-// outside the order of those very copies: whether the tool's transaction
-// was open before the load came and ends while it runs, or the tool writes
-// them one by one as the load goes, every invoice ends with exactly one
-// current copy, the one the rule names, and the load is stored. A load that
-// waits for the tool's open transaction says so, and for whom.
+// A re-send without duplicate control while an SQL tool writes those very
+// copies, a column outside the order of copies or their flags: whether the
+// tool's transaction was open before the load came and ends while it runs,
+// or the tool writes them one by one as the load goes, every invoice ends
+// with exactly one current copy, the one the rule names, and the load is
+// stored. A load that waits for the tool's open transaction says so, and
+// for whom.
 TEST_P(CarguesALaVez, EscriturasDeUnaHerramientaNoDesmarcanLasCopias)
 {
     if (db().producto() != Producto::PostgreSQL)
@@ -344,7 +353,7 @@ TEST_P(CarguesALaVez, EscriturasDeUnaHerramientaNoDesmarcanLasCopias)
     {
         const char *modo;
         int facturas, tocadas;
-    } casos[] = {{"abierta", 300, 50}, {"sueltas", 2000, 2000}};
+    } casos[] = {{"abierta", 300, 50}, {"marcas", 300, 50}, {"sueltas", 2000, 2000}};
     int ronda = 0;
     for (const auto &c : casos) {
         ++ronda;
@@ -375,7 +384,8 @@ TEST_P(CarguesALaVez, EscriturasDeUnaHerramientaNoDesmarcanLasCopias)
                           {QStringLiteral("--gtest_filter=HerramientaSql.*")});
         QByteArray dicho;
         std::unique_ptr<QProcess> carga;
-        if (QByteArray(c.modo) == "abierta") {
+        const bool abierta = QByteArray(c.modo) != "sueltas";
+        if (abierta) {
             while (!dicho.contains("retenida") && herramienta.waitForReadyRead(30000))
                 dicho += herramienta.readAll();
             ASSERT_TRUE(dicho.contains("retenida")) << dicho.toStdString();
@@ -402,7 +412,7 @@ TEST_P(CarguesALaVez, EscriturasDeUnaHerramientaNoDesmarcanLasCopias)
         dicho += herramienta.readAll();
         const QByteArray salida = carga->readAll();
         EXPECT_TRUE(salida.contains("terminada")) << salida.toStdString();
-        if (QByteArray(c.modo) == "abierta") {
+        if (abierta) {
             EXPECT_TRUE(dicho.contains("confirmada")) << dicho.toStdString();
             EXPECT_TRUE(salida.contains(kMsgEsperaFacturas.toUtf8())) << salida.toStdString();
             EXPECT_TRUE(salida.contains("      Espera a la sesión «herramienta sql» (proceso ")) << salida.toStdString();
