@@ -62,11 +62,11 @@ QString marca(const Copia &c)
     if (!c.valida.isEmpty())
         s += QStringLiteral(" WHEN NOT (") + c.valida + QStringLiteral(") THEN 0");
     if (!c.dudosa.isEmpty())
-        s += QStringLiteral(" WHEN %1 THEN %2").arg(c.dudosa).arg(kCopiaPorMarcar);
+        s += QStringLiteral(" WHEN %1 THEN %2").arg(c.dudosa, QString::number(kCopiaPorMarcar));
     s += QStringLiteral(" WHEN ") + c.vigente + QStringLiteral(" THEN ") +
          (c.varias.isEmpty() ? QStringLiteral("3") : QStringLiteral("CASE WHEN %1 THEN 3 ELSE 0 END").arg(c.varias));
     if (!c.empate.isEmpty())
-        s += QStringLiteral(" WHEN %1 THEN %2").arg(c.empate).arg(kCopiaPorMarcar);
+        s += QStringLiteral(" WHEN %1 THEN %2").arg(c.empate, QString::number(kCopiaPorMarcar));
     return s + QStringLiteral(" WHEN ") + c.misma + QStringLiteral(" THEN 2 ELSE 1 END");
 }
 
@@ -694,7 +694,8 @@ int marcaAlGuardar(const Dialect &d)
 QStringList sentenciasMarcarCopiasNuevas(const Dialect &d, const QString &remisiones)
 {
     const auto nuevasDe = [&](const QString &alias) {
-        return QStringLiteral("%1.Remision IN %2 AND %1.Copia_Reemplazada = %3").arg(alias, remisiones).arg(kCopiaPorMarcar);
+        return QStringLiteral("%1.Remision IN %2 AND %1.Copia_Reemplazada = %3")
+            .arg(alias, remisiones, QString::number(kCopiaPorMarcar));
     };
     const QString n = QStringLiteral("N"), c = QStringLiteral("C");
     // Each new copy with the current one of its invoice, where the file
